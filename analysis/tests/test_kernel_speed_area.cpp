@@ -1,0 +1,375 @@
+// Composite curve areas from the one-pass chain walk and the kept sum,
+// against the walk they replace (kept here: every arc through
+// integrateSpline's own path, with fresh pass buffers per arc) on random
+// straight, curved and mixed chains, and after every kind of edit made
+// once the curve has answered.
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/geometry/Bspline.h"
+#include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/Globals.h"
+#include "analysis/tests/test_composite_support.h"
+
+namespace {
+
+using composite_test::P;
+using composite_test::Pt;
+
+constexpr double kPi = 3.141592653589793;
+
+// ---- the previous path --------------------------------------------------
+
+bool oldSettled(double sum, double prev, long long doubled)
+{
+    if (sum < gIntegrationTol && doubled > 5000)
+        return true;
+    if (sum == prev)
+        return true;
+    const double as = std::fabs(sum);
+    const double ap = std::fabs(prev);
+    if (prev == 0.0)
+        return as < 1e-9;
+    if (sum == 0.0 || as < 1e-9)
+        return ap < 1e-9;
+    if (ap <= 1e-9)
+        return false;
+    if (as < 1.0 && ap > as * DBL_MAX)
+        return false;
+    if (as > 1.0 && as * DBL_MIN > ap)
+        return false;
+    const double q = prev / sum;
+    return 1.0 - gIntegrationTol < q && q < 1.0 + gIntegrationTol;
+}
+
+bool oldIsPlainPolyline(const Bspline& s)
+{
+    const int n = s.nPts();
+    if (s.deg() != 1 || s.isRational() || n < 2 || s.nKts() != n + 2 ||
+        s.weightArray().GetSize() != n)
+        return false;
+    const CArray<double>& kts = s.knotVector();
+    if (kts[0] != kts[1] || kts[n] != kts[n + 1])
+        return false;
+    for (int i = 1; i < n; ++i) {
+        if (!(kts[i] < kts[i + 1]))
+            return false;
+    }
+    return true;
+}
+
+double oldPolylineArea(const Bspline& s)
+{
+    const CArray<Point<double>>& Q = s.controlPoints();
+    double sum = 0.0;
+    for (INT_PTR i = 0; i + 1 < Q.GetSize(); ++i)
+        sum += 0.5 * (Q[i].x * Q[i + 1].y - Q[i].y * Q[i + 1].x);
+    return sum;
+}
+
+double oldIntegrateArea(Bspline* s, int n, double a, double b)
+{
+    const Pt c;
+    long long d = s->deg() <= 1 ? n : 16;
+    double prev = 0.0;
+    std::vector<double> lastT, T;
+    std::vector<Pt> lastP, Q;
+    for (;;) {
+        const double h = (b - a) / static_cast<double>(d);
+        const bool keep = d < (1LL << 16);
+        T.clear();
+        Q.clear();
+        auto pointAt = [&](long long i, double t) {
+            const std::size_t half = static_cast<std::size_t>(i / 2);
+            if (i % 2 == 0 && half < lastT.size() && lastT[half] == t)
+                return lastP[half];
+            Pt q;
+            s->eval(t, &q, 1e-7);
+            return q;
+        };
+        double t = a;
+        Pt pa = pointAt(0, t);
+        if (keep) {
+            T.push_back(t);
+            Q.push_back(pa);
+        }
+        double sum = 0.0;
+        for (long long i = 0; i < d; ++i) {
+            const double next = t + h;
+            const Pt pb = pointAt(i + 1, next);
+            sum += 0.5 * cross(pa - c, pb - pa).z;
+            if (keep) {
+                T.push_back(next);
+                Q.push_back(pb);
+            }
+            pa = pb;
+            t = next;
+        }
+        const long long count = d;
+        d *= 2;
+        if (oldSettled(sum, prev, d) || count >= (1LL << 22))
+            return sum;
+        prev = sum;
+        lastT.swap(T);
+        lastP.swap(Q);
+    }
+}
+
+double oldArea(const CCompositeCurve& c)
+{
+    double sum = 0.0;
+    POSITION pos = c.arcs().GetHeadPosition();
+    while (pos) {
+        Bspline* arc = c.arcs().GetNext(pos);
+        sum += oldIsPlainPolyline(*arc) ? oldPolylineArea(*arc)
+                                        : oldIntegrateArea(arc, 2, arc->startParameter(), arc->endParameter());
+    }
+    return sum;
+}
+
+// ---- random chains -------------------------------------------------------
+
+double shoelace(const std::vector<Pt>& pts, double* magnitude)
+{
+    double sum = 0.0;
+    *magnitude = 0.0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Pt& a = pts[i];
+        const Pt& b = pts[(i + 1) % pts.size()];
+        sum += a.x * b.y - b.x * a.y;
+        *magnitude += std::fabs(a.x * b.y) + std::fabs(b.x * a.y);
+    }
+    *magnitude /= 2.0;
+    return sum / 2.0;
+}
+
+// Corners of a star about (cx, cy) with radii in [1, 2).
+std::vector<Pt> star(int n, double cx, double cy, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * kPi * i / n;
+        const double r = 1.0 + unit(rng);
+        pts.push_back(P(cx + r * std::cos(a), cy + r * std::sin(a)));
+    }
+    return pts;
+}
+
+// A cubic from a to b through two random inner points, one or two spans with
+// random inner knot and random weights (rational when they differ).
+Bspline* randomCubic(Pt a, Pt b, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const bool twoSpans = unit(rng) < 0.5;
+    const int n = twoSpans ? 5 : 4;
+    std::vector<Pt> cp{a};
+    for (int i = 1; i + 1 < n; ++i) {
+        const double s = static_cast<double>(i) / (n - 1);
+        cp.push_back(a + (b - a) * s + P(0.6 * unit(rng) - 0.3, 0.6 * unit(rng) - 0.3));
+    }
+    cp.push_back(b);
+    std::vector<double> w;
+    const bool rational = unit(rng) < 0.5;
+    for (int i = 0; i < n; ++i)
+        w.push_back(rational ? 0.5 + 1.5 * unit(rng) : 1.0);
+    const double L = 0.5 + 3.0 * unit(rng);
+    std::vector<double> k(4, 0.0);
+    if (twoSpans)
+        k.push_back(L * (0.2 + 0.6 * unit(rng)));
+    for (int i = 0; i < 4; ++i)
+        k.push_back(L);
+    return new Bspline(3, n, cp.data(), w.data(), static_cast<int>(k.size()), k.data());
+}
+
+// A closed chain round a star: each leg a straight arc, a cubic, or (as
+// often) a circular arc about the star's centre.
+std::unique_ptr<CCompositeCurve> mixedChain(int n, double cx, double cy, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::vector<Pt> corners = star(n, cx, cy, rng);
+    auto c = std::make_unique<CCompositeCurve>();
+    Pt centre = P(cx, cy);
+    Pt normal(0, 0, 1);
+    for (int i = 0; i < n; ++i) {
+        Pt a = corners[i];
+        Pt b = corners[(i + 1) % n];
+        const double pick = unit(rng);
+        if (pick < 0.3) {
+            c->addArc(new Bspline(&a, &b, false));
+        } else if (pick < 0.6) {
+            c->addArc(randomCubic(a, b, rng));
+        } else {
+            // The same radius at both ends, so that the arc is circular.
+            const double r = (a - centre).length();
+            const double t1 = std::atan2(b.y - cy, b.x - cx);
+            Pt e = centre + P(r * std::cos(t1), r * std::sin(t1));
+            c->addArc(new Bspline(&centre, &a, &e, &normal));
+            if ((e - b).length() > 0.0)
+                c->addArc(new Bspline(&e, &b, false));
+        }
+    }
+    return c;
+}
+
+TEST(KernelSpeedArea, StraightChainsMatchTheOldPathAndTheShoelaceSum)
+{
+    std::mt19937 rng(52);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 30; ++round) {
+        // Near the origin, or far from it where the terms cancel.
+        const double off = round % 3 == 2 ? 1e4 : (round % 3 == 1 ? 100.0 : 0.5);
+        const int n = 3 + static_cast<int>(2000 * unit(rng));
+        const std::vector<Pt> pts = star(n, off * unit(rng), off * unit(rng), rng);
+        double magnitude = 0.0;
+        const double exact = shoelace(pts, &magnitude);
+        // Every third chain is one arc through every corner.
+        std::unique_ptr<CCompositeCurve> c;
+        if (round % 3 == 0) {
+            std::vector<Pt> closed = pts;
+            closed.push_back(pts.front());
+            c = std::make_unique<CCompositeCurve>();
+            c->addArc(new Bspline(static_cast<int>(closed.size()), closed.data()));
+        } else {
+            c = composite_test::polyline(pts);
+        }
+        const double area = c->area();
+        const double old = oldArea(*c);
+        EXPECT_NEAR(area, old, 1e-14 * std::fabs(old)) << round;
+        EXPECT_NEAR(area, exact, 1e-14 * magnitude) << round;
+        EXPECT_EQ(c->area(), area) << round;
+    }
+}
+
+TEST(KernelSpeedArea, CurvedAndMixedChainsGiveTheOldSums)
+{
+    std::mt19937 rng(520);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 12; ++round) {
+        const int n = 5 + static_cast<int>(60 * unit(rng));
+        auto c = mixedChain(n, 10 * unit(rng) - 5, 10 * unit(rng) - 5, rng);
+        const double old = oldArea(*c);
+        EXPECT_EQ(c->area(), old) << round;
+        EXPECT_EQ(c->area(), old) << round;
+    }
+    // Circles of rational quadratic arcs: the old sums, and pi r^2 within
+    // the integrator's tolerance.
+    for (int round = 0; round < 4; ++round) {
+        const int n = 1 + static_cast<int>(400 * unit(rng));
+        const double r = 0.1 + 5 * unit(rng);
+        auto c = composite_test::circle(P(unit(rng), unit(rng)), r);
+        CCompositeCurve many;
+        Pt centre = P(unit(rng), -unit(rng));
+        Pt normal(0, 0, 1);
+        for (int i = 0; i < n; ++i) {
+            Pt s = centre + P(r * std::cos(2 * kPi * i / n), r * std::sin(2 * kPi * i / n));
+            Pt e = centre + P(r * std::cos(2 * kPi * (i + 1) / n), r * std::sin(2 * kPi * (i + 1) / n));
+            many.addArc(new Bspline(&centre, &s, &e, &normal));
+        }
+        EXPECT_EQ(c->area(), oldArea(*c));
+        EXPECT_EQ(many.area(), oldArea(many));
+        EXPECT_NEAR(many.area(), kPi * r * r, 1e-6 * kPi * r * r);
+    }
+}
+
+// Every way of changing a chain after it has given its area: the next
+// area() must be that of the old path on the changed chain.
+TEST(KernelSpeedArea, EditsAfterAnAnswerAreSeen)
+{
+    std::mt19937 rng(5200);
+    auto fresh = [&] { return mixedChain(12, 0.3, -0.2, rng); };
+    auto firstCurved = [](CCompositeCurve& c) {
+        POSITION pos = c.arcs().GetHeadPosition();
+        while (pos) {
+            Bspline* arc = c.arcs().GetNext(pos);
+            if (arc->deg() > 1)
+                return arc;
+        }
+        return static_cast<Bspline*>(nullptr);
+    };
+    struct Edit {
+        const char* name;
+        void (*apply)(CCompositeCurve&, Bspline*);
+        bool changes;  // the area changes by more than rounding
+    };
+    const Edit edits[] = {
+        {"translate one arc", [](CCompositeCurve&, Bspline* a) { Pt v = P(0.5, 0.25); a->translate(&v); },
+         true},
+        {"write a control point",
+         [](CCompositeCurve&, Bspline* a) { a->controlPointsMutable().ElementAt(1) += P(0.3, -0.4); },
+         true},
+        // (a weight of a non-rational arc is not read until it is made rational)
+        {"write a weight of a rational arc",
+         [](CCompositeCurve& c, Bspline*) {
+             POSITION pos = c.arcs().GetHeadPosition();
+             while (pos) {
+                 Bspline* a = c.arcs().GetNext(pos);
+                 if (a->isRational()) {
+                     a->wts()[1] *= 1.7;
+                     return;
+                 }
+             }
+         },
+         true},
+        {"move an inner knot",
+         [](CCompositeCurve& c, Bspline*) {
+             POSITION pos = c.arcs().GetHeadPosition();
+             while (pos) {
+                 Bspline* a = c.arcs().GetNext(pos);
+                 if (a->deg() == 3 && a->nKts() == 9) {
+                     CArray<double>& k = a->knotVectorMutable();
+                     k.ElementAt(4) = 0.5 * (k[4] + k[8]);
+                     return;
+                 }
+             }
+         },
+         true},
+        {"shift the offset", [](CCompositeCurve&, Bspline* a) { a->setGlobal(a->startParameter() + 1000.37); },
+         false},
+        {"make rational", [](CCompositeCurve&, Bspline* a) { a->wts()[1] = 3.0; a->setRational(true); },
+         true},
+        {"reverse the chain", [](CCompositeCurve& c, Bspline*) { c.reverse(); },
+         true},
+        {"remove an arc",
+         [](CCompositeCurve& c, Bspline*) { delete c.arcsMutable().RemoveTail(); },
+         true},
+        {"renumber the parameters", [](CCompositeCurve& c, Bspline*) { c.zeroBaseKnots(); c.resetGlobals(); },
+         false},
+        {"assign another chain",
+         [](CCompositeCurve& c, Bspline*) { c = *composite_test::circle(P(1, 1), 3.0); },
+         true},
+    };
+    for (const Edit& e : edits) {
+        auto c = fresh();
+        Bspline* arc = firstCurved(*c);
+        ASSERT_NE(arc, nullptr);
+        const double before = c->area();
+        EXPECT_EQ(before, oldArea(*c)) << e.name;
+        e.apply(*c, arc);
+        EXPECT_EQ(c->area(), oldArea(*c)) << e.name;
+        if (e.changes) {
+            EXPECT_NE(c->area(), before) << e.name;
+        }
+        // A copy starts without a kept sum and agrees.
+        const CCompositeCurve copy(*c);
+        EXPECT_EQ(copy.area(), c->area()) << e.name;
+    }
+    // A changed tolerance changes the curved sums: the kept one is not reused.
+    auto c = composite_test::circle(P(0, 0), 2.0);
+    const double tight = c->area();
+    const double saved = gIntegrationTol;
+    gIntegrationTol = 1e-2;
+    const double loose = c->area();
+    const double looseOld = oldArea(*c);
+    gIntegrationTol = saved;
+    EXPECT_EQ(loose, looseOld);
+    EXPECT_NE(loose, tight);
+    EXPECT_EQ(c->area(), tight);
+}
+
+}  // namespace
