@@ -129,7 +129,7 @@ TEST_F(CozzoneDialog, StartsWithUserDefinedFmAndTheFixedControlsOff) {
     EXPECT_FALSE(d.layout().enabled(S::IDC_FO));
     EXPECT_TRUE(d.layout().enabled(S::IDC_FM));
     EXPECT_FALSE(d.layout().enabled(S::IDC_MAX_SHEAR));
-    EXPECT_EQ(d.m_ultimateStrain, 0.12);
+    EXPECT_EQ(d.m_ultimateStrain, 0.016);
     EXPECT_EQ(c.GetText(S::IDC_MOMENT), CString());
 
     // Each allowable fills fm and locks it; User Defined unlocks it.
@@ -331,7 +331,7 @@ TEST_F(CozzoneDialog, UnsymmetricStartsAtTheCentroidAndTheMetalsStrain) {
   U d(*view);
   run(d, [&](CMemoryControls& c) {
     EXPECT_EQ(c.GetText(U::IDC_Y), CString(L"1.0000"));
-    EXPECT_EQ(c.GetText(U::IDC_STRAIN), CString(L"0.12"));
+    EXPECT_EQ(c.GetText(U::IDC_STRAIN), CString(L"0.016"));
     for (int id : U::kResultIds) {
       EXPECT_FALSE(d.layout().enabled(id)) << id;
       EXPECT_EQ(c.GetText(id), CString()) << id;

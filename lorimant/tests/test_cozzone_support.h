@@ -22,8 +22,10 @@ inline std::shared_ptr<CMetal> completeMetal(const wchar_t* name = L"metal") {
   m->name = name;
   m->Ec = 10.5e6;
   m->Fsu_L = m->Fsu_LT = 40000;
-  m->maxTensileStrain = 0.12;
-  m->maxCompressionStrain = 0.02;
+  // About the strain of the curve at Ftu (70000 / E + 0.002 (70 / 60)^10),
+  // and a compression limit below it.
+  m->maxTensileStrain = 0.016;
+  m->maxCompressionStrain = 0.012;
   return m;
 }
 

@@ -20,6 +20,7 @@
 #include "lorimant/ui/CalculatorDialogs.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "platform/core/DigitGrouping.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_cozzone_dialogs_test {
@@ -46,10 +47,11 @@ void choose(CDialog& dialog, int id, int index) {
 
 bool enabledIn(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsEnabled(); }
 
+// The number a box shows, grouped or not.
 double boxNumber(CDialog& dialog, int id) {
-  CString text = dialog.GetDlgItemText(id);
-  text.Remove(L',');
-  return std::stod(text.str());
+  double value = std::nan("");
+  EXPECT_TRUE(ReadGroupedNumber(dialog.GetDlgItemText(id), value)) << dialog.GetDlgItemText(id).str();
+  return value;
 }
 
 class GuiCozzoneDialogs : public GuiSectionViewTest {
@@ -131,14 +133,16 @@ TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetTitle(), "Cozzone Plastic Bending Analysis for Unsymmetric Sections");
     EXPECT_EQ(w->GetDlgItemText(U::IDC_Y), CString(L"1.0000"));
-    EXPECT_EQ(w->GetDlgItemText(U::IDC_STRAIN), CString(L"0.12"));
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_STRAIN), CString(L"0.016"));
     EXPECT_FALSE(enabledIn(*w, U::IDC_MOMENT));
+    Hooks::clearRecords();
     Click(*w, U::IDC_SOLVE);
-    EXPECT_EQ(lastLine(), "xscn.ComputeCozzoneUnsymmetricMethod 1,0.12");
-    // The metal's compression limit, 0.02, governs; the axis halves the
+    EXPECT_TRUE(Hooks::messageBoxes().empty());
+    EXPECT_EQ(lastLine(), "xscn.ComputeCozzoneUnsymmetricMethod 1,0.016");
+    // The metal's compression limit, 0.012, governs; the axis halves the
     // rectangle, so the tension side strains as much.
-    EXPECT_EQ(w->GetDlgItemText(U::IDC_COMPRESSIVE), CString(L"0.02"));
-    EXPECT_EQ(w->GetDlgItemText(U::IDC_TENSILE), CString(L"0.02"));
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_COMPRESSIVE), CString(L"0.012"));
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_TENSILE), CString(L"0.012"));
     EXPECT_TRUE(enabledIn(*w, U::IDC_MOMENT));
     EXPECT_GT(boxNumber(*w, U::IDC_MOMENT), 0.0);
     gui_test::SaveWindowPng(*w, "cozzone_unsymmetric_dialog");
