@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kCalculatorBoxWidth = 130;
+// Wide enough for a double of 17 significant digits with its sign and exponent.
+constexpr int kCalculatorBoxWidth = 200;
 
 // A maker of a calculator of logic type Logic shown in window type Window.
 template <class Logic, class Window>
