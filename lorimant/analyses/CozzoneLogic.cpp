@@ -97,7 +97,8 @@ void CozzoneDialogLogic::endDialog(int id) {
   if (m_end) m_end(id);
 }
 
-void CozzoneDialogLogic::showSolution(CSubSection& sub) {
+void CozzoneDialogLogic::solutionSucceeded(CSubSection& sub, const CString& line) {
+  journal(line);
   m_view.RebuildAndRedraw();
   m_moment = sub.cozzoneMoment;
   m_shearFactor = sub.shearRatio;
@@ -109,6 +110,15 @@ void CozzoneDialogLogic::showSolution(CSubSection& sub) {
   sub.displayedResult = STRESS_ZZ;
   sub.resultKind = kStressContours;
   m_view.RebuildAndRedraw();
+  solveDependents(true);
+  UpdateData(FALSE);
+}
+
+void CozzoneDialogLogic::solutionFailed(const char* text) {
+  message(CString(text), kPlasticCaption);
+  m_solved = false;
+  solveDependents(false);
+  UpdateData(FALSE);
 }
 
 void CozzoneDialogLogic::journal(const CString& line) { m_view.journal(line); }
@@ -152,7 +162,7 @@ void CozzoneLogic::startUp() {
   m_solved = false;
   enable(IDC_FO, false);
   enable(IDC_FM, true);
-  enable(IDC_MAX_SHEAR, false);
+  solveDependents(false);
   const std::shared_ptr<CMetal> m = metal();
   m_ultimateStrain = m ? m->maxTensileStrain : 0.0;
 }
@@ -238,11 +248,9 @@ bool CozzoneLogic::takeFo(CSubSection& sub) {
   return true;
 }
 
-void CozzoneLogic::failed(const char* text) {
-  message(CString(text), kPlasticCaption);
-  m_solved = false;
-  enable(IDC_MAX_SHEAR, false);
-  UpdateData(FALSE);
+void CozzoneLogic::solveDependents(bool on) {
+  if (on) m_shear = m_MS = 0.0;
+  enable(IDC_MAX_SHEAR, on);
 }
 
 void CozzoneLogic::OnSolve() {
@@ -254,18 +262,13 @@ void CozzoneLogic::OnSolve() {
     if (refused(*sub) || !takeFo(*sub)) return;
     solve(*sub);
   } catch (const std::exception& e) {
-    failed(e.what());
+    solutionFailed(e.what());
     return;
   }
   CString line;
   line.Format(L"xscn.ComputeCozzonePlasticMomentsGivenFo %s,%s", static_cast<const wchar_t*>(journalNumber(m_fm)),
               static_cast<const wchar_t*>(journalNumber(m_fo)));
-  journal(line);
-  showSolution(*sub);
-  m_shear = 0.0;
-  m_MS = 0.0;
-  enable(IDC_MAX_SHEAR, true);
-  UpdateData(FALSE);
+  solutionSucceeded(*sub, line);
 }
 
 void CozzoneLogic::solve(CSubSection& sub) { sub.cozzoneMethodSolnsGivenfo(m_fm, m_fo); }

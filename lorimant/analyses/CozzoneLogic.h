@@ -90,9 +90,15 @@ class CozzoneDialogLogic : public SectionDialog {
   void enable(int id, bool on);
   // Ends the modal run with id.
   void endDialog(int id);
-  // Step after a solution: redraw, take the results, fit the view, show
-  // the stress contours, redraw.
-  void showSolution(CSubSection& sub);
+  // After a solution: line journalled; the view redrawn, the results
+  // taken, the view fitted to the section and showing the stress
+  // contours; the solve-dependent controls on; the members shown.
+  void solutionSucceeded(CSubSection& sub, const CString& line);
+  // A failed solution: its text shown, no line, the results blank and the
+  // solve-dependent controls off; the result display is left alone.
+  void solutionFailed(const char* text);
+  // The controls that only a solution gives meaning are turned on or off.
+  virtual void solveDependents(bool on) = 0;
   // Writes line to the journal of the view's document.
   void journal(const CString& line);
   static int message(const wchar_t* text, const wchar_t* caption, UINT type = 0);
@@ -184,11 +190,12 @@ class CozzoneLogic : public CozzoneDialogLogic {
   void startUp() override;
   // Cozzone's solution of the sub-section for fm and fo.
   virtual void solve(CSubSection& sub);
+  // Compute Max Shear; a new solution also zeroes the shear and its margin.
+  void solveDependents(bool on) override;
 
  private:
   bool refused(CSubSection& sub);
   bool takeFo(CSubSection& sub);
-  void failed(const char* text);
 };
 
 // "Cozzone Plastic Bending Analysis for Unsymmetric Sections" (template
@@ -226,7 +233,6 @@ class CozzoneUnsymmetricLogic : public CozzoneDialogLogic {
   // Fresh properties; Y at the elastic centroid, the strain the metal's
   // maximum tensile strain; the results off.
   void startUp() override;
-
- private:
-  void showResultControls(bool on);
+  // The result boxes.
+  void solveDependents(bool on) override;
 };

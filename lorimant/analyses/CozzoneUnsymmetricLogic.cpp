@@ -35,7 +35,7 @@ CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(CThickSectionView& view)
 
 void CozzoneUnsymmetricLogic::startUp() {
   m_solved = false;
-  showResultControls(false);
+  solveDependents(false);
   CSubSection* sub = subSection();
   if (sub == nullptr) return;
   sub->scnPrpUTD(false);
@@ -45,7 +45,7 @@ void CozzoneUnsymmetricLogic::startUp() {
   m_strain = m ? m->maxTensileStrain : 0.0;
 }
 
-void CozzoneUnsymmetricLogic::showResultControls(bool on) {
+void CozzoneUnsymmetricLogic::solveDependents(bool on) {
   for (int id : kResultIds) enable(id, on);
 }
 
@@ -85,18 +85,12 @@ void CozzoneUnsymmetricLogic::OnSolve() {
   try {
     sub->cozzoneUnsymmetricMethod(m_y, m_strain);
   } catch (const std::exception& e) {
-    message(CString(e.what()), kPlasticCaption);
-    m_solved = false;
-    showResultControls(false);
-    UpdateData(FALSE);
+    solutionFailed(e.what());
     return;
   }
   // The line the automation's own method writes.
   CString line;
   line.Format(L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", static_cast<const wchar_t*>(journalNumber(m_y)),
               static_cast<const wchar_t*>(journalNumber(m_strain)));
-  journal(line);
-  showSolution(*sub);
-  showResultControls(true);
-  UpdateData(FALSE);
+  solutionSucceeded(*sub, line);
 }

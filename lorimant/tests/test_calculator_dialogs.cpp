@@ -10,7 +10,6 @@
 #include "analysis/model/Globals.h"
 #include "lorimant/analyses/CalculatorLogic.h"
 #include "test_cozzone_support.h"
-#include "test_view_support.h"
 
 namespace calculator_dialogs_test {
 
@@ -44,19 +43,8 @@ TEST(ForceCalculators, RotateAndProjectByTheirClosedForms) {
   }
 }
 
-class CalculatorDialogs : public view_test::SectionViewTest {
+class CalculatorDialogs : public cozzone_test::CozzoneViewTest {
  protected:
-  void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
-  }
-  void TearDown() override {
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
-  }
   // Shows d in a window of controls in memory with the ids given.
   CMemoryControls& open(ModelessDialogLogic& d, std::initializer_list<int> ids) {
     d.setWindowMaker([this, ids](ModelessDialogLogic& logic) -> DialogWindow* {
@@ -72,7 +60,6 @@ class CalculatorDialogs : public view_test::SectionViewTest {
   static double shown(const CMemoryControls& c, int id) { return std::stod(c.GetText(id).str()); }
 
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
-  EUnitSystem units = SI;
 };
 
 TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {

@@ -16,7 +16,6 @@
 #include "lorimant/analyses/CozzoneLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "test_cozzone_support.h"
-#include "test_view_support.h"
 
 namespace cozzone_dialog_test {
 
@@ -51,19 +50,8 @@ class CozzoneLocale {
   bool m_had = false;
 };
 
-class CozzoneDialog : public view_test::SectionViewTest {
+class CozzoneDialog : public cozzone_test::CozzoneViewTest {
  protected:
-  void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
-  }
-  void TearDown() override {
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
-  }
   void build(double deg = 0.0, bool meshed = true) {
     buildRectangle(*doc, deg, meshed);
     view->RebuildAndRedraw();
@@ -113,8 +101,6 @@ class CozzoneDialog : public view_test::SectionViewTest {
     text.Remove(L',');
     return std::stod(text.str());
   }
-
-  EUnitSystem units = SI;
 };
 
 using Messages = std::vector<std::pair<CString, CString>>;

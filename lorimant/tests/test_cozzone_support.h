@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "analysis/model/CMetal.h"
+#include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/tests/test_bending_dialog_support.h"
+#include "lorimant/tests/test_view_support.h"
 
 namespace cozzone_test {
 
@@ -58,5 +60,24 @@ inline std::shared_ptr<CMetal> buildRectangle(CXSectionAnalysisDoc& doc, double 
   if (meshed) meshRoot(doc);
   return metal;
 }
+
+// A headless view of a new document with its root sub-section; the unit
+// system that the section sets is restored afterwards.
+class CozzoneViewTest : public view_test::SectionViewTest {
+ protected:
+  void SetUp() override {
+    SectionViewTest::SetUp();
+    units = gUnitSystem;
+    openView();
+    doc->MakeCurrent();
+    view->EnsureRootSubSection();
+  }
+  void TearDown() override {
+    SectionViewTest::TearDown();
+    gUnitSystem = units;
+  }
+
+  EUnitSystem units = SI;
+};
 
 }  // namespace cozzone_test
