@@ -160,6 +160,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // Kept by the Cozzone solutions.
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
   double cozzoneLimitingStrain = 0.0;
+  // The tension strain of the last unsymmetric solution, on the same linear
+  // field as the compression strain kept above; 0 after a symmetric one.
+  double cozzoneTensileStrain = 0.0;
   double shearRatio = 0.0, shearQ = 0.0;
   bool symmetricAboutX = false, symmetricAboutY = false;
   int resultKind = 0;

@@ -116,6 +116,7 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   Point<double> lo, hi;
   extents(&lo, &hi);
   cozzoneLimitingStrain = metal->maxCompressionStrain;
+  cozzoneTensileStrain = 0.0;
   refreshDots();
   isSymmetricAboutECGPrincipalAxes(&symmetricAboutX, &symmetricAboutY);
   if (!symmetricAboutX)
@@ -166,6 +167,7 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   const double limit = cozzoneLimitingStrain;
   const double governing = !(limit > 0.0) || limit * ct / cc > std::fabs(strain) ? std::fabs(strain) : limit;
   cozzoneLimitingStrain = governing;
+  cozzoneTensileStrain = ct / cc * governing;
   const double s1 = solveRambergOsgoodForStress(metal.get(), ct / cc * governing, true, true);
   const double fo1 = foTanabe(s1, true);
   const double St = r[4] / ct;

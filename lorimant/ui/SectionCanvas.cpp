@@ -17,6 +17,8 @@
 
 #include "lorimant/ui/C2dPoint.h"
 #include "lorimant/ui/CAskValueDlg.h"
+#include "lorimant/ui/CCozzoneDlg.h"
+#include "lorimant/ui/CalculatorDialogs.h"
 #include "lorimant/ui/CGetStringDlg.h"
 #include "lorimant/ui/CMatlMgmtDlg.h"
 #include "lorimant/ui/MeshDialogWindows.h"
@@ -91,6 +93,8 @@ SectionCanvas::SectionCanvas(wxWindow* parent, CThickSectionView& view)
   RegisterShapeDialogs(SectionDialogFactory::standard());
   RegisterAnalysisDialogs(SectionDialogFactory::standard());
   RegisterPlasticBendingDialog(SectionDialogFactory::standard());
+  RegisterCozzoneDialogs(SectionDialogFactory::standard());
+  RegisterCalculatorDialogs(SectionDialogFactory::standard());
   view.setDialogFactory(&SectionDialogFactory::standard());
   const wxSize size = GetClientSize();
   if (size.x > 0 && size.y > 0) RunGuarded([&] { view.OnSize(0, size.x, size.y); });

@@ -1,0 +1,102 @@
+// The rules of the Ramberg-Osgood stress, force rotation and force
+// projection calculators.
+#include "lorimant/analyses/CalculatorLogic.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+
+namespace {
+
+double radians(double deg) { return deg * std::numbers::pi / 180.0; }
+
+}  // namespace
+
+ForceComponents ForceRotation(double fx, double fy, double deg) {
+  const double t = radians(deg);
+  return {std::cos(t) * fx - std::sin(t) * fy, std::sin(t) * fx + std::cos(t) * fy};
+}
+
+ForceComponents ForceProjection(double magnitude, double deg) {
+  const double t = radians(deg);
+  return {std::cos(t) * magnitude, std::sin(t) * magnitude};
+}
+
+// ---- Ramberg-Osgood stress ----
+
+RambergOsgoodStressLogic::RambergOsgoodStressLogic(CThickSectionView& view)
+    : ModelessDialogLogic(IDD, L"Ramberg Osgood Stress Given Strain", view) {}
+
+void RambergOsgoodStressLogic::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_STRAIN, m_strain);
+  DDX_Text(pDX, IDC_STRESS, m_stress);
+}
+
+void RambergOsgoodStressLogic::OnCommand(UINT id) {
+  if (id == IDC_SOLVE) OnSolve();
+}
+
+void RambergOsgoodStressLogic::OnSolve() {
+  if (!UpdateData(TRUE)) return;
+  CXSectionAnalysis* model = view().model();
+  const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr;
+  if (sub == nullptr) return;
+  if (!sub->isRambergOsgoodParametersDefined()) {
+    message(L"The Ramberg-Osgood parameters are not defined for the material used in this section", L"Plastic Stress",
+            MB_OK);
+    return;
+  }
+  // A tension strain needs no compression values: the solution goes on.
+  if (!sub->isTensionCompressionYieldsUlimatesDefined())
+    message(L"Yield and Ultimate values for tension and compression must be defined for the material used in this "
+            L"section",
+            L"Plastic Stress", MB_OK);
+  try {
+    m_stress = sub->solveStressGivenStrain(m_strain, false);
+  } catch (...) {
+    message(L"More than one material used, or material not fully defined", L"Ramberg Osgood Stress",
+            MB_OK | MB_ICONERROR);
+  }
+  UpdateData(FALSE);
+}
+
+// ---- force rotation ----
+
+ForceConversionLogic::ForceConversionLogic(CThickSectionView& view)
+    : ModelessDialogLogic(IDD, L"Change Forces Axis System", view) {}
+
+void ForceConversionLogic::DoDataExchange(CDataExchange* pDX) {
+  for (auto [id, value] : {std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}, std::pair{IDC_ANGLE, &m_angle},
+                           std::pair{IDC_FX_OUT, &m_fxOut}, std::pair{IDC_FY_OUT, &m_fyOut}})
+    DDX_Text(pDX, id, *value);
+}
+
+void ForceConversionLogic::OnCommand(UINT id) {
+  if (id != IDC_CONVERT || !UpdateData(TRUE)) return;
+  const ForceComponents f = ForceRotation(m_fx, m_fy, m_angle);
+  m_fxOut = f.x;
+  m_fyOut = f.y;
+  UpdateData(FALSE);
+}
+
+// ---- force projection ----
+
+ProjectForceLogic::ProjectForceLogic(CThickSectionView& view)
+    : ModelessDialogLogic(IDD, L"Project Force or Moment Onto Axes", view) {}
+
+void ProjectForceLogic::DoDataExchange(CDataExchange* pDX) {
+  for (auto [id, value] : {std::pair{IDC_MAGNITUDE, &m_magnitude}, std::pair{IDC_ANGLE, &m_angle},
+                           std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}})
+    DDX_Text(pDX, id, *value);
+}
+
+void ProjectForceLogic::OnCommand(UINT id) {
+  if (id != IDC_PROJECT || !UpdateData(TRUE)) return;
+  const ForceComponents f = ForceProjection(m_magnitude, m_angle);
+  m_fx = f.x;
+  m_fy = f.y;
+  UpdateData(FALSE);
+}

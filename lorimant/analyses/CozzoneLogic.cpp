@@ -1,0 +1,294 @@
+// The symmetric Cozzone dialog's rules and what both Cozzone dialogs share.
+#include "lorimant/analyses/CozzoneLogic.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "analysis/model/CMetal.h"
+#include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/view/CThickSectionView.h"
+#include "platform/core/Hooks.h"
+
+namespace {
+
+constexpr int kStressContours = 3;  // QHT_STRESSZZ
+constexpr int kNoResult = 0;
+// Largest magnitude (degrees) of a principal angle taken as horizontal.
+constexpr double kAngleTolerance = 0.001;
+constexpr double kLeastFm = 0.001;
+// The journal line of a given fo is refused on replay below this.
+constexpr double kLeastFo = 1.0;
+
+constexpr const wchar_t* kNoFm = L"Solution requires a nonzero value for fm";
+constexpr const wchar_t* kNotSingle =
+    L"Cozzone's method assumes a single material. Use the numerical method for plastic bending.";
+constexpr const wchar_t* kNotSymmetric =
+    L"This form of Cozzone's method assumes symmetry about the X axis.  Use the Unsymmetric form of Cozzone's "
+    L"method.";
+constexpr const wchar_t* kNoFo = L"At a minimum you must provide a value for fo ";
+constexpr const wchar_t* kFoAboveFm = L"fo should be less than fm";
+
+CString formatted(const wchar_t* format, double value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
+
+// The L allowables the fm source copies, in the order of its entries.
+double CMetal::*const kFmAllowables[] = {&CMetal::Fty_L, &CMetal::Ftu_L, &CMetal::Fcy_L, &CMetal::Fcu_L};
+
+}  // namespace
+
+// ---- what both dialogs share ----
+
+CozzoneDialogLogic::CozzoneDialogLogic(UINT templateId, const wchar_t* caption, CThickSectionView& view)
+    : m_templateId(templateId), m_caption(caption), m_view(view) {
+  CXSectionAnalysis* model = view.model();
+  if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
+}
+
+void CozzoneDialogLogic::setSubSection(CSubSection* sub) { m_subName = sub != nullptr ? sub->name() : CString(); }
+
+void CozzoneDialogLogic::setUnitTexts(const CString& moment, const CString& stress, const CString& modulus,
+                                      const CString& force) {
+  m_momentUnit = moment;
+  m_stressUnit = stress;
+  m_modulusUnit = modulus;
+  m_forceUnit = force;
+}
+
+int CozzoneDialogLogic::runModal() {
+  startUp();
+  const int result = m_runner ? m_runner(*this) : IDCANCEL;
+  attach(nullptr);
+  return result;
+}
+
+void CozzoneDialogLogic::attach(CDialogControls* controls) {
+  m_controls = controls;
+  if (controls == nullptr) return;
+  UpdateData(FALSE);
+  if (m_layoutChanged) m_layoutChanged();
+}
+
+BOOL CozzoneDialogLogic::UpdateData(BOOL saveAndValidate) {
+  if (m_controls == nullptr) return FALSE;
+  return RunDataExchange(*m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+}
+
+CSubSection* CozzoneDialogLogic::subSection() const {
+  CXSectionAnalysis* model = m_view.model();
+  return model != nullptr && !m_subName.IsEmpty() ? model->findSubSectionMutable(m_subName) : nullptr;
+}
+
+std::shared_ptr<CMetal> CozzoneDialogLogic::metal() const {
+  const CSubSection* sub = subSection();
+  return sub != nullptr ? sub->singleMaterial() : nullptr;
+}
+
+void CozzoneDialogLogic::enable(int id, bool on) {
+  if (m_layout.enabled(id) == on) return;
+  m_layout.enable(id, on);
+  if (m_layoutChanged) m_layoutChanged();
+}
+
+void CozzoneDialogLogic::endDialog(int id) {
+  if (m_end) m_end(id);
+}
+
+void CozzoneDialogLogic::solutionSucceeded(CSubSection& sub, const CString& line) {
+  journal(line);
+  m_view.RebuildAndRedraw();
+  m_moment = sub.cozzoneMoment;
+  m_shearFactor = sub.shearRatio;
+  m_tensileStrain = sub.cozzoneTensileStrain;
+  m_compressiveStrain = sub.cozzoneLimitingStrain;
+  m_solved = true;
+  m_view.fullView();
+  // As the automation's Cozzone methods leave it.
+  sub.displayedResult = STRESS_ZZ;
+  sub.resultKind = kStressContours;
+  m_view.RebuildAndRedraw();
+  solveDependents(true);
+  UpdateData(FALSE);
+}
+
+void CozzoneDialogLogic::solutionFailed(const char* text) {
+  message(CString(text), kPlasticCaption);
+  m_solved = false;
+  solveDependents(false);
+  UpdateData(FALSE);
+}
+
+void CozzoneDialogLogic::journal(const CString& line) { m_view.journal(line); }
+
+CString CozzoneDialogLogic::journalNumber(double value) {
+  CString text;
+  text.Format(L"%g", value);
+  return text;
+}
+
+int CozzoneDialogLogic::message(const wchar_t* text, const wchar_t* caption, UINT type) {
+  return Hooks::messageBox(CString(text), CString(caption), type);
+}
+
+bool CozzoneDialogLogic::principalAxisHorizontal(const CSubSection& sub) {
+  // Written so that an angle that is not a number is refused.
+  return std::fabs(sub.getValue(40)) <= kAngleTolerance;
+}
+
+// ---- the symmetric dialog ----
+
+CozzoneLogic::CozzoneLogic(CThickSectionView& view)
+    : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis", view) {}
+
+const std::vector<CString>& CozzoneLogic::foSources() {
+  static const std::vector<CString> items = {CString(L"Compute with Ramberg-Osgood  tension L values"),
+                                             CString(L"Compute with Ramberg-Osgood compression L values"),
+                                             CString(L"Use given value for fo")};
+  return items;
+}
+
+const std::vector<CString>& CozzoneLogic::fmSources() {
+  static const std::vector<CString> items = {CString(L"Fty"), CString(L"Ftu"), CString(L"Fcy"), CString(L"Fcu"),
+                                             CString(L"User Defined")};
+  return items;
+}
+
+void CozzoneLogic::startUp() {
+  m_foSource = kFoTension;
+  m_fmSource = kFmUser;
+  m_solved = false;
+  enable(IDC_FO, false);
+  enable(IDC_FM, true);
+  solveDependents(false);
+  const std::shared_ptr<CMetal> m = metal();
+  m_ultimateStrain = m ? m->maxTensileStrain : 0.0;
+}
+
+void CozzoneLogic::DoDataExchange(CDataExchange* pDX) {
+  const CString fixed(L"%.4f");
+  DDX_CBIndex(pDX, IDC_FO_SOURCE, m_foSource);
+  DDX_FMTDBL(pDX, IDC_FO, m_fo, fixed, false);
+  DDX_CBIndex(pDX, IDC_FM_SOURCE, m_fmSource);
+  DDX_FMTDBL(pDX, IDC_FM, m_fm, fixed, false);
+  DDX_FMTDBL(pDX, IDC_V, m_V, fixed, false);
+  DDX_FMTDBL(pDX, IDC_B, m_b, fixed, false);
+  if (pDX->m_bSaveAndValidate) return;
+  // The results are shown, never read back (reading would round them).
+  CDialogControls& c = *pDX->m_pControls;
+  if (!m_solved) {
+    for (int id : {IDC_MOMENT, IDC_SHEAR_FACTOR, IDC_SHEAR, IDC_MS}) c.SetText(id, CString());
+    return;
+  }
+  DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false);
+  c.SetText(IDC_SHEAR_FACTOR, formatted(L"%.4f", m_shearFactor));
+  c.SetText(IDC_SHEAR, formatted(L"%.4f", m_shear));
+  c.SetText(IDC_MS, formatted(L"%.4f", m_MS));
+}
+
+void CozzoneLogic::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_FM_SOURCE: OnFmSourceChanged(); break;
+    case IDC_FO_SOURCE: OnFoSourceChanged(); break;
+    case IDC_SOLVE: OnSolve(); break;
+    case IDC_MAX_SHEAR: OnComputeMaxShear(); break;
+    case IDC_CLOSE: OnClose(); break;
+    default: break;
+  }
+}
+
+void CozzoneLogic::OnFmSourceChanged() {
+  if (!UpdateData(TRUE)) return;
+  const bool allowable = m_fmSource >= kFmFty && m_fmSource < kFmUser;
+  if (allowable) {
+    if (const std::shared_ptr<CMetal> m = metal()) m_fm = (*m).*kFmAllowables[m_fmSource];
+  }
+  enable(IDC_FM, !allowable);
+  UpdateData(FALSE);
+}
+
+void CozzoneLogic::OnFoSourceChanged() {
+  if (!UpdateData(TRUE)) return;
+  enable(IDC_FO, m_foSource == kFoGiven);
+}
+
+// The refusals of steps 1 to 6, in order; true when one was shown.
+bool CozzoneLogic::refused(CSubSection& sub) {
+  if (!(m_fm >= kLeastFm)) return message(kNoFm, kPlasticCaption), true;
+  if (!sub.forceRecalcProperties()) return true;  // its own message was shown
+  if (!sub.isMeshed()) return message(kNoMesh, kPlasticCaption), true;
+  if (!principalAxisHorizontal(sub)) return message(kNotHorizontal, kPlasticCaption), true;
+  const std::shared_ptr<CMetal> m = sub.singleMaterial();
+  if (m && !(m->Ec >= 0.0)) return message(kNoEc, kPlasticCaption), true;
+  if (!m) return message(kNotSingle, kPlasticCaption), true;
+  bool aboutX = false, aboutY = false;
+  sub.refreshDots();
+  sub.isSymmetricAboutECGPrincipalAxes(&aboutX, &aboutY);
+  if (!aboutX) return message(kNotSymmetric, kPlasticCaption), true;
+  return false;
+}
+
+// Step 7: the given fo checked, or fo computed from the Ramberg-Osgood
+// curve the source names; false when refused. An fo below 1 is refused
+// either way, since its journal line would not replay.
+bool CozzoneLogic::takeFo(CSubSection& sub) {
+  if (m_foSource == kFoGiven) {
+    if (!(m_fo >= kLeastFo)) return message(kNoFo, L"Cozzone Method"), false;
+    if (m_fo > m_fm) return message(kFoAboveFm, L"Cozzone Analysis"), false;
+    return true;
+  }
+  if (!sub.isRambergOsgoodParametersDefined()) return message(kNoRambergOsgood, kMethodCaption), false;
+  m_fo = sub.foTanabe(m_fm, m_foSource == kFoTension);
+  if (!(m_fo >= kLeastFo)) {
+    UpdateData(FALSE);
+    return message(kNoFo, L"Cozzone Method"), false;
+  }
+  return true;
+}
+
+void CozzoneLogic::solveDependents(bool on) {
+  if (on) m_shear = m_MS = 0.0;
+  enable(IDC_MAX_SHEAR, on);
+}
+
+void CozzoneLogic::OnSolve() {
+  if (!UpdateData(TRUE)) return;
+  CSubSection* sub = subSection();
+  if (sub == nullptr) return;
+  CWaitCursor wait;
+  try {
+    if (refused(*sub) || !takeFo(*sub)) return;
+    solve(*sub);
+  } catch (const std::exception& e) {
+    solutionFailed(e.what());
+    return;
+  }
+  CString line;
+  line.Format(L"xscn.ComputeCozzonePlasticMomentsGivenFo %s,%s", static_cast<const wchar_t*>(journalNumber(m_fm)),
+              static_cast<const wchar_t*>(journalNumber(m_fo)));
+  solutionSucceeded(*sub, line);
+}
+
+void CozzoneLogic::solve(CSubSection& sub) { sub.cozzoneMethodSolnsGivenfo(m_fm, m_fo); }
+
+void CozzoneLogic::OnComputeMaxShear() {
+  if (!m_solved || !UpdateData(TRUE)) return;
+  CSubSection* sub = subSection();
+  if (sub == nullptr) return;
+  m_shear = sub->cozzoneShear(m_V, m_b, true);
+  CString line;
+  line.Format(L"maxShear = xscn.CozzoneMaxShear(%s,%s,%d)", static_cast<const wchar_t*>(journalNumber(m_V)),
+              static_cast<const wchar_t*>(journalNumber(m_b)), 1);
+  journal(line);
+  const std::shared_ptr<CMetal> m = sub->singleMaterial();
+  if (m && m->Fsu_L > 0.0) m_MS = 1.0 / (m_shear / m->Fsu_L) - 1.0;
+  UpdateData(FALSE);
+}
+
+void CozzoneLogic::OnClose() {
+  if (CSubSection* sub = subSection()) sub->resultKind = kNoResult;
+  view().RebuildAndRedraw();
+  endDialog(IDCANCEL);
+}

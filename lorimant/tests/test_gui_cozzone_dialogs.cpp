@@ -1,0 +1,194 @@
+// The Cozzone dialogs and the three calculators as real windows, opened by
+// the section view's commands on the meshed 4 x 2 rectangle (US units):
+// boxes typed, buttons pressed through their events, results, journal and
+// enabled controls checked, and a picture of each written.
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "analysis/model/CLog.h"
+#include "analysis/model/CMetal.h"
+#include "analysis/model/Globals.h"
+#include "drevoline/section/CSubSection.h"
+#include "lorimant/tests/test_cozzone_support.h"
+#include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/ui/CCozzoneDlg.h"
+#include "lorimant/ui/CalculatorDialogs.h"
+#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionViewCommands.h"
+#include "platform/core/DigitGrouping.h"
+#include "platform/tests/DialogTestSupport.h"
+
+namespace gui_cozzone_dialogs_test {
+
+using namespace gui_lorimant_test;
+using dialog_test::Click;
+using dialog_test::Press;
+using dialog_test::Type;
+namespace C = SectionCommand;
+using S = CozzoneLogic;
+using U = CozzoneUnsymmetricLogic;
+
+// Picks an entry of a drop-down list as the user does: its choice event.
+void choose(CDialog& dialog, int id, int index) {
+  auto* choice = dynamic_cast<wxChoice*>(dialog.GetDlgItem(id));
+  ASSERT_NE(choice, nullptr);
+  choice->SetSelection(index);
+  wxCommandEvent picked(wxEVT_CHOICE, id);
+  picked.SetEventObject(choice);
+  picked.SetInt(index);
+  choice->HandleWindowEvent(picked);
+  gui_test::Flush();
+}
+
+bool enabledIn(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsEnabled(); }
+
+// The number a box shows, grouped or not.
+double boxNumber(CDialog& dialog, int id) {
+  double value = std::nan("");
+  EXPECT_TRUE(ReadGroupedNumber(dialog.GetDlgItemText(id), value)) << dialog.GetDlgItemText(id).str();
+  return value;
+}
+
+class GuiCozzoneDialogs : public GuiSectionViewTest {
+ protected:
+  void SetUp() override {
+    GuiSectionViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    units = gUnitSystem;
+    openDocument(1);
+    cozzone_test::buildRectangle(*doc);
+    view->RebuildAndRedraw();
+    showInFrame();
+  }
+  void TearDown() override {
+    CDialog::SetModalHook(nullptr);
+    GuiSectionViewTest::TearDown();
+    gUnitSystem = units;
+  }
+  std::string lastLine() const { return lines(doc->journal()->path()).back(); }
+  // The window of the calculator that the command opened.
+  template <class Window>
+  Window* openCalculator(UINT command) {
+    view->RunCommand(command);
+    gui_test::Flush();
+    auto* logic = dynamic_cast<ModelessDialogLogic*>(view->currentDialog());
+    return logic != nullptr ? dynamic_cast<Window*>(logic->window()) : nullptr;
+  }
+
+  EUnitSystem units = SI;
+};
+
+TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {
+  bool ran = false;
+  CDialog::SetModalHook([&](CDialog& dialog) {
+    ran = true;
+    auto* w = dynamic_cast<CCozzoneDlg*>(&dialog);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetTitle(), "Cozzone Plastic Bending Analysis");
+    EXPECT_EQ(w->GetDlgItemText(S::IDC_FM_SOURCE), CString(L"User Defined"));
+    EXPECT_FALSE(enabledIn(*w, S::IDC_FO));
+    EXPECT_FALSE(enabledIn(*w, S::IDC_MAX_SHEAR));
+    choose(*w, S::IDC_FM_SOURCE, S::kFmFty);
+    EXPECT_EQ(w->GetDlgItemText(S::IDC_FM), CString(L"60000.0000"));
+    EXPECT_FALSE(enabledIn(*w, S::IDC_FM));
+    choose(*w, S::IDC_FO_SOURCE, S::kFoGiven);
+    ASSERT_TRUE(enabledIn(*w, S::IDC_FO));
+    Type(*w, S::IDC_FO, "40000");
+
+    // Enter and Escape neither solve nor close.
+    Press(*w, WXK_RETURN, S::IDC_FO);
+    Press(*w, WXK_ESCAPE);
+    EXPECT_TRUE(w->IsShown());
+    EXPECT_EQ(w->GetDlgItemText(S::IDC_MOMENT), CString());
+
+    Click(*w, S::IDC_SOLVE);
+    EXPECT_EQ(lastLine(), "xscn.ComputeCozzonePlasticMomentsGivenFo 60000,40000");
+    const double expected = 80000.0 * 4.0 * 2.0 * 2.0 / 6.0;  // fb b h^2 / 6
+    EXPECT_NEAR(boxNumber(*w, S::IDC_MOMENT), expected, 0.01 * expected);
+    EXPECT_TRUE(enabledIn(*w, S::IDC_MAX_SHEAR));
+    Type(*w, S::IDC_V, "1000");
+    Type(*w, S::IDC_B, "0.5");
+    Click(*w, S::IDC_MAX_SHEAR);
+    EXPECT_EQ(lastLine(), "maxShear = xscn.CozzoneMaxShear(1000,0.5,1)");
+    EXPECT_GT(boxNumber(*w, S::IDC_SHEAR), 0.0);
+    gui_test::SaveWindowPng(*w, "cozzone_dialog");
+    Click(*w, S::IDC_CLOSE);
+    EXPECT_FALSE(w->IsShown());
+  });
+  ASSERT_TRUE(view->RunCommand(C::CozzoneMethod));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(doc->model()->rootSubSection()->resultKind, 0);
+}
+
+TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
+  bool ran = false;
+  CDialog::SetModalHook([&](CDialog& dialog) {
+    ran = true;
+    auto* w = dynamic_cast<CCozzoneGivenCmpStrain*>(&dialog);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetTitle(), "Cozzone Plastic Bending Analysis for Unsymmetric Sections");
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_Y), CString(L"1.0000"));
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_STRAIN), CString(L"0.016"));
+    EXPECT_FALSE(enabledIn(*w, U::IDC_MOMENT));
+    Hooks::clearRecords();
+    Click(*w, U::IDC_SOLVE);
+    EXPECT_TRUE(Hooks::messageBoxes().empty());
+    EXPECT_EQ(lastLine(), "xscn.ComputeCozzoneUnsymmetricMethod 1,0.016");
+    // The metal's compression limit, 0.012, governs; the axis halves the
+    // rectangle, so the tension side strains as much.
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_COMPRESSIVE), CString(L"0.012"));
+    EXPECT_EQ(w->GetDlgItemText(U::IDC_TENSILE), CString(L"0.012"));
+    EXPECT_TRUE(enabledIn(*w, U::IDC_MOMENT));
+    EXPECT_GT(boxNumber(*w, U::IDC_MOMENT), 0.0);
+    gui_test::SaveWindowPng(*w, "cozzone_unsymmetric_dialog");
+    Click(*w, U::IDC_CLOSE);
+  });
+  ASSERT_TRUE(view->RunCommand(C::UnsymmetricSection));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(doc->model()->rootSubSection()->resultKind, 3);
+}
+
+TEST_F(GuiCozzoneDialogs, CalculatorsComputeThroughTheirWindows) {
+  auto* rotate = openCalculator<CForceConversion>(C::ConvertForces);
+  ASSERT_NE(rotate, nullptr);
+  EXPECT_EQ(rotate->GetTitle(), "Change Forces Axis System");
+  Type(*rotate, ForceConversionLogic::IDC_FX, "3");
+  Type(*rotate, ForceConversionLogic::IDC_FY, "4");
+  Type(*rotate, ForceConversionLogic::IDC_ANGLE, "30");
+  Click(*rotate, ForceConversionLogic::IDC_CONVERT);
+  EXPECT_NEAR(boxNumber(*rotate, ForceConversionLogic::IDC_FX_OUT), 3 * std::sqrt(3.0) / 2 - 2, 1e-12);
+  EXPECT_NEAR(boxNumber(*rotate, ForceConversionLogic::IDC_FY_OUT), 1.5 + 2 * std::sqrt(3.0), 1e-12);
+  gui_test::SaveWindowPng(*rotate, "force_conversion_dialog");
+
+  auto* project = openCalculator<CProjectDlg>(C::ProjectForces);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->GetTitle(), "Project Force or Moment Onto Axes");
+  Type(*project, ProjectForceLogic::IDC_MAGNITUDE, "10");
+  Type(*project, ProjectForceLogic::IDC_ANGLE, "180");
+  Click(*project, ProjectForceLogic::IDC_PROJECT);
+  EXPECT_NEAR(boxNumber(*project, ProjectForceLogic::IDC_FX), -10.0, 1e-12);
+  EXPECT_NEAR(boxNumber(*project, ProjectForceLogic::IDC_FY), 0.0, 1e-12);
+  gui_test::SaveWindowPng(*project, "project_force_dialog");
+
+  auto* stress = openCalculator<CRambergOsgoodStressDlg>(C::RambergOsgood);
+  ASSERT_NE(stress, nullptr);
+  EXPECT_EQ(stress->GetTitle(), "Ramberg Osgood Stress Given Strain");
+  Type(*stress, RambergOsgoodStressLogic::IDC_STRAIN, "0.007714286");
+  Click(*stress, RambergOsgoodStressLogic::IDC_SOLVE);
+  EXPECT_NEAR(boxNumber(*stress, RambergOsgoodStressLogic::IDC_STRESS), 60000.0, 0.1);
+  gui_test::SaveWindowPng(*stress, "ramberg_osgood_stress_dialog");
+
+  // Close: the window goes, the dialog is no longer registered.
+  auto* logic = stress->logic();
+  Click(*stress, IDCANCEL);
+  ASSERT_NE(logic, nullptr);
+  EXPECT_FALSE(logic->isRegistered());
+  EXPECT_EQ(logic->window(), nullptr);
+}
+
+}  // namespace gui_cozzone_dialogs_test

@@ -1,0 +1,225 @@
+// The windows of the Cozzone plastic bending dialogs.
+#include "lorimant/ui/CCozzoneDlg.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/event.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "lorimant/ui/CQHTDialogEx.h"
+#include "lorimant/ui/ExceptionReport.h"
+#include "lorimant/view/SectionDialogs.h"
+
+namespace {
+
+constexpr int kNumberWidth = 130;
+constexpr int kDirectionsWidth = 420;
+
+// Eats Enter and Escape before the dialog sees them.
+class KeySwallower : public wxEvtHandler {
+ public:
+  KeySwallower() { Bind(wxEVT_CHAR_HOOK, &KeySwallower::onKey, this); }
+
+ private:
+  void onKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
+    event.Skip();
+  }
+};
+
+wxArrayString itemsOf(const std::vector<CString>& items) {
+  wxArrayString out;
+  for (const CString& item : items) out.Add(wxString(item.GetString()));
+  return out;
+}
+
+wxFlexGridSizer* threeColumns() {
+  auto* grid = new wxFlexGridSizer(3, wxSize(6, 4));
+  grid->AddGrowableCol(1);
+  return grid;
+}
+
+wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
+  group->Add(inside, 1, wxEXPAND | wxALL, 4);
+  return group;
+}
+
+}  // namespace
+
+// ---- what both windows share ----
+
+CozzoneWindow::CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent)
+    : CDialog(logic.templateId(), parent, wxString(logic.caption().GetString())), m_logic(logic) {
+  m_logic.setLayoutChanged([this] { applyLayout(); });
+  m_logic.setEnd([this](int id) { EndDialog(id); });
+}
+
+CozzoneWindow::~CozzoneWindow() {
+  m_logic.setLayoutChanged({});
+  m_logic.setEnd({});
+  if (m_logic.controls() == this) m_logic.attach(nullptr);
+}
+
+BOOL CozzoneWindow::OnInitDialog() {
+  m_logic.attach(this);
+  return TRUE;
+}
+
+void CozzoneWindow::OnCancel() {
+  CozzoneDialogLogic& logic = m_logic;
+  const UINT id = static_cast<UINT>(closeId());
+  RunGuarded([&logic, id] { logic.OnCommand(id); });
+}
+
+void CozzoneWindow::BindCommand(int id) {
+  auto run = [this, id](wxCommandEvent&) {
+    CozzoneDialogLogic& logic = m_logic;
+    RunGuarded([&logic, id] { logic.OnCommand(static_cast<UINT>(id)); });
+  };
+  Bind(wxEVT_BUTTON, run, id);
+  Bind(wxEVT_CHOICE, run, id);
+}
+
+void CozzoneWindow::AddRow(wxSizer* grid, const wxString& label, wxWindow* control, const wxString& unit) {
+  grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+  control->SetMinSize(wxSize(kNumberWidth, -1));
+  grid->Add(control, 1, wxEXPAND);
+  grid->Add(new wxStaticText(this, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);
+}
+
+void CozzoneWindow::applyLayout() {
+  for (int id : switchedIds())
+    if (wxWindow* control = FindWindow(id)) control->Enable(m_logic.layout().enabled(id));
+}
+
+// ---- the symmetric dialog ----
+
+CCozzoneDlg::CCozzoneDlg(CozzoneLogic& logic, wxWindow* parent) : CozzoneWindow(logic, parent) {}
+
+CCozzoneDlg::~CCozzoneDlg() {
+  if (m_swallowing) PopEventHandler(true);
+}
+
+std::vector<int> CCozzoneDlg::switchedIds() const {
+  return {CozzoneLogic::IDC_FO, CozzoneLogic::IDC_FM, CozzoneLogic::IDC_MAX_SHEAR};
+}
+
+void CCozzoneDlg::CreateControls() {
+  PushEventHandler(new KeySwallower);
+  m_swallowing = true;
+  auto* directions = new wxStaticText(this, wxID_ANY, wxString(CozzoneLogic::kDirections));
+  directions->Wrap(kDirectionsWidth);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(AddButton(CozzoneLogic::IDC_CLOSE, "Close"), 0, wxALL, 4);
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(directions, 0, wxEXPAND | wxALL, 8);
+  all->Add(makeInputs(), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  all->Add(makeResults(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+  all->Add(makeShear(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+  all->Add(buttons, 0, wxEXPAND | wxALL, 4);
+  SetSizer(all);
+  for (int id : {CozzoneLogic::IDC_FM_SOURCE, CozzoneLogic::IDC_FO_SOURCE, CozzoneLogic::IDC_SOLVE,
+                 CozzoneLogic::IDC_MAX_SHEAR, CozzoneLogic::IDC_CLOSE})
+    BindCommand(id);
+}
+
+wxSizer* CCozzoneDlg::makeInputs() {
+  using L = CozzoneLogic;
+  const wxString stress(m_logic.stressUnit().GetString());
+  auto* grid = threeColumns();
+  AddRow(grid, "fm Source", AddCombo(L::IDC_FM_SOURCE, itemsOf(L::fmSources()), false));
+  AddRow(grid, "fm", AddEdit(L::IDC_FM), stress);
+  AddRow(grid, "fo Source", AddCombo(L::IDC_FO_SOURCE, itemsOf(L::foSources()), false));
+  AddRow(grid, "fo", AddEdit(L::IDC_FO), stress);
+  wxButton* solve = AddButton(L::IDC_SOLVE, "Solve");
+  solve->SetToolTip(wxString(L::kSolveTooltip));
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(grid, 0, wxEXPAND);
+  column->Add(solve, 0, wxALIGN_RIGHT | wxTOP, 4);
+  return grouped(this, "Stresses", column);
+}
+
+wxSizer* CCozzoneDlg::makeResults() {
+  using L = CozzoneLogic;
+  auto* grid = threeColumns();
+  AddRow(grid, "Moment Capacity", AddEdit(L::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
+  AddRow(grid, "Shear Correction Factor", AddEdit(L::IDC_SHEAR_FACTOR, wxTE_READONLY));
+  return grouped(this, "Results", grid);
+}
+
+wxSizer* CCozzoneDlg::makeShear() {
+  using L = CozzoneLogic;
+  const wxString stress(m_logic.stressUnit().GetString());
+  auto* grid = threeColumns();
+  AddRow(grid, "Shear Force (V)", AddEdit(L::IDC_V), wxString(m_logic.forceUnit().GetString()));
+  AddRow(grid, "Width (b)", AddEdit(L::IDC_B));
+  auto* outputs = threeColumns();
+  AddRow(outputs, "Maximum Shear Stress", AddEdit(L::IDC_SHEAR, wxTE_READONLY), stress);
+  AddRow(outputs, "Margin of Safety", AddEdit(L::IDC_MS, wxTE_READONLY));
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(grid, 0, wxEXPAND);
+  column->Add(AddButton(L::IDC_MAX_SHEAR, "Compute Max Shear"), 0, wxALIGN_RIGHT | wxTOP | wxBOTTOM, 4);
+  column->Add(outputs, 0, wxEXPAND);
+  return grouped(this, "Maximum Shear", column);
+}
+
+// ---- the unsymmetric dialog ----
+
+CCozzoneGivenCmpStrain::CCozzoneGivenCmpStrain(CozzoneUnsymmetricLogic& logic, wxWindow* parent)
+    : CozzoneWindow(logic, parent) {}
+
+std::vector<int> CCozzoneGivenCmpStrain::switchedIds() const {
+  const auto& ids = CozzoneUnsymmetricLogic::kResultIds;
+  return std::vector<int>(std::begin(ids), std::end(ids));
+}
+
+void CCozzoneGivenCmpStrain::CreateControls() {
+  using U = CozzoneUnsymmetricLogic;
+  auto* inputs = threeColumns();
+  AddRow(inputs, "Y Coord of Neutral Axis", AddEdit(U::IDC_Y), "Default is CG");
+  AddRow(inputs, "Allowable Compressive Strain", AddEdit(U::IDC_STRAIN), "Default is strain at Ftu");
+  auto* results = threeColumns();
+  AddRow(results, "Moment Capacity", AddEdit(U::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
+  AddRow(results, "Shear Correction Factor", AddEdit(U::IDC_SHEAR_FACTOR, wxTE_READONLY));
+  AddRow(results, "Tensile Strain", AddEdit(U::IDC_TENSILE, wxTE_READONLY));
+  AddRow(results, "Compressive Strain", AddEdit(U::IDC_COMPRESSIVE, wxTE_READONLY));
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(AddButton(U::IDC_SOLVE, "Solve"), 0, wxALL, 4);
+  buttons->AddStretchSpacer();
+  buttons->Add(AddButton(U::IDC_CLOSE, "Close"), 0, wxALL, 4);
+  auto* all = new wxBoxSizer(wxVERTICAL);
+  all->Add(grouped(this, "Inputs", inputs), 0, wxEXPAND | wxALL, 6);
+  all->Add(grouped(this, "Results", results), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  all->Add(buttons, 0, wxEXPAND | wxALL, 4);
+  SetSizer(all);
+  for (int id : {U::IDC_SOLVE, U::IDC_CLOSE}) BindCommand(id);
+}
+
+// ---- makers ----
+
+void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
+  factory.registerMaker(SectionDialogKind::Cozzone, [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+    auto dialog = std::make_unique<CozzoneLogic>(view);
+    dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
+      CCozzoneDlg window(static_cast<CozzoneLogic&>(logic), CQHTDialogEx::ParentFor(view));
+      return static_cast<int>(window.DoModal());
+    });
+    return dialog;
+  });
+  factory.registerMaker(SectionDialogKind::CozzoneUnsymmetric,
+                        [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+                          auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
+                          dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
+                            CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic),
+                                                          CQHTDialogEx::ParentFor(view));
+                            return static_cast<int>(window.DoModal());
+                          });
+                          return dialog;
+                        });
+}
