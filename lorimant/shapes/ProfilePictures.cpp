@@ -60,6 +60,7 @@ ProfilePicture picture(const std::vector<Corner>& corners, const std::vector<P>&
 }
 
 // Web, flanges and toes of the extruded profiles, thickness 1 and fillets 1.
+// (The cells are laid in list order: a crowded corner's cell comes early.)
 ProfilePicture extrudedT() {
   return picture({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {5.5, 1, 1}, {5.5, 12, 0}, {4.5, 12, 0}, {4.5, 1, 1}, {0, 1, 0}},
                  {P(0, 0, 0), P(4.5, 0, 0), P(5.5, 0, 0), P(10, 0, 0), P(10, 1, 0), P(5.5, 12, 0), P(4.5, 12, 0),
@@ -72,7 +73,7 @@ ProfilePicture extrudedT() {
                   {1178, L"Thickness", {4, 5}, {}, S::East},
                   {1182, L"Fillet R", {}, {6}, S::NorthWest},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {3}, {}, S::SouthEast},
+                  {1174, L"Angle", {6, 3, 4}, {}, S::East},
                   {962, L"Toe R", {}, {2}, S::NorthEast}});
 }
 
@@ -84,7 +85,7 @@ ProfilePicture extrudedL() {
                   {1189, L"Flange length", {1, 3}, {}, S::South},
                   {1178, L"Flange thick.", {3, 4}, {}, S::East},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {1}, {}, S::SouthWest},
+                  {1174, L"Angle", {6, 1, 3}, {}, S::NorthEast},
                   {1209, L"Toe R", {}, {2}, S::NorthEast}});
 }
 
@@ -111,14 +112,14 @@ ProfilePicture iBeam() {
                   {1178, L"Thickness", {4, 5}, {}, S::East},
                   {1182, L"Fillet R", {}, {10}, S::NorthWest},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {3}, {}, S::SouthEast},
+                  {1174, L"Angle", {8, 3, 4}, {}, S::East},
                   {1167, L"Flange", {10, 9}, {}, S::North},
                   {1169, L"Thickness", {10, 11}, {}, S::West},
                   {1162, L"Flange length", {10, 7}, {}, S::North},
                   {1176, L"Thickness", {6, 7}, {}, S::East},
                   {1171, L"Fillet R", {}, {9}, S::SouthWest},
                   {1160, L"Fillet R", {}, {4}, S::SouthEast},
-                  {1164, L"Angle", {8}, {}, S::NorthEast},
+                  {1164, L"Angle", {3, 8, 7}, {}, S::East},
                   {1185, L"Toe R", {}, {2}, S::East},
                   {1187, L"Flange slope", {}, {2, 3}, S::NorthEast}});
 }
@@ -132,11 +133,11 @@ ProfilePicture extrudedC() {
                   {1189, L"Flange length", {1, 3}, {}, S::South},
                   {1178, L"Thickness", {3, 4}, {}, S::East},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {2}, {}, S::SouthWest},
+                  {1174, L"Angle", {3, 2, 7}, {}, S::East},
                   {1162, L"Flange length", {8, 6}, {}, S::North},
                   {1176, L"Thickness", {5, 6}, {}, S::East},
                   {1160, L"Fillet R", {}, {4}, S::SouthEast},
-                  {1164, L"Angle", {7}, {}, S::NorthWest},
+                  {1164, L"Angle", {2, 7, 6}, {}, S::East},
                   {1213, L"Toe R", {}, {2}, S::NorthEast},
                   {1187, L"Slope (Deg)", {}, {2, 3}, S::North}});
 }
@@ -150,11 +151,11 @@ ProfilePicture extrudedZ() {
                   {1189, L"Flange length", {1, 3}, {}, S::South},
                   {1184, L"Thickness", {1, 8}, {}, S::West},
                   {1182, L"Fillet R", {}, {6}, S::NorthWest},
-                  {1174, L"Angle", {2}, {}, S::SouthWest},
+                  {1174, L"Angle", {1, 2, 7}, {}, S::West},
                   {1162, L"Flange length", {7, 5}, {}, S::North},
                   {1176, L"Thickness", {4, 5}, {}, S::East},
                   {1160, L"Fillet R", {}, {2}, S::SouthEast},
-                  {1164, L"Angle", {6}, {}, S::NorthEast},
+                  {1164, L"Angle", {3, 6, 5}, {}, S::East},
                   {1197, L"Toe R", {}, {3}, S::SouthEast}});
 }
 
@@ -176,14 +177,14 @@ ProfilePicture extrudedJ() {
                   {1189, L"Flange length", {1, 3}, {}, S::South},
                   {1178, L"Thickness", {3, 4}, {}, S::East},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {2}, {}, S::NorthEast},
+                  {1164, L"Angle", {6, 7, 2}, {}, S::East},
+                  {1160, L"Fillet R", {}, {4}, S::SouthEast},
+                  {1174, L"Angle", {7, 2, 3}, {}, S::East},
                   {1167, L"Flange", {9, 8}, {}, S::North},
                   {1169, L"Thickness", {9, 10}, {}, S::West},
                   {1162, L"Flange length", {9, 6}, {}, S::North},
                   {1176, L"Thickness", {5, 6}, {}, S::East},
                   {1171, L"Fillet R", {}, {9}, S::SouthWest},
-                  {1160, L"Fillet R", {}, {4}, S::SouthEast},
-                  {1164, L"Angle", {7}, {}, S::SouthEast},
                   {952, L"Toe R", {}, {2}, S::East}});
 }
 
@@ -196,7 +197,7 @@ ProfilePicture formedL() {
                   {1116, L"Thickness", {1, 2}, {}, S::South},
                   {1189, L"Flange length", {1, 6}, {}, S::West},
                   {1198, L"Radius", {}, {2}, S::SouthEast},
-                  {1174, L"Angle", {6}, {}, S::NorthWest}});
+                  {1174, L"Angle", {5, 6, 1}, {}, S::East}});
 }
 
 ProfilePicture formedC() {
@@ -207,10 +208,10 @@ ProfilePicture formedC() {
                   {1116, L"Thickness", {1, 2}, {}, S::South},
                   {1162, L"Flange length", {6, 7}, {}, S::East},
                   {1160, L"Radius", {}, {3}, S::SouthWest},
-                  {1164, L"Angle", {7}, {}, S::NorthEast},
+                  {1164, L"Angle", {6, 7, 8}, {}, S::West},
                   {1189, L"Flange length", {1, 8}, {}, S::West},
                   {1182, L"Radius", {}, {2}, S::SouthEast},
-                  {1174, L"Angle", {3}, {}, S::South}});
+                  {1174, L"Angle", {2, 3, 4}, {}, S::East}});
 }
 
 ProfilePicture formedZ() {
@@ -221,18 +222,20 @@ ProfilePicture formedZ() {
                   {1116, L"Thickness", {1, 2}, {}, S::South},
                   {1162, L"Flange length", {5, 4}, {}, S::East},
                   {1200, L"Radius", {}, {6}, S::NorthWest},
-                  {1164, L"Angle", {7}, {}, S::West},
+                  {1164, L"Angle", {6, 7, 8}, {}, S::West},
                   {1189, L"Flange length", {1, 8}, {}, S::West},
                   {1198, L"Radius", {}, {2}, S::SouthEast},
-                  {1174, L"Angle", {3}, {}, S::East}});
+                  {1174, L"Angle", {2, 3, 4}, {}, S::East}});
 }
 
 // ---- fitting and laying the cells ----
 
-constexpr int kSideMargin = 92;  // room beside the profile for cells
+constexpr int kSideMargin = 86;  // room beside the profile for cells
 constexpr int kTopMargin = ProfilePictureSize::kCaption + 56;
 constexpr int kBottomMargin = 64;
 
+// How far down the preference a place over the profile counts.
+constexpr std::size_t kOverPenalty = 9;
 // Direction of each side in pixels (y down).
 constexpr int kSideX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int kSideY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
@@ -288,7 +291,7 @@ std::vector<PictureRect> candidates(const P& anchor, int side, int width, int he
   std::vector<PictureRect> out;
   for (int k : {0, 1, -1, 2, -2, 3, -3, 4}) {
     const int s = ((side + k) % 8 + 8) % 8;
-    for (double gap : {8.0, 36.0, 72.0})
+    for (double gap : {8.0, 36.0, 54.0, 72.0})
       out.push_back(unitAt(anchor.x + kSideX[s] * (hw + gap), anchor.y + kSideY[s] * (hh + gap), width, height));
   }
   return out;
@@ -356,16 +359,15 @@ std::vector<ProfileCellBox> LayProfileCells(const ProfilePicture& picture, int w
     for (int k : place.corners) sum += picture.corners.at(static_cast<std::size_t>(k));
     const P anchor = fit.map(sum / static_cast<double>(place.points.size() + place.corners.size()));
     const std::vector<PictureRect> tries = candidates(anchor, place.side, width, height);
+    // The free candidate first in preference, one over the profile or its
+    // numbers counting as if it came a little over two sides later.
     PictureRect unit = tries.front();
-    const auto strict = std::find_if(tries.begin(), tries.end(),
-                                     [&](const PictureRect& r) { return layout.free(r) && layout.clear(r); });
-    const auto loose = std::find_if(tries.begin(), tries.end(), [&](const PictureRect& r) { return layout.free(r); });
-    if (strict != tries.end())
-      unit = *strict;
-    else if (loose != tries.end())
-      unit = *loose;
-    else
-      nearestFree(layout, anchor, unit);
+    std::size_t best = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+      const std::size_t rank = i + (layout.clear(tries[i]) ? 0 : kOverPenalty);
+      if (rank < best && layout.free(tries[i])) best = rank, unit = tries[i];
+    }
+    if (best == std::numeric_limits<std::size_t>::max()) nearestFree(layout, anchor, unit);
     layout.taken.push_back(unit);
     const PictureRect label{unit.x, unit.y, unit.width, ProfilePictureSize::kLabelHeight};
     const PictureRect box{unit.x, unit.y + ProfilePictureSize::kLabelHeight, unit.width, ProfilePictureSize::kBoxHeight};

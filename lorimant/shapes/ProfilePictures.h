@@ -13,7 +13,8 @@
 
 // Where a dimension cell goes: beside the middle of the listed defining
 // points (counted from 1) and outline corners (counted from 0), towards
-// the side it prefers.
+// the side it prefers. A length lists its two ends, an angle its three
+// points (the middle falls inside the angle), a radius its rounded corner.
 struct ProfileCellPlace {
   enum Side { East, NorthEast, North, NorthWest, West, SouthWest, South, SouthEast };
   int id;
@@ -66,7 +67,7 @@ struct ProfileCellBox {
 
 namespace ProfilePictureSize {
 inline constexpr int kCaption = 30;      // strip at the top for the member's caption
-inline constexpr int kCellWidth = 76;    // a cell's box and label
+inline constexpr int kCellWidth = 72;    // a cell's box and label
 inline constexpr int kLabelHeight = 15;
 inline constexpr int kBoxHeight = 24;
 }  // namespace ProfilePictureSize

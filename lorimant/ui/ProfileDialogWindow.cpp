@@ -30,8 +30,10 @@ class ProfilePicturePanel : public wxPanel {
       : wxPanel(parent, member.pictureId, at(ProfileDialogWindow::kPictureX, ProfileDialogWindow::kPictureY),
                 wxSize(ProfileDialogWindow::kPictureWidth, ProfileDialogWindow::kPictureHeight), wxBORDER_SUNKEN),
         m_caption(member.caption),
-        m_picture(ProfilePictureOf(member.kind)),
-        m_cells(LayProfileCells(m_picture, ProfileDialogWindow::kPictureWidth, ProfileDialogWindow::kPictureHeight)) {
+        m_picture(ProfilePictureOf(member.kind)) {
+    // Within the border: the cells are children and place in the client area.
+    const wxSize client = GetClientSize();
+    m_cells = LayProfileCells(m_picture, client.x, client.y);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &ProfilePicturePanel::onPaint, this);
   }
@@ -50,8 +52,7 @@ class ProfilePicturePanel : public wxPanel {
   }
 
   void drawProfile(wxDC& dc) {
-    const PictureFit fit =
-        FitProfilePicture(m_picture, ProfileDialogWindow::kPictureWidth, ProfileDialogWindow::kPictureHeight);
+    const PictureFit fit = FitProfilePicture(m_picture, GetClientSize().x, GetClientSize().y);
     std::vector<wxPoint> outline;
     double cx = 0.0, cy = 0.0;
     for (const Point<double>& p : PictureOutline(m_picture.outline, 12)) {
