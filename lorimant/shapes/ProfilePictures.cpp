@@ -74,7 +74,7 @@ ProfilePicture extrudedT() {
                   {1182, L"Fillet R", {}, {6}, S::NorthWest},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
                   {1174, L"Angle", {6, 3, 4}, {}, S::East},
-                  {962, L"Toe R", {}, {2}, S::NorthEast}});
+                  {962, L"Toe Radius", {}, {2}, S::NorthEast}});
 }
 
 ProfilePicture extrudedL() {
@@ -86,7 +86,7 @@ ProfilePicture extrudedL() {
                   {1178, L"Flange thick.", {3, 4}, {}, S::East},
                   {1180, L"Fillet R", {}, {3}, S::NorthEast},
                   {1174, L"Angle", {6, 1, 3}, {}, S::NorthEast},
-                  {1209, L"Toe R", {}, {2}, S::NorthEast}});
+                  {1209, L"Toe Radius", {}, {2}, S::NorthEast}});
 }
 
 ProfilePicture iBeam() {
@@ -120,8 +120,8 @@ ProfilePicture iBeam() {
                   {1171, L"Fillet R", {}, {9}, S::SouthWest},
                   {1160, L"Fillet R", {}, {4}, S::SouthEast},
                   {1164, L"Angle", {3, 8, 7}, {}, S::East},
-                  {1185, L"Toe R", {}, {2}, S::East},
-                  {1187, L"Flange slope", {}, {2, 3}, S::NorthEast}});
+                  {1185, L"Toe Radius", {}, {2}, S::East},
+                  {1187, L"Flange Slope", {}, {2, 3}, S::NorthEast}});
 }
 
 ProfilePicture extrudedC() {
@@ -138,7 +138,7 @@ ProfilePicture extrudedC() {
                   {1176, L"Thickness", {5, 6}, {}, S::East},
                   {1160, L"Fillet R", {}, {4}, S::SouthEast},
                   {1164, L"Angle", {2, 7, 6}, {}, S::East},
-                  {1213, L"Toe R", {}, {2}, S::NorthEast},
+                  {1213, L"Toe Radius", {}, {2}, S::NorthEast},
                   {1187, L"Slope (Deg)", {}, {2, 3}, S::North}});
 }
 
@@ -156,7 +156,7 @@ ProfilePicture extrudedZ() {
                   {1176, L"Thickness", {4, 5}, {}, S::East},
                   {1160, L"Fillet R", {}, {2}, S::SouthEast},
                   {1164, L"Angle", {3, 6, 5}, {}, S::East},
-                  {1197, L"Toe R", {}, {3}, S::SouthEast}});
+                  {1197, L"Toe Radius", {}, {3}, S::SouthEast}});
 }
 
 ProfilePicture extrudedJ() {
@@ -185,7 +185,7 @@ ProfilePicture extrudedJ() {
                   {1162, L"Flange length", {9, 6}, {}, S::North},
                   {1176, L"Thickness", {5, 6}, {}, S::East},
                   {1171, L"Fillet R", {}, {9}, S::SouthWest},
-                  {952, L"Toe R", {}, {2}, S::East}});
+                  {952, L"Toe Radius", {}, {2}, S::East}});
 }
 
 // The formed profiles: thickness 1, bends of inside radius 1 (outside 2);
@@ -370,7 +370,8 @@ std::vector<ProfileCellBox> LayProfileCells(const ProfilePicture& picture, int w
     if (best == std::numeric_limits<std::size_t>::max()) nearestFree(layout, anchor, unit);
     layout.taken.push_back(unit);
     const PictureRect label{unit.x, unit.y, unit.width, ProfilePictureSize::kLabelHeight};
-    const PictureRect box{unit.x, unit.y + ProfilePictureSize::kLabelHeight, unit.width, ProfilePictureSize::kBoxHeight};
+    const PictureRect box{unit.x, unit.y + ProfilePictureSize::kLabelHeight, unit.width,
+                          ProfilePictureSize::kBoxHeight};
     boxes.push_back(ProfileCellBox{place.id, place.label, label, box, anchor});
   }
   return boxes;

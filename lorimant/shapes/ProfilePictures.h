@@ -50,7 +50,9 @@ struct PictureRect {
 // outline fitted and centred below the caption strip.
 struct PictureFit {
   double scale = 1.0, offsetX = 0.0, offsetY = 0.0;
-  Point<double> map(const Point<double>& p) const { return Point<double>(offsetX + scale * p.x, offsetY - scale * p.y, 0.0); }
+  Point<double> map(const Point<double>& p) const {
+    return Point<double>(offsetX + scale * p.x, offsetY - scale * p.y, 0.0);
+  }
 };
 
 // A cell laid over the picture: its label strip above its box, and the

@@ -104,7 +104,8 @@ TEST(ProfilePictureCells, EveryCellLiesInsideThePictureAndNoTwoOverlap) {
       const double dx = std::max({unit.x - boxes[i].anchor.x, 0.0, boxes[i].anchor.x - (unit.x + unit.width)});
       const double dy = std::max({unit.y - boxes[i].anchor.y, 0.0, boxes[i].anchor.y - (unit.y + unit.height)});
       EXPECT_LT(std::hypot(dx, dy), 110.0) << boxes[i].id;
-      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes[j].unit().intersects(unit)) << boxes[i].id << " " << boxes[j].id;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(boxes[j].unit().intersects(unit)) << boxes[i].id << " " << boxes[j].id;
     }
     EXPECT_EQ(placed, cells);
     EXPECT_EQ(boxes.size(), cells.size());

@@ -19,7 +19,9 @@ namespace {
 constexpr int kBoxHeight = 28;  // the boxes below the picture
 
 wxPoint at(int x, int y) { return wxPoint(x, y); }
-wxPoint pixel(const Point<double>& p) { return wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); }
+wxPoint pixel(const Point<double>& p) {
+  return wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
 
 // The picture area: the member's caption, its default profile with the
 // numbered defining points, and a leader from each cell's label to the
@@ -75,7 +77,8 @@ class ProfilePicturePanel : public wxPanel {
       const wxString number = wxString::Format("%zu", i + 1);
       const wxSize size = dc.GetTextExtent(number);
       const double dx = p.x - cx, dy = p.y - cy, d = std::max(std::hypot(dx, dy), 1.0);
-      dc.DrawText(number, p.x + static_cast<int>(dx / d * 11) - size.x / 2, p.y + static_cast<int>(dy / d * 11) - size.y / 2);
+      const wxPoint off(static_cast<int>(dx / d * 11), static_cast<int>(dy / d * 11));
+      dc.DrawText(number, p.x + off.x - size.x / 2, p.y + off.y - size.y / 2);
     }
   }
 
