@@ -120,8 +120,12 @@ BasicShapePicture BasicShapePictureOf(int kind) {
 }
 
 std::vector<Point<double>> PictureOutline(const BasicShapePicture& picture, int arcSteps) {
+  return PictureOutline(picture.outline, arcSteps);
+}
+
+std::vector<Point<double>> PictureOutline(const std::vector<PictureSegment>& outline, int arcSteps) {
   std::vector<Point<double>> out;
-  for (const PictureSegment& s : picture.outline) {
+  for (const PictureSegment& s : outline) {
     if (!s.arc) {
       out.push_back(s.start);
       continue;

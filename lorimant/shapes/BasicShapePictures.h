@@ -33,3 +33,5 @@ BasicShapePicture BasicShapePictureOf(int kind);
 // The outline as a closed polyline: every line's start and arcStep points
 // along every arc, then the first point again.
 std::vector<Point<double>> PictureOutline(const BasicShapePicture& picture, int arcSteps = 24);
+// The same for any closed outline given piece after piece.
+std::vector<Point<double>> PictureOutline(const std::vector<PictureSegment>& outline, int arcSteps = 24);

@@ -4,12 +4,14 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/shapes/ProfilePictures.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_journal_replay.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
@@ -46,15 +48,24 @@ class GuiProfileDialogs : public GuiSectionViewTest {
     if (dialog == nullptr) return nullptr;
     return dynamic_cast<ProfileDialogWindow*>(dialog->window());
   }
-  // Every number cell lies inside the picture and no two overlap.
+  // The picture at (7, 7), 400 x 584 of the 419 x 762 client; every
+  // number cell where the member's picture places it, inside the picture,
+  // no two overlapping.
   static void expectCellsOverPicture(ProfileDialogWindow& w, const D& dialog) {
-    const wxRect picture(wxPoint(0, 0), w.picture()->GetSize());
+    EXPECT_EQ(w.GetClientSize(), wxSize(419, 762));
+    EXPECT_EQ(w.picture()->GetRect(), wxRect(7, 7, 400, 584));
+    const wxRect picture(wxPoint(0, 0), w.picture()->GetClientSize());
+    const std::vector<ProfileCellBox> boxes =
+        LayProfileCells(ProfilePictureOf(dialog.member().kind), picture.width, picture.height);
     std::vector<wxRect> seen;
     for (int id : dialog.numberCells()) {
       wxWindow* cell = w.FindWindow(id);
       ASSERT_NE(cell, nullptr) << id;
       EXPECT_EQ(cell->GetParent(), w.picture()) << id;
       const wxRect r = cell->GetRect();
+      const auto box = std::find_if(boxes.begin(), boxes.end(), [id](const ProfileCellBox& b) { return b.id == id; });
+      ASSERT_NE(box, boxes.end()) << id;
+      EXPECT_EQ(r, wxRect(box->box.x, box->box.y, box->box.width, box->box.height)) << id;
       EXPECT_TRUE(picture.Contains(r)) << id;
       for (const wxRect& other : seen) EXPECT_FALSE(other.Intersects(r)) << id;
       seen.push_back(r);

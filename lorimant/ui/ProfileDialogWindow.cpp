@@ -8,41 +8,101 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "lorimant/shapes/ProfilePictures.h"
 #include "lorimant/ui/ExceptionReport.h"
 
 namespace {
 
-// Cells over the picture: two columns of a label above its box.
-// (in the picture's own coordinates)
-constexpr int kCellColumns[2] = {10, 205};
-constexpr int kCellWidth = 185;
-constexpr int kCellTop = 34;
-constexpr int kCellPitch = 58;
-constexpr int kLabelHeight = 18;
-constexpr int kBoxHeight = 28;
+constexpr int kBoxHeight = 28;  // the boxes below the picture
 
 wxPoint at(int x, int y) { return wxPoint(x, y); }
+wxPoint pixel(const Point<double>& p) {
+  return wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
 
-// The picture area: the member's caption over a light ground.
+// The picture area: the member's caption, its default profile with the
+// numbered defining points, and a leader from each cell's label to the
+// dimension it stands for. The cells themselves are child windows.
 class ProfilePicturePanel : public wxPanel {
  public:
-  ProfilePicturePanel(wxWindow* parent, int id, const wxString& caption)
-      : wxPanel(parent, id, at(ProfileDialogWindow::kPictureX, ProfileDialogWindow::kPictureY),
+  ProfilePicturePanel(wxWindow* parent, const ProfileMember& member)
+      : wxPanel(parent, member.pictureId, at(ProfileDialogWindow::kPictureX, ProfileDialogWindow::kPictureY),
                 wxSize(ProfileDialogWindow::kPictureWidth, ProfileDialogWindow::kPictureHeight), wxBORDER_SUNKEN),
-        m_caption(caption) {
+        m_caption(member.caption),
+        m_picture(ProfilePictureOf(member.kind)) {
+    // Within the border: the cells are children and place in the client area.
+    const wxSize client = GetClientSize();
+    m_cells = LayProfileCells(m_picture, client.x, client.y);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-      wxAutoBufferedPaintDC dc(this);
-      dc.SetBackground(wxBrush(wxColour(236, 242, 250)));
-      dc.Clear();
-      dc.SetFont(wxFont(wxFontInfo(11).Bold()));
-      dc.SetTextForeground(wxColour(20, 40, 120));
-      dc.DrawText(m_caption, 10, 6);
-    });
+    Bind(wxEVT_PAINT, &ProfilePicturePanel::onPaint, this);
   }
+  const std::vector<ProfileCellBox>& cells() const { return m_cells; }
 
  private:
+  void onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxColour(236, 242, 250)));
+    dc.Clear();
+    dc.SetFont(wxFont(wxFontInfo(11).Bold()));
+    dc.SetTextForeground(wxColour(20, 40, 120));
+    dc.DrawText(m_caption, 10, 6);
+    drawProfile(dc);
+    drawCells(dc);
+  }
+
+  void drawProfile(wxDC& dc) {
+    const PictureFit fit = FitProfilePicture(m_picture, GetClientSize().x, GetClientSize().y);
+    std::vector<wxPoint> outline;
+    double cx = 0.0, cy = 0.0;
+    for (const Point<double>& p : PictureOutline(m_picture.outline, 12)) {
+      outline.push_back(pixel(fit.map(p)));
+      cx += outline.back().x, cy += outline.back().y;
+    }
+    if (outline.empty()) return;
+    cx /= outline.size(), cy /= outline.size();
+    dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
+    dc.SetBrush(wxBrush(wxColour(176, 188, 204)));
+    dc.DrawPolygon(static_cast<int>(outline.size()), outline.data());
+    // Each numbered point: a dot, its number set off away from the middle.
+    dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+    dc.SetTextForeground(wxColour(170, 20, 20));
+    for (std::size_t i = 0; i < m_picture.points.size(); ++i) {
+      const wxPoint p = pixel(fit.map(m_picture.points[i]));
+      dc.SetPen(wxPen(wxColour(170, 20, 20)));
+      dc.SetBrush(wxBrush(wxColour(170, 20, 20)));
+      dc.DrawCircle(p, 3);
+      const wxString number = wxString::Format("%zu", i + 1);
+      const wxSize size = dc.GetTextExtent(number);
+      const double dx = p.x - cx, dy = p.y - cy, d = std::max(std::hypot(dx, dy), 1.0);
+      const wxPoint off(static_cast<int>(dx / d * 11), static_cast<int>(dy / d * 11));
+      dc.DrawText(number, p.x + off.x - size.x / 2, p.y + off.y - size.y / 2);
+    }
+  }
+
+  void drawCells(wxDC& dc) {
+    dc.SetFont(wxFont(wxFontInfo(8)));
+    dc.SetTextForeground(wxColour(20, 40, 120));
+    for (const ProfileCellBox& c : m_cells) {
+      const wxPoint anchor = pixel(c.anchor);
+      const wxRect unit(c.unit().x, c.unit().y, c.unit().width, c.unit().height);
+      // The leader runs from the cell's nearest edge to the dimension.
+      const wxPoint from(std::clamp(anchor.x, unit.GetLeft(), unit.GetRight()),
+                         std::clamp(anchor.y, unit.GetTop(), unit.GetBottom()));
+      dc.SetPen(wxPen(wxColour(40, 90, 190), 1, wxPENSTYLE_SHORT_DASH));
+      if (!unit.Contains(anchor)) dc.DrawLine(from, anchor);
+      dc.SetPen(wxPen(wxColour(40, 90, 190)));
+      dc.SetBrush(wxBrush(wxColour(40, 90, 190)));
+      dc.DrawCircle(anchor, 2);
+      dc.DrawText(c.label, c.labelRect.x + 1, c.labelRect.y);
+    }
+  }
+
   wxString m_caption;
+  ProfilePicture m_picture;
+  std::vector<ProfileCellBox> m_cells;
 };
 
 }  // namespace
@@ -61,18 +121,13 @@ void ProfileDialogWindow::bindFocus(int id) {
   });
 }
 
-void ProfileDialogWindow::makeCells(const ProfileMember& member) {
-  std::vector<ProfileCell> cells = member.dimensions;
-  cells.insert(cells.end(), member.trailing.begin(), member.trailing.end());
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const int x = kCellColumns[i % 2];
-    const int y = kCellTop + static_cast<int>(i / 2) * kCellPitch;
-    wxString label = cells[i].parameter;
-    if (label == "toeRadius") label = "Toe Radius";
-    if (label == "flangeSlope") label = "Flange Slope (Deg)";
-    if (label == "flangeRadius") label = "Flange Slope";
-    AddLabel(wxID_STATIC, label, m_picture)->SetPosition(at(x, y));
-    AddEdit(cells[i].id, 0, m_picture)->SetSize(x, y + kLabelHeight, kCellWidth, kBoxHeight);
+void ProfileDialogWindow::makeCells() {
+  // Each cell over the picture beside the dimension it stands for, above it in the z-order.
+  for (const ProfileCellBox& c : static_cast<ProfilePicturePanel*>(m_picture)->cells()) {
+    wxTextCtrl* cell = AddEdit(c.id, 0, m_picture);
+    cell->SetSize(c.box.x, c.box.y, c.box.width, c.box.height);
+    cell->SetToolTip(wxString(c.label));
+    cell->Raise();
   }
 }
 
@@ -108,18 +163,22 @@ void ProfileDialogWindow::makeButtons(const ProfileMember& member) {
     wxButton* button = AddButton(b.id, wxString(b.label).Trim());
     button->SetFont(button->GetFont().Smaller());
     button->SetSize(x, 724, 132, kBoxHeight);
-    BindCommand(b.id);
+    Bind(wxEVT_BUTTON, [this, b](wxCommandEvent&) { onStandardShape(b); }, b.id);
     x += 136;
   }
+}
+
+void ProfileDialogWindow::onStandardShape(const ProfileShapeButton& button) {
+  if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, button] { p->OnCommand(static_cast<UINT>(button.id)); });
 }
 
 void ProfileDialogWindow::CreateControls() {
   CFormedExtrudedDlg* p = profile();
   if (p == nullptr) return;
   const ProfileMember& member = p->member();
-  m_picture = new ProfilePicturePanel(this, member.pictureId, wxString(member.caption));
+  m_picture = new ProfilePicturePanel(this, member);
   m_picture->Lower();
-  makeCells(member);
+  makeCells();
   makePosition();
   makeButtons(member);
   SetClientSize(kClientWidth, kClientHeight);

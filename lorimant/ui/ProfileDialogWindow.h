@@ -26,9 +26,11 @@ class ProfileDialogWindow : public CQHTDialogEx, public DialogLayoutWindow {
 
  private:
   CFormedExtrudedDlg* profile() const { return dynamic_cast<CFormedExtrudedDlg*>(logic()); }
-  void makeCells(const ProfileMember& member);
+  void makeCells();
   void makePosition();
   void makeButtons(const ProfileMember& member);
+  // A standard-shape button was pressed: the browser of its database and type.
+  void onStandardShape(const ProfileShapeButton& button);
   // Tells the rules when a cell takes or loses the focus.
   void bindFocus(int id);
 
