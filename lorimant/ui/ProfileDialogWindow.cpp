@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "lorimant/ui/CShapeDatabaseWindow.h"
 #include "lorimant/ui/ExceptionReport.h"
 
 namespace {
@@ -122,6 +123,7 @@ void ProfileDialogWindow::CreateControls() {
   makeCells(member);
   makePosition();
   makeButtons(member);
+  BindStandardShapeButtons(*this);
   SetClientSize(kClientWidth, kClientHeight);
   for (int id : p->inputCells()) bindFocus(id);
   // Enter and Escape neither close the dialog nor press a button.
