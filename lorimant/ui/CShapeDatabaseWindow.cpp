@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
@@ -20,8 +21,10 @@
 namespace {
 
 constexpr int kBoundWidth = 130;
-constexpr int kGridWidth = 560;
-constexpr int kGridHeight = 330;
+constexpr int kGridWidth = 620;
+constexpr int kGridHeight = 420;
+// Room beside a grid label: the margin and the cell padding.
+constexpr int kLabelPadding = 40;
 
 }  // namespace
 
@@ -115,15 +118,18 @@ void CShapeDatabaseWindow::showRange() { UpdateData(FALSE); }
 void CShapeDatabaseWindow::showGrid() {
   if (m_grid == nullptr) return;
   m_grid->GetPage(0)->Clear();
+  int widest = 0;
   for (const ShapePropertyRow& row : grid()) {
     const wxString label(row.label.GetString());
+    widest = std::max(widest, m_grid->GetGrid()->GetTextExtent(label).x);
     wxPGProperty* p = row.value ? static_cast<wxPGProperty*>(new wxFloatProperty(label, label, *row.value))
                                 : new wxStringProperty(label, label, wxEmptyString);
     m_grid->Append(p);
     p->SetHelpString(label);
     m_grid->SetPropertyReadOnly(p);
   }
-  m_grid->SetSplitterPosition(kNameColumnWidth);
+  // The names column is 300 pixels, wider when a label needs it.
+  m_grid->SetSplitterPosition(std::max(kNameColumnWidth, widest + kLabelPadding));
 }
 
 void RunShapeDatabase(CFormedExtrudedDlg& owner, int databaseIndex, wxWindow* parent) {

@@ -13,7 +13,7 @@ class wxPropertyGridManager;
 
 class CShapeDatabaseWindow : public CModalBase, public CShapeDatabase {
  public:
-  // The first grid column's width and the description area's height in text rows.
+  // The least width of the grid's names column and the description area's height in text rows.
   static constexpr int kNameColumnWidth = 300;
   static constexpr int kDescriptionRows = 3;
 
