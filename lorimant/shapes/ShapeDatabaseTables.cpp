@@ -101,27 +101,20 @@ const std::vector<ShapeTable>& listTables(int databaseIndex, int family) {
 }
 
 const std::vector<ShapeTable>& rangeTables(int databaseIndex, int family) {
-  static const TableMap map = {
-      {{kBritish, kAngles}, {kEqAngles, kUneqAngles}},
-      {{kEuropean, kAngles}, {kEqAngles, kUneqAngles}},
-      {{kBritish, kChannels}, {{"PFC", L"", false}}},
-      {{kEuropean, kChannels}, {{"UPE", L"", false}, {"UPN", L"", false}}},
-      {{kBritish, kIShapes}, kBritishBeams},
-      {{kEuropean, kIShapes}, {{"H_IBeamProps", L"", false}, {"IPE_Props", L"", false}, {"IPN_Props", L"", false}}},
-  };
-  return lookUp(map, databaseIndex, family);
+  // The European beams' properties lie in tables of their own.
+  static const std::vector<ShapeTable> europeanBeams = {
+      {"H_IBeamProps", L"", false}, {"IPE_Props", L"", false}, {"IPN_Props", L"", false}};
+  if (databaseIndex == kEuropean && family == kIShapes) return europeanBeams;
+  return listTables(databaseIndex, family);
 }
 
 const std::vector<ShapeTable>& filterTables(int databaseIndex, int family) {
-  static const TableMap map = {
-      {{kBritish, kAngles}, {kUneqAngles, kEqAngles}},
-      {{kEuropean, kAngles}, {kUneqAngles, kEqAngles}},
-      {{kBritish, kChannels}, {{"PFC", L"", false}}},
-      {{kEuropean, kChannels}, {{"UPE", L"", false}, {"UPN", L"", false}}},
-      {{kBritish, kIShapes}, kBritishBeams},
-      {{kEuropean, kIShapes}, {{"H_IbeamProps", L"", false}, {"IPE_Props", L"", false}, {"IPN_Props", L"", false}}},
-  };
-  return lookUp(map, databaseIndex, family);
+  static const std::vector<ShapeTable> angles = {kUneqAngles, kEqAngles};
+  static const std::vector<ShapeTable> europeanBeams = {
+      {"H_IbeamProps", L"", false}, {"IPE_Props", L"", false}, {"IPN_Props", L"", false}};
+  if (databaseIndex != CShapeDatabase::kAmerican && family == kAngles) return angles;
+  if (databaseIndex == kEuropean && family == kIShapes) return europeanBeams;
+  return listTables(databaseIndex, family);
 }
 
 std::string tableColumn(int databaseIndex, const ShapeTable& table, const std::string& column) {
