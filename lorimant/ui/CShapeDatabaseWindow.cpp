@@ -60,12 +60,17 @@ void CShapeDatabaseWindow::CreateControls() {
            wxLEFT | wxRIGHT | wxTOP, 10);
   // Rows in the order the database gives them; the names column fixed wide.
   m_grid = new wxPropertyGridManager(this, IDC_PROPERTY_GRID, wxDefaultPosition, wxSize(kGridWidth, kGridHeight),
-                                     wxPG_DESCRIPTION | wxPG_STATIC_SPLITTER);
+                                     wxPG_STATIC_SPLITTER);
+  // The grid learns its size before it lays out its parts (GTK tells it
+  // late), and only then gets its description area: laid out before, the
+  // area would be given a negative width.
+  m_grid->SendSizeEvent();
+  m_grid->SetWindowStyleFlag(m_grid->GetWindowStyleFlag() | wxPG_DESCRIPTION);
   m_grid->AddPage();
+  m_grid->SetDescBoxHeight(kDescriptionRows * GetCharHeight() + 8);
   m_grid->ShowHeader();
   m_grid->SetColumnTitle(0, "Property");
   m_grid->SetColumnTitle(1, "Value");
-  m_grid->SetDescBoxHeight(kDescriptionRows * GetCharHeight() + 8);
   m_grid->SetSplitterPosition(kNameColumnWidth);
   top->Add(m_grid, 1, wxEXPAND | wxALL, 10);
   top->Add(MakeOkCancelRow(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
