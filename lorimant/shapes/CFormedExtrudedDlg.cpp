@@ -2,6 +2,7 @@
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "analysis/geometry/PlanarGeometry.h"
 #include "analysis/model/Globals.h"
@@ -167,6 +168,30 @@ void CFormedExtrudedDlg::pointPicked(Point<double> p) {
     *value = d2 < kNoDistance2 ? 0.0 : std::sqrt(d2);
   }
   afterPickResult();
+}
+
+// ---- standard shapes ----
+
+double* CFormedExtrudedDlg::parameterField(const wchar_t* parameter) {
+  const CString name(parameter);
+  for (std::size_t i = 0; i < m_member.dimensions.size(); ++i)
+    if (name == m_member.dimensions[i].parameter) return &m_dimensions[i];
+  for (std::size_t i = 0; i < m_member.trailing.size(); ++i)
+    if (name == m_member.trailing[i].parameter) return &m_trailing[i];
+  return nullptr;
+}
+
+void CFormedExtrudedDlg::takeStandardShape(const CString& name, const std::vector<ParameterValue>& values) {
+  std::vector<double*> fields;
+  for (const ParameterValue& v : values) {
+    double* field = parameterField(v.parameter);
+    if (field == nullptr) throw std::logic_error("The profile has no dimension " + CString(v.parameter).ToUtf8());
+    fields.push_back(field);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) *fields[i] = values[i].value;
+  m_name = name;
+  m_named = true;
+  UpdateData(FALSE);
 }
 
 // ---- data exchange and buttons ----

@@ -65,7 +65,7 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
 
   // ---- buttons ----
   void DoDataExchange(CDataExchange* pDX) override;
-  // Apply (200 or 1202); the standard-shape buttons have no browser yet.
+  // Apply (200 or 1202); the window opens the standard-shape browser itself.
   void OnCommand(UINT id) override;
   // Builds (replacing an applied part) and closes; stays open on a refusal.
   void OnOK() override;
@@ -75,6 +75,20 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
   void OnApply();
   // Enter and Escape are swallowed: true for their key codes.
   static bool PreTranslateKey(int keyCode) { return keyCode == 13 || keyCode == 27 || keyCode == 370; }
+
+  // ---- standard shapes ----
+  // A value for the field of one builder parameter.
+  struct ParameterValue {
+    const wchar_t* parameter;
+    double value;
+  };
+  // The field of a builder parameter (a dimension, the toe radius or the
+  // flange slope or radius); null when the member has none of that name.
+  double* parameterField(const wchar_t* parameter);
+  // Takes a standard section: each value into the field of its parameter
+  // and name into the name, then shows the fields in the window. Throws
+  // std::logic_error, changing nothing, when a parameter is not the member's.
+  void takeStandardShape(const CString& name, const std::vector<ParameterValue>& values);
 
   // The builder's numeric arguments of the current values.
   std::vector<double> builderValues() const;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "lorimant/shapes/ProfilePictures.h"
+#include "lorimant/ui/CShapeDatabaseWindow.h"
 #include "lorimant/ui/ExceptionReport.h"
 
 namespace {
@@ -163,13 +164,8 @@ void ProfileDialogWindow::makeButtons(const ProfileMember& member) {
     wxButton* button = AddButton(b.id, wxString(b.label).Trim());
     button->SetFont(button->GetFont().Smaller());
     button->SetSize(x, 724, 132, kBoxHeight);
-    Bind(wxEVT_BUTTON, [this, b](wxCommandEvent&) { onStandardShape(b); }, b.id);
     x += 136;
   }
-}
-
-void ProfileDialogWindow::onStandardShape(const ProfileShapeButton& button) {
-  if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, button] { p->OnCommand(static_cast<UINT>(button.id)); });
 }
 
 void ProfileDialogWindow::CreateControls() {
@@ -181,6 +177,7 @@ void ProfileDialogWindow::CreateControls() {
   makeCells();
   makePosition();
   makeButtons(member);
+  BindStandardShapeButtons(*this);
   SetClientSize(kClientWidth, kClientHeight);
   for (int id : p->inputCells()) bindFocus(id);
   // Enter and Escape neither close the dialog nor press a button.

@@ -29,8 +29,6 @@ class ProfileDialogWindow : public CQHTDialogEx, public DialogLayoutWindow {
   void makeCells();
   void makePosition();
   void makeButtons(const ProfileMember& member);
-  // A standard-shape button was pressed: the browser of its database and type.
-  void onStandardShape(const ProfileShapeButton& button);
   // Tells the rules when a cell takes or loses the focus.
   void bindFocus(int id);
 

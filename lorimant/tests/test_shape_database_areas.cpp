@@ -1,0 +1,76 @@
+// Every W shape and every WT through the browser and the profile dialog's
+// OK: the built profile has the closed-form area of the dimensions AISC
+// tabulates, and that lies within 1 % of AISC's own A.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <fstream>
+#include <sstream>
+
+#include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "test_shape_database_support.h"
+
+namespace shape_database_area_test {
+
+using namespace shape_database_test;
+
+// One shape of the CSV: label, type and the figures the area needs (inches).
+struct CsvShape {
+  std::string label, type;
+  double A, d, tw, tf, bf, kdes;
+};
+
+std::vector<CsvShape> csvShapes(const std::vector<std::string>& types) {
+  std::ifstream in(LORIMANT_AISC_SHAPES_CSV);
+  std::string line;
+  std::getline(in, line);
+  std::vector<CsvShape> shapes;
+  while (std::getline(in, line)) {
+    std::vector<std::string> c;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) c.push_back(cell);
+    if (std::find(types.begin(), types.end(), c[2]) == types.end()) continue;
+    // Columns (1-based): A 6, d 7, bf 12, tw 17, tf 20, kdes 25.
+    shapes.push_back({c[1], c[2], std::stod(c[5]), std::stod(c[6]), std::stod(c[16]), std::stod(c[19]),
+                      std::stod(c[11]), std::stod(c[24])});
+  }
+  return shapes;
+}
+
+// The built area of each shape of types through the dialog of kind.
+void checkAreas(CXSectionAnalysisDoc& doc, int kind, const std::vector<std::string>& types,
+                const std::function<std::unique_ptr<CFormedExtrudedDlg>()>& open) {
+  const std::vector<CsvShape> shapes = csvShapes(types);
+  ASSERT_EQ(shapes.size(), 283u);
+  for (const CsvShape& s : shapes) {
+    auto dialog = open();
+    CShapeDatabase browser(kind, dialog.get(), 0);
+    ASSERT_TRUE(browser.OnSelchangeSectionList(CString::FromUtf8(s.label))) << s.label;
+    dialog->OnOK();
+    CString name = CString::FromUtf8(s.label);
+    const CSubSection* part = doc.model()->findSubSection(name);
+    ASSERT_NE(part, nullptr) << s.label;
+    ASSERT_TRUE(part->getUnionShapes() != nullptr && !part->getUnionShapes()->IsEmpty()) << s.label;
+    CShapeAnalysis* shape = part->getUnionShapes()->GetHead();
+    shape->areaProperties();
+    const double r = s.kdes - s.tf;
+    const double closed = kind == 14 ? 2 * s.bf * s.tf + (s.d - 2 * s.tf) * s.tw + (4 - std::numbers::pi) * r * r
+                                     : s.bf * s.tf + (s.d - s.tf) * s.tw + (2 - std::numbers::pi / 2) * r * r;
+    EXPECT_NEAR(shape->m_area, closed, 1e-6 * closed) << s.label;
+    EXPECT_NEAR(shape->m_area, s.A, 0.01 * s.A) << s.label;
+    doc.DeleteSubSectionAndChildShapes(name);
+  }
+}
+
+TEST_F(ShapeDatabaseTest, EveryWShapeAndTeeHasItsClosedFormArea) {
+  doc->setUnitSystem(1);
+  checkAreas(*doc, 14, {"W"}, [this] { return openProfile(14); });
+  checkAreas(*doc, 11, {"WT"}, [this] { return openProfile(11); });
+}
+
+}  // namespace shape_database_area_test
