@@ -4,12 +4,13 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/model/CLog.h"
+#include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -31,7 +32,7 @@ using D = CFormedExtrudedDlg;
 const std::vector<double> kBeam = {12, 2, 4, 1.2, 10, 1.4, 0.5, 0.6, 90, 4.5, 1.3, 10.5, 1.5, 0.7, 0.8, 90};
 const std::vector<double> kBeamTrailing = {0.25, 0};
 
-double textNumber(const wxString& text) { return std::strtod(text.ToStdString().c_str(), nullptr); }
+double textNumber(const CString& text) { return std::wcstod(text.GetString(), nullptr); }
 
 class GuiEditShape : public GuiSectionViewTest {
  protected:
@@ -43,10 +44,11 @@ class GuiEditShape : public GuiSectionViewTest {
     values.insert(values.end(), {0, 1, 0, 0, 0});
     values.insert(values.end(), kBeamTrailing.begin(), kBeamTrailing.end());
     ILorimant::AddIBeam(*doc, L"root", L"I1", values);
-    auto* box = new CShapeAnalysis(doc->model());
-    CString name(L"R");
-    box->sector(doc->model()->rootSubSection(), doc->model(), name, 16, 0, 4, 3, 0, 90, 90, qhtShapeRectangle, 0, 1,
-                0.0, false);
+    beamLine = journal().back();
+    // As a script adds it: the call, and its line in the journal.
+    ILorimant::AddRectangle(*doc, L"root", L"R", 4, 3, 16, 0, 0, 1, 0, 1);
+    gLogMsg = L"xscn.AddRectangle \"root\",\"R\",4,3,16,0,0,1,0,1";
+    doc->LogIt();
     showInFrame();
     for (wxWindow* child : frame->GetChildren())
       if (auto* c = dynamic_cast<SectionCanvas*>(child)) canvas = c;
@@ -81,12 +83,12 @@ class GuiEditShape : public GuiSectionViewTest {
 
   SectionCanvas* canvas = nullptr;
   wxUIActionSimulator sim;
+  std::string beamLine;  // the I-beam's journal line
 };
 
 TEST_F(GuiEditShape, DoubleClickOnTheIBeamOpensItFilledAndOkReplacesIt) {
   CShapeAnalysis* beam = doc->model()->findShape(L"I1");
   ASSERT_NE(beam, nullptr);
-  const std::string built = journal().back();
   const std::vector<double> stored = beam->subSection()->kindArguments;
   // The middle of the web: its four corners are defining points 2, 3, 8 and 9.
   const std::vector<Point<double>>& p = beam->definingPoints;
@@ -115,7 +117,8 @@ TEST_F(GuiEditShape, DoubleClickOnTheIBeamOpensItFilledAndOkReplacesIt) {
   const std::vector<std::string> all = journal();
   ASSERT_GE(all.size(), 2u);
   EXPECT_EQ(all[all.size() - 2], "xscn.DeleteSubSectionAndChildShapes \"I1\"");
-  EXPECT_EQ(all.back(), built);
+  EXPECT_EQ(all.back(), beamLine);
+  EXPECT_EQ(beamLine.rfind("xscn.AddIBeam ", 0), 0u);
   EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
   replay([&](CXSectionAnalysisDoc& replayed) {
     const CSubSection* again = replayed.model()->findSubSection(L"I1");

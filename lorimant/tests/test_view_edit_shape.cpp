@@ -110,6 +110,12 @@ class ViewEditShape : public basic_shape_test::BasicShapeTest {
       if (c.kind == kind) return c;
     throw std::logic_error("no case");
   }
+  // A rectangle as rectangle() makes it, drawn.
+  CShapeAnalysis* drawnRectangle(const wchar_t* name, double x, double y, double w, double h) {
+    CShapeAnalysis* shape = rectangle(name, x, y, w, h);
+    view->RebuildAndRedraw();
+    return shape;
+  }
   void pick(const CShapeAnalysis* shape) { ASSERT_NE(PickRecordOf(*view, shape), nullptr); }
   D* profileDialog() const { return dynamic_cast<D*>(view->m_pendingProfileDialog); }
   CSector* sector() const { return dynamic_cast<CSector*>(view->m_basicShapeDialog); }
@@ -138,7 +144,7 @@ TEST(ProfileStoredArgumentsTable, EveryStoredValueHasItsCellAndTheIndicesTheirPl
     const ProfileMember& member = *ProfileMemberOf(k.kind);
     std::size_t cells = 0;
     for (const wchar_t* name : *names) {
-      if (name == kStoredOrigin || name == kStoredDirection) continue;
+      if (IsStoredPointIndex(name)) continue;
       int found = 0;
       for (const auto* list : {&member.dimensions, &member.trailing})
         for (const ProfileCell& cell : *list) found += std::wcscmp(cell.parameter, name) == 0;
@@ -239,7 +245,7 @@ TEST_F(ViewEditShape, DamagedStoredArgumentsOpenNothing) {
 TEST_F(ViewEditShape, LastPickedProfileOpensAndAPendingDialogBlocksOnlyProfiles) {
   CShapeAnalysis* first = buildProfile(caseOf(12), L"L1");
   CShapeAnalysis* second = buildProfile(caseOf(17), L"FC");
-  CShapeAnalysis* box = rectangle(L"R", 20, 0, 3, 2);
+  CShapeAnalysis* box = drawnRectangle(L"R", 20, 0, 3, 2);
   pick(first);
   pick(second);
   ASSERT_TRUE(view->RunCommand(C::Edit));
@@ -284,8 +290,8 @@ TEST_F(ViewEditShape, MirroredProfileShowsTheNoticeBeforeItsDialog) {
 
 // What stops Edit before any dialog opens.
 TEST_F(ViewEditShape, MeshesExternalShapesAndOrphansAreRefused) {
-  CShapeAnalysis* box = rectangle(L"R", 0, 0, 2, 1);
-  CShapeAnalysis* other = rectangle(L"S", 5, 0, 2, 1);
+  CShapeAnalysis* box = drawnRectangle(L"R", 0, 0, 2, 1);
+  CShapeAnalysis* other = drawnRectangle(L"S", 5, 0, 2, 1);
   // Read from another program: kind 6, and the IGES import's kind 20. The
   // earlier pick is not reached.
   for (ShapeType external : {qhtShapeUnbuilt, qhtShapeCurve}) {
@@ -330,6 +336,7 @@ TEST_F(ViewEditShape, PointsArePassedOverPolygonsOpenThePointSetAndPanningStopsE
   Point<double> corners[] = {{0, 0, 0}, {3, 0, 0}, {0, 2, 0}};
   polygon->polygon(root(), L"Poly", corners, 3, 0, nullptr);
   root()->addConstructionPoint(7, 7);
+  view->RebuildAndRedraw();
   pick(polygon);
   const std::vector<DspRecord*> dots = records(SectionRecord::kDot);
   ASSERT_FALSE(dots.empty());
@@ -354,7 +361,7 @@ TEST_F(ViewEditShape, PointsArePassedOverPolygonsOpenThePointSetAndPanningStopsE
 
 // The context menu's first entry, enabled once a shape is picked.
 TEST_F(ViewEditShape, TheContextMenuEditEntryNeedsAPickedShape) {
-  CShapeAnalysis* box = rectangle(L"R", 0, 0, 2, 1);
+  CShapeAnalysis* box = drawnRectangle(L"R", 0, 0, 2, 1);
   const ViewMenu before = view->contextMenu();
   ASSERT_FALSE(before.entries.empty());
   EXPECT_EQ(before.entries[0].id, UINT(C::Edit));

@@ -53,6 +53,10 @@ const std::vector<const wchar_t*>* ProfileStoredArguments(int kind) {
   return it != storedByKind().end() ? &it->second : nullptr;
 }
 
+bool IsStoredPointIndex(const wchar_t* parameter) {
+  return std::wcscmp(parameter, kStoredOrigin) == 0 || std::wcscmp(parameter, kStoredDirection) == 0;
+}
+
 int ProfileStoredPosition(int kind, const wchar_t* parameter) {
   const std::vector<const wchar_t*>* names = ProfileStoredArguments(kind);
   if (names == nullptr) return -1;

@@ -13,6 +13,10 @@
 inline constexpr const wchar_t* kStoredOrigin = L"iorig";
 inline constexpr const wchar_t* kStoredDirection = L"iDirection";
 
+// True for the names of the two point indices (compared by text: a
+// literal's address differs between libraries).
+bool IsStoredPointIndex(const wchar_t* parameter);
+
 // The stored parameter names of profile kind (11 to 19), in stored order;
 // null for any other kind.
 const std::vector<const wchar_t*>* ProfileStoredArguments(int kind);
