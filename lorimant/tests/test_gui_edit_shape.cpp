@@ -58,18 +58,9 @@ class GuiEditShape : public GuiSectionViewTest {
     gui_test::Settle();
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
-  // The client pixel (y downwards) of a model point.
-  wxPoint at(double x, double y) const {
-    const wxSize size = canvas->GetClientSize();
-    const double left = view->m_center.x + view->m_windowMin.x;
-    const double bottom = view->m_center.y + view->m_windowMin.y;
-    const double w = view->m_windowMax.x - view->m_windowMin.x;
-    const double h = view->m_windowMax.y - view->m_windowMin.y;
-    return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
-  }
   // A double click at the model point, as the user makes it.
   void doubleClickAt(Point<double> p) {
-    sim.MouseMove(canvas->ClientToScreen(at(p.x, p.y)));
+    sim.MouseMove(canvas->ClientToScreen(ClientPixelOf(*view, *canvas, p.x, p.y)));
     gui_test::Settle();
     sim.MouseDblClick();
     gui_test::Settle();
