@@ -370,6 +370,11 @@ TEST_F(ViewEditShape, TheContextMenuEditEntryNeedsAPickedShape) {
   EXPECT_FALSE(view->RunCommand(C::Edit));
   pick(box);
   EXPECT_TRUE(view->contextMenu().entries[0].enabled);
+  // A last entry without a record ends the walk before the shape.
+  view->COpenGLView::m_pickList.AddTail(987654);
+  ASSERT_TRUE(view->RunCommand(C::Edit));
+  EXPECT_FALSE(sectorOpen());
+  view->COpenGLView::m_pickList.RemoveTail();
   ASSERT_TRUE(view->RunCommand(C::Edit));
   EXPECT_TRUE(sectorOpen());
 }
