@@ -51,6 +51,10 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
   // in the builder's order, placement and name; Apply and OK replace it.
   void OpenForEdit(const CString& name, const std::vector<double>& dimensions, const std::vector<double>& trailing,
                    int originPoint, int directionPoint, double x, double y, double rotation);
+  // The view's Edit: OpenForEdit with each named stored value in the cell
+  // of its parameter (CFormedExtrudedDlgEdit.cpp); the other cells keep
+  // their values.
+  void openProfileForEdit(const ProfileEditValues& values) override;
 
   // ---- cells and picks ----
   // A cell took the focus: a cell not yet current becomes current, the

@@ -49,6 +49,8 @@ class CPointSet : public ModelessDialogLogic {
   // Opens for editing shape: its name, hole flag and one row per edge of
   // its outline (the edge's first point, in outline order).
   void OpenForEdit(CShapeAnalysis* shape);
+  // The view's Edit: OpenForEdit.
+  void openForEdit(CShapeAnalysis* shape) override { OpenForEdit(shape); }
 
   void DoDataExchange(CDataExchange* pDX) override;
   // ADD, EDIT, DELETE, CLEAR and the two "Add Point" buttons.

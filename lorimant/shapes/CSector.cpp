@@ -104,6 +104,10 @@ void CSector::OpenForEdit(int kind, CShapeAnalysis* shape) {
   SetupForKind();
 }
 
+void CSector::openForEdit(CShapeAnalysis* shape) {
+  if (shape != nullptr) OpenForEdit(shape->kind, shape);
+}
+
 void CSector::loadFromShape(CShapeAnalysis* shape) {
   shape->getSectorArgs();
   const ShapeSectorArgs& a = *shape->sectorArgs;

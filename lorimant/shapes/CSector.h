@@ -87,6 +87,8 @@ class CSector : public ModelessDialogLogic {
   // Opens (when not open) and loads shape for editing: its name, kind,
   // dimensions, origin, rotation, hole flag and points; Edit enabled.
   void OpenForEdit(int kind, CShapeAnalysis* shape);
+  // The view's Edit: OpenForEdit for the shape's own kind.
+  void openForEdit(CShapeAnalysis* shape) override;
   // The layout of the current kind: labels, shown cells, the "Angles"
   // group, the points of the two lists ("1" selected as origin, "2" as
   // direction), "90." in both angle cells of a parallelogram, the disk's

@@ -171,10 +171,14 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   Wait(600);
   EXPECT_TRUE(view->pickedShapeNames().empty());
   EXPECT_FALSE(deleteEnabled());
+  // (Edit only counted here: its dialog would cover the canvas.)
+  int edits = 0;
+  view->setEditEntry([&] { ++edits; });
   sim.MouseDblClick();
   Wait(100);
   EXPECT_EQ(view->pickedShapeNames(), std::vector<CString>{L"a"});
   EXPECT_EQ(view->m_hold, 1);
+  EXPECT_EQ(edits, 1);
 
   // A middle drag of 100 pixels to the right moves the picture with it.
   const double perPixel = (view->m_windowMax.x - view->m_windowMin.x) / canvas->GetClientSize().x;
@@ -201,8 +205,8 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   Wait(100);
   ASSERT_EQ(canvas->points.size(), 1u);
   EXPECT_EQ(canvas->points.back(), wxPoint(5, 5));
-  ASSERT_EQ(canvas->labels.back().size(), 14u);
-  EXPECT_EQ(canvas->labels.back().front(), "Delete ");
+  ASSERT_EQ(canvas->labels.back().size(), 15u);
+  EXPECT_EQ(canvas->labels.back().front(), "Edit");
   EXPECT_EQ(canvas->labels.back().back(), "Rotate Object About Vertex");
 }
 

@@ -14,6 +14,17 @@
 
 namespace gui_lorimant_test {
 
+// The client pixel (y downwards) of window that shows the model point
+// (x, y) of view.
+inline wxPoint ClientPixelOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
+  const wxSize size = window.GetClientSize();
+  const double left = view.m_center.x + view.m_windowMin.x;
+  const double bottom = view.m_center.y + view.m_windowMin.y;
+  const double w = view.m_windowMax.x - view.m_windowMin.x;
+  const double h = view.m_windowMax.y - view.m_windowMin.y;
+  return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
+}
+
 class GuiSectionViewTest : public GuiLorimantTest {
  protected:
   void TearDown() override {

@@ -303,7 +303,8 @@ TEST_F(SectionInput, KeyboardContextMenuOpensInsideTheTopLeftCorner) {
   EXPECT_EQ(menu.title, CString(L"Section Operations"));
   Names labels;
   for (const ViewMenuEntry& e : menu.entries) labels.push_back(e.label);
-  const Names expected = {L"Delete ",
+  const Names expected = {L"Edit",
+                          L"Delete ",
                           L"Change Sign",
                           L"Full View",
                           L"Rubber Box Zoom",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,9 +89,12 @@ class SectionHost : public SectionViewHost {
   void captureMouse() override { ++captures; }
   void releaseMouse() override { ++releases; }
   void statusText(const CString& text) override { statuses.push_back(text); }
+  // Called as each message box is shown (when set).
+  std::function<void()> onMessage;
   int messageBox(const CString& text, const CString& caption, UINT) override {
     messages.push_back(text);
     captions.push_back(caption);
+    if (onMessage) onMessage();
     return 1;
   }
   void startTimer(int id, int milliseconds) override { timers[id] = milliseconds; }

@@ -249,11 +249,37 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // Called by the pending profile dialog once it is finished: the view no
   // longer counts it as pending (the object lives until the next profile).
   void profileDialogFinished(ModelessDialog* dialog);
-  // The Edit entry that a double click runs on the kept pick; until one is
-  // given it does nothing.
+  // The Edit entry that a double click and the Edit command run; EditPicked
+  // unless another is given.
   void setEditEntry(std::function<void()> entry) { m_editEntry = std::move(entry); }
   // Runs the Edit entry.
   void OnEdit();
+  // ---- editing a picked shape (SectionViewEditShape.cpp) ----
+  // Nothing while the view pans or rubber-bands; "root" made sure of; with
+  // a mesh in the current sub-section "Meshes must be deleted before
+  // object may be edited." and nothing else. Then the pick list from its
+  // last entry to its first: an entry without a record ends the command
+  // (no refresh); records that show no shape are passed over; a shape
+  // without parent throws std::logic_error "No parent defined for object";
+  // a shape read from another program (kinds 6 and 20) shows "Can't edit
+  // an object defined in an external source e.g. AutoCAD" and ends the
+  // command; a profile opens its profile dialog, a basic shape the
+  // basic-shape or point-set dialog. Ends with a refresh.
+  void EditPicked();
+  // Unless a profile dialog is pending: a new dialog of the profile's kind
+  // filled from the profile sub-section's stored arguments (by parameter
+  // name), its insertion point (the defining point at the stored origin
+  // index), its rotation (direction of the direction point from it), the
+  // sub-section's name and its parent's name; a mirrored profile shows the
+  // "Editing Notice" first. Too few stored values or a point index outside
+  // the defining points throw CInvalidArgException and open nothing. The
+  // dialog becomes the pending profile dialog.
+  void editProfile(CSubSection* profile, CShapeAnalysis* shape);
+  // The polygon fills the point-set dialog, any other basic shape the
+  // basic-shape dialog (each made when the view has none yet).
+  void editBasicShape(CSubSection* sub, CShapeAnalysis* shape);
+  // The shape a display record shows; null when it shows none.
+  static CShapeAnalysis* shapeOfRecord(const DspRecord* r);
   // Background Color: asks the window for a colour (preset to the present
   // one); on OK the background becomes its bytes / 255 and the view redraws.
   void OnBackgroundColor();

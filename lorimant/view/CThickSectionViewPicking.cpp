@@ -86,6 +86,8 @@ GLuint firstHitName(int hits, const GLuint* buffer) {
 
 }  // namespace
 
+CShapeAnalysis* CThickSectionView::shapeOfRecord(const DspRecord* r) { return recordShape(r); }
+
 // ---- the click ----
 
 void CThickSectionView::pick(int x, int y, UINT typeMask) {

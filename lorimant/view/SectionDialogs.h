@@ -8,11 +8,13 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "lorimant/document/ActiveSectionView.h"
 #include "analysis/geometry/Point.h"
 #include "platform/core/CString.h"
 
+class CShapeAnalysis;
 class CSubSection;
 class CThickSectionView;
 class CXSectionAnalysis;
@@ -21,6 +23,23 @@ class CXSectionAnalysisDoc;
 // What a rotate, mirror or translate dialog moves: the picked shapes, every
 // shape of the current sub-section, or copies of the picked shapes.
 enum class TransformMode { Selected, All, Duplicate };
+
+// What a profile dialog opened for editing a part is given: the part's
+// stored arguments by the builder's parameter names (dimensions and the
+// trailing values alike, each once), its placement and its name, which is
+// also the name of the part the dialog replaces.
+struct ProfileEditValues {
+  struct Named {
+    const wchar_t* parameter;
+    double value;
+  };
+  CString name;
+  std::vector<Named> arguments;
+  int originPoint = 0;
+  int directionPoint = 1;
+  Point<double> insertion;
+  double rotation = 0.0;
+};
 
 // A dialog of the section view. Every call but show does nothing unless
 // the dialog needs it. The view owns its dialogs; a profile dialog tells
@@ -49,6 +68,11 @@ class SectionDialog : public ModelessDialog {
   virtual void setRotation(Point<double> /*centre*/, double /*angle*/, double /*increment*/) {}
   // Creates its window when it has none and shows it.
   virtual void show() = 0;
+  // Opens (shown) for editing shape: the basic-shape dialog and the
+  // point-set dialog fill themselves from it.
+  virtual void openForEdit(CShapeAnalysis* /*shape*/) {}
+  // A profile dialog opens (shown) for editing the part of values.
+  virtual void openProfileForEdit(const ProfileEditValues& /*values*/) {}
 
   // ---- analysis dialogs ----
   // The bending dialog: 1 restrained, 0 unrestrained.

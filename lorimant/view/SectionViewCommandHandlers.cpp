@@ -45,6 +45,7 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kSectionOperations[] = {
+    {C::Edit, L"Edit"},
     {C::Delete, L"Delete "},
     {C::ChangeSign, L"Change Sign"},
     {C::FullView, L"Full View"},
@@ -111,6 +112,8 @@ ViewMenu CThickSectionView::contextMenu() const {
 }
 
 void CThickSectionView::registerWindowCommands() {
+  m_editEntry = [this] { EditPicked(); };
+  registerCommand(C::Edit, [this](int) { OnEdit(); });
   registerCommand(C::Delete, [this](int) { DeleteSelected(); });
   registerCommand(C::Undo, [this](int) { OnUndo(); });
   registerCommand(C::Redo, [this](int) { OnRedo(); });

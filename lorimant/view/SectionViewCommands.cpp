@@ -198,6 +198,7 @@ constexpr Entry kTable[] = {
     {C::MirrorHorizontalAboutVertex, Enable::OnePointAndShape, Check::None},
     {C::MirrorVerticalAboutVertex, Enable::OnePointAndShape, Check::None},
     {C::Rename, Enable::OneShape, Check::None},
+    {C::Edit, Enable::AnyShape, Check::None},
     {C::SetMaterialContext, Enable::AnyShape, Check::None},
     {C::RotateAboutVertex, Enable::OnePointAndShape, Check::None},
     {C::GridPosition, Enable::Always, Check::None},

@@ -101,6 +101,8 @@ enum : UINT {
   Rename = 40090,
   SetMaterialContext = 40091,
   RotateAboutVertex = 40092,
+  // Opens the picked shapes' dialogs for editing (context menu, double click).
+  Edit = 40130,
   // Bound without any ribbon, menu or accelerator entry.
   RecomputeProperties = 32978,
   ToggleGrid = 32988,
