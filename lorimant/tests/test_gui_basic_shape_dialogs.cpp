@@ -126,6 +126,21 @@ TEST_F(GuiBasicShapeDialogs, RectangleOpensBasicShapesAndAddBuildsAndDrawsIt) {
   });
 }
 
+// A window destroyed while one of its cells has the focus: the cell's
+// focus-lost event comes after the window's own part is gone and must not
+// reach it (the sanitizers stop the run if it does).
+TEST_F(GuiBasicShapeDialogs, ClosingTheDocumentWithAFocusedCellIsQuiet) {
+  ASSERT_TRUE(view->RunCommand(C::Rectangle));
+  auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);
+  ASSERT_NE(sector, nullptr);
+  auto& w = windowOf<CSectorWindow>(*sector);
+  w.FindWindow(CSector::IDC_VALUE1)->SetFocus();
+  gui_test::Flush();
+  doc->CloseAllModelessDialogs();
+  gui_test::Flush();
+  EXPECT_FALSE(doc->IsModelessDialogOpen(sector));
+}
+
 TEST_F(GuiBasicShapeDialogs, AnnulusShowsItsSweepAndItsPicture) {
   ASSERT_TRUE(view->RunCommand(C::Annulus));
   auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);

@@ -111,12 +111,14 @@ CSectorWindow::CSectorWindow(CSector& logic, wxWindow* parent) : CQHTDialogEx(lo
 
 void CSectorWindow::bindFocus(int id) {
   wxWindow* cell = FindWindow(id);
-  cell->Bind(wxEVT_SET_FOCUS, [this, id](wxFocusEvent& event) {
+  cell->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
     event.Skip();
+    if (!*alive) return;
     if (CSector* s = sector()) RunGuarded([s, id] { s->cellFocused(id); });
   });
-  cell->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+  cell->Bind(wxEVT_KILL_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
     event.Skip();
+    if (!*alive) return;
     if (CSector* s = sector()) RunGuarded([s, id] { s->cellLeft(id); });
   });
 }
@@ -200,8 +202,9 @@ void CSectorWindow::CreateControls() {
   SetSizer(top);
 
   for (int id : CSector::kInputCells) bindFocus(id);
-  FindWindow(S::IDC_NAME)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+  FindWindow(S::IDC_NAME)->Bind(wxEVT_KILL_FOCUS, [this, alive = aliveFlag()](wxFocusEvent& event) {
     event.Skip();
+    if (!*alive) return;
     if (CSector* s = sector()) RunGuarded([s] { s->cellLeft(CSector::IDC_NAME); });
   });
   // Escape never closes the dialog; every other key goes on.

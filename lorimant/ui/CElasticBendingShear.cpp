@@ -124,9 +124,10 @@ void CElasticBendingShear::bindEvents() {
       S::IDC_V);
   for (int id : {S::IDC_XMIN, S::IDC_YMIN, S::IDC_XMAX, S::IDC_YMAX, S::IDC_B, S::IDC_SPACING, S::IDC_V,
                  S::IDC_WIDTH}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id](wxFocusEvent& event) {
-      if (BendingShearLogic* s = m_shear) s->boxFocused(id);
+    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
       event.Skip();
+      if (!*alive) return;
+      if (BendingShearLogic* s = m_shear) s->boxFocused(id);
     });
   }
 }

@@ -216,9 +216,10 @@ void CPlasticBendingAboutNADlg::bindEvents() {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runReadingSelection(P::IDC_DELETE); }, P::IDC_DELETE);
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingSelection(P::IDC_PLOT); }, P::IDC_PLOT);
   for (int id : {P::IDC_X1, P::IDC_Y1, P::IDC_X2, P::IDC_Y2}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id](wxFocusEvent& event) {
-      if (PlasticBendingLogic* p = m_plastic) p->boxFocused(id);
+    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
       event.Skip();
+      if (!*alive) return;
+      if (PlasticBendingLogic* p = m_plastic) p->boxFocused(id);
     });
   }
 }

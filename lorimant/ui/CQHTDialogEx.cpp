@@ -17,6 +17,7 @@ CQHTDialogEx::CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent)
     : CDialog(logic.templateId(), parent, wxString(logic.caption().GetString())), m_logic(&logic) {}
 
 CQHTDialogEx::~CQHTDialogEx() {
+  *m_alive = false;
   if (ModelessDialogLogic* logic = std::exchange(m_logic, nullptr)) logic->windowGone(this);
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
 #include "platform/ui/CDialog.h"
@@ -24,6 +25,12 @@ class CQHTDialogEx : public CDialog, public DialogWindow {
 
   // The dialog's rules (null once the window was told to go).
   ModelessDialogLogic* logic() const { return m_logic; }
+
+  // True until the window's destruction begins. A child that has the focus
+  // when the window is destroyed still sends its focus-lost event, after the
+  // subclass is gone: handlers bound to children capture this flag and
+  // return at once once it is false.
+  std::shared_ptr<const bool> aliveFlag() const { return m_alive; }
 
   // ---- the window as the rules see it ----
   CDialogControls& controls() override { return *this; }
@@ -66,5 +73,6 @@ class CQHTDialogEx : public CDialog, public DialogWindow {
   wxSizer* MakeCells(std::initializer_list<Cell> cells, const char* title = nullptr);
 
  private:
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   ModelessDialogLogic* m_logic;
 };

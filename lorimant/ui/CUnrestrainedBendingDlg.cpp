@@ -211,9 +211,10 @@ void CUnrestrainedBendingDlg::bindEvents() {
       },
       B::IDC_LOAD_NAME);
   for (int id : {B::IDC_X1, B::IDC_Y1, B::IDC_X2, B::IDC_Y2}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id](wxFocusEvent& event) {
-      if (BendingDialogLogic* b = m_bending) b->boxFocused(id);
+    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
       event.Skip();
+      if (!*alive) return;
+      if (BendingDialogLogic* b = m_bending) b->boxFocused(id);
     });
   }
   Bind(EVT_LISTCTRLEX_CHANGED, [this](wxCommandEvent&) { readList(); });

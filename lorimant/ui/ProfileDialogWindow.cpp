@@ -112,12 +112,14 @@ ProfileDialogWindow::ProfileDialogWindow(CFormedExtrudedDlg& logic, wxWindow* pa
 
 void ProfileDialogWindow::bindFocus(int id) {
   wxWindow* cell = FindWindow(id);
-  cell->Bind(wxEVT_SET_FOCUS, [this, id](wxFocusEvent& event) {
+  cell->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
     event.Skip();
+    if (!*alive) return;
     if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, id] { p->SetCurrentCell(id); });
   });
-  cell->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+  cell->Bind(wxEVT_KILL_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
     event.Skip();
+    if (!*alive) return;
     if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, id] { p->cellLeft(id); });
   });
 }
