@@ -5,6 +5,7 @@
 #include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/SectionPropertyValues.h"
 
 CXSectionAnalysis& PublishDocumentModel(CXSectionAnalysisDoc& doc)
 {
@@ -81,6 +82,12 @@ void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit)
     if (view == nullptr) return;
     view->RebuildAndRedraw();
     if (fit) view->fullView();
+}
+
+void RefuseMissingPlasticWeights(const CSubSection& sub)
+{
+    const CString missing = MissingYieldsText(sub);
+    if (!missing.IsEmpty()) AfxThrowOleDispatchException(1, missing);
 }
 
 JournalBlock::JournalBlock(CXSectionAnalysisDoc& doc, const wchar_t* name) : CLogBlock(doc.journal(), name) {}

@@ -65,8 +65,9 @@ void RefreshModelChanged(CXSectionAnalysisDoc& doc, bool clearPicks = false);
 // and the section fitted when asked. Nothing without an active view.
 void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit = false);
 
-// A text as a journal line quotes it (JournalQuotedText). Other arguments
-// pass unchanged.
+// A text as a journal line quotes it (JournalQuotedText); a double becomes
+// its JournalNumber text (so the format takes it with "%s"). Other
+// arguments pass unchanged.
 inline CString JournalQuoted(const CString& text)
 {
     return JournalQuotedText(text);
@@ -74,6 +75,10 @@ inline CString JournalQuoted(const CString& text)
 inline CString JournalQuoted(const wchar_t* text)
 {
     return JournalQuotedText(CString(text));
+}
+inline CString JournalQuoted(double value)
+{
+    return JournalNumber(value);
 }
 template <class A>
 const A& JournalQuoted(const A& value)
@@ -93,6 +98,9 @@ void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... a
 // Refuses (code 1) the sub-section whose properties could not be computed,
 // saying why where the reason is plain: it holds no shape at all.
 [[noreturn]] void RefuseUncomputedProperties(const CSubSection& sub);
+// Refuses (code 1) plastic work on a sub-section one of whose materials
+// has no usable yield strengths, naming the material and the strength.
+void RefuseMissingPlasticWeights(const CSubSection& sub);
 
 // Blocks doc's journal under name for the lifetime of the object, so that
 // the model's own lines are not written while a method works.
