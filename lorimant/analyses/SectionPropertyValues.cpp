@@ -151,7 +151,7 @@ CString PlasticPropertiesRefusal(const CSubSection& sub)
 {
     if (sub.plasticValuesComputed) return CString();
     CString text;
-    const wchar_t* name = sub.name().GetString();
+    const CString name = sub.name();
     if (sub.meshes.empty()) {
         text.Format(L"Plastic values need a mesh: sub-section \"%s\" has no mesh. Mesh it (MeshSubSection or "
                     L"MeshShape), then run ComputeAllSectionProperties.",
@@ -178,7 +178,7 @@ CString SectionPropertyRefusal(const CSubSection& sub, int valueId)
         std::any_of(std::begin(kValueRows), std::end(kValueRows), [&](const ValueRow& r) { return r.id == valueId; });
     if (!property) return CString();
     CString text;
-    const wchar_t* name = sub.name().GetString();
+    const CString name = sub.name();
     const wchar_t* run = plastic ? L"ComputeAllSectionProperties" : L"ComputeGeomSectionProperties";
     if (sub.lastComputationName.IsEmpty() && !sub.scnPrpUTD()) {
         text.Format(L"The section properties of \"%s\" have not been computed: run %s first.", name, run);
