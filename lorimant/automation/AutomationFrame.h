@@ -66,8 +66,8 @@ void RefreshModelChanged(CXSectionAnalysisDoc& doc, bool clearPicks = false);
 void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit = false);
 
 // A text as a journal line quotes it (JournalQuotedText); a double becomes
-// its JournalNumber text (so the format takes it with "%s"). Other
-// arguments pass unchanged.
+// its JournalNumber text (JournalLine's format takes it with "%g" or "%s").
+// Other arguments pass unchanged.
 inline CString JournalQuoted(const CString& text)
 {
     return JournalQuotedText(text);
@@ -86,12 +86,18 @@ const A& JournalQuoted(const A& value)
     return value;
 }
 
+// format with every "%g" conversion made "%s" ("%%" left alone), for the
+// JournalNumber texts that JournalLine passes in place of doubles.
+CString JournalFormat(const wchar_t* format);
+
 // Formats one journal line into the pending line and writes it at once;
-// every text argument goes between quotes in the format.
+// every text argument goes between quotes in the format; every double,
+// written "%g" or "%s", is its JournalNumber text, which reads back to the
+// same double.
 template <class... A>
 void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... args)
 {
-    gLogMsg.Format(format, JournalQuoted(args)...);
+    gLogMsg.Format(JournalFormat(format).GetString(), JournalQuoted(args)...);
     doc.LogIt();
 }
 
