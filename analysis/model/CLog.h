@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/model/JournalNumber.h"
 #include "platform/core/CString.h"
 
 // text as a journal line writes it between quotes: every quote doubled, so
@@ -14,6 +15,9 @@
 // line feed a blank, so that the text stays on its line (a macro text has
 // no way to hold a line break). Any other text is returned as it is.
 CString JournalQuotedText(const CString& text);
+
+// Numbers go into a line through JournalNumber (JournalNumber.h) and "%s",
+// never "%g": a replay must rebuild the very doubles of the session.
 
 // One document's journal, in the folder "temp" of the user's home folder,
 // named <progName>_<name>.log. Callers compose each line in the global

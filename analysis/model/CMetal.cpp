@@ -195,6 +195,17 @@ double CMetal::plasticUltimateStrain(bool tension, bool longitudinal) const {
          plasticAlpha(tension, longitudinal) * std::pow(fu / fy, n);
 }
 
+CString CMetal::missingYieldText() const {
+  CString missing;
+  if (!(Fcy_L >= 1.0)) missing = L"Fcy (compressive yield)";
+  if (!(Fty_L >= 1.0)) missing += CString(missing.IsEmpty() ? L"" : L" and ") + L"Fty (tensile yield)";
+  if (missing.IsEmpty()) return missing;
+  CString text;
+  text.Format(L"Material \"%s\" has no usable yield strength: %s %s below 1.", name.GetString(), missing.GetString(),
+              missing.Find(L" and ") >= 0 ? L"are" : L"is");
+  return text;
+}
+
 double CMetal::minYield(bool longitudinal) const {
   const double tension = longitudinal ? Fty_L : Fty_LT;
   const double compression = longitudinal ? Fcy_L : Fcy_LT;

@@ -106,6 +106,11 @@ class CMetal : public CMaterial {
   double minYield(bool longitudinal) const;
   // L: Fcy_L when above 0, else -1.0; LT: Fcy_LT as stored.
   double Fcy(bool longitudinal) const;
+  // Why this metal gives no plastic weight: names it and each of its
+  // longitudinal yield strengths (Fcy, Fty) below 1, e.g. "Material "A"
+  // has no usable yield strength: Fcy (compressive yield) is below 1.";
+  // empty when both are at least 1.
+  CString missingYieldText() const;
   // Poisson's ratio E / (2 G) - 1.
   static double poisson(double E, double G);
 

@@ -134,6 +134,12 @@ CModel::CModel() : metalList(10), isotropics(nullptr), materials(10) {
   gModel = this;
 }
 
+void CModel::setUnitLabels(int units) {
+  const bool si = units == 0;
+  unitLabels[kLengthLabel] = si ? L"cm" : L"in";
+  unitLabels[kForceLabel] = si ? L"GPa" : L"lbs";
+}
+
 CModel::~CModel() {
   // A destroyed model must not stay reachable as the current one.
   if (gModel == this) gModel = nullptr;

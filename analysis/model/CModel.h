@@ -133,6 +133,10 @@ class CModel : public CObject {
   std::shared_ptr<CMetal> defaultMaterial2;
   // Unit labels, indexed by ModelUnitLabel.
   std::array<CString, kUnitLabelCount> unitLabels;
+  // Sets the length and force labels for units: "cm" and "GPa" for SI,
+  // "in" and "lbs" otherwise. The document calls it whenever it gets or
+  // publishes its unit system.
+  void setUnitLabels(int units);
   // Path of the material database the document's materials come from.
   CString materialDatabasePath;
 };

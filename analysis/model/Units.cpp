@@ -76,6 +76,14 @@ void unitChange(double* value, Unit from, Unit to) {
 
 int isUSCS() { return gUnitSystem == USCS ? 1 : 0; }
 
+EUnitSystem OutputUnitSystem() { return gUnitSystem == SI ? SI : USCS; }
+
+const char* OutputUnitSystemText() {
+  if (gUnitSystem == SI) return "SI (cm, GPa)";
+  if (gUnitSystem == USCS) return "USCS (in, lbf)";
+  return "USCS (in, lbf) (not chosen)";
+}
+
 bool unitsDialogOK(int selection) {
   // The radio group yields -1, 0 or 1; anything else is no choice either.
   if (selection != SI && selection != USCS) {

@@ -32,6 +32,16 @@ void unitChange(double* value, Unit from, Unit to);
 // 1 when the current unit system (gUnitSystem) is US customary, else 0.
 int isUSCS();
 
+// The one rule for the unit system of every number the program writes
+// (XML labels, IGES units and scale, exports) and of IGES lengths read:
+// the document's system (gUnitSystem) when chosen; while it is not (2),
+// US customary, the system the computations then take values in (inches,
+// stresses not rescaled as SI's are).
+EUnitSystem OutputUnitSystem();
+// "SI (cm, GPa)" or "USCS (in, lbf)" for OutputUnitSystem(), with
+// " (not chosen)" appended while gUnitSystem is undecided.
+const char* OutputUnitSystemText();
+
 // Radio index the unit-system dialog starts with: "USCS (in,lbf)".
 constexpr int kUnitsDialogInitial = 1;
 

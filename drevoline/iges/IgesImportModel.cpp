@@ -1,6 +1,7 @@
 // The section model's IGES import: reading a file into the current
 // sub-section, and moving imported outlines into the x-y plane.
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -10,6 +11,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/geometry/Matrix.h"
+#include "analysis/model/Units.h"
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/iges/IgesReader.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -19,28 +21,67 @@ namespace {
 
 IgesReaderState& S = gIgesReader;
 
-// IGES unit flags of the model's length labels.
-struct UnitFlagOfLabel {
-    const wchar_t* label;
+// The IGES length units (Global field 14, and for flag 3 the name of field
+// 15): flag, the names a file may give, and the length in centimetres.
+struct IgesLengthUnit {
     int flag;
+    const char* name;
+    const char* otherName;
+    double centimetres;
 };
-constexpr UnitFlagOfLabel kUnitFlags[] = {
-    {L"in", 1}, {L"mm", 2}, {L"ft", 4}, {L"m", 6}, {L"cm", 10},
+constexpr IgesLengthUnit kIgesUnits[] = {
+    {1, "IN", "INCH", 2.54},      {2, "MM", nullptr, 0.1},        {4, "FT", nullptr, 30.48},
+    {5, "MI", nullptr, 160934.4}, {6, "M", nullptr, 100.0},       {7, "KM", nullptr, 100000.0},
+    {8, "MIL", nullptr, 0.00254}, {9, "UM", "MICRON", 1e-4},      {10, "CM", nullptr, 1.0},
+    {11, "UIN", nullptr, 2.54e-6},
 };
 
-// Tells on stderr when the file's unit differs from the model's; the
-// coordinates are taken as written.
-void reportUnitMismatch(const CXSectionAnalysis& model)
+// The file's unit: by its flag, or for flag 3 by its name (any case); null
+// when the file names none the reader knows.
+const IgesLengthUnit* fileLengthUnit()
 {
-    for (const UnitFlagOfLabel& u : kUnitFlags)
-        if (model.unitLabels[kLengthLabel] == u.label) {
-            if (S.global.unitFlag != 0 && S.global.unitFlag != u.flag)
-                std::fprintf(stderr,
-                             "IGES unit flag %d (%s) differs from the model's length unit; "
-                             "coordinates are taken as written\n",
-                             S.global.unitFlag, S.global.unitName);
-            return;
-        }
+    std::string name(S.global.unitName);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const IgesLengthUnit& u : kIgesUnits) {
+        if (S.global.unitFlag == u.flag && u.flag != 3)
+            return &u;
+        if (S.global.unitFlag == 3 && (name == u.name || (u.otherName != nullptr && name == u.otherName)))
+            return &u;
+    }
+    return nullptr;
+}
+
+// The factor that takes the file's lengths into the section's unit
+// (centimetres for SI, else inches: OutputUnitSystem), said once on
+// standard error when it is not 1; 1 with a warning for a file of no
+// known unit.
+double lengthFactor()
+{
+    const IgesLengthUnit& section = OutputUnitSystem() == SI ? kIgesUnits[8] : kIgesUnits[0];
+    const IgesLengthUnit* file = fileLengthUnit();
+    if (file == nullptr) {
+        std::fprintf(stderr, "IGES file gives no known length unit (flag %d, name \"%s\"); lengths taken as %s\n",
+                     S.global.unitFlag, S.global.unitName, section.name);
+        return 1.0;
+    }
+    if (file->flag == section.flag)
+        return 1.0;
+    std::fprintf(stderr, "IGES lengths converted from %s to %s\n", file->name, section.name);
+    return file->centimetres / section.centimetres;
+}
+
+// Scales every imported outline by factor about the origin.
+void scaleImportedShapes(double factor)
+{
+    if (factor == 1.0)
+        return;
+    Matrix m(4, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            m(i, j) = i == j ? (i == 3 ? 1.0 : factor) : 0.0;
+    for (CShapeAnalysis* s : importedShapes)
+        s->transform(m);
 }
 
 // Ends the import on every path: the file closed once, the directory and
@@ -159,12 +200,13 @@ void CXSectionAnalysis::readIGES(CString& fileName, bool intoCurrent)
     resetIgesReader(file);
     S.model = this;
     readSections();
-    reportUnitMismatch(*this);
+    const double factor = lengthFactor();
     readParameterSection();
     scope.closeFile();
     try {
         placeEntityCurves();
         buildShapes();
+        scaleImportedShapes(factor);
         orientShapes(intoCurrent);
         applyImportedHoleRule();
     } catch (const char*) {

@@ -13,6 +13,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -98,8 +99,10 @@ void writeGlobalText(const std::string& text)
     }
 }
 
-// The file's unit: centimetres for SI models, inches otherwise (also while
-// no system is chosen). The three lengths are 1 mm, 0.0001 in and 6 in.
+// The file's unit, by the program's one output rule (OutputUnitSystem):
+// centimetres for SI models, inches otherwise (also while no system is
+// chosen, as the XML export says then). The three lengths are 1 mm,
+// 0.0001 in and 6 in.
 struct FileUnit {
     int flag;
     const char* name;
@@ -112,7 +115,7 @@ const FileUnit& fileUnit()
 {
     static const FileUnit centimetres{10, "2HCM", "0.1", ".000254", "15.24"};
     static const FileUnit inches{1, "2HIN", "0.0393701", ".0001", "6"};
-    return gUnitSystem == SI ? centimetres : inches;
+    return OutputUnitSystem() == SI ? centimetres : inches;
 }
 
 // The status digits: members of a composite are physically dependent.

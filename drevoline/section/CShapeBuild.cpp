@@ -490,7 +490,7 @@ void CShapeAnalysis::polygon(CSubSection* sub, CString n, Point<double>* pts, in
     gLogMsg.Format(L"Set polygon = xscn.AddArbitraryShape ( \"%s\",%d)", JournalQuotedText(n), hole != 0 ? 0 : 1);
     log->logIt();
     for (int i = 0; i < count; ++i) {
-      gLogMsg.Format(L"polygon.AddPoint %g,%g", pts[i].x, pts[i].y);
+      gLogMsg.Format(L"polygon.AddPoint %s,%s", JournalNumber(pts[i].x), JournalNumber(pts[i].y));
       log->logIt();
     }
     gLogMsg.Format(L"polygon.LinearFit \"%s\"", JournalQuotedText(sub != nullptr ? sub->name() : CString()));

@@ -141,7 +141,8 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   std::shared_ptr<CLoadCondition> solvePlasticBendingForAngleCentroid(CString name, CSectionForces* forces, bool L);
   // The mesh branch of the section properties: plastic values for both
   // searches in model and principal axes; a mesh that misses the outline
-  // by more than 0.1 % is reported and the values are left alone.
+  // by more than 0.1 % is reported and the values stay cleared. Without a
+  // mesh or usable yield strengths the values are cleared too.
   void plasticValuesFromMesh();
 
   // The values of one (search direction, axes) pair of solvePlasticValues.
@@ -157,6 +158,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   };
   // [alongY][principal].
   PlasticValues plasticValues[2][2];
+  // True once plasticValuesFromMesh has filled plasticValues from the
+  // present mesh and yields; cleared at the start of every such run.
+  bool plasticValuesComputed = false;
   // Kept by the Cozzone solutions.
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
   double cozzoneLimitingStrain = 0.0;
@@ -522,6 +526,10 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   bool isSingleMaterial() const { return singleMaterial() != nullptr; }
   std::shared_ptr<CMetal> singleMaterial() const;
   bool isYieldsDefined() const;
+  // The yields are usable and every solid shape's plastic weight has been
+  // set from them (computePlasticRatios): only then do the plastic sums
+  // exist. Elastic properties never need this.
+  bool arePlasticWeightsDefined() const;
   // Every positive shape has a material with Fcu and Ftu of at least 1.
   bool isUltimateDefined() const;
   // No material met before the first shape without one has Fty (Fcy) or

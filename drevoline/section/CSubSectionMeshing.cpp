@@ -108,8 +108,8 @@ void CSubSection::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, dou
   finishMesh(*m, f);
   if (scn())
     scn()->forgetPendingSizeControls(shape->name());
-  gLogMsg.Format(L"xscn.MeshShape \"%s\",%d, %d,%g,%g", JournalQuotedText(shape->name()),
-                 static_cast<int>(type), n, d, c);
+  gLogMsg.Format(L"xscn.MeshShape \"%s\",%d, %d,%s,%s", JournalQuotedText(shape->name()),
+                 static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
   meshes.push_back(m.release());
 }
 
@@ -172,8 +172,8 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
     finishMesh(*m, f);
     made.push_back(std::move(m));
   }
-  gLogMsg.Format(L"xscn.MeshSubSection \"%s\",%d, %d,%g,%g", JournalQuotedText(name()),
-                 static_cast<int>(type), n, d, c);
+  gLogMsg.Format(L"xscn.MeshSubSection \"%s\",%d, %d,%s,%s", JournalQuotedText(name()),
+                 static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
   for (auto& m : made)
     meshes.push_back(m.release());
   if (scn())

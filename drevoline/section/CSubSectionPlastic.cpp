@@ -148,7 +148,7 @@ void CSubSection::calcPlasticModulii(bool principal) {
     return;
   // Principal axes: the curves are turned into them as copies; the model
   // itself is never moved, so nothing is left moved when a step fails.
-  const double angle = principal ? (isFcyDefined() ? m_values[177] : m_values[39]) : 0.0;
+  const double angle = principal ? (arePlasticWeightsDefined() ? m_values[177] : m_values[39]) : 0.0;
   std::vector<std::unique_ptr<CCompositeCurve>> copies;
   std::vector<PlasticCurve> curves;
   POSITION pos = all->GetHeadPosition();

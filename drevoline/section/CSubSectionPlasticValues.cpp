@@ -160,7 +160,12 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
 }
 
 void CSubSection::plasticValuesFromMesh() {
-  if (meshes.empty() || !isYieldsDefined())
+  // Values of an earlier mesh or material must not outlive it.
+  plasticValuesComputed = false;
+  for (auto& row : plasticValues)
+    for (PlasticValues& v : row)
+      v = PlasticValues();
+  if (meshes.empty() || !arePlasticWeightsDefined())
     return;
   double plasticArea = 0.0;
   std::unique_ptr<ShapeList> all = getShapesRecursive();
@@ -190,4 +195,5 @@ void CSubSection::plasticValuesFromMesh() {
   const double t = angle * 0.017453292519943295;
   const double u = plasticValues[1][1].axis, w = plasticValues[0][1].axis;
   plasticResultPoint = Point<double>(c.x + u * std::cos(t) - w * std::sin(t), c.y + u * std::sin(t) + w * std::cos(t), 0.0);
+  plasticValuesComputed = true;
 }

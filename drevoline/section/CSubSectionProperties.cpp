@@ -229,6 +229,17 @@ bool CSubSection::isFcyDefined() const {
   return all;
 }
 
+bool CSubSection::arePlasticWeightsDefined() const {
+  if (!isYieldsDefined())
+    return false;
+  bool all = true;
+  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+    if (!s->isNegative())
+      all = all && s->nPlastic() > 0.0;
+  });
+  return all;
+}
+
 bool CSubSection::isYieldsDefined() const {
   bool all = true;
   eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
@@ -484,7 +495,9 @@ void CSubSection::discontiguousInertias() {
   for (int id : kYieldInertiaSums)
     m_values[id] = 0.0;
   const bool density = isDensityDefined();
-  const bool yield = isFcyDefined();
+  // The plastic sums need plastic weights, which need usable yields: a
+  // material without them leaves only the plastic sums out.
+  const bool yield = arePlasticWeightsDefined();
   eachShape(*getShapesRecursive(), [&](CShapeAnalysis* s) {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
@@ -513,7 +526,7 @@ void CSubSection::calcPrincipalAngle() {
   m_values[39] = principalAngleOf(m_values[60], m_values[62], m_values[61]);
   if (isDensityDefined())
     m_values[41] = principalAngleOf(m_values[66], m_values[68], m_values[67]);
-  if (isFcyDefined())
+  if (arePlasticWeightsDefined())
     m_values[177] = principalAngleOf(m_values[178], m_values[179], m_values[180]);
   m_principalAngleE = m_values[40];
   m_principalAngleA = m_values[39];

@@ -10,6 +10,7 @@
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CSectionForces.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 
 namespace {
@@ -107,9 +108,7 @@ SectionValue CXSectionAnalysis::StringToSectionValue(const wchar_t* text) {
 }
 
 void CXSectionAnalysis::getUnits(const wchar_t* key, CString& out) {
-  const bool us = gUnitSystem != 0;
-  unitLabels[kLengthLabel] = us ? L"in" : L"cm";
-  unitLabels[kForceLabel] = us ? L"lbs" : L"GPa";
+  setUnitLabels(OutputUnitSystem());
   out = L"NoMatch";
   if (key == nullptr)
     return;

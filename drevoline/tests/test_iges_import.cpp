@@ -10,6 +10,7 @@
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/Globals.h"
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 
@@ -24,19 +25,23 @@ std::string importPath(const std::string& name)
     return std::string(LORIMANT_TEST_DATA) + "/iges/import/" + name;
 }
 
-// A fresh model reading one fixture into its current sub-section.
+// A fresh model reading one fixture into its current sub-section, in
+// inches (the fixtures' unit) unless told otherwise.
 struct Imported {
     CXSectionAnalysis model;
     std::wstring failure;  // the wide text the import threw, if any
 
-    explicit Imported(const std::string& name, bool intoCurrent = true)
+    explicit Imported(const std::string& name, bool intoCurrent = true, EUnitSystem units = USCS)
     {
         CString path(name.empty() ? L"" : CString(importPath(name).c_str()));
+        const EUnitSystem saved = gUnitSystem;
+        gUnitSystem = units;
         try {
             model.readIGES(path, intoCurrent);
         } catch (const wchar_t* text) {
             failure = text;
         }
+        gUnitSystem = saved;
     }
     ~Imported()
     {
@@ -195,18 +200,35 @@ TEST(IgesImport, IntoTheUnionListMarksHoles)
     EXPECT_NEAR(in.netArea(), 8.0 - std::numbers::pi / 4.0, 1e-6);
 }
 
-TEST(IgesImport, AnotherUnitIsReportedAndCoordinatesKept)
+TEST(IgesImport, LengthsAreConvertedToTheSectionsUnit)
 {
-    CXSectionAnalysis model;
-    model.unitLabels[kLengthLabel] = L"mm";
-    CString path(importPath("circle.igs").c_str());  // unit flag 1, inches
-    CaptureStderr();
-    model.readIGES(path, true);
-    EXPECT_NE(GetCapturedStderr().find("IGES unit flag 1 (IN) differs"), std::string::npos);
-    ASSERT_EQ(model.shapes.GetCount(), 1);
-    CShapeAnalysis* s = model.shapes.GetHead();
-    EXPECT_NEAR(s->area(), 4.0 * std::numbers::pi, 1e-6);
-    delete s;
+    // The circle of radius 2 in a file's unit, read into the section's:
+    // its area scales by the square of the unit ratio.
+    const double circle = 4.0 * std::numbers::pi;
+    const struct {
+        const char* file;
+        EUnitSystem units;
+        double area;
+        const char* said;  // the one line on standard error, or empty
+    } cases[] = {
+        {"circle.igs", USCS, circle, ""},
+        {"circle.igs", SI, circle * 2.54 * 2.54, "IGES lengths converted from IN to CM\n"},
+        {"circle_mm.igs", SI, circle * 0.01, "IGES lengths converted from MM to CM\n"},
+        {"circle_mm.igs", USCS, circle / (25.4 * 25.4), "IGES lengths converted from MM to IN\n"},
+        {"circle_named_ft.igs", USCS, circle * 144.0, "IGES lengths converted from FT to IN\n"},
+        {"circle_no_unit.igs", SI, circle,
+         "IGES file gives no known length unit (flag 0, name \"\"); lengths taken as CM\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.units == SI ? " into cm" : " into in"));
+        CaptureStderr();
+        Imported in(c.file, true, c.units);
+        EXPECT_EQ(GetCapturedStderr(), c.said);
+        EXPECT_EQ(in.failure, L"");
+        ASSERT_EQ(in.shapes().size(), 1u);
+        // The fixture's circle is within 3e-8 of its area in any unit.
+        EXPECT_NEAR(in.netArea(), c.area, 1e-7 * c.area);
+    }
 }
 
 }  // namespace

@@ -182,9 +182,11 @@ void BendingShearLogic::OnComputeBox() {
   sub->boxForce(corner1, corner2, &force, &q, &third, &cornerCut);
   view().journal(L"Dim boxForce As Double, boxQ As Double");
   CString line;
-  line.Format(L"boxForce = xscn.BendingBoxForce( %g,%g,%g,%g)", m_xmin, m_ymin, m_xmax, m_ymax);
+  line.Format(L"boxForce = xscn.BendingBoxForce( %s,%s,%s,%s)", JournalNumber(m_xmin), JournalNumber(m_ymin),
+              JournalNumber(m_xmax), JournalNumber(m_ymax));
   view().journal(line.GetString());
-  line.Format(L"boxQ = xscn.BendingBoxQ( %g,%g,%g,%g)", m_xmin, m_ymin, m_xmax, m_ymax);
+  line.Format(L"boxQ = xscn.BendingBoxQ( %s,%s,%s,%s)", JournalNumber(m_xmin), JournalNumber(m_ymin),
+              JournalNumber(m_xmax), JournalNumber(m_ymax));
   view().journal(line.GetString());
   m_boxQ = q;
   m_boxStress = m_V * q / (m_b * sub->getValue(kIxValue));
@@ -215,9 +217,9 @@ void BendingShearLogic::shapePicked(CShapeAnalysis* shape) {
   // Two lines: the journal ends each of its lines itself.
   view().journal(L"Dim ShearStress As Double");
   CString line;
-  line.Format(L"ShearStress=xscn.ShapeVQIb(\"%s\",\"%s\",%g,%g)",
+  line.Format(L"ShearStress=xscn.ShapeVQIb(\"%s\",\"%s\",%s,%s)",
               static_cast<const wchar_t*>(JournalQuotedText(m_loadName)),
-              static_cast<const wchar_t*>(JournalQuotedText(m_shapeName)), m_V, m_b);
+              static_cast<const wchar_t*>(JournalQuotedText(m_shapeName)), JournalNumber(m_V), JournalNumber(m_b));
   view().journal(line.GetString());
   showResults();
 }

@@ -194,9 +194,9 @@ void PlasticBendingLogic::OnSolve() {
     message(CString(e.what()), L"Plastic Bending Failure", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  gLogMsg.Format(L"xscn.BruhnPlasticBendingAnalysis \"%s\",\"%s\",%g",
+  gLogMsg.Format(L"xscn.BruhnPlasticBendingAnalysis \"%s\",\"%s\",%s",
                  static_cast<const wchar_t*>(JournalQuotedText(sub->name())),
-                 static_cast<const wchar_t*>(JournalQuotedText(m_loadName)), m_angle);
+                 static_cast<const wchar_t*>(JournalQuotedText(m_loadName)), JournalNumber(m_angle));
   view().journal();
   m_loadCondition = lc;
   m_solved = true;

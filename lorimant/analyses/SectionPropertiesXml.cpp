@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/SectionPropertyTables.h"
 #include "ostrevan/Ostrevan.h"
@@ -143,14 +144,16 @@ CString SectionPropertyDimension(const wchar_t* unitTemplate, EUnitSystem units)
 
 bool PlasticPropertiesAvailable(const CSubSection& sub)
 {
-    return sub.isFcyDefined() && !sub.isMultipleMaterials() && !sub.meshes.empty();
+    // The values must also exist: a mesh too coarse for them, or yields
+    // too small for plastic weights, leaves them uncomputed.
+    return sub.isFcyDefined() && !sub.isMultipleMaterials() && !sub.meshes.empty() && sub.plasticValuesComputed;
 }
 
 void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,
                                bool withPlastic)
 {
     xmlOpenStream(path.GetString());
-    const EUnitSystem units = gUnitSystem;
+    const EUnitSystem units = OutputUnitSystem();
     xmlStartElement(L"SectionPropertiesExport");
     writeStrAttribute(L"SectionName", sectionName.GetString());
     const PropertyGroup groups[] = {

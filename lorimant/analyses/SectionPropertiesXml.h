@@ -22,12 +22,13 @@ using SectionValueSource = std::function<double(short valueId)>;
 CString SectionPropertyDimension(const wchar_t* unitTemplate, EUnitSystem units);
 
 // True when the export carries the plastic group for sub: every solid shape
-// has a yield value, one material only, and at least one mesh.
+// has a yield value, one material only, at least one mesh, and the plastic
+// values were computed from them.
 bool PlasticPropertiesAvailable(const CSubSection& sub);
 
 // Writes the export to path under sectionName: the geometric and elastic
 // groups, and the plastic group when withPlastic, each value from value and
-// each dimension in the current unit system (gUnitSystem). Failures of the
+// each dimension in the output unit system (OutputUnitSystem). Failures of the
 // XML writer leave as its own thrown texts (char* or wchar_t*); the file
 // then holds what was closed so far.
 void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,

@@ -1,6 +1,12 @@
 // The readers of the section properties by automation value identifier.
 #include "lorimant/analyses/SectionPropertyValues.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "analysis/model/CMetal.h"
+#include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 
@@ -105,7 +111,87 @@ const ValueRow kValueRows[] = {
     {SA_PlasticMaximumShapeFactor_Kmax, [](const CSubSection& s) { return larger(shapeFactor<false, true>(s), shapeFactor<true, true>(s)); }},
 };
 
+// The first of the sub-section's solid shapes that stops plastic values,
+// as a text: with withoutMaterial also one that has no material; always
+// a material without usable yields.
+CString plasticStopper(const CSubSection& sub, bool withoutMaterial)
+{
+    const std::unique_ptr<ShapeList> shapes = sub.getShapesRecursive();
+    for (POSITION pos = shapes->GetHeadPosition(); pos != nullptr;) {
+        const CShapeAnalysis* shape = shapes->GetNext(pos);
+        if (shape->isNegative()) continue;
+        const std::shared_ptr<CMetal> metal = shape->material();
+        if (!metal) {
+            if (!withoutMaterial) continue;
+            CString text;
+            text.Format(L"Shape \"%s\" has no material: plastic values need a material with yield strengths "
+                        L"(Fcy and Fty of at least 1) for every shape.",
+                        shape->name().GetString());
+            return text;
+        }
+        const CString missing = metal->missingYieldText();
+        if (!missing.IsEmpty()) return missing + L" Plastic values need Fcy and Fty of at least 1.";
+    }
+    return CString();
+}
+
 }  // namespace
+
+CString MissingYieldsText(const CSubSection& sub)
+{
+    return plasticStopper(sub, false);
+}
+
+bool IsPlasticPropertyId(int valueId)
+{
+    return (valueId >= 34 && valueId <= 49) || (valueId >= 64 && valueId <= 67) || (valueId >= 69 && valueId <= 72);
+}
+
+CString PlasticPropertiesRefusal(const CSubSection& sub)
+{
+    if (sub.plasticValuesComputed) return CString();
+    CString text;
+    const CString name = sub.name();
+    if (sub.meshes.empty()) {
+        text.Format(L"Plastic values need a mesh: sub-section \"%s\" has no mesh. Mesh it (MeshSubSection or "
+                    L"MeshShape), then run ComputeAllSectionProperties.",
+                    name);
+        return text;
+    }
+    if (sub.isMultipleMaterials()) {
+        text.Format(L"Plastic values are not computed for sub-section \"%s\": it uses more than one material.", name);
+        return text;
+    }
+    const CString material = plasticStopper(sub, true);
+    if (!material.IsEmpty()) return material;
+    text.Format(L"Plastic values of sub-section \"%s\" were not computed: run ComputeAllSectionProperties; if "
+                L"they still are not, the mesh follows the outline too coarsely (decrease its chord height "
+                L"tolerance).",
+                name);
+    return text;
+}
+
+CString SectionPropertyRefusal(const CSubSection& sub, int valueId)
+{
+    const bool plastic = IsPlasticPropertyId(valueId);
+    const bool property =
+        std::any_of(std::begin(kValueRows), std::end(kValueRows), [&](const ValueRow& r) { return r.id == valueId; });
+    if (!property) return CString();
+    CString text;
+    const CString name = sub.name();
+    const wchar_t* run = plastic ? L"ComputeAllSectionProperties" : L"ComputeGeomSectionProperties";
+    if (sub.lastComputationName.IsEmpty() && !sub.scnPrpUTD()) {
+        text.Format(L"The section properties of \"%s\" have not been computed: run %s first.", name, run);
+        return text;
+    }
+    if (!sub.scnPrpUTD()) {
+        text.Format(L"The section properties of \"%s\" are out of date (the section changed since they were "
+                    L"computed): run %s again.",
+                    name, run);
+        return text;
+    }
+    return plastic ? PlasticPropertiesRefusal(sub) : CString();
+}
 
 std::optional<double> SectionPropertyValue(const CSubSection& sub, int valueId)
 {

@@ -5,9 +5,32 @@
 
 #include <optional>
 
+#include "platform/core/CString.h"
+
 class CSubSection;
 
 // The value of valueId for sub as the sub-section keeps it now (nothing is
 // computed); empty for an identifier that is no section property (the
 // plastic neutral-axis values of a load condition, unknown identifiers).
 std::optional<double> SectionPropertyValue(const CSubSection& sub, int valueId);
+
+// True for the identifiers of the plastic properties (shape factors,
+// plastic moduli, capacities, yield moments, plastic hinges).
+bool IsPlasticPropertyId(int valueId);
+
+// Why the value of valueId cannot be given for sub now, as a text that
+// names the computation to run or what is missing: the properties were
+// never computed or are out of date; for a plastic value also no mesh, a
+// material without usable yield strengths (named), several materials, a
+// shape without material, or a mesh too coarse for them. Empty when the
+// value is up to date, and for an identifier that is no section property.
+CString SectionPropertyRefusal(const CSubSection& sub, int valueId);
+
+// The first material of sub's solid shapes without usable yield
+// strengths, named with the strengths it lacks (CMetal::missingYieldText)
+// and what plastic work needs; empty when every material has them.
+CString MissingYieldsText(const CSubSection& sub);
+
+// Why the plastic values of sub were not computed (as above); empty when
+// they were.
+CString PlasticPropertiesRefusal(const CSubSection& sub);

@@ -156,6 +156,8 @@ int runHeadless(const StartUp& s)
     std::fflush(stdout);
     if (!run.journalProblem.empty())
         std::cerr << "Lorimant: the journal of this run is not written: " << run.journalProblem << "\n";
+    // Once per run: the unit system every number it wrote is in.
+    out << "Units: " << run.unitSystem << "\n";
     for (const std::string& path : run.written) out << "Wrote " << path << "\n";
     if (!journal.empty()) out << "Journal " << journal << "\n";
     if (result.ok) out << "Lorimant: the macro " << macroName << " finished.\n";

@@ -70,6 +70,18 @@ double cozzoneResult(const CSubSection& s, int id)
     }
 }
 
+// The Cozzone results are kept only by a Cozzone solution: before one,
+// their zeros are no result.
+void refuseWithoutCozzone(const CSubSection& s)
+{
+    if (s.cozzoneFb != 0.0 || s.cozzoneMoment != 0.0) return;
+    CString text;
+    text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
+                L"ComputeCozzonePlasticMomentsGivenFo first.",
+                s.name().GetString());
+    AfxThrowOleDispatchException(1, text);
+}
+
 }  // namespace
 
 namespace ILorimant {
@@ -78,6 +90,10 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID)
 {
     return AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = CurrentSubSection(model);
+        // A value never computed, or computed before the last change, is
+        // no result: say which computation gives it.
+        const CString refusal = SectionPropertyRefusal(sub, valueID);
+        if (!refusal.IsEmpty()) AfxThrowOleDispatchException(1, refusal);
         if (const std::optional<double> value = SectionPropertyValue(sub, valueID)) return *value;
         const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
         const CSectionForces* forces = lc ? lc->scnForces() : nullptr;
@@ -95,7 +111,7 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
         case BA_COZZONE_RUPTUREMODULUSABOUTXP:
         case BA_COZZONE_RUPTUREMOMENTABOUTXP:
         case BA_COZZONE_SHEARCORRECTIONFACTOR:
-        case BA_COZZONE_Q:
+        case BA_COZZONE_Q: refuseWithoutCozzone(sub); return cozzoneResult(sub, result);
         case BA_COZZONE_MSBENDING:
         case BA_COZZONE_MSSHEAR: return cozzoneResult(sub, result);
         case BA_COZZONE_RUPTUREMODULUSABOUTYP:
@@ -158,7 +174,12 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
             sub.applyRestrainedBendingForces(loadCaseName, p, a, b, grainL != 0);
         else
             sub.applyUnrestrainedBendingForces(loadCaseName, p, a, b, grainL != 0);
+        // The analysis has just recomputed the properties and leaves the
+        // outlines as they were: they stay up to date through the change
+        // routine, which marks them out of date for commands that edit.
+        const bool upToDate = sub.scnPrpUTD();
         RefreshModelChanged(doc);
+        if (upToDate) sub.scnPrpUTD(true);
     });
 }
 
@@ -168,6 +189,7 @@ void BruhnPlasticBendingAnalysis(CXSectionAnalysisDoc& doc, const CString& subSe
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& sub = NamedSubSection(model, subSection);
         if (!sub.forceRecalcProperties()) RefuseUncomputedProperties(sub);
+        RefuseMissingPlasticWeights(sub);
         const std::shared_ptr<CLoadCondition> given = sub.findLoadCondition(loadCaseName);
         const double p = given && given->scnForces() ? given->scnForces()->axial : 0.0;
         double tension = 0.0, compression = 0.0;

@@ -213,6 +213,15 @@ double GetValueAtLocation(CXSectionAnalysisDoc& doc, int value, double x, double
     return AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& sub = CurrentSubSection(model);
         const RESULTS kind = resultKind(value);
+        // Without an applied analysis the nodes hold no result: a zero
+        // there would pass for one.
+        if (!sub.curAppLC()) {
+            CString text;
+            text.Format(L"No analysis has been applied to sub-section \"%s\": run ApplyUnrestrainedBendingForces, "
+                        L"ApplyRestrainedBendingForces or SetCurrentLoad first.",
+                        sub.name().GetString());
+            AfxThrowOleDispatchException(1, text);
+        }
         Point<double> p(x, y, 0.0);
         if (sub.findTrng3Element(&p) == nullptr && !inClosedTriangle(sub, p))
             AfxThrowOleDispatchException(1002, L"Location does not lie inside of any triangle");

@@ -1,10 +1,12 @@
 #include "lorimant/automation/AutomationFrame.h"
 
 #include <cmath>
+#include <string>
 
 #include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/SectionPropertyValues.h"
 
 CXSectionAnalysis& PublishDocumentModel(CXSectionAnalysisDoc& doc)
 {
@@ -81,6 +83,23 @@ void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit)
     if (view == nullptr) return;
     view->RebuildAndRedraw();
     if (fit) view->fullView();
+}
+
+CString JournalFormat(const wchar_t* format)
+{
+    std::wstring text = format != nullptr ? format : L"";
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'%') continue;
+        if (text[i + 1] == L'g') text[i + 1] = L's';
+        ++i;  // past the conversion letter, or the second '%' of "%%"
+    }
+    return CString(text.c_str());
+}
+
+void RefuseMissingPlasticWeights(const CSubSection& sub)
+{
+    const CString missing = MissingYieldsText(sub);
+    if (!missing.IsEmpty()) AfxThrowOleDispatchException(1, missing);
 }
 
 JournalBlock::JournalBlock(CXSectionAnalysisDoc& doc, const wchar_t* name) : CLogBlock(doc.journal(), name) {}

@@ -65,8 +65,9 @@ void RefreshModelChanged(CXSectionAnalysisDoc& doc, bool clearPicks = false);
 // and the section fitted when asked. Nothing without an active view.
 void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit = false);
 
-// A text as a journal line quotes it (JournalQuotedText). Other arguments
-// pass unchanged.
+// A text as a journal line quotes it (JournalQuotedText); a double becomes
+// its JournalNumber text (JournalLine's format takes it with "%g" or "%s").
+// Other arguments pass unchanged.
 inline CString JournalQuoted(const CString& text)
 {
     return JournalQuotedText(text);
@@ -75,24 +76,37 @@ inline CString JournalQuoted(const wchar_t* text)
 {
     return JournalQuotedText(CString(text));
 }
+inline CString JournalQuoted(double value)
+{
+    return JournalNumber(value);
+}
 template <class A>
 const A& JournalQuoted(const A& value)
 {
     return value;
 }
 
+// format with every "%g" conversion made "%s" ("%%" left alone), for the
+// JournalNumber texts that JournalLine passes in place of doubles.
+CString JournalFormat(const wchar_t* format);
+
 // Formats one journal line into the pending line and writes it at once;
-// every text argument goes between quotes in the format.
+// every text argument goes between quotes in the format; every double,
+// written "%g" or "%s", is its JournalNumber text, which reads back to the
+// same double.
 template <class... A>
 void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... args)
 {
-    gLogMsg.Format(format, JournalQuoted(args)...);
+    gLogMsg.Format(JournalFormat(format).GetString(), JournalQuoted(args)...);
     doc.LogIt();
 }
 
 // Refuses (code 1) the sub-section whose properties could not be computed,
 // saying why where the reason is plain: it holds no shape at all.
 [[noreturn]] void RefuseUncomputedProperties(const CSubSection& sub);
+// Refuses (code 1) plastic work on a sub-section one of whose materials
+// has no usable yield strengths, naming the material and the strength.
+void RefuseMissingPlasticWeights(const CSubSection& sub);
 
 // Blocks doc's journal under name for the lifetime of the object, so that
 // the model's own lines are not written while a method works.

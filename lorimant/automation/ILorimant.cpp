@@ -71,7 +71,7 @@ void AddLocalSizeControl(CXSectionAnalysisDoc& doc, const CString& shapeName, do
         if (!(size > 0.0) || !(radius > 0.0))
             AfxThrowOleDispatchException(1, L"The element size and the radius must be positive.");
         model.addPendingSizeControl(shape->name(), LocalSizeControl{x, y, radius, size});
-        JournalLine(doc, L"xscn.AddLocalSizeControl \"%s\",%g,%g,%g,%g", shapeName, x, y, size, radius);
+        JournalLine(doc, L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", shapeName, x, y, size, radius);
     });
 }
 
@@ -81,7 +81,7 @@ void ComputeCozzoneUnsymmetricMethod(CXSectionAnalysisDoc& doc, double y, double
         CSubSection* current = ResolveCurrentSubSection(model);
         if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
         current->cozzoneUnsymmetricMethod(y, strain);
-        JournalLine(doc, L"xscn.ComputeCozzoneUnsymmetricMethod %g,%g", y, strain);
+        JournalLine(doc, L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", y, strain);
         RefreshModelChanged(doc, false);
     });
 }

@@ -359,7 +359,8 @@ this reference and `lorimant --list` every method and enumeration name.
 
 ## What a run prints
 
-On standard output: each statement run, each value assigned, one line
+On standard output: each statement run, each value assigned, the line
+`Units: SYSTEM` naming the unit system the run's numbers are in, one line
 `Wrote PATH` for each file a method wrote, the line `Journal PATH` naming the
 journal of the run (also after a failure), and a last line saying the macro
 finished. Everything else (messages of failed steps, warnings) goes to
@@ -369,7 +370,16 @@ standard error.
 
 A new document has no unit system: set it first with
 `xscn.SetUnitSystem QHT_SI` or `xscn.SetUnitSystem QHT_USCS`. All numbers are
-in that system; nothing is converted.
+in that system; nothing is converted. Until one is chosen the numbers are
+taken and written as US customary (inches), and every file says so: the XML
+export's dimensions and the IGES file's unit agree in every run. `ReadIGES`
+converts the file's lengths (millimetres, inches, feet, ...) into the
+section's unit and says so on standard error.
+
+A value that has not been computed, or was computed before the section last
+changed, is refused with the computation to run (`GetValue` before
+`ComputeGeomSectionProperties`, a plastic value without a mesh, a result
+before its analysis); it is never given as 0.
 
 | Quantity | QHT_SI | QHT_USCS |
 |---|---|---|

@@ -67,7 +67,7 @@ CString ProfileJournalLine(const ProfileKind& kind, const CString& first, const 
         if (index)
             value.Format(L",%d", static_cast<int>(values[i]));
         else
-            value.Format(L",%g", values[i]);
+            value.Format(L",%s", JournalNumber(values[i]));
         line += value;
     }
     return line;

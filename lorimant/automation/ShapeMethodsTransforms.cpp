@@ -130,7 +130,7 @@ void GroupMirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& source, cons
             const CString name = s->name() + L"_" + target;
             CShapeAnalysis* copy = current.MirrorDuplicate(s, name, x, y, ux, uy);
             model.addShapeToLists(&current, copy);
-            JournalLine(doc, L"xscn.MirrorDuplicate \"%s\",\"%s\",%g,%g,%g,%g", s->name(), name, x, y, ux, uy);
+            JournalLine(doc, L"xscn.MirrorDuplicate \"%s\",\"%s\",%s,%s,%s,%s", s->name(), name, x, y, ux, uy);
             group->addShape(copy);
         }
         model.subSections.push_back(group.release());
@@ -192,7 +192,7 @@ void RotateAll(CXSectionAnalysisDoc& doc, double x, double y, double ang)
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y, ang});
         CSubSection& current = currentOf(model);
-        JournalLine(doc, L"xscn.RotateAll %g,%g,%g", x, y, ang);
+        JournalLine(doc, L"xscn.RotateAll %s,%s,%s", x, y, ang);
         {
             JournalBlock block(doc, L"RotateAll");
             current.rotateAll(x, y, ang);
@@ -206,7 +206,7 @@ void TranslateAll(CXSectionAnalysisDoc& doc, double x, double y)
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
         CSubSection& current = currentOf(model);
-        JournalLine(doc, L"xscn.TranslateAll %g,%g", x, y);
+        JournalLine(doc, L"xscn.TranslateAll %s,%s", x, y);
         {
             JournalBlock block(doc, L"TranslateAll");
             Point<double> d(x, y, 0.0);

@@ -186,11 +186,15 @@ void CXSectionAnalysisDoc::MakeCurrent() {
   vAveVAvezeze = m_model;
   gModel = m_model;
   gUnitSystem = static_cast<EUnitSystem>(m_unitSystem);
+  if (m_model != nullptr) m_model->setUnitLabels(OutputUnitSystem());
 }
 
 void CXSectionAnalysisDoc::setUnitSystem(int units) {
   m_unitSystem = units;
   gUnitSystem = static_cast<EUnitSystem>(units);
+  // The model's labels follow at once: an IGES import or a unit text asked
+  // before any export must see the document's system.
+  if (m_model != nullptr) m_model->setUnitLabels(OutputUnitSystem());
 }
 
 bool CXSectionAnalysisDoc::OnNewDocument() {
@@ -344,6 +348,7 @@ void CXSectionAnalysisDoc::Serialize(CArchive& ar) {
   m_unitSystem = units;
   vAveVAvezeze = m_model;
   gModel = m_model;
+  if (m_model != nullptr) m_model->setUnitLabels(OutputUnitSystem());
   if (m_picturePresent) ModelChanged();
 }
 

@@ -60,8 +60,9 @@ void CAddCriticalPoint::OnOK() {
   m_sub->addCriticalPoint(p, m_strain);
   releaseReceiverSlot();
   if (CXSectionAnalysisDoc* doc = document()) {
-    gLogMsg.Format(L"xscn.AddCriticalPoint \"%s\",%g,%g,%g",
-                   static_cast<const wchar_t*>(JournalQuotedText(m_sub->name())), m_x, m_y, m_strain);
+    gLogMsg.Format(L"xscn.AddCriticalPoint \"%s\",%s,%s,%s",
+                   static_cast<const wchar_t*>(JournalQuotedText(m_sub->name())), JournalNumber(m_x), JournalNumber(m_y),
+                   JournalNumber(m_strain));
     doc->LogIt();
   }
   if (m_added) m_added();

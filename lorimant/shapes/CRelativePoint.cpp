@@ -69,8 +69,8 @@ void CRelativePoint::OnOK() {
     return;
   }
   sub->addConstructionPoint(m_resultX, m_resultY);
-  gLogMsg.Format(L"xscn.AddPoint \"%s\",%g,%g", static_cast<const wchar_t*>(JournalQuotedText(sub->name())),
-                 m_resultX, m_resultY);
+  gLogMsg.Format(L"xscn.AddPoint \"%s\",%s,%s", static_cast<const wchar_t*>(JournalQuotedText(sub->name())),
+                 JournalNumber(m_resultX), JournalNumber(m_resultY));
   doc->LogIt();
   doc->ModelChanged();
   view().RebuildAndRedraw();

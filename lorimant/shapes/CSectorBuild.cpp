@@ -104,12 +104,12 @@ CString CSector::journalLine(const CString& subSection) const {
     CString line;
     line.Format(L"%s\"%s\",\"%s\"", f.head, static_cast<const wchar_t*>(JournalQuotedText(subSection)),
                 static_cast<const wchar_t*>(JournalQuotedText(m_name)));
-    for (int v : f.values) line.AppendFormat(L",%g", values[v]);
+    for (int v : f.values) line.AppendFormat(L",%s", JournalNumber(values[v]));
     if (f.disk)
-      line.AppendFormat(L",%g,%g,%d", m_originX, m_originY, solid);
+      line.AppendFormat(L",%s,%s,%d", JournalNumber(m_originX), JournalNumber(m_originY), solid);
     else
-      line.AppendFormat(L",%g,%g,%d,%d,%g,%d", m_originX, m_originY, m_originPoint, m_directionPoint, m_rotation,
-                        solid);
+      line.AppendFormat(L",%s,%s,%d,%d,%s,%d", JournalNumber(m_originX), JournalNumber(m_originY), m_originPoint,
+                        m_directionPoint, JournalNumber(m_rotation), solid);
     return line + f.end;
   }
   return CString();

@@ -142,14 +142,25 @@ TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
       COleVariant result;
       const HRESULT hr = invoke(L"GetValue", {I2(id)}, &result);
       if (known(id)) {
-        ASSERT_EQ(hr, S_OK) << "pass " << pass << " id " << id << " " << CString(excep.bstrDescription).ToUtf8();
-        EXPECT_TRUE(std::isfinite(result.dblVal)) << "pass " << pass << " id " << id << " " << result.dblVal;
+        // Nothing is computed yet: each property is refused with the
+        // computation that gives it, never reported as a number.
+        ASSERT_EQ(hr, DISP_E_EXCEPTION) << "pass " << pass << " id " << id << " " << result.dblVal;
+        EXPECT_NE(CString(excep.bstrDescription).ToUtf8().find("have not been computed: run Compute"), std::string::npos)
+            << "pass " << pass << " id " << id << " " << CString(excep.bstrDescription).ToUtf8();
       } else {
         EXPECT_EQ(hr, DISP_E_EXCEPTION) << id;
         EXPECT_EQ(CString(excep.bstrDescription).ToUtf8(), "GetValue has unrecognized valueID")
             << "pass " << pass << " id " << id;
       }
     }
+  }
+  // Computed, every value that is not plastic is a finite number.
+  ASSERT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK) << CString(excep.bstrDescription).ToUtf8();
+  for (int id = 1; id <= 72; ++id) {
+    if (!known(id) || (id >= 34 && id <= 49) || (id >= 64 && id <= 67) || id >= 69) continue;
+    COleVariant result;
+    ASSERT_EQ(invoke(L"GetValue", {I2(id)}, &result), S_OK) << id << " " << CString(excep.bstrDescription).ToUtf8();
+    EXPECT_TRUE(std::isfinite(result.dblVal)) << id << " " << result.dblVal;
   }
   for (int id : {-1, 0, 30, 1000})
     EXPECT_EQ(invoke(L"BendingAnalysisResult", {COleVariant(L"none"), I2(id)}), DISP_E_EXCEPTION) << id;

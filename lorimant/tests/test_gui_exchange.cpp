@@ -23,6 +23,7 @@
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CSectionDocView.h"
+#include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/FileQuestions.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -89,13 +90,17 @@ class GuiExchange : public GuiLorimantTest {
 TEST_F(GuiExchange, EachCommandRunsFromTheMenuAndTheSessionReplays) {
   const fs::path fixture = fs::path(LORIMANT_TEST_DATA) / "exchange_rectangle_3x1.igs";
   // Import IGES: the open dialog with its three types.
-  // The first shape of the new document asks for its units: OK takes them.
+  // The first shape of the new document asks for its units: SI, the
+  // fixture's centimetres, so that its lengths are taken as they are.
   answers = {fixture};
   {
-    dialog_test::ModalScript units([](CDialog& d) { dialog_test::Click(d, IDOK); });
+    dialog_test::ModalScript units([](CDialog& d) {
+      d.SetRadio(CUnits::IDC_SI, 0);
+      dialog_test::Click(d, IDOK);
+    });
     command(EC::ImportIges);
   }
-  EXPECT_NE(core().unitSystem(), 2);
+  EXPECT_EQ(core().unitSystem(), 0);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].wildcard, "IGES Files (*.igs)|*.igs|IGES Files (*.iges)|*.iges|All Files (*.*)|*.*");
   EXPECT_TRUE(shown[0].style & wxFD_OPEN);

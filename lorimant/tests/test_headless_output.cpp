@@ -75,6 +75,7 @@ TEST_F(HeadlessOutput, DemoPrintsOnlyItsReport) {
         const bool known = line.rfind("xscn.", 0) == 0 || line.rfind("polygon", 0) == 0 ||
                            line.rfind("Set ", 0) == 0 || line.find(" = ") != std::string::npos ||
                            line.rfind("Wrote ", 0) == 0 || line.rfind("Journal ", 0) == 0 ||
+                           line.rfind("Units: ", 0) == 0 ||
                            line.rfind("Lorimant: the macro ", 0) == 0;
         EXPECT_TRUE(known) << line;
     }

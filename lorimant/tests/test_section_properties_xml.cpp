@@ -309,8 +309,10 @@ TEST_F(SectionPropertiesXmlTest, AutomationExportOfTheRectangleReadsBackWhatGetV
 {
     doc->setUnitSystem(USCS);
     rectangle(root(), L"r", 4, 2);
+    // Before any computation the area is no result: it is refused, and the
+    // export computes the properties first.
     COleVariant probe;
-    ASSERT_EQ(invoke(L"GetValue", {COleVariant(SHORT(1))}, &probe), S_OK) << excep.bstrDescription.ToUtf8();
+    ASSERT_EQ(invoke(L"GetValue", {COleVariant(SHORT(1))}, &probe), DISP_E_EXCEPTION);
     const CString file((root_ / "auto.xml").wstring().c_str());
     ASSERT_EQ(invoke(L"WriteSectionProperties", {COleVariant(file), COleVariant(L"rect")}), S_OK)
         << excep.bstrDescription.ToUtf8();

@@ -84,14 +84,6 @@ std::vector<std::string> textLines(const fs::path& file) {
   return out;
 }
 
-// v as a stream writes it by default (six significant digits, C locale).
-std::string streamed(double v) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << v;
-  return out.str();
-}
-
 CString wide(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
 // The numbers of the two default metals as the material table gives them.
@@ -207,14 +199,21 @@ TEST_F(ExchangeCommands, PolygonExportOfARectangleMatchesItsClosedForms) {
                         "MinRadiusGyration ", "MaxRadiusGyration ", "ElasticSectionModulusAboutXc ",
                         "ElasticSectionModulusAboutYc ", "ElasticSectionModulusAboutXp ",
                         "ElasticSectionModulusAboutYp "}));
-  for (const auto& e : expected) EXPECT_EQ(written[e.label], streamed(e.value)) << e.label;
+  // Every number keeps all the digits it needs to read back: a value of
+  // six digits or fewer in its short form, any other to 1e-12 of its
+  // closed form (no longer cut to six digits).
+  const auto near = [](const std::string& text, double v) { return std::fabs(std::stod(text) - v) <= 1e-12 * std::max(1.0, std::fabs(v)); };
+  for (const auto& e : expected) EXPECT_TRUE(near(written[e.label], e.value)) << e.label << " " << written[e.label];
+  EXPECT_EQ(written["Area "], "2");
+  EXPECT_EQ(written["CGy "], "0.5");
+  EXPECT_GT(written["Iyc "].size(), std::string("0.666667").size()) << written["Iyc "];
   EXPECT_LT(std::fabs(std::stod(written["Ixyc "])), 1e-12);
   // The principal axes of a rectangle are its centroidal axes, in either order.
-  std::vector<std::string> principal = {written["ElasticSectionModulusAboutXp "], written["ElasticSectionModulusAboutYp "]};
+  std::vector<double> principal = {std::stod(written["ElasticSectionModulusAboutXp "]),
+                                   std::stod(written["ElasticSectionModulusAboutYp "])};
   std::sort(principal.begin(), principal.end());
-  EXPECT_EQ(principal, (std::vector<std::string>{streamed(ixc / (h / 2)), streamed(iyc / (b / 2))}));
-  EXPECT_EQ(written["Iyc "], "0.666667");
-  EXPECT_EQ(written["PolarRadiusGyration "], "0.645497");
+  EXPECT_NEAR(principal[0], ixc / (h / 2), 1e-12);
+  EXPECT_NEAR(principal[1], iyc / (b / 2), 1e-12);
 }
 
 TEST_F(ExchangeCommands, PolygonExportSignsAHoleMinusOne) {
@@ -301,6 +300,8 @@ class IgesExchange : public ExchangeCommands {
 };
 
 TEST_F(IgesExchange, ImportReadsTheFixtureJournalsAndReplays) {
+  // The fixture is in centimetres: an SI section takes its lengths as they are.
+  doc->setUnitSystem(0);
   ask.file = wide(fixture());
   ASSERT_TRUE(run(EC::ImportIges));
   ASSERT_EQ(ask.fileQuestions.size(), 1u);
@@ -317,7 +318,7 @@ TEST_F(IgesExchange, ImportReadsTheFixtureJournalsAndReplays) {
   other.hidden = true;
   other.OnNewDocument();
   const std::unique_ptr<CThickSectionView> otherView = CThickSectionView::createFor(other, 64, 64);
-  const JournalRunResult r = run(other, journalled("xscn.ReadIGES")[0] + "\n");
+  const JournalRunResult r = run(other, "xscn.SetUnitSystem QHT_SI\n" + journalled("xscn.ReadIGES")[0] + "\n");
   ASSERT_TRUE(r.ok) << r.description;
   EXPECT_EQ(describe(*other.model()), describe(*model()));
 }

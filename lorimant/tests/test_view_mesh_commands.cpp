@@ -317,7 +317,12 @@ TEST_F(WeldCommands, ABoxOverTheBorderMakesAWeld) {
   EXPECT_EQ(host.statuses[before], CString());
   EXPECT_TRUE(host.messages.empty()) << host.messages[0].ToUtf8();
   ASSERT_EQ(root()->welds.size(), 1u);
-  EXPECT_EQ(journalled("xscn.CreateWeld"), std::vector<std::string>{"xscn.CreateWeld 0.95,0.2,1.05,0.8"});
+  // The corners are single-precision picks (0.95f is 0.949999988079071...
+  // exactly): the line keeps the very doubles the weld was made with, so
+  // that a replay makes the same weld.
+  EXPECT_EQ(journalled("xscn.CreateWeld"),
+            std::vector<std::string>{
+                "xscn.CreateWeld 0.949999988079071,0.20000000298023224,1.0499999523162842,0.800000011920929"});
 
   ASSERT_TRUE(view->RunCommand(MC::DeleteWelds));
   EXPECT_TRUE(root()->welds.empty());

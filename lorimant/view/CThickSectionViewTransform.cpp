@@ -78,13 +78,13 @@ void CThickSectionView::mirrorShape(CShapeAnalysis* shape, bool duplicate, Point
   if (duplicate) {
     CString name = nameGen();
     model()->MirrorDuplicate(shape, point, normal, name);
-    gLogMsg.Format(L"xscn.MirrorDuplicate \"%s\", \"%s\",%g,%g,%g,%g", text(shape->name()), text(name), point.x,
-                   point.y, normal.x, normal.y);
+    gLogMsg.Format(L"xscn.MirrorDuplicate \"%s\", \"%s\",%s,%s,%s,%s", text(shape->name()), text(name),
+                   JournalNumber(point.x), JournalNumber(point.y), JournalNumber(normal.x), JournalNumber(normal.y));
     journal();
     return;
   }
-  gLogMsg.Format(L"xscn.MirrorShape \"%s\", %g,%g,%g,%g", text(shape->name()), point.x, point.y, normal.x,
-                 normal.y);
+  gLogMsg.Format(L"xscn.MirrorShape \"%s\", %s,%s,%s,%s", text(shape->name()), JournalNumber(point.x),
+                 JournalNumber(point.y), JournalNumber(normal.x), JournalNumber(normal.y));
   journal();
   shape->mark = true;  // the mirrored flag
   shape->mirror(&point, &normal);
@@ -101,12 +101,13 @@ bool CThickSectionView::rotateShape(CShapeAnalysis* shape, bool duplicate, doubl
   if (duplicate) {
     const CString name = nameGen();
     m->rotateDuplicateShapeOrSubSection(shape, name, cx, cy, degrees);
-    gLogMsg.Format(L"xscn.RotateDuplicateShape \"%s\", \"%s\", %g,%g,%g", text(shape->name()), text(name), cx, cy,
-                   degrees);
+    gLogMsg.Format(L"xscn.RotateDuplicateShape \"%s\", \"%s\", %s,%s,%s", text(shape->name()), text(name),
+                   JournalNumber(cx), JournalNumber(cy), JournalNumber(degrees));
     journal();
     return true;
   }
-  gLogMsg.Format(L"xscn.RotateShape \"%s\", %g,%g,%g", text(shape->name()), cx, cy, degrees);
+  gLogMsg.Format(L"xscn.RotateShape \"%s\", %s,%s,%s", text(shape->name()), JournalNumber(cx), JournalNumber(cy),
+                 JournalNumber(degrees));
   journal();
   Point<double> centre(cx, cy, 0.0);
   shape->rotate(&centre, degrees);
@@ -128,13 +129,13 @@ bool CThickSectionView::translateShape(CShapeAnalysis* shape, Point<double> v, b
       m->createSubSection(owner, copy);
     else
       m->addShapeToLists(sub, copy);
-    gLogMsg.Format(L"xscn.TranslateDuplicateShape \"%s\",\"%s\",%g,%g", text(shape->name()), text(copy->name()), v.x,
-                   v.y);
+    gLogMsg.Format(L"xscn.TranslateDuplicateShape \"%s\",\"%s\",%s,%s", text(shape->name()), text(copy->name()),
+                   JournalNumber(v.x), JournalNumber(v.y));
     journal();
     return true;
   }
   shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%g,%g", text(shape->name()), v.x, v.y);
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", text(shape->name()), JournalNumber(v.x), JournalNumber(v.y));
   journal();
   return true;
 }

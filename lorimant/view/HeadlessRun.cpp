@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/model/CLog.h"
+#include "analysis/model/Units.h"
 #include "lorimant/automation/WrittenFiles.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -27,6 +28,7 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
             out.flush();
             if (inspect) inspect(doc);
         }
+        if (report != nullptr) report->unitSystem = OutputUnitSystemText();
         if (report != nullptr && doc.journal() != nullptr) report->journalProblem = doc.journal()->problem();
         if (report != nullptr && doc.journal() == nullptr) report->journalProblem = "the document has no journal";
     }

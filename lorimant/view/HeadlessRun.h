@@ -17,6 +17,8 @@ class CXSectionAnalysisDoc;
 struct HeadlessRunReport {
     std::string journalProblem;        // why the journal is not (fully) written; empty when it is
     std::vector<std::string> written;  // the files the macro's methods wrote, absolute, in order
+    // The unit system the run's numbers are in at its end (OutputUnitSystemText).
+    std::string unitSystem;
 };
 
 // Runs macro on a new hidden document and its windowless view, writing each

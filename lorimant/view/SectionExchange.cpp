@@ -13,6 +13,7 @@
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/JournalNumber.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -80,7 +81,8 @@ void writePolygon(std::ostream& out, const CShapeAnalysis& shape, double target)
   INT_PTR count = points.GetSize();
   if (count >= 2 && (points[count - 2] - points[0]).length() <= kClosedGap) --count;
   out << "Begin Polygon for " << shape.name().ToUtf8() << '\n';
-  for (INT_PTR i = 0; i < count; ++i) out << points[i].x << ' ' << points[i].y << '\n';
+  for (INT_PTR i = 0; i < count; ++i)
+    out << JournalNumberText(points[i].x) << ' ' << JournalNumberText(points[i].y) << '\n';
   out << "End Polygon\n";
   out << "Sign " << (shape.isNegative() ? -1 : 1) << '\n';
 }
@@ -143,7 +145,7 @@ void WritePolygonExport(std::ostream& out, const CSubSection& sub) {
     if (shape->boundary != nullptr) writePolygon(out, *shape, target);
   }
   for (const PolygonPropertyLine& line : kPropertyLines)
-    out << line.label << SectionPropertyValue(sub, line.valueId).value_or(0.0) << '\n';
+    out << line.label << JournalNumberText(SectionPropertyValue(sub, line.valueId).value_or(0.0)) << '\n';
 }
 
 std::array<MaterialRecord, 2> DefaultMetals() {

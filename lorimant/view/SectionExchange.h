@@ -37,8 +37,10 @@ double PolygonExportTolerance(const CCompositeCurve& outline, double target);
 
 // Writes the polygon export of sub to out: the header, the number of
 // shapes of sub's tree, each shape's polygon and sign, and the property
-// lines with sub's values as they are (nothing is recomputed). Numbers in
-// the stream's default form, in the C locale. The outlines' polygon caches
+// lines with sub's values as they are (nothing is recomputed). Numbers as
+// JournalNumberText writes them: the stream's default "%g" form where that
+// reads back to the same double, else the shortest text that does; C
+// locale. The outlines' polygon caches
 // are rebuilt at the export's tolerance.
 void WritePolygonExport(std::ostream& out, const CSubSection& sub);
 

@@ -33,8 +33,6 @@ constexpr const wchar_t* kXmlCaption = L"Export Section Properties as XML";
 constexpr const wchar_t* kCreationCaption = L"Database Creation";
 constexpr const wchar_t* kSqlErrorCaption = L"SQL Database Error";
 constexpr const wchar_t* kFolderTitle = L"Browse to where you want to store the Quenholt SQL database.";
-// The journal of a new database's metals keeps every bit of their numbers.
-constexpr const wchar_t* kExactNumber = L",%.17g";
 
 const FileFilter kAllFiles{L"All Files (*.*)", L"*.*"};
 const FileFilter kIgesFiles{L"IGES Files (*.igs)", L"*.igs"};
@@ -247,7 +245,7 @@ void CThickSectionView::OnCreateDatabase() {
   }
   // A replay makes the empty database, then adds the metals one line each.
   journal(pathLine(L"xscn.CreateDatabase", path));
-  for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef", kExactNumber));
+  for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef"));
   m->materialDatabasePath = path;
   showMessage(CString(L"Database successfully created at ") + folder, CString(),
               MB_OK | MB_ICONINFORMATION | MB_TOPMOST);

@@ -117,14 +117,14 @@ void CThickSectionView::OnCreate2DMesh() {
           profilesMeshed.push_back(profile);
           m->meshSubSection(profile, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                             parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%g,%g", quoted(profile->name()), type.text,
-                         parameters.nodes, parameters.tolerance, parameters.thickness);
+          gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", quoted(profile->name()), type.text,
+                         parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
           journal();
         } else {
           m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                        parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%g,%g", quoted(shape->name()), type.text, parameters.nodes,
-                         parameters.tolerance, parameters.thickness);
+          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", quoted(shape->name()), type.text, parameters.nodes,
+                         JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
           journal();
         }
       }
@@ -183,8 +183,9 @@ void CThickSectionView::OnLocalSizeControl() {
     // The model keeps the control for the shape's next meshing, as the
     // replay of the line does.
     m->addPendingSizeControl(dot.shape->name(), LocalSizeControl{dot.location.x, dot.location.y, radius, size});
-    gLogMsg.Format(L"xscn.AddLocalSizeControl \"%s\",%g,%g,%g,%g", quoted(dot.shape->name()), dot.location.x,
-                   dot.location.y, size, radius);
+    gLogMsg.Format(L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", quoted(dot.shape->name()),
+                   JournalNumber(dot.location.x), JournalNumber(dot.location.y), JournalNumber(size),
+                   JournalNumber(radius));
     journal();
   }
   m_document->ModelChanged();
@@ -225,7 +226,8 @@ void CThickSectionView::createWeldIn(const Point<double>& a, const Point<double>
     return;
   }
   RebuildAndRedraw();
-  gLogMsg.Format(L"xscn.CreateWeld %g,%g,%g,%g", a.x, a.y, b.x, b.y);
+  gLogMsg.Format(L"xscn.CreateWeld %s,%s,%s,%s", JournalNumber(a.x), JournalNumber(a.y), JournalNumber(b.x),
+                 JournalNumber(b.y));
   journal();
   m_document->ModelChanged();
 }

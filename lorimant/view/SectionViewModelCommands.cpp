@@ -247,7 +247,8 @@ void CThickSectionView::OnMoveVertexToLocation() {
   Point<double> v(x - vertex.location.x, y - vertex.location.y, 0.0);
   if (!finite(v)) return;
   vertex.shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%g,%g", quoted(vertex.shape->name()), v.x, v.y);
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", quoted(vertex.shape->name()), JournalNumber(v.x),
+                 JournalNumber(v.y));
   journal();
   m_document->ModelChanged();
   RebuildAndRedraw();
@@ -269,7 +270,7 @@ void CThickSectionView::OnMoveVertexToVertex() {
   }
   Point<double> v(dots[1].location.x - dots[0].location.x, dots[1].location.y - dots[0].location.y, 0.0);
   shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%g,%g", quoted(shape->name()), v.x, v.y);
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", quoted(shape->name()), JournalNumber(v.x), JournalNumber(v.y));
   journal();
   m_document->ModelChanged();
   RebuildAndRedraw();

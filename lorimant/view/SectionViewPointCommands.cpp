@@ -61,7 +61,7 @@ std::vector<PickedDot> CThickSectionView::pickedDots() const {
 
 void CThickSectionView::addJournalledPoint(CSubSection* sub, double x, double y) {
   sub->addConstructionPoint(x, y);
-  gLogMsg.Format(L"xscn.AddPoint \"%s\",%g,%g", JournalQuotedText(sub->name()), x, y);
+  gLogMsg.Format(L"xscn.AddPoint \"%s\",%s,%s", JournalQuotedText(sub->name()), JournalNumber(x), JournalNumber(y));
   journal();
 }
 

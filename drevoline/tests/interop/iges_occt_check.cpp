@@ -55,11 +55,12 @@ void writeOutline(CCompositeCurve* boundary, const std::string& path)
     model.writeIGES(file, version);
 }
 
-// Open CASCADE's total edge length and the area of the face on its edges.
-bool measure(const std::string& path, double* length, double* area)
+// Open CASCADE's total edge length and the area of the face on its edges,
+// in unit ("INCH", "MM"): it converts from the unit the file declares.
+bool measure(const std::string& path, double* length, double* area, const char* unit)
 {
     IGESControl_Reader reader;
-    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return false;
     reader.TransferRoots();
@@ -82,7 +83,7 @@ bool measure(const std::string& path, double* length, double* area)
     return true;
 }
 
-void check(const char* name, CCompositeCurve* boundary, double length, double area)
+void check(const char* name, CCompositeCurve* boundary, double length, double area, const char* unit = "INCH")
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / (std::string("iges_interop_") + name + "_" +
@@ -90,7 +91,7 @@ void check(const char* name, CCompositeCurve* boundary, double length, double ar
             .string();
     writeOutline(boundary, path);
     double l = 0.0, a = 0.0;
-    if (!measure(path, &l, &a)) {
+    if (!measure(path, &l, &a, unit)) {
         std::printf("FAIL %s: Open CASCADE could not read or close the outline\n", name);
         ++failures;
     } else {
@@ -115,5 +116,22 @@ int main()
     auto* circle = new CCompositeCurve();
     circle->addArc(new Bspline(&centre, &start, &start, &normal));
     check("circle", circle, 2.0 * M_PI * 1.5, M_PI * 1.5 * 1.5);
+
+    // A 10 x 20 rectangle in millimetres: while no unit system is chosen
+    // the file is in inches, as the XML export's labels say then; in SI
+    // it is in centimetres.
+    const struct {
+        EUnitSystem units;
+        const char* name;
+        double mmPerUnit;
+    } runs[] = {{static_cast<EUnitSystem>(2), "undecided", 25.4}, {SI, "si", 10.0}};
+    for (const auto& r : runs) {
+        gUnitSystem = r.units;
+        P c[] = {P(0, 0, 0), P(10, 0, 0), P(10, 20, 0), P(0, 20, 0)};
+        auto* plate = new CCompositeCurve();
+        for (int i = 0; i < 4; ++i)
+            plate->addArc(new Bspline(&c[i], &c[(i + 1) % 4], false));
+        check(r.name, plate, 60.0 * r.mmPerUnit, 200.0 * r.mmPerUnit * r.mmPerUnit, "MM");
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,255 @@
+// Values asked for before they exist are refused with what to run; the
+// numbers a run writes share one unit system; IGES lengths are converted
+// into the section's unit; journal numbers replay to the same doubles.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/geometry/Bspline.h"
+#include "analysis/geometry/CCompositeCurve.h"
+#include "drevoline/section/CShapeAnalysis.h"
+#include "lorimant/automation/LorimantTypeLibrary.h"
+#include "test_automation_analyses_support.h"
+#include "test_journal_replay.h"
+
+using namespace analysis_methods_test;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace values_up_to_date_test {
+
+namespace fs = std::filesystem;
+
+std::string readWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every control point of every outline of sub, in order.
+std::vector<Point<double>> controlPoints(const CSubSection& sub) {
+  std::vector<Point<double>> out;
+  const std::unique_ptr<ShapeList> shapes = sub.getShapesRecursive();
+  for (POSITION pos = shapes->GetHeadPosition(); pos != nullptr;) {
+    const CList<Bspline*>& arcs = shapes->GetNext(pos)->boundary->arcs();
+    for (POSITION a = arcs.GetHeadPosition(); a != nullptr;) {
+      const Bspline* arc = arcs.GetNext(a);
+      for (int i = 0; i < arc->nPts(); ++i) out.push_back(arc->cpts(i));
+    }
+  }
+  return out;
+}
+
+class UpToDate : public AnalysisMethodsTest {
+ protected:
+  // The text of a call that must be refused with code 1.
+  std::string refusal(const wchar_t* name, std::vector<COleVariant> args) {
+    COleVariant result;
+    EXPECT_EQ(invoke(name, std::move(args), &result), DISP_E_EXCEPTION) << CString(name).ToUtf8();
+    EXPECT_EQ(excep.wCode, 1);
+    return CString(excep.bstrDescription).ToUtf8();
+  }
+  void ok(const wchar_t* name, std::vector<COleVariant> args) {
+    ASSERT_EQ(invoke(name, std::move(args)), S_OK) << CString(excep.bstrDescription).ToUtf8();
+  }
+  // A 4 x 2 alloy plate meshed in root.
+  void meshedPlate() {
+    solid(root(), L"plate", 0, 0, 4, 2);
+    ok(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)});
+  }
+  static std::vector<COleVariant> rectangleArgs(const wchar_t* name, double w, double h, double x = 0.0) {
+    return {COleVariant(L"root"), COleVariant(name), COleVariant(w), COleVariant(h), COleVariant(x),
+            COleVariant(0.0), I2(0), I2(1), COleVariant(0.0), I2(1)};
+  }
+};
+
+TEST_F(UpToDate, GeometricValuesAreRefusedUntilComputedAndAgainAfterAnEdit) {
+  bare(root(), L"R", 0, 0, 10, 5);
+  for (int id : {SA_Area, SA_AreaCGx, SA_ElasticArea, SA_AreaElasticSectionModulusX})
+    EXPECT_EQ(refusal(L"GetValue", {I2(id)}),
+              "The section properties of \"root\" have not been computed: run ComputeGeomSectionProperties first.")
+        << id;
+  ok(L"ComputeGeomSectionProperties", {});
+  EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 50.0);
+  EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_AreaCGx)}), 5.0);
+
+  ok(L"AddRectangle", rectangleArgs(L"more", 2, 1, 20));
+  EXPECT_EQ(refusal(L"GetValue", {I2(SA_Area)}),
+            "The section properties of \"root\" are out of date (the section changed since they were computed): "
+            "run ComputeGeomSectionProperties again.");
+  ok(L"ComputeGeomSectionProperties", {});
+  EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 52.0);
+  // Identifiers that are no section property keep their own refusal.
+  COleVariant r;
+  expectRefused(invoke(L"GetValue", {I2(12)}, &r), 1, L"GetValue has unrecognized valueID");
+}
+
+TEST_F(UpToDate, PlasticValuesWithoutAMeshNameTheMesh) {
+  solid(root(), L"plate", 0, 0, 4, 2);
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 8.0);
+  const std::string noMesh =
+      "Plastic values need a mesh: sub-section \"root\" has no mesh. Mesh it (MeshSubSection or MeshShape), then "
+      "run ComputeAllSectionProperties.";
+  for (int id : {34, 38, 45, 49, 64, 67, 69, 72}) EXPECT_EQ(refusal(L"GetValue", {I2(id)}), noMesh) << id;
+}
+
+TEST_F(UpToDate, YieldBelowOneStopsOnlyThePlasticWork) {
+  metal->Fcy_L = 0.5;
+  meshedPlate();
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  const std::string noYield =
+      "Material \"alloy\" has no usable yield strength: Fcy (compressive yield) is below 1. Plastic values need "
+      "Fcy and Fty of at least 1.";
+  EXPECT_EQ(refusal(L"GetValue", {I2(SA_PlasticSectionModulusAboutPlasticCentroidalX_Zx)}), noYield);
+  // The elastic analysis needs the moduli only: 8 over the 4 x 2 plate.
+  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
+                                         COleVariant(0.0), COleVariant(0.0), I4(1)});
+  EXPECT_NEAR(value(L"GetValueAtLocation", {I2(QHT_STRESSZZ), COleVariant(1.3), COleVariant(0.7)}), 1.0, 1e-9);
+  // The analysis leaves the properties it computed up to date.
+  EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 8.0);
+  EXPECT_EQ(refusal(L"BruhnPlasticBendingAnalysis", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(0.0)}),
+            noYield);
+  metal->Fty_L = -99999;
+  EXPECT_NE(refusal(L"BruhnPlasticBendingAnalysis", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(0.0)})
+                .find("Fcy (compressive yield) and Fty (tensile yield) are below 1."),
+            std::string::npos);
+}
+
+TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
+  meshedPlate();
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  EXPECT_EQ(refusal(L"GetValueAtLocation", {I2(QHT_STRESSZZ), COleVariant(1.3), COleVariant(0.7)}),
+            "No analysis has been applied to sub-section \"root\": run ApplyUnrestrainedBendingForces, "
+            "ApplyRestrainedBendingForces or SetCurrentLoad first.");
+  for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTXP, BA_COZZONE_Q})
+    EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}),
+              "The Cozzone method has not been run on sub-section \"root\": run "
+              "ComputeCozzonePlasticMomentsGivenFo first.");
+  // The margins of safety are not computed by the model: always 0.
+  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_MSBENDING)}), 0.0);
+  ok(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(60.0)});
+  EXPECT_GT(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), 0.0);
+}
+
+TEST_F(UpToDate, JournalledTranslationsReplayBitForBit) {
+  ok(L"AddRectangle", rectangleArgs(L"R", 10, 5));
+  ok(L"TranslateAll", {COleVariant(1234.5678), COleVariant(1.0 / 3.0)});
+  ok(L"TranslateAll", {COleVariant(2.5), COleVariant(0.0)});
+  std::vector<std::string> moves;
+  for (const std::string& line : journalLines())
+    if (line.rfind("xscn.TranslateAll", 0) == 0) moves.push_back(line);
+  // The typed 2.5 keeps its short form; 1/3 needs all its digits.
+  EXPECT_EQ(moves, (std::vector<std::string>{"xscn.TranslateAll 1234.5678,0.3333333333333333",
+                                             "xscn.TranslateAll 2.5,0"}));
+  const std::vector<Point<double>> session = controlPoints(*root());
+  ASSERT_FALSE(session.empty());
+
+  std::vector<std::string> replayed = {"xscn.SetUnitSystem QHT_USCS",
+                                       "xscn.AddRectangle \"root\",\"R\",10,5,0,0,0,1,0,1"};
+  replayed.insert(replayed.end(), moves.begin(), moves.end());
+  std::vector<Point<double>> again;
+  const JournalRunResult r = ReplayJournalLines(
+      replayed, [&](CXSectionAnalysisDoc& d) { again = controlPoints(*d.model()->rootSubSection()); });
+  ASSERT_TRUE(r.ok) << r.line << ": " << r.description;
+  ASSERT_EQ(again.size(), session.size());
+  for (std::size_t i = 0; i < session.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&again[i].x, &session[i].x, sizeof(double)), 0) << i;
+    EXPECT_EQ(std::memcmp(&again[i].y, &session[i].y, sizeof(double)), 0) << i;
+  }
+}
+
+// A copy of an IGES file with its Global unit fields replaced, the
+// record kept at 72 columns.
+void copyWithUnit(const fs::path& from, const fs::path& to, const std::string& oldUnit, const std::string& newUnit) {
+  std::istringstream in(readWhole(from));
+  std::ofstream out(to, std::ios::binary);
+  bool replaced = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(oldUnit);
+    if (!replaced && at != std::string::npos && at < 72) {
+      std::string body = line.substr(0, 72).replace(at, oldUnit.size(), newUnit);
+      body.resize(72, ' ');
+      line = body + line.substr(72);
+      replaced = true;
+    }
+    out << line << '\n';
+  }
+  ASSERT_TRUE(replaced) << oldUnit;
+}
+
+TEST_F(UpToDate, IgesLengthsAreReadInTheSectionsUnit) {
+  const fs::path cm = root_ / "r_cm.igs", mm = root_ / "r_mm.igs", in = root_ / "r_in.igs";
+  // A 100 x 200 rectangle written by an SI section: its own file in cm.
+  doc->setUnitSystem(0);
+  ok(L"AddRectangle", rectangleArgs(L"R", 100, 200));
+  ok(L"WriteIGES", {COleVariant(CString(cm.c_str()))});
+  EXPECT_NE(readWhole(cm).find(",10,2HCM,"), std::string::npos);
+  copyWithUnit(cm, mm, ",10,2HCM,", ",2,2HMM,");
+  // A 10 x 20 rectangle written in inches.
+  ok(L"ClearAll", {});
+  doc->setUnitSystem(1);
+  ok(L"AddRectangle", rectangleArgs(L"R", 10, 20));
+  ok(L"WriteIGES", {COleVariant(CString(in.c_str()))});
+  EXPECT_NE(readWhole(in).find(",1,2HIN,"), std::string::npos);
+
+  const struct {
+    fs::path file;
+    double area;  // cm^2
+    const char* said;
+  } cases[] = {
+      {cm, 20000.0, ""},
+      {mm, 200.0, "IGES lengths converted from MM to CM\n"},
+      {in, 200.0 * 2.54 * 2.54, "IGES lengths converted from IN to CM\n"},
+  };
+  doc->setUnitSystem(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    ok(L"ClearAll", {});
+    CaptureStderr();
+    ok(L"ReadIGES", {COleVariant(CString(c.file.c_str()))});
+    EXPECT_EQ(GetCapturedStderr(), c.said);
+    ok(L"ComputeGeomSectionProperties", {});
+    EXPECT_NEAR(value(L"GetValue", {I2(SA_Area)}), c.area, 1e-9 * c.area);
+  }
+}
+
+// Runs macro headless in folder; the XML and IGES it writes there.
+struct WrittenPair {
+  std::string xml, iges, out;
+};
+WrittenPair runAndRead(const fs::path& folder, const std::string& unitLine) {
+  const std::string xml = (folder / "r.xml").string(), iges = (folder / "r.igs").string();
+  std::istringstream macro(unitLine +
+                           "xscn.AddRectangle \"root\",\"R\",10,20,0,0,0,1,0,1\n"
+                           "xscn.ComputeGeomSectionProperties\n"
+                           "xscn.WriteSectionProperties \"" + xml + "\",\"r\"\n"
+                           "xscn.WriteIGES \"" + iges + "\"\n");
+  std::ostringstream out;
+  const JournalRunResult r = RunMacroHeadless(macro, out, nullptr);
+  EXPECT_TRUE(r.ok) << r.line << ": " << r.description;
+  return {readWhole(xml), readWhole(iges), out.str()};
+}
+
+TEST_F(UpToDate, XmlAndIgesOfOneRunAgreeOnTheUnit) {
+  const struct {
+    const char* unitLine;
+    const char* area;       // the XML's area element's value and dimension
+    const char* igesUnit;   // the Global section's unit flag and name
+  } cases[] = {
+      {"", "Value=\"200\" Dimension=\"in^2\"", ",1,2HIN,"},  // no unit system chosen: inches
+      {"xscn.SetUnitSystem QHT_USCS\n", "Value=\"200\" Dimension=\"in^2\"", ",1,2HIN,"},
+      {"xscn.SetUnitSystem QHT_SI\n", "Value=\"200\" Dimension=\"cm^2\"", ",10,2HCM,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unitLine);
+    const WrittenPair w = runAndRead(root_, c.unitLine);
+    EXPECT_NE(w.xml.find(c.area), std::string::npos) << w.xml;
+    EXPECT_NE(w.iges.find(c.igesUnit), std::string::npos) << w.iges;
+  }
+}
+
+}  // namespace values_up_to_date_test
