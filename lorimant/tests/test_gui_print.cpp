@@ -60,27 +60,18 @@ class GuiPrint : public GuiLorimantTest {
   }
   // A saved section of a plate, a rod, an I-beam and a four-sided gusset.
   fs::path section(const std::string& name) const {
-    const fs::path file = root_ / name;
-    std::istringstream macro(
-        "xscn.SetUnitSystem QHT_USCS\n"
-        "xscn.AddRectangle \"root\",\"Plate\",8,0.5,-4,-6,0,1,0,1\n"
-        "xscn.AddDisk \"root\",\"Rod\",0.75,7,0,1\n"
-        "xscn.AddIBeam \"root\",\"IB\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,-4,0,0,0\n"
-        "Set p = xscn.AddArbitraryShape(\"Gusset\", 1)\n"
-        "p.AddPoint -9, -4\n"
-        "p.AddPoint -6, -4\n"
-        "p.AddPoint -6, 0\n"
-        "p.AddPoint -9, -2\n"
-        "p.LinearFit \"root\"\n"
-        "Set p = Nothing\n"
-        "xscn.FileSave \"" +
-        file.string() + "\"\n");
-    std::ostringstream out;
-    const JournalRunResult result = RunMacroHeadless(macro, out, nullptr);
-    EXPECT_TRUE(result.ok) << result.description;
-    vAveVAvezeze = nullptr;
-    gModel = nullptr;
-    return file;
+    return savedSection(name,
+                        "xscn.SetUnitSystem QHT_USCS\n"
+                        "xscn.AddRectangle \"root\",\"Plate\",8,0.5,-4,-6,0,1,0,1\n"
+                        "xscn.AddDisk \"root\",\"Rod\",0.75,7,0,1\n"
+                        "xscn.AddIBeam \"root\",\"IB\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,-4,0,0,0\n"
+                        "Set p = xscn.AddArbitraryShape(\"Gusset\", 1)\n"
+                        "p.AddPoint -9, -4\n"
+                        "p.AddPoint -6, -4\n"
+                        "p.AddPoint -6, 0\n"
+                        "p.AddPoint -9, -2\n"
+                        "p.LinearFit \"root\"\n"
+                        "Set p = Nothing\n");
   }
   CPrintInfoDlg saved;
   CThickSectionView* activeView() const {

@@ -819,7 +819,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // The settings asked and the picture captured; false when cancelled.
   bool prepareReport();
-  void makeReportBlocks(CDC* dc);
+  void makeReportBlocks();
   void addShapeBlocks();
   void addPolygonBlocks(int room);
   void printFirstPage(CDC* dc);
@@ -829,8 +829,8 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void printShapeTable(CDC* dc, const ReportBlock& block);
   void printPolygonTable(CDC* dc, const ReportBlock& block);
   void printProfileTable(CDC* dc, const ReportBlock& block);
-  // The line below the picture's top that the report's first block on a
-  // page starts at: under a title block at the top, else 0.
+  // How far below the page top the first block of a page starts: under a
+  // title block at the top, else 0.
   int reportFirstTop(CDC* dc) const;
   std::vector<ReportBlock> m_reportBlocks;
   int m_reportPages = 1;

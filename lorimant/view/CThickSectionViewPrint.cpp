@@ -115,7 +115,7 @@ void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
       // The tables stay empty; page 1 still prints.
     }
   }
-  makeReportBlocks(dc);
+  makeReportBlocks();
   m_printing = true;
   m_reportPages = LayOutReport(m_reportBlocks, m_reportPageHeight, reportFirstTop(dc));
   if (info != nullptr) {
@@ -148,7 +148,7 @@ int CThickSectionView::reportFirstTop(CDC* dc) const {
 
 // ---- the blocks ----
 
-void CThickSectionView::makeReportBlocks(CDC* /*dc*/) {
+void CThickSectionView::makeReportBlocks() {
   const int R = m_bodyLineHeight;
   CXSectionAnalysis* m = model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
