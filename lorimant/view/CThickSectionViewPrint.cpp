@@ -262,18 +262,23 @@ void CThickSectionView::printBlockPage(CDC* dc, int page) {
   dc->SetMapMode(MM_TWIPS);
   printPageHeader(dc);
   dc->SetBkMode(TRANSPARENT);
+  // A failure ends the page's blocks; the page still gets its footer.
+  CString failure;
+  bool failed = true;
   try {
     for (ReportBlock& b : m_reportBlocks)
       if (b.page == page) printReportBlock(dc, b);
+    failed = false;
   } catch (const std::exception& e) {
-    showMessage(CString(e.what()), CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+    failure = CString(e.what());
   } catch (const CException& e) {
-    showMessage(e.ErrorText(), CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+    failure = e.ErrorText();
   } catch (const char* e) {
-    showMessage(CString(e), CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+    failure = CString(e);
   } catch (const wchar_t* e) {
-    showMessage(CString(e), CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+    failure = CString(e);
   }
+  if (failed) showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
   printPageFooter(dc, page, m_reportPages);
 }
 
