@@ -5,9 +5,15 @@
 #include <wx/utils.h>
 
 #include <clocale>
+#include <iostream>
+
+#include "lorimant/view/CThickSectionView.h"
+#include "platform/core/Hooks.h"
+#include "platform/ui/WxPrinting.h"
 
 #include "lorimant/app/CLorimantDocManager.h"
 #include "lorimant/app/WxHooks.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/ui/CMainFrame.h"
@@ -21,6 +27,11 @@ bool CLorimantApp::OnInit() {
   // and journals must read the same everywhere.
   std::setlocale(LC_NUMERIC, "C");
   InstallHooks();
+  if (m_printOnly)
+    Hooks::setMessageBox([](const CString& text, const CString& caption, UINT type) {
+      std::cerr << "Lorimant: " << (caption.IsEmpty() ? "" : caption.ToUtf8() + ": ") << text.ToUtf8() << "\n";
+      return Hooks::defaultAnswer(type);
+    });
   UseLorimantProfile();
   SetAppName(kApplicationName);
   SetAppDisplayName(kApplicationName);
@@ -33,6 +44,10 @@ bool CLorimantApp::OnInit() {
   auto* frame = new CMainFrame(m_docManager);
   m_frame = frame;
   SetTopWindow(frame);
+  if (m_printOnly) {
+    m_printStatus = openStartDocument() && printStartDocument() ? 0 : 1;
+    return true;
+  }
   showStartupSplash();
   if (!openStartDocument()) {
     CSplashWindow::HideSplashScreen();
@@ -46,8 +61,47 @@ bool CLorimantApp::OnInit() {
 }
 
 bool CLorimantApp::CallOnInit() {
-  delete wxLog::SetActiveTarget(new wxLogGui);
+  // A print request runs unattended: nothing may wait in a box.
+  if (m_printOnly) {
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  } else {
+    delete wxLog::SetActiveTarget(new wxLogGui);
+  }
   return wxApp::CallOnInit();
+}
+
+int CLorimantApp::OnRun() {
+  if (!m_printOnly) return wxApp::OnRun();
+  // The printed document closes unasked with the main frame, and the loop
+  // ends with the last window.
+  CallAfter([this] {
+    gCloseWithoutAsking = true;
+    if (m_docManager != nullptr)
+      for (wxObject* d : m_docManager->GetDocuments()) static_cast<wxDocument*>(d)->Modify(false);
+    if (CMainFrame* frame = m_frame.get()) frame->Close(true);
+  });
+  wxApp::OnRun();
+  return m_printStatus;
+}
+
+bool CLorimantApp::printStartDocument() {
+  auto* docView = dynamic_cast<CSectionDocView*>(m_docManager->GetCurrentView());
+  CThickSectionView* view = docView != nullptr ? docView->sectionView() : nullptr;
+  if (view == nullptr) {
+    std::cerr << "Lorimant: the document has no section view to print\n";
+    return false;
+  }
+  if (m_printer.Lower().EndsWith(".pdf")) {
+    ProgramPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+    ProgramPrintData().SetFilename(m_printer);
+  } else if (!m_printer.empty()) {
+    ProgramPrintData().SetPrinterName(m_printer);
+  }
+  // The window is never shown: the picture gets a buffer of its own size.
+  view->OnSize(0, 800, 600);
+  const bool printed = view->printDirect();
+  if (!printed) std::cerr << "Lorimant: printing failed\n";
+  return printed;
 }
 
 bool CLorimantApp::openStartDocument() {

@@ -13,6 +13,14 @@ class CLorimantApp : public wxApp {
  public:
   // The file to open at the start; empty starts with one new document.
   void SetStartFile(const wxString& path) { m_startFile = path; }
+  // Prints the start file and ends instead of showing the windows: on
+  // printer (the default one when empty; a name ending ".pdf" prints into
+  // that file), with the print settings as they were last kept and no
+  // dialog. Messages go to the error output, never to a box.
+  void SetPrintRequest(const wxString& printer) {
+    m_printOnly = true;
+    m_printer = printer;
+  }
   // The pause between the splash window's two lines at the start (ms).
   void SetSplashPause(int milliseconds) { m_splashPause = milliseconds; }
 
@@ -25,6 +33,9 @@ class CLorimantApp : public wxApp {
   // Messages of the started program go to message boxes; until the display
   // is open they go to the error output.
   bool CallOnInit() override;
+  // The event loop; a print request ends at once with its status (0 when
+  // the document printed).
+  int OnRun() override;
   // Releases the document manager (any documents still open close first).
   int OnExit() override;
   // Shows the text of what a handler threw and carries on.
@@ -44,10 +55,15 @@ class CLorimantApp : public wxApp {
 
  private:
   bool openStartDocument();
+  // Prints the start document for a print request; true when it printed.
+  bool printStartDocument();
   void releaseDocManager();
   void showStartupSplash();
 
   wxString m_startFile;
+  bool m_printOnly = false;
+  wxString m_printer;
+  int m_printStatus = 1;
   int m_splashPause = 1000;
   CLorimantDocManager* m_docManager = nullptr;
   wxWeakRef<CMainFrame> m_frame;

@@ -42,6 +42,8 @@ struct StartUp {
     std::optional<std::string> macro;  // the macro file; standard input when absent
     std::string file;                  // Windowed: the document to open; Help: the method asked about
     std::string problem;               // Invalid: what is wrong
+    bool print = false;                // Windowed: print file and end ("/p", "/pt")
+    std::string printer;               // the printer of "/pt" (empty: the default one)
 };
 
 const struct {
@@ -72,6 +74,21 @@ StartUp parseCommandLine(int argc, char** argv)
             if (i + 1 < argc) s.macro = argv[++i];
             continue;
         }
+        // "/p FILE" prints the document on the default printer, "/pt FILE
+        // PRINTER" on that printer; the program then ends.
+        if (arg == "/p" || arg == "/pt") {
+            const int needed = arg == "/p" ? 1 : 2;
+            if (i + needed >= argc) {
+                StartUp invalid;
+                invalid.mode = StartUp::Mode::Invalid;
+                invalid.problem = arg + " needs a file" + (needed == 2 ? " and a printer" : "");
+                return invalid;
+            }
+            s.print = true;
+            s.file = argv[++i];
+            if (needed == 2) s.printer = argv[++i];
+            continue;
+        }
         const auto it = std::find_if(std::begin(kSwitches), std::end(kSwitches),
                                      [&](const auto& sw) { return arg == sw.word; });
         // Any other word is the document to open ("/..." is a path here);
@@ -81,7 +98,12 @@ StartUp parseCommandLine(int argc, char** argv)
             s.file = arg;
             continue;
         }
-        if (it == std::end(kSwitches)) return {StartUp::Mode::Invalid, std::nullopt, {}, "unknown argument " + arg};
+        if (it == std::end(kSwitches)) {
+            StartUp invalid;
+            invalid.mode = StartUp::Mode::Invalid;
+            invalid.problem = "unknown argument " + arg;
+            return invalid;
+        }
         if (s.mode != StartUp::Mode::Registration) s.mode = it->mode;
     }
     return s;
@@ -231,6 +253,7 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     auto* app = new CLorimantApp;
     app->SetStartFile(wxString::FromUTF8(s.file));
+    if (s.print) app->SetPrintRequest(wxString::FromUTF8(s.printer));
     wxApp::SetInstance(app);
     return wxEntry(argc, argv);
 }

@@ -277,6 +277,8 @@ std::string DidYouMean(const std::string& name, const std::vector<std::string>& 
 std::string ProgramUsageText()
 {
     return "Usage: lorimant [FILE.qhscn]          open the program's window (with a document)\n"
+           "       lorimant /p FILE.qhscn         print the document on the default printer and end\n"
+           "       lorimant /pt FILE.qhscn PRINTER   print it on that printer (a name ending .pdf: into that file)\n"
            "       lorimant --run [FILE]          run a macro without a window (standard input without FILE)\n"
            "       lorimant --help [METHOD]       this text, or the parameters of one method\n"
            "       lorimant --list                every method name and every enumeration with its values\n"

@@ -121,12 +121,12 @@ class GuiLorimantTest : public ::testing::Test {
     frame().HandleWindowEvent(click);
     gui_test::Flush();
   }
-  // Writes a section file with one disk "D1" of radius 1.5 through a macro run
-  // as `lorimant --run` runs it.
-  fs::path savedSection(const std::string& name) const {
+  // Writes a section file made by the macro lines (by default one disk "D1"
+  // of radius 1.5), run as `lorimant --run` runs them.
+  fs::path savedSection(const std::string& name,
+                        const std::string& macroLines = "xscn.SetUnitSystem QHT_SI\nxscn.AddDisk \"root\",\"D1\",1.5,0,0,1\n") const {
     const fs::path file = root_ / name;
-    std::istringstream macro("xscn.SetUnitSystem QHT_SI\nxscn.AddDisk \"root\",\"D1\",1.5,0,0,1\nxscn.FileSave \"" +
-                             file.string() + "\"\n");
+    std::istringstream macro(macroLines + "xscn.FileSave \"" + file.string() + "\"\n");
     std::ostringstream out;
     const JournalRunResult result = RunMacroHeadless(macro, out, nullptr);
     EXPECT_TRUE(result.ok) << result.description;

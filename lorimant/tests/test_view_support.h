@@ -148,6 +148,17 @@ class SectionHost : public SectionViewHost {
   std::shared_ptr<CMetal> chooseMaterial(CXSectionAnalysisDoc&) override { return materialAnswer; }
   void editMaterials(CXSectionAnalysisDoc&) override { ++materialEdits; }
   void requestAttention() override { ++attentionRequests; }
+  // The answer to the print settings question, and the print jobs run
+  // (true: direct, without the print dialog); each job succeeds unless
+  // printJobsFail.
+  bool printSettingsAnswer = false;
+  std::vector<bool> printJobs;
+  bool printJobsFail = false;
+  bool printSettings(CPrintInfoDlg&) override { return printSettingsAnswer; }
+  bool printPages(CPrintClient&, bool direct) override {
+    printJobs.push_back(direct);
+    return !printJobsFail;
+  }
   bool askColour(int rgb[3]) override {
     if (!colourAnswer) return false;
     for (int i = 0; i < 3; ++i) rgb[i] = (*colourAnswer)[static_cast<size_t>(i)];

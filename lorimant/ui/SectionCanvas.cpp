@@ -22,6 +22,7 @@
 #include "lorimant/ui/CGetStringDlg.h"
 #include "lorimant/ui/CMatlMgmtDlg.h"
 #include "lorimant/ui/MeshDialogWindows.h"
+#include "lorimant/ui/CPrintInfoDialog.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/ExceptionReport.h"
@@ -33,6 +34,7 @@
 #include "lorimant/view/SectionDialogs.h"
 #include "platform/core/Hooks.h"
 #include "platform/gl/COffscreenContext.h"
+#include "platform/ui/WxPrinting.h"
 
 namespace {
 
@@ -410,6 +412,31 @@ bool SectionCanvas::pointsAtAngles(PointsAtAngles& request) {
   request.start = dialog.m_start;
   request.end = dialog.m_end;
   return true;
+}
+
+bool SectionCanvas::printSettings(CPrintInfoDlg& settings) {
+  CPrintInfoDialog dialog(settings, wxGetTopLevelParent(this));
+  return dialog.DoModal() == IDOK;
+}
+
+BOOL SectionCanvas::preparePrinting(CPrintInfo* info) {
+  if (info == nullptr) return FALSE;
+  if (info->m_bPreview) return TRUE;
+  wxPrintDialogData data(ProgramPrintData());
+  if (!wxPreparePrinting(this, data, info)) return FALSE;
+  ProgramPrintData() = data.GetPrintData();
+  return TRUE;
+}
+
+bool SectionCanvas::printPages(CPrintClient& view, bool direct) {
+  CPrintInfo info;
+  if (!direct && !view.OnPreparePrinting(&info)) return false;
+  wxPrintDialogData data(ProgramPrintData());
+  return wxPrintJob(this, data, view, info);
+}
+
+bool SectionCanvas::printPreview(CPrintClient* view) {
+  return view != nullptr && wxShowPrintPreview(wxGetTopLevelParent(this), *view);
 }
 
 bool SectionCanvas::askColour(int rgb[3]) {

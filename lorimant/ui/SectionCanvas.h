@@ -70,6 +70,16 @@ class SectionCanvas : public wxWindow, public SectionViewHost {
   // The material manager, modal, on the document's database.
   std::shared_ptr<CMetal> chooseMaterial(CXSectionAnalysisDoc& doc) override;
   void editMaterials(CXSectionAnalysisDoc& doc) override;
+  // The print information dialog (CPrintInfoDialog) on settings.
+  bool printSettings(CPrintInfoDlg& settings) override;
+  // The system print dialog on the program's print data (kept on OK); a
+  // preview asks nothing.
+  BOOL preparePrinting(CPrintInfo* info) override;
+  // The print job on the program's print data (wxPrintJob): the print
+  // dialog first unless direct.
+  bool printPages(CPrintClient& view, bool direct) override;
+  // The preview frame of the view's pages.
+  bool printPreview(CPrintClient* view) override;
   // The top-level window asks for the user's attention.
   void requestAttention() override;
   void viewDestroyed() override;

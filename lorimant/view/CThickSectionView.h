@@ -16,6 +16,7 @@
 #include "analysis/model/LightProperties.h"
 #include "lorimant/document/ActiveSectionView.h"
 #include "lorimant/view/CBaseScnView.h"
+#include "lorimant/view/ReportLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/view/SectionViewHost.h"
@@ -384,6 +385,44 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // priority 8 and redraws.
   void ShowLinePlot(DspRecord* record);
 
+  // ---- printing (CThickSectionViewPrint.cpp) ----
+  // Print (57607): the print settings asked through the window's questions
+  // (false when cancelled); on OK the report's picture is captured and the
+  // window runs the print job (its print dialog first). The view keeps the
+  // background colour it had. False when no job was printed.
+  bool OnFilePrint();
+  // Print Preview (57609): the same settings and capture, then the window's
+  // preview of the pages; false when cancelled or no preview opened.
+  bool OnFilePrintPreview();
+  // Prints the report with the settings as they stand, no question and no
+  // print dialog, on the printer the window's print data names (the start-up
+  // switches /p and /pt). False when there is no window or printing failed.
+  bool printDirect();
+  // The picture of the report: drawn on white with the grid in black and
+  // captured into the view base's picture slot; the view's background
+  // colour and grid colour are given back and the view redrawn.
+  void captureReportPicture();
+  // Clears the printing flag, then the base's preparation (the print dialog).
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  // The fonts, the page height P = VERTRES / LOGPIXELSY x 1440 (truncated),
+  // the properties of the current sub-section brought up to date, the report
+  // blocks and their layout; the job's pages become 1 to the page count.
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  // Keeps the DC and the job; the drawing area is the page less 0.5 inch.
+  void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
+  // Page 1: the picture, the station, the header and the footer. Later
+  // pages: the header, the blocks laid out on the page, the footer; a
+  // failure is shown captioned "Print Error" and the page keeps its footer.
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  // The blocks of the last OnBeginPrinting, the page count and page height.
+  const std::vector<ReportBlock>& reportBlocks() const { return m_reportBlocks; }
+  int reportPages() const { return m_reportPages; }
+  int reportPageHeight() const { return m_reportPageHeight; }
+  // Set by the print commands and OnBeginPrinting, cleared by OnPreparePrinting.
+  bool printingFlag() const { return m_printing; }
+  // The station value that page 1 prints while the station display is on.
+  double m_stationValue = 0.0;
+
   // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
   // The questions the commands ask: the window's; null without a window,
   // and then every question counts as cancelled.
@@ -676,7 +715,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   virtual void resultKind(CSubSection* /*sub*/, int kind) { m_resultKind = kind; }
   virtual bool stressDisplay(const CSubSection* /*sub*/) const { return m_stressDisplay; }
   virtual void stressDisplay(CSubSection* /*sub*/, bool on) { m_stressDisplay = on; }
-  // The title block is drawn by the later window work.
   // (CThickSectionViewResults.cpp) With the properties up to date and a
   // valid view window: the blue "Mr" arrow from the centroid along the
   // resultant moment and, unless the forces are a Cozzone result (kind 7),
@@ -691,7 +729,11 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // the element and node value picks find (CThickSectionViewMeshLabels.cpp).
   virtual void drawNodeNumbers(CSubSection* sub);
   virtual void drawElementNumbers(CSubSection* sub);
-  virtual void drawTitleBlock() {}
+  // While the print settings hold a title location: the title's lines and
+  // the company, black on white in a framed box at the picture's lower-right
+  // corner (nothing when both are empty), so that the captured picture of a
+  // report carries them.
+  virtual void drawTitleBlock();
   // The hover tooltip, black on white, placement "lb", at its point.
   virtual void drawTooltip();
 
@@ -800,6 +842,27 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   std::unique_ptr<SectionDialog> m_plasticOwned;
   std::map<SectionDialogKind, std::unique_ptr<SectionDialog>> m_calculatorsOwned;
   std::function<void()> m_editEntry;
+  // ---- printing (CThickSectionViewPrint.cpp) ----
+  // The settings asked and the picture captured; false when cancelled.
+  bool prepareReport();
+  void makeReportBlocks();
+  void addShapeBlocks();
+  void addPolygonBlocks(int room);
+  void printFirstPage(CDC* dc);
+  void printBlockPage(CDC* dc, int page);
+  void printReportBlock(CDC* dc, ReportBlock& block);
+  void printPropertyTable(CDC* dc, int top, const wchar_t* title, bool plastic);
+  void printShapeTable(CDC* dc, const ReportBlock& block);
+  void printPolygonTable(CDC* dc, const ReportBlock& block);
+  void printProfileTable(CDC* dc, const ReportBlock& block);
+  // How far below the page top the first block of a page starts: under a
+  // title block at the top, else 0.
+  int reportFirstTop(CDC* dc) const;
+  std::vector<ReportBlock> m_reportBlocks;
+  int m_reportPages = 1;
+  int m_reportPageHeight = 0;
+  bool m_printing = false;
+  CPrintInfo* m_printJob = nullptr;
   // ---- hover tooltip ----
   bool m_tooltipShown = false;
   CStringA m_tooltipText;

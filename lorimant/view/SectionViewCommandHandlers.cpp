@@ -131,6 +131,8 @@ void CThickSectionView::registerWindowCommands() {
   for (UINT id : {UINT(C::RubberZoom), UINT(C::RubberZoomAlias)})
     registerCommand(id, [this](int) { OnRubberZoom(); }, windowed);
   registerCommand(C::BackgroundColor, [this](int) { OnBackgroundColor(); }, windowed);
+  registerCommand(C::Print, [this](int) { OnFilePrint(); }, windowed);
+  registerCommand(C::PrintPreview, [this](int) { OnFilePrintPreview(); }, windowed);
   registerCommand(C::DisplayPrecision, [this](int) { OnDisplayPrecision(); }, windowed);
   registerCommand(C::Calculator, [this](int) { OnCalculator(); }, windowed);
   // The dialog commands run once their dialog can be had.

@@ -45,6 +45,10 @@ class SectionViewHost : public CViewHost, public ViewPrompts {
   // Asks for a colour preset to rgb (red, green, blue, 0 to 255 each);
   // false when cancelled (rgb untouched).
   virtual bool askColour(int rgb[3]) = 0;
+  // Runs the print job of view's pages on the printer of the program's print
+  // data: the print dialog first (view.OnPreparePrinting) unless direct.
+  // False when cancelled, when printing failed or without a printer.
+  virtual bool printPages(CPrintClient& /*view*/, bool /*direct*/) { return false; }
   // Makes the main window ask for the user's attention (its caption
   // flashes), as before a mouse interaction the status bar explains.
   virtual void requestAttention() {}

@@ -14,6 +14,7 @@
 #include "platform/core/CString.h"
 
 class CMetal;
+class CPrintInfoDlg;
 class CXSectionAnalysisDoc;
 
 // Points spread on a circle: how many, its radius and the angles (degrees)
@@ -80,6 +81,9 @@ class ViewPrompts {
   virtual bool meshParameters(MeshParameters& /*parameters*/) { return false; }
   // The element size and the radius of a local mesh size control.
   virtual bool localControl(double& /*size*/, double& /*radius*/) { return false; }
+  // The print settings of a report (the print information dialog), preset
+  // to settings and written into it on OK. A host without the dialog cancels.
+  virtual bool printSettings(CPrintInfoDlg& /*settings*/) { return false; }
   // The material manager on doc's database: the metal the user applies
   // (the model's own of that name, or a new one not yet in the model), or
   // null when the manager was closed otherwise.

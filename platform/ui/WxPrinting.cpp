@@ -6,6 +6,14 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include <wx/dcgraph.h>
+#include <wx/filefn.h>
+#include <wx/graphics.h>
+#include <wx/paper.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <memory>
 
 #include "platform/core/Exceptions.h"
@@ -64,7 +72,19 @@ bool guarded(CPrintInfo& info, F step) {
 
 }  // namespace
 
+void CWxPrintout::OnPreparePrinting() {
+    wxDC* dc = GetDC();
+    if (dc == nullptr) return;
+    CWxDC cdc(*dc, printerDevice(*this, m_preview));
+    m_info.m_bPreview = m_preview ? TRUE : FALSE;
+    m_begun = guarded(m_info, [&] { m_client.OnBeginPrinting(&cdc, &m_info); });
+}
+
 void CWxPrintout::OnBeginPrinting() {
+    if (m_begun) {
+        m_begun = false;
+        return;
+    }
     wxDC* dc = GetDC();
     if (dc == nullptr) return;
     CWxDC cdc(*dc, printerDevice(*this, m_preview));
@@ -75,6 +95,13 @@ void CWxPrintout::OnBeginPrinting() {
 bool CWxPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (dc == nullptr) return false;
+    // A preview draws on a bitmap of the zoomed page: the view's printer
+    // pixels are scaled to it (a printer's DC keeps scale 1).
+    int pageWidth = 0, pageHeight = 0;
+    GetPageSizePixels(&pageWidth, &pageHeight);
+    const wxSize size = dc->GetSize();
+    if (m_preview && pageWidth > 0 && pageHeight > 0)
+        dc->SetUserScale(static_cast<double>(size.x) / pageWidth, static_cast<double>(size.y) / pageHeight);
     CWxDC cdc(*dc, printerDevice(*this, m_preview));
     m_info.m_nCurPage = static_cast<UINT>(page);
     return guarded(m_info, [&] {
@@ -85,6 +112,9 @@ bool CWxPrintout::OnPrintPage(int page) {
 }
 
 void CWxPrintout::OnEndPrinting() {
+    // A preview ends every page it draws this way; the view's picture and
+    // fonts must last until the preview closes (OnEndPrintPreview).
+    if (m_preview) return;
     wxDC* dc = GetDC();
     if (dc == nullptr) {
         guarded(m_info, [&] { m_client.OnEndPrinting(nullptr, &m_info); });
@@ -93,6 +123,17 @@ void CWxPrintout::OnEndPrinting() {
     CWxDC cdc(*dc, printerDevice(*this, m_preview));
     guarded(m_info, [&] { m_client.OnEndPrinting(&cdc, &m_info); });
 }
+
+namespace {
+
+PrintDialogHook& printDialogHook() {
+    static PrintDialogHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetPrintDialogHook(PrintDialogHook hook) { printDialogHook() = std::move(hook); }
 
 wxPrintData& ProgramPrintData() {
     static wxPrintData data;
@@ -105,9 +146,13 @@ bool wxPreparePrinting(wxWindow* parent, wxPrintDialogData& data, CPrintInfo* in
     data.SetMaxPage(static_cast<int>(info->GetMaxPage()));
     data.SetFromPage(static_cast<int>(info->GetMinPage()));
     data.SetToPage(static_cast<int>(info->GetMaxPage()));
-    wxPrintDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    data = dialog.GetPrintDialogData();
+    if (PrintDialogHook& hook = printDialogHook()) {
+        if (!hook(data)) return false;
+    } else {
+        wxPrintDialog dialog(parent, &data);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        data = dialog.GetPrintDialogData();
+    }
     info->SetMinPage(static_cast<UINT>(data.GetFromPage()));
     info->SetMaxPage(static_cast<UINT>(data.GetToPage()));
     info->m_deviceName = CString(data.GetPrintData().GetPrinterName().wc_str());
@@ -118,6 +163,92 @@ bool wxPrintPages(wxWindow* parent, wxPrintDialogData& data, CPrintClient& clien
     wxPrinter printer(&data);
     CWxPrintout printout(client, info, false);
     return printer.Print(parent, &printout, false);
+}
+
+namespace {
+
+// A PDF file being written: a cairo surface and its context, closed (and
+// the file finished) on destruction.
+class PdfTarget {
+public:
+    PdfTarget(const wxString& path, double widthPoints, double heightPoints)
+        : m_surface(cairo_pdf_surface_create(path.utf8_str(), widthPoints, heightPoints)),
+          m_cairo(cairo_create(m_surface)) {}
+    ~PdfTarget() {
+        cairo_destroy(m_cairo);
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+    }
+    PdfTarget(const PdfTarget&) = delete;
+    PdfTarget& operator=(const PdfTarget&) = delete;
+    bool ok() const { return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS; }
+    cairo_t* cairo() const { return m_cairo; }
+
+private:
+    cairo_surface_t* m_surface;
+    cairo_t* m_cairo;
+};
+
+// The paper of data in millimetres (letter when it names none), turned for
+// landscape.
+wxSize paperMM(const wxPrintData& data) {
+    wxSize mm(216, 279);
+    if (const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()))
+        mm = paper->GetSizeMM();
+    else if (data.GetPaperSize().x > 0 && data.GetPaperSize().y > 0)
+        mm = data.GetPaperSize();
+    if (data.GetOrientation() == wxLANDSCAPE) mm = wxSize(mm.y, mm.x);
+    return mm;
+}
+
+}  // namespace
+
+bool wxPrintPagesToPdf(const wxString& path, const wxPrintData& data, CPrintClient& client, CPrintInfo& info) {
+    constexpr int kDotsPerInch = 600;
+    const wxSize mm = paperMM(data);
+    const double widthInches = mm.x / 25.4, heightInches = mm.y / 25.4;
+    const wxString partial = path + ".part";
+    bool ok = false;
+    {
+        PdfTarget pdf(partial, widthInches * 72.0, heightInches * 72.0);
+        if (!pdf.ok()) return false;
+        cairo_scale(pdf.cairo(), 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        wxGraphicsContext* context = renderer != nullptr ? renderer->CreateContextFromNativeContext(pdf.cairo()) : nullptr;
+        if (context == nullptr) return false;
+        wxGCDC dc(context);
+        CWxPrintout printout(client, info, false);
+        const wxSize pixels(static_cast<int>(widthInches * kDotsPerInch), static_cast<int>(heightInches * kDotsPerInch));
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(kDotsPerInch, kDotsPerInch);
+        printout.SetPPIPrinter(kDotsPerInch, kDotsPerInch);
+        printout.SetPageSizePixels(pixels.x, pixels.y);
+        printout.SetPaperRectPixels(wxRect(wxPoint(0, 0), pixels));
+        printout.SetPageSizeMM(mm.x, mm.y);
+        printout.OnPreparePrinting();
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+        printout.OnBeginPrinting();
+        ok = info.m_bContinuePrinting != FALSE && printout.OnBeginDocument(from, to);
+        for (int page = from; ok && page <= to && printout.HasPage(page); ++page) {
+            ok = printout.OnPrintPage(page);
+            if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();
+            cairo_show_page(pdf.cairo());
+        }
+        if (ok) printout.OnEndDocument();
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    if (ok && wxRenameFile(partial, path, true)) return true;
+    wxRemoveFile(partial);
+    return false;
+}
+
+bool wxPrintJob(wxWindow* parent, wxPrintDialogData& data, CPrintClient& client, CPrintInfo& info) {
+    const wxPrintData& print = data.GetPrintData();
+    if (print.GetPrintMode() == wxPRINT_MODE_FILE && print.GetFilename().Lower().EndsWith(".pdf"))
+        return wxPrintPagesToPdf(print.GetFilename(), print, client, info);
+    return wxPrintPages(parent, data, client, info);
 }
 
 namespace {
@@ -146,7 +277,8 @@ bool wxShowPrintPreview(wxWindow* parent, CPrintClient& client) {
     auto info = std::make_unique<CPrintInfo>();
     info->m_bPreview = TRUE;
     if (!client.OnPreparePrinting(info.get())) return false;
-    auto* preview = new wxPrintPreview(new CWxPrintout(client, *info, true), new CWxPrintout(client, *info, false));
+    auto* preview = new wxPrintPreview(new CWxPrintout(client, *info, true), new CWxPrintout(client, *info, false),
+                                       &ProgramPrintData());
     if (!preview->IsOk()) {
         delete preview;
         return false;

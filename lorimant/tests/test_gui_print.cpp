@@ -1,0 +1,158 @@
+// Printing from the windowed program: Print from the menu with the print
+// information dialog filled and confirmed writes the report into a PDF file
+// with the page count the view computed (its pages rendered to PNG files
+// for the developer to look at), Print Preview opens the preview frame, and
+// the start-up switch /pt prints a document without a window and ends.
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analysis/views/CPrintInfoDlg.h"
+#include "lorimant/document/MainFrameCommands.h"
+#include "lorimant/tests/test_gui_support.h"
+#include "lorimant/ui/CSectionDocView.h"
+#include "lorimant/view/CThickSectionView.h"
+#include "platform/core/Settings.h"
+#include "platform/tests/DialogTestSupport.h"
+#include "platform/ui/WxPrinting.h"
+
+namespace {
+
+using namespace gui_lorimant_test;
+using dialog_test::Click;
+using dialog_test::ModalScript;
+using dialog_test::Tick;
+using dialog_test::Type;
+
+// The number of pages of a PDF file as pdfinfo reads it; -1 when it cannot.
+int PdfPageCount(const fs::path& pdf) {
+  const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return -1;
+  int pages = -1;
+  char line[512];
+  while (std::fgets(line, sizeof line, out) != nullptr)
+    if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+  pclose(out);
+  return pages;
+}
+
+// The folder the test program writes its pictures into.
+fs::path PictureFolder() { return fs::path(GetProgramFolder().ToUtf8()); }
+
+class GuiPrint : public GuiLorimantTest {
+ protected:
+  void SetUp() override {
+    GuiLorimantTest::SetUp();
+    saved = *CThickSectionView::printInfo();
+  }
+  void TearDown() override {
+    *CThickSectionView::printInfo() = saved;
+    SetPrintDialogHook(nullptr);
+    ProgramPrintData() = wxPrintData();
+    GuiLorimantTest::TearDown();
+  }
+  // A saved section of a plate, a rod, an I-beam and a four-sided gusset.
+  fs::path section(const std::string& name) const {
+    return savedSection(name,
+                        "xscn.SetUnitSystem QHT_USCS\n"
+                        "xscn.AddRectangle \"root\",\"Plate\",8,0.5,-4,-6,0,1,0,1\n"
+                        "xscn.AddDisk \"root\",\"Rod\",0.75,7,0,1\n"
+                        "xscn.AddIBeam \"root\",\"IB\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,-4,0,0,0\n"
+                        "Set p = xscn.AddArbitraryShape(\"Gusset\", 1)\n"
+                        "p.AddPoint -9, -4\n"
+                        "p.AddPoint -6, -4\n"
+                        "p.AddPoint -6, 0\n"
+                        "p.AddPoint -9, -2\n"
+                        "p.LinearFit \"root\"\n"
+                        "Set p = Nothing\n");
+  }
+  CPrintInfoDlg saved;
+  CThickSectionView* activeView() const {
+    auto* docView = dynamic_cast<CSectionDocView*>(manager().GetCurrentView());
+    return docView != nullptr ? docView->sectionView() : nullptr;
+  }
+};
+
+TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
+  ASSERT_TRUE(start(section("print.qhscn")));
+  CThickSectionView* view = activeView();
+  ASSERT_NE(view, nullptr);
+  const fs::path pdf = PictureFolder() / "gui_print_report.pdf";
+  std::error_code ec;
+  fs::remove(pdf, ec);
+  // The system print dialog chooses printing into the PDF file.
+  int printDialogs = 0;
+  SetPrintDialogHook([&](wxPrintDialogData& data) {
+    ++printDialogs;
+    data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+    data.GetPrintData().SetFilename(wxString::FromUTF8(pdf.string()));
+    return true;
+  });
+  {
+    ModalScript script([](CDialog& d) {
+      Type(d, 243, "Quenholt Structures");
+      Type(d, 680, "J. Engineer");
+      Type(d, 684, "Wing spar\nStation 12");
+      Tick(d, 292);
+      Tick(d, 683);
+      Click(d, 200);
+    });
+    command(kCommandPrint);
+  }
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_TRUE(unscriptedDialogs_.empty());
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
+  // The picture page, the lists, the shape tables and the I-beam's table.
+  EXPECT_GE(view->reportPages(), 3);
+  EXPECT_EQ(PdfPageCount(pdf), view->reportPages());
+  const fs::path prefix = PictureFolder() / "gui_print_report_page";
+  const std::string render = "pdftoppm -png -r 60 '" + pdf.string() + "' '" + prefix.string() + "'";
+  EXPECT_EQ(std::system(render.c_str()), 0);
+  EXPECT_TRUE(fs::exists(prefix.string() + "-1.png"));
+
+  {
+    ModalScript script([](CDialog& d) { Click(d, 200); });
+    command(kCommandPrintPreview);
+  }
+  wxTopLevelWindow* preview = nullptr;
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+    if (top != nullptr && top->IsShown() && top->GetTitle() == "Print Preview") preview = top;
+  }
+  ASSERT_NE(preview, nullptr);
+  preview->SetSize(700, 820);
+  gui_test::SaveWindowPng(*preview, "gui_print_preview");
+  preview->Close(true);
+  gui_test::Flush();
+  // The view's picture is its own again: a paint after printing draws.
+  EXPECT_NE(view->renderPixels(), nullptr);
+}
+
+TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {
+  const fs::path file = section("switch.qhscn");
+  const fs::path pdf = root_ / "switch.pdf";
+  const auto run = [](const std::string& arguments) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) + "' " + arguments +
+                                " > /dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(run("/pt '" + file.string() + "' '" + pdf.string() + "'"), 0);
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_GE(PdfPageCount(pdf), 2);
+  // A document that cannot be opened prints nothing and fails.
+  const fs::path none = root_ / "none.pdf";
+  EXPECT_NE(run("/pt '" + (root_ / "missing.qhscn").string() + "' '" + none.string() + "'"), 0);
+  EXPECT_FALSE(fs::exists(none));
+  EXPECT_NE(run("/pt"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,516 @@
+// The section view's printed report: the print and preview commands, the
+// capture of the picture, the blocks of the report and their layout, and
+// the pages: the picture page, the property lists, the shape, polygon and
+// profile tables and the material tables. Page output is in twips.
+#include <algorithm>
+#include <exception>
+
+#include "analysis/geometry/Bspline.h"
+#include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/CMetal.h"
+#include "analysis/views/CPrintInfoDlg.h"
+#include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/SectionPropertyLists.h"
+#include "lorimant/document/LorimantVersion.h"
+#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/ReportTables.h"
+#include "platform/core/Exceptions.h"
+#include "platform/gdi/CDC.h"
+
+namespace {
+
+// The gap between the parts of a table.
+constexpr int kGap = 120;
+// Room left under each property table.
+constexpr int kTableFoot = 720;
+constexpr int kLeftEdge = 1100;
+constexpr int kRightEdge = 10900;
+// The column bounds of the property tables and their headers.
+constexpr int kPropertyBounds[] = {1100, 2540, 3260, 4124, 4556, 10900};
+constexpr const wchar_t* kPropertyHeaders[] = {L"Group", L"Symbol", L"Value", L"Units", L"Description"};
+
+// "Positive" or "Negative" by the shape's sign.
+CString signText(const CShapeAnalysis& s) { return CString(s.isNegative() ? L"Negative" : L"Positive"); }
+
+CString materialName(const CShapeAnalysis& s) { return s.material() ? s.material()->name : CString(); }
+
+}  // namespace
+
+// ---- the commands ----
+
+void CThickSectionView::captureReportPicture() {
+  const float background[3] = {m_background[0], m_background[1], m_background[2]};
+  const LightProperties grid = m_gridMaterial;
+  m_background[0] = m_background[1] = m_background[2] = 1.0f;
+  m_gridMaterial = LightProperties(0.0f, 0.0f, 0.0f);
+  RefreshScene();
+  if (renderPixels() != nullptr) CBaseViewer::readDIB();
+  // The colours the user chose come back (not the default grey).
+  for (int i = 0; i < 3; ++i) m_background[i] = background[i];
+  m_gridMaterial = grid;
+  if (makeCurrent()) resetCameraPostDisplayList(0, 1, 1);
+  RefreshScene();
+}
+
+bool CThickSectionView::prepareReport() {
+  ViewPrompts* questions = prompts();
+  if (questions == nullptr || m_pPrintInfo == nullptr || !questions->printSettings(*m_pPrintInfo)) return false;
+  m_printing = true;
+  captureReportPicture();
+  return true;
+}
+
+bool CThickSectionView::OnFilePrint() {
+  if (!prepareReport()) return false;
+  SectionViewHost* window = sectionHost();
+  return window != nullptr && window->printPages(*this, false);
+}
+
+bool CThickSectionView::OnFilePrintPreview() {
+  if (!prepareReport()) return false;
+  return m_pHost != nullptr && m_pHost->printPreview(this);
+}
+
+bool CThickSectionView::printDirect() {
+  SectionViewHost* window = sectionHost();
+  if (window == nullptr) return false;
+  m_printing = true;
+  captureReportPicture();
+  return window->printPages(*this, true);
+}
+
+// ---- the framework's calls ----
+
+BOOL CThickSectionView::OnPreparePrinting(CPrintInfo* info) {
+  m_printing = false;
+  return COpenGLViewUI::OnPreparePrinting(info);
+}
+
+void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  COpenGLViewUI::OnBeginPrinting(dc, info);
+  m_pDC = dc;
+  m_printJob = info;
+  m_title1 = L"Lorimant";
+  m_title2 = kLorimantProductVersion;
+  if (dc != nullptr) dc->SetMapMode(MM_TWIPS);
+  m_pens[0].DeleteObject();
+  m_pens[0].CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+  m_reportBlocks.clear();
+  m_reportPageHeight = 0;
+  if (dc != nullptr) {
+    const CDC* device = dc->attributeDC();
+    const int ppi = device->GetDeviceCaps(LOGPIXELSY);
+    if (ppi > 0) m_reportPageHeight = static_cast<int>(static_cast<double>(device->GetDeviceCaps(VERTRES)) / ppi * 1440.0);
+  }
+  // Out-of-date properties (an edit empties the pane) are computed first,
+  // so that the property tables have their rows and heights.
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  if (sub != nullptr && !sub->scnPrpUTD()) {
+    try {
+      sub->compute(sub->isMultipleMaterials(), 5, true);
+    } catch (const std::exception&) {
+      // The tables stay empty; page 1 still prints.
+    }
+  }
+  makeReportBlocks();
+  m_printing = true;
+  m_reportPages = LayOutReport(m_reportBlocks, m_reportPageHeight, reportFirstTop(dc));
+  if (info != nullptr) {
+    info->SetMinPage(1);
+    info->SetMaxPage(static_cast<UINT>(m_reportPages));
+  }
+}
+
+void CThickSectionView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  m_printJob = info;
+  COpenGLViewUI::OnPrepareDC(dc, info);
+  const CRect page = UserPage(dc, 0.5f);
+  if (info != nullptr) info->m_rectDraw = page;
+}
+
+void CThickSectionView::OnPrint(CDC* dc, CPrintInfo* info) {
+  if (dc == nullptr) return;
+  m_pDC = dc;
+  const int page = info != nullptr ? static_cast<int>(info->m_nCurPage) : 1;
+  if (page <= 1)
+    printFirstPage(dc);
+  else
+    printBlockPage(dc, page);
+}
+
+int CThickSectionView::reportFirstTop(CDC* dc) const {
+  if (m_pPrintInfo == nullptr || m_pPrintInfo->m_titleLocation != CPrintInfoDlg::Top) return 0;
+  return titleHeight(dc);
+}
+
+// ---- the blocks ----
+
+void CThickSectionView::makeReportBlocks() {
+  const int R = m_bodyLineHeight;
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  const auto propertyBlock = [&](int kind, std::size_t rows) {
+    ReportBlock b;
+    b.kind = kind;
+    b.height = static_cast<int>(rows) * R + 2 * kGap + kTableFoot;
+    b.span = std::max(b.height, PropertyTableExtent(static_cast<int>(rows), R, m_headingLineHeight, kGap));
+    m_reportBlocks.push_back(b);
+  };
+  propertyBlock(kReportPropertyLists, sub != nullptr ? ElasticPropertyRows(*sub).size() : 0);
+  propertyBlock(kReportPlasticList, sub != nullptr ? PlasticPropertyRows(*sub).size() : 0);
+  if (m == nullptr) return;
+  if (m_pPrintInfo != nullptr && m_pPrintInfo->m_constructionInfo) addShapeBlocks();
+  if (m_pPrintInfo != nullptr && m_pPrintInfo->m_materials) {
+    for (POSITION pos = m->materials.GetHeadPosition(); pos != nullptr;) {
+      const std::shared_ptr<CMetal>& metal = m->materials.GetNext(pos);
+      ReportBlock b;
+      b.kind = kReportMaterialTable;
+      b.height = 4 * (kGap + 6 * m_bodyLineHeight);
+      b.span = std::max(b.height, MaterialTableExtent(m_bodyLineHeight, m_headingLineHeight, m_headingMetrics.tmAscent,
+                                                      m_bodyMetrics.tmDescent));
+      b.object = metal.get();
+      m_reportBlocks.push_back(b);
+    }
+  }
+}
+
+void CThickSectionView::addShapeBlocks() {
+  CXSectionAnalysis* m = model();
+  const int L = m_bodyLineHeight;
+  // Fillets, sectors, disks, rectangles, triangles, blends, annuli,
+  // parallelograms, then sector chords: each group in model order.
+  static const int kOrder[] = {2, 0, 8, 7, 3, 10, 9, 4, 1};
+  for (int kind : kOrder) {
+    for (POSITION pos = m->shapes.GetHeadPosition(); pos != nullptr;) {
+      CShapeAnalysis* s = m->shapes.GetNext(pos);
+      if (s->kind != kind) continue;
+      ReportBlock b;
+      b.kind = kReportShapeTable;
+      b.height = 3 * L + 4 * kGap;
+      b.span = std::max(b.height, ShapeTableExtent(L, kGap));
+      b.object = s;
+      m_reportBlocks.push_back(b);
+    }
+  }
+  addPolygonBlocks(m_reportPageHeight - kReportFooterRoom - reportFirstTop(m_pDC));
+  for (CSubSection* sub : m->subSections) {
+    if (!sub->isFormedOrExtrudedSection()) continue;
+    const ProfileTableLayout* layout = FindProfileTableLayout(sub->sectionKind);
+    if (layout == nullptr) continue;
+    ReportBlock b;
+    b.kind = kReportProfileTable;
+    b.height = layout->heightLines * L + 2 * kGap;
+    b.span = std::max(b.height, ProfileTableExtent(*layout, L, kGap));
+    b.object = sub;
+    m_reportBlocks.push_back(b);
+  }
+}
+
+void CThickSectionView::addPolygonBlocks(int room) {
+  CXSectionAnalysis* m = model();
+  const int L = m_bodyLineHeight;
+  for (POSITION pos = m->shapes.GetHeadPosition(); pos != nullptr;) {
+    CShapeAnalysis* s = m->shapes.GetNext(pos);
+    if (s->kind != qhtShapePolygon || s->boundary == nullptr) continue;
+    // A table taller than an empty page goes in parts of the rows that
+    // fit, each with the headings.
+    const int arcs = s->boundary->nArcs();
+    int first = 0;
+    for (int rows : SplitRows(arcs, room, PolygonTableExtent(0, L, kGap), L)) {
+      ReportBlock b;
+      b.kind = kReportShapeTable;
+      b.height = L * rows + 2 * kGap;
+      b.span = std::max(b.height, PolygonTableExtent(rows, L, kGap));
+      b.object = s;
+      b.firstRow = first;
+      b.rowCount = rows;
+      first += rows;
+      m_reportBlocks.push_back(b);
+    }
+  }
+}
+
+// ---- the pages ----
+
+void CThickSectionView::printFirstPage(CDC* dc) {
+  dc->SetMapMode(MM_TWIPS);
+  const bool titleAtTop = m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation == CPrintInfoDlg::Top;
+  double top = titleAtTop ? 2.0 : 0.5;
+  double below = top;
+  splatImage(dc, &top, &below);
+  dc->SetMapMode(MM_TWIPS);
+  if (m_stationDisplay) {
+    CString text;
+    text.Format(L"Station: %g", m_stationValue);
+    const int y = -static_cast<int>(top * 1440);
+    dc->SelectObject(&m_headingFont);
+    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc->TextOut(kLeftEdge, y, text);
+    dc->SetTextAlign(TA_CENTER | TA_BOTTOM);
+    dc->TextOut(6000, y, text);
+  }
+  printPageHeader(dc);
+  printPageFooter(dc, 1, m_reportPages);
+}
+
+void CThickSectionView::printBlockPage(CDC* dc, int page) {
+  m_printY = 0;
+  dc->SetMapMode(MM_TWIPS);
+  printPageHeader(dc);
+  dc->SetBkMode(TRANSPARENT);
+  // A failure ends the page's blocks; the page still gets its footer.
+  CString failure;
+  bool failed = true;
+  try {
+    for (ReportBlock& b : m_reportBlocks)
+      if (b.page == page) printReportBlock(dc, b);
+    failed = false;
+  } catch (const std::exception& e) {
+    failure = CString(e.what());
+  } catch (const CException& e) {
+    failure = e.ErrorText();
+  } catch (const char* e) {
+    failure = CString(e);
+  } catch (const wchar_t* e) {
+    failure = CString(e);
+  }
+  if (failed) showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+  printPageFooter(dc, page, m_reportPages);
+}
+
+void CThickSectionView::printReportBlock(CDC* dc, ReportBlock& block) {
+  dc->SetTextColor(RGB(0, 0, 0));
+  dc->SelectObject(&m_pens[0]);
+  switch (block.kind) {
+    case kReportPropertyLists:
+      printPropertyTable(dc, block.top, L"Elastic Section Properties", false);
+      break;
+    case kReportPlasticList:
+      printPropertyTable(dc, block.top, L"Plastic Section Properties", true);
+      break;
+    case kReportShapeTable: {
+      const auto* shape = static_cast<const CShapeAnalysis*>(block.object);
+      if (shape->isPolygon())
+        printPolygonTable(dc, block);
+      else
+        printShapeTable(dc, block);
+      break;
+    }
+    case kReportProfileTable:
+      printProfileTable(dc, block);
+      break;
+    case kReportMaterialTable:
+      printMaterial(dc, -block.top - m_headingMetrics.tmAscent, static_cast<CMetal*>(block.object));
+      break;
+    default:
+      break;
+  }
+  block.printed = 1;
+}
+
+void CThickSectionView::printPropertyTable(CDC* dc, int top, const wchar_t* title, bool plastic) {
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  const std::vector<PropertyListRow> rows =
+      sub == nullptr ? std::vector<PropertyListRow>{} : plastic ? PlasticPropertyRows(*sub) : ElasticPropertyRows(*sub);
+  const int R = m_bodyLineHeight;
+  const int d = m_bodyMetrics.tmDescent;
+  const int y0 = -top;
+
+  dc->SelectObject(&m_headingFont);
+  dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+  dc->TextOut(kLeftEdge, y0 - m_headingLineHeight + m_headingMetrics.tmDescent, CString(title));
+  const int headerTop = y0 - m_headingLineHeight - kGap;
+  dc->MoveTo(kLeftEdge, headerTop + kGap / 2);
+  dc->LineTo(kRightEdge, headerTop + kGap / 2);
+
+  dc->SelectObject(&m_bodyFont);
+  dc->SetTextAlign(TA_CENTER | TA_BASELINE);
+  for (int c = 0; c < 5; ++c)
+    dc->TextOut((kPropertyBounds[c] + kPropertyBounds[c + 1]) / 2, headerTop - R + d, CString(kPropertyHeaders[c]));
+  const int rowsTop = headerTop - R;
+  dc->MoveTo(kLeftEdge, rowsTop);
+  dc->LineTo(kRightEdge, rowsTop);
+
+  dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    m_printYPrevious = rowsTop - static_cast<int>(i) * R;
+    m_printY = m_printYPrevious - R;
+    highlightRow(dc, nullptr, static_cast<int>(i));
+    const std::array<CString, 5> texts = ListCellTexts(rows[i], *sub);
+    for (int c = 0; c < 5; ++c) dc->TextOut(kPropertyBounds[c] + 40, m_printY + d, texts[static_cast<std::size_t>(c)]);
+  }
+  const int bottom = rowsTop - static_cast<int>(rows.size()) * R;
+  for (int x : kPropertyBounds) {
+    dc->MoveTo(x, headerTop + kGap / 2);
+    dc->LineTo(x, bottom);
+  }
+  dc->MoveTo(kLeftEdge, bottom);
+  dc->LineTo(kRightEdge, bottom);
+  m_printY = bottom - kTableFoot;
+}
+
+void CThickSectionView::printShapeTable(CDC* dc, const ReportBlock& block) {
+  auto* shape = static_cast<CShapeAnalysis*>(block.object);
+  const ShapeTableLayout* layout = FindShapeTableLayout(shape->kind);
+  if (layout == nullptr) return;
+  const int L = m_bodyLineHeight;
+  const int d = m_bodyMetrics.tmDescent;
+  const int y = -block.top - kGap;
+  dc->SelectObject(&m_bodyFont);
+  m_printY = y - L;
+  lineOut(dc, CString(layout->title), 0);
+
+  dc->SetTextAlign(TA_CENTER | TA_BASELINE);
+  for (const ShapeTableLabel& label : layout->labels) {
+    // Under the title's line: header row 0, then row 1.
+    const int baseline = y - (label.row + 2) * L + d;
+    if (label.left) dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc->TextOut(ShapeTableColumn(label.column), baseline, CString(label.text));
+    if (label.left) dc->SetTextAlign(TA_CENTER | TA_BASELINE);
+  }
+  const int rule = y - 3 * L - kGap / 2;
+  dc->MoveTo(kLeftEdge, rule);
+  dc->LineTo(kRightEdge, rule);
+
+  // The values: defining-point numbers from 1, the origin point and the
+  // direction's angle counter-clockwise in degrees.
+  m_printY = y - 4 * L - kGap + d;
+  dc->SetTextAlign(TA_CENTER | TA_BASELINE);
+  const ShapeTableValues v = ShapeValues(*shape);
+  stringOut(dc, ShapeTableColumn(0), shape->name());
+  for (const auto& [column, value] : v.numbers) numberOut(dc, ShapeTableColumn(column), value);
+  stringOut(dc, ShapeTableColumn(layout->signColumn), signText(*shape));
+  if (shape->material()) {
+    dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+    stringOut(dc, ShapeTableColumn(layout->materialColumn), materialName(*shape));
+  }
+}
+
+void CThickSectionView::printPolygonTable(CDC* dc, const ReportBlock& block) {
+  const auto* shape = static_cast<const CShapeAnalysis*>(block.object);
+  const int L = m_bodyLineHeight;
+  const int d = m_bodyMetrics.tmDescent;
+  const int y = -block.top - kGap;
+  dc->SelectObject(&m_bodyFont);
+  m_printY = y - L;
+  lineOut(dc, CString(L"Polygon Shape"), 1);
+  CString line;
+  line.Format(L"Name:%s     Sign:%s  Material:%s", shape->name().GetString(), signText(*shape).GetString(),
+              materialName(*shape).GetString());
+  // The title's underline runs a descent below its line: the next lines
+  // keep half a gap from it.
+  const int below = y - kGap / 2;
+  dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+  dc->TextOut(1152, below - 2 * L + d, line);
+  dc->SetTextAlign(TA_CENTER | TA_BASELINE);
+  dc->TextOut(1152, below - 3 * L + d, CString(L"X Coord"));
+  dc->TextOut(2880, below - 3 * L + d, CString(L"Y Coord"));
+  // A failure inside the rows ends the table where it failed.
+  try {
+    int row = 0;
+    int index = 0;
+    for (POSITION pos = shape->boundary->arcs().GetHeadPosition(); pos != nullptr; ++index) {
+      const Bspline* arc = shape->boundary->arcs().GetNext(pos);
+      if (index < block.firstRow || row >= block.rowCount) continue;
+      const Point<double> p = arc->cpts(0);
+      m_printY = below - (4 + row) * L + d;
+      numberOut(dc, 1152, p.x);
+      numberOut(dc, 2880, p.y);
+      ++row;
+    }
+  } catch (const std::exception&) {
+  } catch (const CException&) {
+  }
+}
+
+void CThickSectionView::printProfileTable(CDC* dc, const ReportBlock& block) {
+  auto* sub = static_cast<CSubSection*>(block.object);
+  const ProfileTableLayout* layout = FindProfileTableLayout(sub->sectionKind);
+  if (layout == nullptr) return;
+  const int L = m_bodyLineHeight;
+  const int d = m_bodyMetrics.tmDescent;
+  const int y = -block.top - kGap;
+  const std::vector<ProfileTableItem> items = ProfileItems(*sub, *layout);
+
+  dc->SelectObject(&m_bodyFont);
+  CString title;
+  title.Format(layout->title, sub->name().GetString());
+  dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+  dc->TextOut(kLeftEdge, y - L + d, title);
+  if (sub->material()) {
+    CString text;
+    text.Format(L"Material: %s", sub->material()->name.GetString());
+    dc->SetTextAlign(TA_RIGHT | TA_BASELINE);
+    dc->TextOut(kRightEdge, y - L + d, text);
+  }
+  const int rule = y - L - kGap / 2;
+  dc->MoveTo(kLeftEdge, rule);
+  dc->LineTo(kRightEdge, rule);
+
+  const int firstLine = y - L - kGap - L + d;
+  int left[2] = {3600, 4031};
+  int right[2] = {7920, 8352};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int line = ProfileItemLine(*layout, static_cast<int>(i));
+    const bool onLeft = static_cast<int>(i) < layout->leftCount;
+    m_printY = firstLine - line * L;
+    printNameValuePair(dc, onLeft ? left : right, CString(items[i].label), items[i].value);
+  }
+}
+
+// ---- the title overlay of the picture ----
+
+void CThickSectionView::drawTitleBlock() {
+  if (m_pPrintInfo == nullptr || m_width <= 0 || m_height <= 0) return;
+  std::vector<CStringA> lines = TitleOverlayLines(m_pPrintInfo->m_title, m_pPrintInfo->m_company);
+  if (lines.empty()) return;
+  int width = 0;
+  int lineHeight = 0;
+  for (const CStringA& l : lines) {
+    const CSize extent = textExtent(l, -1);
+    width = std::max(width, static_cast<int>(extent.cx));
+    lineHeight = std::max(lineHeight, static_cast<int>(extent.cy));
+  }
+  lineHeight += 4;
+  const int pad = 6;
+  const int right = m_width - 4;
+  const int bottom = 4;
+  const int left = std::max(0, right - width - 2 * pad);
+  const int top = bottom + static_cast<int>(lines.size()) * lineHeight + 2 * pad;
+
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, m_width, 0.0, m_height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glRecti(left, bottom, right, top);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glLineWidth(1.0f);
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(left + 0.5f, bottom + 0.5f);
+  glVertex2f(right - 0.5f, bottom + 0.5f);
+  glVertex2f(right - 0.5f, top - 0.5f);
+  glVertex2f(left + 0.5f, top - 0.5f);
+  glEnd();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double baseline = top - pad - static_cast<double>(i + 1) * lineHeight + 4;
+    text3D(left + pad, baseline, 0.0, 0.0f, 0.0f, 0.0f, "lb", lines[i], -1);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+}
