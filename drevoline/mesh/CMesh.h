@@ -1,5 +1,5 @@
 // The two-dimensional triangle mesh of one shape or sub-section outline:
-// flat, pre-sized arrays of vertices, edges, boundary segments and
+// arrays of vertices, edges, boundary segments and
 // triangles that refer to each other by pointer, the size controls and
 // operation budget of the mesher, and the finite-element model built on it.
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/mesh/MeshTypes.h"
+#include "drevoline/mesh/RecordArray.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -197,8 +198,8 @@ struct CEdgeSet {
     void checkTriangles() const;
 };
 
-// Serial class "CMesh", schema 1. Record arrays are allocated once and
-// never reallocated, so the pointers between records stay valid.
+// Serial class "CMesh", schema 1. Record arrays grow in chunks that never
+// move, so the pointers between records stay valid.
 class CMesh : public CObject {
     DECLARE_SERIAL(CMesh)
 
@@ -563,11 +564,11 @@ public:
     CTriangle* lastLocated = nullptr;
     int nSegments = 0;
     int elementType = TRNG3;
-    std::unique_ptr<CVertex[]> vertices;
+    RecordArray<CVertex> vertices;
     std::unique_ptr<CVertex[]> holePoints;  // 100 records
-    std::unique_ptr<CEdge[]> edges;
-    std::unique_ptr<CTriangle[]> triangles;
-    std::unique_ptr<CSegment[]> segments;
+    RecordArray<CEdge> edges;
+    RecordArray<CTriangle> triangles;
+    RecordArray<CSegment> segments;
     std::vector<std::shared_ptr<CFENodeAnalysis>> nodes;
     std::vector<std::unique_ptr<CFETrng3>> trng3Elements;
     std::vector<std::unique_ptr<CFEQuad4>> quad4Elements;
@@ -590,9 +591,11 @@ public:
     // id lies within the old bound or names one of the records up to last.
     static bool storableId(int id, int last) { return id <= kOldIdBound || id <= last; }
 
-    // The records each array holds. A mesh made here holds its ultimate
-    // limits; a loaded one at most twice its counts, whatever limits its
-    // file states. Record hand-outs never go past them.
+    // The records each array may hold. A mesh made here may hold its
+    // ultimate limits (its arrays start at the current limits, which is all
+    // that the triangulation and refinement can make, and grow when the
+    // limits are raised); a loaded one at most twice its counts, whatever
+    // limits its file states. Record hand-outs never go past them.
     struct Capacity {
         int nodes = 0;
         int edges = 0;

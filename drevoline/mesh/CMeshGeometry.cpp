@@ -46,7 +46,7 @@ double CMesh::angleDifference(double a, double b)
 
 bool CMesh::isBoundingVertex(const CVertex* v) const
 {
-    return v && vertices && v >= &vertices[0] && v < &vertices[0] + 3;
+    return v && vertices.holds(v, 3);
 }
 
 bool CMesh::containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const
@@ -88,7 +88,7 @@ Oriented_side CMesh::orient2d(const CVertex* a, const CVertex* b, const CVertex*
 
 bool CMesh::segmentBoundedAngle(const CVertex* a, const CVertex* b, const CVertex* c)
 {
-    const bool input = vertices && b >= &vertices[0] && b < &vertices[0] + nInputNodes;
+    const bool input = vertices.holds(b, nInputNodes);
     return input && findSegment(a, b) && findSegment(b, c);
 }
 

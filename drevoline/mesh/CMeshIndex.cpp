@@ -11,15 +11,15 @@ CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
         edgeLinked(&mesh.edges[i]);
     for (int i = 0; i < mesh.nSegments; ++i)
         segmentLinked(&mesh.segments[i]);
-    m_incident.assign(static_cast<std::size_t>(mesh.capacity.nodes), nullptr);
+    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), nullptr);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
 }
 
 CMeshIndex::Key CMeshIndex::key(const CVertex* a, const CVertex* b) const
 {
-    auto ia = static_cast<std::uint64_t>(a - &m_mesh.vertices[0]);
-    auto ib = static_cast<std::uint64_t>(b - &m_mesh.vertices[0]);
+    auto ia = static_cast<std::uint64_t>(vertexIndex(a));
+    auto ib = static_cast<std::uint64_t>(vertexIndex(b));
     if (ia > ib)
         std::swap(ia, ib);
     return (ia << 32) | ib;
@@ -87,17 +87,22 @@ void CMeshIndex::trackQuality()
 {
     m_tracking = true;
     m_byQuality.clear();
-    m_quality.assign(static_cast<std::size_t>(m_mesh.capacity.triangles), 0.0);
-    m_queued.assign(static_cast<std::size_t>(m_mesh.capacity.triangles), 0);
+    m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
+    m_queued.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0);
     for (int i = 0; i < m_mesh.nTriangles; ++i)
         triangleChanged(&m_mesh.triangles[i]);
 }
 
 void CMeshIndex::triangleChanged(CTriangle* t)
 {
-    for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2})
-        if (v && vertexIndex(v) < m_incident.size())
-            m_incident[vertexIndex(v)] = t;
+    for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2}) {
+        const int iv = v ? m_mesh.vertices.indexOf(v) : -1;
+        if (iv < 0)
+            continue;
+        if (static_cast<std::size_t>(iv) >= m_incident.size())
+            m_incident.resize(static_cast<std::size_t>(iv) + 1, nullptr);
+        m_incident[static_cast<std::size_t>(iv)] = t;
+    }
     if (!m_tracking)
         return;
     const int i = triangleIndex(t);

@@ -7,6 +7,7 @@
 // update functions below, so the tables never go stale.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -50,12 +51,12 @@ public:
 private:
     using Key = std::uint64_t;
     Key key(const CVertex* a, const CVertex* b) const;
-    int edgeIndex(const CEdge* e) const { return static_cast<int>(e - &m_mesh.edges[0]); }
-    int segmentIndex(const CSegment* s) const { return static_cast<int>(s - &m_mesh.segments[0]); }
-    int triangleIndex(const CTriangle* t) const { return static_cast<int>(t - &m_mesh.triangles[0]); }
+    int edgeIndex(const CEdge* e) const { return m_mesh.edges.indexOf(e); }
+    int segmentIndex(const CSegment* s) const { return m_mesh.segments.indexOf(s); }
+    int triangleIndex(const CTriangle* t) const { return m_mesh.triangles.indexOf(t); }
     std::size_t vertexIndex(const CVertex* v) const
     {
-        return static_cast<std::size_t>(v - &m_mesh.vertices[0]);
+        return static_cast<std::size_t>(m_mesh.vertices.indexOf(v));
     }
 
     CMesh& m_mesh;
@@ -71,6 +72,7 @@ private:
     std::vector<char> m_queued;
     // A triangle having each vertex as a corner (by vertex array index).
     std::vector<CTriangle*> m_incident;
+
 };
 
 // Gives the mesh an index for the lifetime of the scope unless it has one

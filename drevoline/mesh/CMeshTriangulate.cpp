@@ -71,7 +71,7 @@ CVertex* mesher::splitVertex(CMesh& m, CSegment* s)
     CVertex* oldA = s->vertexA;
     CVertex* oldB = s->vertexB;
     setSegment(m, s, oldA, mid);
-    s2->id = static_cast<int>(s2 - &m.segments[0]);
+    s2->id = m.segments.indexOf(s2);
     s2->curveName = s->curveName;
     s2->curve = s->curve;
     setSegment(m, s2, mid, oldB);
@@ -477,7 +477,7 @@ void CMesh::splitSegment(CSegment* s)
 
 void CMesh::ChooseSplitPosition1(CVertex* out, CVertex* a, CVertex* b)
 {
-    auto isInput = [&](const CVertex* v) { return v - &vertices[0] < nInputNodes; };
+    auto isInput = [&](const CVertex* v) { return vertices.indexOf(v) < nInputNodes; };
     CVertex* V = isInput(b) ? b : a;
     CVertex* W = V == b ? a : b;
     if (!isInput(V)) {
