@@ -339,7 +339,7 @@ void BM_Mesh(benchmark::State& state)
     std::size_t storedBytes = 0;
     std::string storeRefusal;  // what storing or loading the mesh threw
     Quality ours, peer;
-    std::size_t peakOurs = 0, peakPeer = 0;
+    std::size_t peakOurs = 0, peakPeer = 0, meshPeakOurs = 0;
     for (auto _ : state) {
         if (!refused) {
             PeakMemory::reset();
@@ -347,6 +347,7 @@ void BM_Mesh(benchmark::State& state)
             const auto t0 = Clock::now();
             meshOurs(mesh, curves, extra, &metal);
             const auto t1 = Clock::now();
+            meshPeakOurs = PeakMemory::peak();
             long long v = 0;
             const std::vector<Triangle> tris = trianglesOf(mesh, v);
             const auto t2 = Clock::now();
@@ -382,6 +383,7 @@ void BM_Mesh(benchmark::State& state)
         report(state, "ours", ours, tOurs / n, peakOurs);
         state.counters["ours_smooth_ms"] = 1e3 * tSmooth / n;
         state.counters["ours_elements_ms"] = 1e3 * tElements / n;
+        state.counters["ours_mesh_peak_MB"] = static_cast<double>(meshPeakOurs) / 1e6;
         if (storeRefusal.empty()) {
             state.counters["ours_store_ms"] = 1e3 * tStore / n;
             state.counters["ours_load_ms"] = 1e3 * tLoad / n;
@@ -396,6 +398,10 @@ void BM_Mesh(benchmark::State& state)
     if (!refused) {
         state.counters["ratio_time"] = tOurs / tPeer;
         state.counters["ratio_peak"] = static_cast<double>(peakOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
+        // The meshing stretch alone, the one the time ratio measures (the
+        // peak above also holds the smoothing and the element model).
+        state.counters["ratio_mesh_peak"] =
+            static_cast<double>(meshPeakOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
     }
 #else
     state.counters["cgal_skipped"] = 1;

@@ -69,6 +69,8 @@ void CMeshIndex::segmentUnlinked(CSegment* s)
     auto it = m_segments.find(key(s->vertexA, s->vertexB));
     if (it != m_segments.end() && it->second == s)
         m_segments.erase(it);
+    if (m_grid)
+        gridErase(s);
 }
 
 void CMeshIndex::segmentLinked(CSegment* s)
@@ -81,6 +83,8 @@ void CMeshIndex::segmentLinked(CSegment* s)
         if (segmentIndex(s) < segmentIndex(it->second))
             it->second = s;
     }
+    if (m_grid)
+        gridInsert(s);
 }
 
 void CMeshIndex::trackQuality()
@@ -169,6 +173,114 @@ CTriangle* CMeshIndex::worstTriangle() const
     if (!(q < 1e30))
         return nullptr;
     return &m_mesh.triangles[i];
+}
+
+// ---------------------------------------------------------------------------
+// Segments by place
+
+namespace {
+
+// Cells of the segment grid per side at most, and about this many vertices
+// and segments per cell.
+constexpr int kMaxGridSize = 512;
+constexpr double kRecordsPerCell = 4.0;
+
+}  // namespace
+
+void CMeshIndex::buildSegmentGrid()
+{
+    m_grid = true;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 3; i < m_mesh.nNodes; ++i) {
+        const CVertex& v = m_mesh.vertices[i];
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    const double side = std::max(x1 - x0, y1 - y0);
+    const double records = static_cast<double>(m_mesh.maxNodes) + m_mesh.nSegments;
+    m_gridSize = static_cast<int>(std::clamp(std::sqrt(records / kRecordsPerCell), 1.0,
+                                             static_cast<double>(kMaxGridSize)));
+    if (!(side > 0.0) || !std::isfinite(side))
+        m_gridSize = 1;
+    m_gridX0 = x0;
+    m_gridY0 = y0;
+    m_gridScale = side > 0.0 && std::isfinite(side) ? m_gridSize / side : 0.0;
+    m_cells.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, {});
+    m_segmentCells.clear();
+    for (int i = 0; i < m_mesh.nSegments; ++i)
+        gridInsert(&m_mesh.segments[i]);
+}
+
+int CMeshIndex::cellOf(double v, double origin) const
+{
+    // Monotone in v, so a value between two others falls between their cells.
+    const double c = std::floor((v - origin) * m_gridScale);
+    if (!(c >= 0.0))
+        return -1;
+    return c < m_gridSize ? static_cast<int>(c) : m_gridSize;
+}
+
+void CMeshIndex::gridInsert(const CSegment* s)
+{
+    if (!s->vertexA || !s->vertexB)
+        return;
+    const int i = segmentIndex(s);
+    if (static_cast<std::size_t>(i) >= m_segmentCells.size())
+        m_segmentCells.resize(static_cast<std::size_t>(i) + 1);
+    const CVertex* a = s->vertexA;
+    const CVertex* b = s->vertexB;
+    const double mx = (a->x + b->x) * 0.5;
+    const double my = (a->y + b->y) * 0.5;
+    // CMesh::encroach tests the sign of a rounded dot product: a point it
+    // finds inside may lie a few rounding errors outside the circle, so the
+    // box is widened by far more than those.
+    const double r = 0.5 * std::hypot(b->x - a->x, b->y - a->y);
+    const double pad = r * 1e-9 + (std::fabs(mx) + std::fabs(my)) * 1e-14;
+    if (!std::isfinite(r + pad))
+        return;  // left out of the grid: such a point is never inside it
+    auto clampCell = [&](int c) { return std::clamp(c, 0, m_gridSize - 1); };
+    CellRange range;
+    range.x0 = clampCell(cellOf(mx - r - pad, m_gridX0));
+    range.x1 = clampCell(cellOf(mx + r + pad, m_gridX0));
+    range.y0 = clampCell(cellOf(my - r - pad, m_gridY0));
+    range.y1 = clampCell(cellOf(my + r + pad, m_gridY0));
+    m_segmentCells[i] = range;
+    for (int y = range.y0; y <= range.y1; ++y)
+        for (int x = range.x0; x <= range.x1; ++x)
+            m_cells[static_cast<std::size_t>(y) * m_gridSize + x].push_back(i);
+}
+
+void CMeshIndex::gridErase(const CSegment* s)
+{
+    const int i = segmentIndex(s);
+    if (i < 0 || static_cast<std::size_t>(i) >= m_segmentCells.size())
+        return;
+    const CellRange range = m_segmentCells[i];
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            std::vector<int>& cell = m_cells[static_cast<std::size_t>(y) * m_gridSize + x];
+            const auto it = std::find(cell.begin(), cell.end(), i);
+            if (it != cell.end()) {
+                *it = cell.back();
+                cell.pop_back();
+            }
+        }
+    }
+    m_segmentCells[i] = CellRange();
+}
+
+bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)
+{
+    if (!m_grid)
+        buildSegmentGrid();
+    out.clear();
+    const int cx = cellOf(x, m_gridX0);
+    const int cy = cellOf(y, m_gridY0);
+    if (cx < 0 || cy < 0 || cx >= m_gridSize || cy >= m_gridSize)
+        return false;
+    out = m_cells[static_cast<std::size_t>(cy) * m_gridSize + cx];
+    std::sort(out.begin(), out.end());
+    return true;
 }
 
 CMeshIndexScope::CMeshIndexScope(CMesh& mesh) : m_mesh(mesh)

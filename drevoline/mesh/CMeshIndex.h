@@ -48,6 +48,14 @@ public:
     // equals; null when none (quality must be tracked).
     CTriangle* worstTriangle() const;
 
+    // The indices, ascending, of the segments whose diametral circle may
+    // hold (x, y): every segment that the point encroaches is among them.
+    // False when the point lies outside the grid of segments (the caller
+    // then tests every segment). The grid is built at the first call.
+    bool segmentsNear(double x, double y, std::vector<int>& out);
+    // A list the caller may fill and reuse between calls.
+    std::vector<int>& scratch() { return m_scratch; }
+
 private:
     using Key = std::uint64_t;
     Key key(const CVertex* a, const CVertex* b) const;
@@ -73,6 +81,23 @@ private:
     // A triangle having each vertex as a corner (by vertex array index).
     std::vector<CTriangle*> m_incident;
 
+    // Segments by place: a uniform grid over the box of the outline's
+    // vertices; each segment is listed in every cell that the box of its
+    // diametral circle meets, and m_segmentCells keeps that range of cells
+    // (empty for a segment not listed).
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    void buildSegmentGrid();
+    int cellOf(double v, double origin) const;
+    void gridInsert(const CSegment* s);
+    void gridErase(const CSegment* s);
+    bool m_grid = false;
+    int m_gridSize = 0;
+    double m_gridX0 = 0.0, m_gridY0 = 0.0, m_gridScale = 0.0;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<CellRange> m_segmentCells;
+    std::vector<int> m_scratch;
 };
 
 // Gives the mesh an index for the lifetime of the scope unless it has one

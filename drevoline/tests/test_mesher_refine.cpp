@@ -1,6 +1,9 @@
 // Refinement: the refinement point, the choice of the worst triangle, the
 // node allowance and the local size controls.
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +155,69 @@ TEST(MesherRefine, IndexedLookupsMatchTheScans)
         ASSERT_TRUE(index.trianglesAround(&m->vertices[i], around)) << "vertex " << i;
         EXPECT_EQ(around, *m->vertexTriangles(&m->vertices[i])) << "vertex " << i;
     }
+}
+
+namespace {
+
+// Every segment that p encroaches is among those the index lists near p
+// (ascending); a point the index cannot place lies outside the outline's box.
+void expectNearCoversEncroached(CMesh& m, double x, double y)
+{
+    CVertex p;
+    p.x = x;
+    p.y = y;
+    std::vector<int> near;
+    if (!m.meshIndex->segmentsNear(x, y, near)) {
+        bool inside = true;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (int i = 3; i < m.nNodes; ++i) {
+            x0 = std::min(x0, m.vertices[i].x), x1 = std::max(x1, m.vertices[i].x);
+            y0 = std::min(y0, m.vertices[i].y), y1 = std::max(y1, m.vertices[i].y);
+        }
+        inside = x > x0 && x < x1 && y > y0 && y < y1;
+        EXPECT_FALSE(inside) << x << ", " << y;
+        return;
+    }
+    EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+    for (int i = 0; i < m.nSegments; ++i) {
+        const CSegment& s = m.segments[i];
+        if (CMesh::encroach(s.vertexA, s.vertexB, &p))
+            EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i)) << "segment " << i << " at " << x << ", " << y;
+    }
+}
+
+}  // namespace
+
+TEST(MesherRefine, SegmentsNearAPointHoldEverySegmentItEncroaches)
+{
+    // An outline with a hole, refined; then one long segment split further
+    // through the index, which must follow the new halves.
+    Outline o{polygonCurve(rectangle(0, 0, 4, 4)), {}};
+    o.holes.push_back(polygonCurve(rectangle(1, 1, 3, 2, true)));
+    auto m = meshOutline(o, 300);
+    CMeshIndexScope scope(*m);
+    auto sweep = [&] {
+        for (int iy = -4; iy <= 44; ++iy)
+            for (int ix = -4; ix <= 44; ++ix)
+                expectNearCoversEncroached(*m, ix * 0.1 + 0.013, iy * 0.1 + 0.007);
+        // Points just inside the diametral circles, where rounding decides.
+        for (int i = 0; i < m->nSegments; ++i) {
+            const CSegment& s = m->segments[i];
+            const double mx = (s.vertexA->x + s.vertexB->x) * 0.5;
+            const double my = (s.vertexA->y + s.vertexB->y) * 0.5;
+            const double r = 0.5 * std::hypot(s.vertexB->x - s.vertexA->x, s.vertexB->y - s.vertexA->y);
+            for (double f : {0.999999999, -0.999999999})
+                expectNearCoversEncroached(*m, mx + f * r, my), expectNearCoversEncroached(*m, mx, my + f * r);
+        }
+    };
+    sweep();
+    // Past the limits the mesh was made with: the arrays grow.
+    m->maxNodes = m->nNodes + 8;
+    m->maxEdges = m->ultEdges;
+    m->maxTriangles = m->ultTriangles;
+    m->maxSegments = m->ultSegments;
+    for (int k = 0; k < 8; ++k)
+        m->splitSegment(&m->segments[0]);
+    ASSERT_EQ(m->nNodes, m->maxNodes);
+    sweep();
 }
