@@ -90,9 +90,9 @@ void CMeshIndex::segmentLinked(CSegment* s)
 void CMeshIndex::trackQuality()
 {
     m_tracking = true;
-    m_byQuality.clear();
+    m_heap.clear();
     m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
-    m_queued.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0);
+    m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
     for (int i = 0; i < m_mesh.nTriangles; ++i)
         triangleChanged(&m_mesh.triangles[i]);
 }
@@ -110,21 +110,85 @@ void CMeshIndex::triangleChanged(CTriangle* t)
     if (!m_tracking)
         return;
     const int i = triangleIndex(t);
-    if (static_cast<std::size_t>(i) >= m_queued.size()) {
+    if (static_cast<std::size_t>(i) >= m_heapPos.size()) {
         m_quality.resize(static_cast<std::size_t>(i) + 1, 0.0);
-        m_queued.resize(static_cast<std::size_t>(i) + 1, 0);
-    }
-    if (m_queued[i]) {
-        m_byQuality.erase({m_quality[i], i});
-        m_queued[i] = 0;
+        m_heapPos.resize(static_cast<std::size_t>(i) + 1, -1);
     }
     // A NaN quality never compares below the running minimum of a scan, so
     // such a triangle is never the worst: leave it out.
-    if (t->alive && !std::isnan(t->quality)) {
-        m_quality[i] = t->quality;
-        m_byQuality.insert({t->quality, i});
-        m_queued[i] = 1;
+    if (!t->alive || std::isnan(t->quality)) {
+        heapRemove(i);
+        return;
     }
+    const double old = m_quality[i];
+    m_quality[i] = t->quality;
+    if (m_heapPos[i] < 0) {
+        m_heap.push_back(i);
+        m_heapPos[i] = static_cast<int>(m_heap.size() - 1);
+        heapUp(m_heap.size() - 1);
+    } else if (t->quality < old) {
+        heapUp(static_cast<std::size_t>(m_heapPos[i]));
+    } else {
+        heapDown(static_cast<std::size_t>(m_heapPos[i]));
+    }
+}
+
+bool CMeshIndex::heapBefore(int a, int b) const
+{
+    // The scan's order: the least quality, the first in array order among equals.
+    return m_quality[a] < m_quality[b] || (!(m_quality[b] < m_quality[a]) && a < b);
+}
+
+void CMeshIndex::heapPlace(std::size_t at, int t)
+{
+    m_heap[at] = t;
+    m_heapPos[t] = static_cast<int>(at);
+}
+
+void CMeshIndex::heapUp(std::size_t at)
+{
+    const int t = m_heap[at];
+    while (at > 0) {
+        const std::size_t parent = (at - 1) / 2;
+        if (!heapBefore(t, m_heap[parent]))
+            break;
+        heapPlace(at, m_heap[parent]);
+        at = parent;
+    }
+    heapPlace(at, t);
+}
+
+void CMeshIndex::heapDown(std::size_t at)
+{
+    const int t = m_heap[at];
+    const std::size_t n = m_heap.size();
+    for (;;) {
+        std::size_t child = 2 * at + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && heapBefore(m_heap[child + 1], m_heap[child]))
+            ++child;
+        if (!heapBefore(m_heap[child], t))
+            break;
+        heapPlace(at, m_heap[child]);
+        at = child;
+    }
+    heapPlace(at, t);
+}
+
+void CMeshIndex::heapRemove(int t)
+{
+    const int at = m_heapPos[t];
+    if (at < 0)
+        return;
+    m_heapPos[t] = -1;
+    const int last = m_heap.back();
+    m_heap.pop_back();
+    if (last == t)
+        return;
+    heapPlace(static_cast<std::size_t>(at), last);
+    heapUp(static_cast<std::size_t>(at));
+    heapDown(static_cast<std::size_t>(m_heapPos[last]));
 }
 
 bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
@@ -166,11 +230,11 @@ bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out)
 
 CTriangle* CMeshIndex::worstTriangle() const
 {
-    if (m_byQuality.empty())
+    if (m_heap.empty())
         return nullptr;
-    const auto& [q, i] = *m_byQuality.begin();
+    const int i = m_heap.front();
     // The scan starts from 1e30 with a strict comparison.
-    if (!(q < 1e30))
+    if (!(m_quality[i] < 1e30))
         return nullptr;
     return &m_mesh.triangles[i];
 }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,9 +74,17 @@ private:
     bool m_segmentClash = false;
 
     bool m_tracking = false;
-    std::set<std::pair<double, int>> m_byQuality;
-    std::vector<double> m_quality;  // the key under which a triangle sits in m_byQuality
-    std::vector<char> m_queued;
+    // The live triangles as a binary min-heap of triangle indices ordered by
+    // (quality, index), with each triangle's place in it (-1 when out) and
+    // the quality it is ordered by.
+    bool heapBefore(int a, int b) const;
+    void heapPlace(std::size_t at, int t);
+    void heapUp(std::size_t at);
+    void heapDown(std::size_t at);
+    void heapRemove(int t);
+    std::vector<int> m_heap;
+    std::vector<int> m_heapPos;
+    std::vector<double> m_quality;
     // A triangle having each vertex as a corner (by vertex array index).
     std::vector<CTriangle*> m_incident;
 
