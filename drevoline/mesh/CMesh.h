@@ -158,10 +158,24 @@ public:
     // The distance from p to the nearest of the three vertices.
     double distanceTo(const CPoint2d& p) const;
 
-    // Vertex k (0, 1, 2; taken mod 3).
-    CVertex* vertex(int k) const;
+    // Vertex k (0, 1, 2; taken mod 3). Inline: the mesher's inner loops call it.
+    CVertex* vertex(int k) const
+    {
+        switch (((k % 3) + 3) % 3) {
+        case 0: return vertex0;
+        case 1: return vertex1;
+        default: return vertex2;
+        }
+    }
     // Edge k (0, 1, 2; taken mod 3).
-    CEdge* edge(int k) const;
+    CEdge* edge(int k) const
+    {
+        switch (((k % 3) + 3) % 3) {
+        case 0: return edge0;
+        case 1: return edge1;
+        default: return edge2;
+        }
+    }
 
     CMesh* mesh = nullptr;
     CMetal* material = nullptr;  // not owned

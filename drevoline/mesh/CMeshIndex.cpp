@@ -3,6 +3,7 @@
 #include "drevoline/mesh/CMeshIndex.h"
 
 #include <algorithm>
+#include <tuple>
 
 CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
 {
@@ -46,15 +47,32 @@ void CMeshIndex::edgeUnlinked(CEdge* e)
     if (!e->vertexA || !e->vertexB)
         return;
     auto it = m_edges.find(key(e->vertexA, e->vertexB));
-    if (it != m_edges.end() && it->second == e)
-        m_edges.erase(it);
+    if (it != m_edges.end() && it->second == e) {
+        // An edge unlinked is nearly always linked again at once (a flip,
+        // a split): its table entry is kept for that.
+        if (m_spareEdge.empty())
+            m_spareEdge = m_edges.extract(it);
+        else
+            m_edges.erase(it);
+    }
 }
 
 void CMeshIndex::edgeLinked(CEdge* e)
 {
     if (!e->vertexA || !e->vertexB)
         return;
-    auto [it, fresh] = m_edges.try_emplace(key(e->vertexA, e->vertexB), e);
+    const Key k = key(e->vertexA, e->vertexB);
+    std::unordered_map<Key, CEdge*>::iterator it;
+    bool fresh = false;
+    if (!m_spareEdge.empty() && m_edges.find(k) == m_edges.end()) {
+        m_spareEdge.key() = k;
+        m_spareEdge.mapped() = e;
+        it = m_edges.insert(std::move(m_spareEdge)).position;
+        m_spareEdge = {};
+        fresh = true;
+    } else {
+        std::tie(it, fresh) = m_edges.try_emplace(k, e);
+    }
     if (!fresh && it->second != e) {
         m_edgeClash = true;
         if (edgeIndex(e) < edgeIndex(it->second))

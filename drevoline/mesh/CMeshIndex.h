@@ -68,6 +68,7 @@ private:
 
     CMesh& m_mesh;
     std::unordered_map<Key, CEdge*> m_edges;
+    std::unordered_map<Key, CEdge*>::node_type m_spareEdge;  // an entry kept for reuse
     std::unordered_map<Key, CSegment*> m_segments;
     // Two records joined the same vertices at some time: lookups then scan.
     bool m_edgeClash = false;

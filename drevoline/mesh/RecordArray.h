@@ -84,7 +84,9 @@ private:
 
     void addChunk(int n)
     {
-        m_chunks.push_back(std::make_unique<T[]>(static_cast<std::size_t>(n)));
+        // Default-initialised: every record field has its own initialiser,
+        // so the zero-filling pass of value-initialisation would be wasted.
+        m_chunks.push_back(std::unique_ptr<T[]>(new T[static_cast<std::size_t>(n)]));
         m_starts.push_back(m_size);
         m_size += n;
         if (m_chunks.size() == 1) {
