@@ -1,6 +1,8 @@
 // Refinement: the refinement point, the choice of the worst triangle, the
 // node allowance and the local size controls.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -220,4 +222,43 @@ TEST(MesherRefine, SegmentsNearAPointHoldEverySegmentItEncroaches)
         m->splitSegment(&m->segments[0]);
     ASSERT_EQ(m->nNodes, m->maxNodes);
     sweep();
+}
+
+TEST(MesherGeometry, MinimumAngleIsTheLeastOfTheThreeAngles)
+{
+    // Equilateral and isosceles triangles (angles tied to the last bit),
+    // slivers, straight and zero-length sides, and random triangles: the
+    // smallest angle is always the least of angle() at the three corners.
+    auto least = [](const CVertex* a, const CVertex* b, const CVertex* c) {
+        return std::min({CMesh::angle(a, b, c), CMesh::angle(b, a, c), CMesh::angle(a, c, b)});
+    };
+    std::vector<std::array<double, 6>> cases = {
+        {0, 0, 1, 0, 0.5, std::sqrt(3.0) / 2},  // equilateral
+        {0, 0, 2, 0, 1, 5},                     // isosceles, two equal base angles
+        {0, 0, 1, 0, 0, 1},                     // right isosceles
+        {0, 0, 1, 0, 0.5, 1e-12},               // sliver
+        {0, 0, 1, 0, 2, 0},                     // straight
+        {0, 0, 0, 0, 1, 1},                     // a side of zero length
+        {0, 0, 1e20, 0, -5e19, 8.66e19},        // far-off corners
+    };
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return static_cast<double>(state % 2000001) / 1000000.0 - 1.0;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double ax = next(), ay = next(), bx = next(), by = next();
+        // Every fourth one isosceles about the perpendicular bisector of a-b.
+        const double t = next();
+        if (i % 4 == 0)
+            cases.push_back({ax, ay, bx, by, (ax + bx) / 2 - t * (by - ay), (ay + by) / 2 + t * (bx - ax)});
+        else
+            cases.push_back({ax, ay, bx, by, next(), next()});
+    }
+    for (const auto& c : cases) {
+        CVertex a, b, v;
+        a.x = c[0], a.y = c[1], b.x = c[2], b.y = c[3], v.x = c[4], v.y = c[5];
+        for (auto [p, q, r] : {std::array<CVertex*, 3>{&a, &b, &v}, {&b, &v, &a}, {&v, &b, &a}})
+            ASSERT_EQ(CMesh::minimumAngle(p, q, r), least(p, q, r)) << c[0] << ' ' << c[1] << ' ' << c[2] << ' ' << c[3] << ' ' << c[4] << ' ' << c[5];
+    }
 }
