@@ -322,10 +322,14 @@ public:
                                      double& minAngle, double& quality);
     // |a - b| after reducing a - b into (-pi, pi].
     static double angleDifference(double a, double b);
-    // v is one of the three bounding vertices (array index below 3).
-    bool isBoundingVertex(const CVertex* v) const;
+    // v is one of the three bounding vertices (array index below 3). Inline:
+    // every flip asks it of six corners.
+    bool isBoundingVertex(const CVertex* v) const { return v && vertices.holds(v, 3); }
     // Any of the three is a bounding vertex (array index below 3).
-    bool containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const;
+    bool containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const
+    {
+        return isBoundingVertex(a) || isBoundingVertex(b) || isBoundingVertex(c);
+    }
     // c projects into the segment a-b.
     static bool isBetween(const CVertex* a, const CVertex* b, const CVertex* c);
     // p coincides with a, a-b is shorter than 1e-6, or p, a, b are colinear.

@@ -74,16 +74,6 @@ double CMesh::angleDifference(double a, double b)
     return std::fabs(d);
 }
 
-bool CMesh::isBoundingVertex(const CVertex* v) const
-{
-    return v && vertices.holds(v, 3);
-}
-
-bool CMesh::containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const
-{
-    return isBoundingVertex(a) || isBoundingVertex(b) || isBoundingVertex(c);
-}
-
 bool CMesh::isBetween(const CVertex* a, const CVertex* b, const CVertex* c)
 {
     const double bx = b->x - a->x, by = b->y - a->y;
