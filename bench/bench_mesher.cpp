@@ -25,6 +25,7 @@
 #include "analysis/model/CModel.h"
 #include "analysis/predicates/Predicates.h"
 #include "bench/PeakMemory.h"
+#include "drevoline/tests/mesh_identity_support.h"
 #include "drevoline/mesh/CCurveResolver.h"
 #include "drevoline/mesh/CMesh.h"
 #include "platform/core/CArchive.h"
@@ -42,12 +43,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using P2 = std::array<double, 2>;
-using Ring = std::vector<P2>;
-using Triangle = std::array<P2, 3>;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kChordTol = 0.001;
+using mesh_identity::kChordTol;
+using mesh_identity::P2;
+using Triangle = std::array<P2, 3>;
+constexpr double kPi = mesh_identity::kOutlinePi;
 
 double seconds(Clock::time_point a, Clock::time_point b)
 {
@@ -55,122 +55,14 @@ double seconds(Clock::time_point a, Clock::time_point b)
 }
 
 // ---------------------------------------------------------------------------
-// Inputs: an outer ring (either orientation) and holes with a seed inside each.
+// Inputs: the outlines of the mesh identity test, with the digests of the
+// meshes the mesher made before its storage and lookups were reworked.
 
-struct Outline {
-    Ring outer;
-    std::vector<Ring> holes;
-    std::vector<P2> seeds;
-};
-
-// Points of the arc of radius r about c from angle a0 to a1 (radians), the
-// chord deviating at most kChordTol; the end point is left out.
-void appendArc(Ring& ring, P2 c, double r, double a0, double a1)
-{
-    const double step = 2.0 * std::acos(1.0 - kChordTol / r);
-    const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / step)));
-    for (int i = 0; i < n; ++i) {
-        const double a = a0 + (a1 - a0) * i / n;
-        ring.push_back({c[0] + r * std::cos(a), c[1] + r * std::sin(a)});
-    }
-}
-
-Ring circle(P2 c, double r)
-{
-    Ring ring;
-    appendArc(ring, c, r, 0.0, 2.0 * kPi);
-    return ring;
-}
-
-Outline square()
-{
-    return {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, {}};
-}
-
-Outline lAngle()
-{
-    return {{{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, {}, {}};
-}
-
-// 10 wide and deep, flanges and web 1 thick, root fillets of radius 0.5.
-Outline iBeamWithFillets()
-{
-    const double r = 0.5;
-    Ring o = {{0, 0}, {10, 0}, {10, 1}};
-    appendArc(o, {5.5 + r, 1 + r}, r, -kPi / 2, -kPi);
-    appendArc(o, {5.5 + r, 9 - r}, r, kPi, kPi / 2);
-    o.insert(o.end(), {{10, 9}, {10, 10}, {0, 10}, {0, 9}});
-    appendArc(o, {4.5 - r, 9 - r}, r, kPi / 2, 0.0);
-    appendArc(o, {4.5 - r, 1 + r}, r, 0.0, -kPi / 2);
-    o.push_back({0, 1});
-    return {o, {}, {}};
-}
-
-Outline annulus()
-{
-    return {circle({0, 0}, 5), {circle({0, 0}, 4)}, {{0, 0}}};
-}
-
-// A 21 x 21 plate with a 10 x 10 grid of holes of radius 0.5.
-Outline plateWithHoles()
-{
-    Outline p{{{0, 0}, {21, 0}, {21, 21}, {0, 21}}, {}, {}};
-    for (int i = 0; i < 100; ++i) {
-        const P2 c = {1.5 + 2.0 * (i % 10), 1.5 + 2.0 * (i / 10)};
-        p.holes.push_back(circle(c, 0.5));
-        p.seeds.push_back(c);
-    }
-    return p;
-}
-
-// A channel 10 deep with 4 wide flanges, 0.2 thick, each flange ending in a
-// lip whose tip angle is 5 degrees.
-Outline thinChannel()
-{
-    const double t = 0.2;
-    const double lip = t / std::tan(5.0 * kPi / 180.0);
-    return {{{0, 0}, {4 + lip, 0}, {4, t}, {t, t}, {t, 10 - t}, {4, 10 - t}, {4 + lip, 10}, {0, 10}}, {}, {}};
-}
-
-// A square whose bottom side has a point off the line by the last bit.
-Outline nearCollinear()
-{
-    return {{{0, 0}, {5, std::nextafter(0.0, 1.0)}, {10, 0}, {10, 10}, {0, 10}}, {}, {}};
-}
-
-// A square with a corner given twice, 1e-12 apart.
-Outline nearDuplicate()
-{
-    return {{{0, 0}, {10, 0}, {10, 10}, {10, 10 + 1e-12}, {0, 10}}, {}, {}};
-}
-
-// A 1 degree spike: our mesher refuses angles below 2 degrees.
-Outline sliver()
-{
-    return {{{0, 0}, {10, 0}, {10, 10 * std::tan(kPi / 180.0)}}, {}, {}};
-}
-
-struct Input {
-    const char* name;
-    Outline (*make)();
-};
-
-const Input kInputs[] = {
-    {"square", square},         {"L-angle", lAngle},          {"I-fillets", iBeamWithFillets},
-    {"annulus", annulus},       {"plate-100-holes", plateWithHoles}, {"channel-5deg-lips", thinChannel},
-    {"near-collinear", nearCollinear}, {"near-duplicate", nearDuplicate}, {"sliver-1deg", sliver},
-};
-
-std::unique_ptr<CCompositeCurve> curveOf(const Ring& ring)
-{
-    auto c = std::make_unique<CCompositeCurve>();
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        Point<double> a(ring[i][0], ring[i][1], 0.0);
-        Point<double> b(ring[(i + 1) % ring.size()][0], ring[(i + 1) % ring.size()][1], 0.0);
-        c->addArc(new Bspline(&a, &b, false));
-    }
-    return c;
-}
+using mesh_identity::Curves;
+using mesh_identity::curvesOf;
+using mesh_identity::Input;
+using mesh_identity::kInputs;
+using mesh_identity::Ring;
 
 // The polygon that our curve makes of a ring (near points merged), open.
 Ring polygonOf(CCompositeCurve& curve)
@@ -254,69 +146,22 @@ void report(benchmark::State& state, const std::string& who, const Quality& q, d
 // ---------------------------------------------------------------------------
 // Ours.
 
-// The outline's curves. A loaded mesh asks for the curve of each boundary
-// segment by the mesh's name and a point of the segment, as of a section
-// model: the answer is the curve with the smallest box holding the point
-// (holes lie inside the outer outline and apart from each other).
-struct Curves : CCurveResolver {
-    std::unique_ptr<CCompositeCurve> outer;
-    std::vector<std::unique_ptr<CCompositeCurve>> holes;
-    std::vector<CCompositeCurve*> holePtrs;
-    std::vector<Point<double>> seeds;
-    struct Box {
-        CCompositeCurve* curve;
-        double x0, y0, x1, y1;
-    };
-    std::vector<Box> boxes;
-
-    CCompositeCurve* findCompositeCurve(double x, double y, const CString&) override
-    {
-        const double tol = 1e-9;
-        CCompositeCurve* best = nullptr;
-        double bestArea = 0.0;
-        for (const Box& b : boxes) {
-            const double area = (b.x1 - b.x0) * (b.y1 - b.y0);
-            if (x >= b.x0 - tol && x <= b.x1 + tol && y >= b.y0 - tol && y <= b.y1 + tol &&
-                (!best || area < bestArea)) {
-                best = b.curve;
-                bestArea = area;
-            }
-        }
-        return best;
-    }
-    void add(CCompositeCurve* c, const Ring& ring)
-    {
-        Box b{c, 1e300, 1e300, -1e300, -1e300};
-        for (const P2& p : ring) {
-            b.x0 = std::min(b.x0, p[0]), b.x1 = std::max(b.x1, p[0]);
-            b.y0 = std::min(b.y0, p[1]), b.y1 = std::max(b.y1, p[1]);
-        }
-        boxes.push_back(b);
-    }
-};
-
-Curves curvesOf(const Outline& o)
-{
-    Curves c;
-    c.outer = curveOf(o.outer);
-    c.add(c.outer.get(), o.outer);
-    for (const Ring& h : o.holes) {
-        c.holes.push_back(curveOf(h));
-        c.holePtrs.push_back(c.holes.back().get());
-        c.add(c.holes.back().get(), h);
-    }
-    for (const P2& s : o.seeds)
-        c.seeds.emplace_back(s[0], s[1], 0.0);
-    return c;
-}
-
 void meshOurs(CMesh& mesh, Curves& c, int extra, const CMetal* metal)
 {
-    mesh.maxRemoves = INT_MAX;
-    mesh.setModel(&c);
-    mesh.name = L"mesh";
-    mesh.create(extra, c.outer.get(), static_cast<int>(c.holePtrs.size()), c.holePtrs.data(), c.seeds.data(),
-                kChordTol, metal);
+    mesh_identity::meshCurves(mesh, c, extra, metal);
+}
+
+// Whether our mesh is the one the fixture file holds for this case: 1
+// identical, 0 different, -1 no digest for it.
+double identical(const CMesh& mesh, const Input& input, int extra)
+{
+    static const auto expected =
+        mesh_identity::readDigests(LORIMANT_SOURCE_ROOT "/drevoline/tests/data/mesh_identity.txt");
+    const auto it = expected.find(mesh_identity::caseName(input.name, extra));
+    if (it == expected.end())
+        return -1;
+    const std::string digest = mesh_identity::meshDigest(mesh);
+    return it->second.compare(0, digest.size(), digest) == 0 ? 1 : 0;
 }
 
 std::vector<Triangle> trianglesOf(const CMesh& mesh, long long& vertices)
@@ -478,6 +323,7 @@ void BM_Mesh(benchmark::State& state)
         try {
             meshOurs(mesh, curves, extra, &metal);
             trianglesOf(mesh, ourVertices);
+            state.counters["ours_identical"] = identical(mesh, input, extra);
         } catch (...) {
             refused = true;
             state.counters["ours_refused"] = 1;
@@ -493,7 +339,7 @@ void BM_Mesh(benchmark::State& state)
     std::size_t storedBytes = 0;
     std::string storeRefusal;  // what storing or loading the mesh threw
     Quality ours, peer;
-    std::size_t peakOurs = 0, peakPeer = 0;
+    std::size_t peakOurs = 0, peakPeer = 0, meshPeakOurs = 0;
     for (auto _ : state) {
         if (!refused) {
             PeakMemory::reset();
@@ -501,6 +347,7 @@ void BM_Mesh(benchmark::State& state)
             const auto t0 = Clock::now();
             meshOurs(mesh, curves, extra, &metal);
             const auto t1 = Clock::now();
+            meshPeakOurs = PeakMemory::peak();
             long long v = 0;
             const std::vector<Triangle> tris = trianglesOf(mesh, v);
             const auto t2 = Clock::now();
@@ -536,6 +383,7 @@ void BM_Mesh(benchmark::State& state)
         report(state, "ours", ours, tOurs / n, peakOurs);
         state.counters["ours_smooth_ms"] = 1e3 * tSmooth / n;
         state.counters["ours_elements_ms"] = 1e3 * tElements / n;
+        state.counters["ours_mesh_peak_MB"] = static_cast<double>(meshPeakOurs) / 1e6;
         if (storeRefusal.empty()) {
             state.counters["ours_store_ms"] = 1e3 * tStore / n;
             state.counters["ours_load_ms"] = 1e3 * tLoad / n;
@@ -550,6 +398,10 @@ void BM_Mesh(benchmark::State& state)
     if (!refused) {
         state.counters["ratio_time"] = tOurs / tPeer;
         state.counters["ratio_peak"] = static_cast<double>(peakOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
+        // The meshing stretch alone, the one the time ratio measures (the
+        // peak above also holds the smoothing and the element model).
+        state.counters["ratio_mesh_peak"] =
+            static_cast<double>(meshPeakOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
     }
 #else
     state.counters["cgal_skipped"] = 1;

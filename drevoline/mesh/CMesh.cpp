@@ -1,6 +1,7 @@
 // CMesh: storage, record hand-out and lookups.
 #include "drevoline/mesh/CMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -49,10 +50,16 @@ void CMesh::alloc(int n, int extra)
     ultEdges = ultSegments = 3 * (ultNodes - 2);
     ultTriangles = 2 * ultNodes - 4;
 
-    vertices = std::make_unique<CVertex[]>(ultNodes);
-    edges = std::make_unique<CEdge[]>(ultEdges);
-    triangles = std::make_unique<CTriangle[]>(ultTriangles);
-    segments = std::make_unique<CSegment[]>(ultSegments);
+    // The triangulation and the refinement work within the current limits:
+    // the arrays start at those (each vertex inserted makes three edges and
+    // two triangles, so edges and triangles reach theirs together with the
+    // vertices) and grow, without moving, only once the limits are raised.
+    // Segments, the polygons' own and one per boundary split, start at room
+    // for twice the polygons' allowance and grow as splits need.
+    vertices.allocate(maxNodes);
+    edges.allocate(maxEdges);
+    triangles.allocate(maxTriangles);
+    segments.allocate(static_cast<int>(std::min<long long>(maxSegments, 2LL * extra + 64)));
     capacity = {ultNodes, ultEdges, ultSegments, ultTriangles};
     lastLocated = nullptr;
     currentTriangle = nullptr;
@@ -106,6 +113,8 @@ CVertex* CMesh::newUltNode()
 {
     if (nNodes >= ultNodes || nNodes >= capacity.nodes)
         return nullptr;
+    if (nNodes >= vertices.size())
+        vertices.grow(capacity.nodes);
     CVertex* v = &vertices[nNodes];
     *v = CVertex();
     v->id = nNodes + 1;
@@ -117,6 +126,8 @@ CEdge* CMesh::newEdge()
 {
     if (nEdges >= maxEdges || nEdges >= ultEdges || nEdges >= capacity.edges)
         throw std::logic_error("exceeded the max bound for edges");
+    if (nEdges >= edges.size())
+        edges.grow(capacity.edges);
     CEdge* e = &edges[nEdges];
     *e = CEdge();
     e->id = nEdges++;
@@ -127,6 +138,8 @@ CSegment* CMesh::newSegment()
 {
     if (nSegments >= maxSegments || nSegments >= ultSegments || nSegments >= capacity.segments)
         throw std::logic_error("exceed maximum number of segments");
+    if (nSegments >= segments.size())
+        segments.grow(capacity.segments);
     CSegment* s = &segments[nSegments++];
     *s = CSegment();
     return s;
@@ -136,6 +149,8 @@ CTriangle* CMesh::newTriangle()
 {
     if (nTriangles >= maxTriangles || nTriangles >= ultTriangles || nTriangles >= capacity.triangles)
         throw std::logic_error("exceeded max bound of triangles");
+    if (nTriangles >= triangles.size())
+        triangles.grow(capacity.triangles);
     CTriangle* t = &triangles[nTriangles];
     *t = CTriangle();
     t->id = nTriangles++;
@@ -243,7 +258,7 @@ CVertex* CMesh::closestNode(double x, double y)
 namespace {
 
 // Index of the first segment on curve, or -1.
-int firstOnCurve(const CSegment* segments, int n, const CCompositeCurve* curve)
+int firstOnCurve(const RecordArray<CSegment>& segments, int n, const CCompositeCurve* curve)
 {
     for (int i = 0; i < n; ++i) {
         if (segments[i].curve == curve)
@@ -254,7 +269,7 @@ int firstOnCurve(const CSegment* segments, int n, const CCompositeCurve* curve)
 
 // Index of the last segment of the first run on curve; the last segment of
 // the array when no segment is on it (-1 for none at all).
-int lastOfFirstRun(const CSegment* segments, int n, const CCompositeCurve* curve)
+int lastOfFirstRun(const RecordArray<CSegment>& segments, int n, const CCompositeCurve* curve)
 {
     int i = firstOnCurve(segments, n, curve);
     if (i < 0)
@@ -268,25 +283,25 @@ int lastOfFirstRun(const CSegment* segments, int n, const CCompositeCurve* curve
 
 CVertex* CMesh::firstSegmentVertex(const CCompositeCurve* curve)
 {
-    const int i = firstOnCurve(segments.get(), nSegments, curve);
+    const int i = firstOnCurve(segments, nSegments, curve);
     return i < 0 ? nullptr : segments[i].vertexA;
 }
 
 CVertex* CMesh::nextFirstVertex(const CCompositeCurve* curve)
 {
-    const int i = firstOnCurve(segments.get(), nSegments, curve);
+    const int i = firstOnCurve(segments, nSegments, curve);
     return i < 0 ? nullptr : segments[i].vertexB;
 }
 
 CVertex* CMesh::lastSegmentVertex(const CCompositeCurve* curve)
 {
-    const int i = lastOfFirstRun(segments.get(), nSegments, curve);
+    const int i = lastOfFirstRun(segments, nSegments, curve);
     return i < 0 ? nullptr : segments[i].vertexB;
 }
 
 CVertex* CMesh::nextLastVertex(const CCompositeCurve* curve)
 {
-    const int i = lastOfFirstRun(segments.get(), nSegments, curve);
+    const int i = lastOfFirstRun(segments, nSegments, curve);
     return i < 0 ? nullptr : segments[i].vertexA;
 }
 
@@ -338,7 +353,7 @@ bool CMesh::triangleInsideExists() const
 namespace {
 
 template <class Record>
-int largestId(const Record* records, int n)
+int largestId(const RecordArray<Record>& records, int n)
 {
     int largest = -1;
     for (int i = 0; i < n; ++i)
@@ -348,10 +363,10 @@ int largestId(const Record* records, int n)
 
 }  // namespace
 
-int CMesh::maxVertexId() const { return largestId(vertices.get(), nNodes); }
-int CMesh::maxEdgeId() const { return largestId(edges.get(), nEdges); }
-int CMesh::maxSegmentId() const { return largestId(segments.get(), nSegments); }
-int CMesh::maxTriangleId() const { return largestId(triangles.get(), nTriangles); }
+int CMesh::maxVertexId() const { return largestId(vertices, nNodes); }
+int CMesh::maxEdgeId() const { return largestId(edges, nEdges); }
+int CMesh::maxSegmentId() const { return largestId(segments, nSegments); }
+int CMesh::maxTriangleId() const { return largestId(triangles, nTriangles); }
 
 CTriangle* CMesh::worstTriangle()
 {

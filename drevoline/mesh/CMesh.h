@@ -1,5 +1,5 @@
 // The two-dimensional triangle mesh of one shape or sub-section outline:
-// flat, pre-sized arrays of vertices, edges, boundary segments and
+// arrays of vertices, edges, boundary segments and
 // triangles that refer to each other by pointer, the size controls and
 // operation budget of the mesher, and the finite-element model built on it.
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/mesh/MeshTypes.h"
+#include "drevoline/mesh/RecordArray.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -157,10 +158,24 @@ public:
     // The distance from p to the nearest of the three vertices.
     double distanceTo(const CPoint2d& p) const;
 
-    // Vertex k (0, 1, 2; taken mod 3).
-    CVertex* vertex(int k) const;
+    // Vertex k (0, 1, 2; taken mod 3). Inline: the mesher's inner loops call it.
+    CVertex* vertex(int k) const
+    {
+        switch (((k % 3) + 3) % 3) {
+        case 0: return vertex0;
+        case 1: return vertex1;
+        default: return vertex2;
+        }
+    }
     // Edge k (0, 1, 2; taken mod 3).
-    CEdge* edge(int k) const;
+    CEdge* edge(int k) const
+    {
+        switch (((k % 3) + 3) % 3) {
+        case 0: return edge0;
+        case 1: return edge1;
+        default: return edge2;
+        }
+    }
 
     CMesh* mesh = nullptr;
     CMetal* material = nullptr;  // not owned
@@ -197,8 +212,8 @@ struct CEdgeSet {
     void checkTriangles() const;
 };
 
-// Serial class "CMesh", schema 1. Record arrays are allocated once and
-// never reallocated, so the pointers between records stay valid.
+// Serial class "CMesh", schema 1. Record arrays grow in chunks that never
+// move, so the pointers between records stay valid.
 class CMesh : public CObject {
     DECLARE_SERIAL(CMesh)
 
@@ -307,10 +322,14 @@ public:
                                      double& minAngle, double& quality);
     // |a - b| after reducing a - b into (-pi, pi].
     static double angleDifference(double a, double b);
-    // v is one of the three bounding vertices (array index below 3).
-    bool isBoundingVertex(const CVertex* v) const;
+    // v is one of the three bounding vertices (array index below 3). Inline:
+    // every flip asks it of six corners.
+    bool isBoundingVertex(const CVertex* v) const { return v && vertices.holds(v, 3); }
     // Any of the three is a bounding vertex (array index below 3).
-    bool containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const;
+    bool containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const
+    {
+        return isBoundingVertex(a) || isBoundingVertex(b) || isBoundingVertex(c);
+    }
     // c projects into the segment a-b.
     static bool isBetween(const CVertex* a, const CVertex* b, const CVertex* c);
     // p coincides with a, a-b is shorter than 1e-6, or p, a, b are colinear.
@@ -563,11 +582,11 @@ public:
     CTriangle* lastLocated = nullptr;
     int nSegments = 0;
     int elementType = TRNG3;
-    std::unique_ptr<CVertex[]> vertices;
+    RecordArray<CVertex> vertices;
     std::unique_ptr<CVertex[]> holePoints;  // 100 records
-    std::unique_ptr<CEdge[]> edges;
-    std::unique_ptr<CTriangle[]> triangles;
-    std::unique_ptr<CSegment[]> segments;
+    RecordArray<CEdge> edges;
+    RecordArray<CTriangle> triangles;
+    RecordArray<CSegment> segments;
     std::vector<std::shared_ptr<CFENodeAnalysis>> nodes;
     std::vector<std::unique_ptr<CFETrng3>> trng3Elements;
     std::vector<std::unique_ptr<CFEQuad4>> quad4Elements;
@@ -590,9 +609,11 @@ public:
     // id lies within the old bound or names one of the records up to last.
     static bool storableId(int id, int last) { return id <= kOldIdBound || id <= last; }
 
-    // The records each array holds. A mesh made here holds its ultimate
-    // limits; a loaded one at most twice its counts, whatever limits its
-    // file states. Record hand-outs never go past them.
+    // The records each array may hold. A mesh made here may hold its
+    // ultimate limits (its arrays start at the current limits, which is all
+    // that the triangulation and refinement can make, and grow when the
+    // limits are raised); a loaded one at most twice its counts, whatever
+    // limits its file states. Record hand-outs never go past them.
     struct Capacity {
         int nodes = 0;
         int edges = 0;

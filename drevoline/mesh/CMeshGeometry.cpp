@@ -6,23 +6,53 @@
 #include "analysis/predicates/Predicates.h"
 #include "drevoline/mesh/CMesh.h"
 
-double CMesh::angle(const CVertex* a, const CVertex* b, const CVertex* c)
+namespace {
+
+// The cosine of the angle at b between the directions to a and c, as
+// CMesh::angle takes it; false when angle answers 0 without it (a side of
+// zero length, an angle within 1e-8 of straight).
+bool angleCosine(const CVertex* a, const CVertex* b, const CVertex* c, double& cosine)
 {
     const double ux = a->x - b->x, uy = a->y - b->y;
     const double wx = c->x - b->x, wy = c->y - b->y;
     const double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(wx * wx + wy * wy);
     // A side of zero length has no angle; 0 keeps the statistics finite.
     if (lengths == 0.0)
-        return 0.0;
-    const double cosine = std::clamp((ux * wx + uy * wy) / lengths, -1.0, 1.0);
-    if (std::fabs(cosine + 1.0) < 1e-8)
-        return 0.0;
+        return false;
+    cosine = std::clamp((ux * wx + uy * wy) / lengths, -1.0, 1.0);
+    return !(std::fabs(cosine + 1.0) < 1e-8);
+}
+
+double degreesOf(double cosine)
+{
     return std::acos(cosine) * 360.0 / (2.0 * M_PI);
+}
+
+}  // namespace
+
+double CMesh::angle(const CVertex* a, const CVertex* b, const CVertex* c)
+{
+    double cosine = 0.0;
+    return angleCosine(a, b, c, cosine) ? degreesOf(cosine) : 0.0;
 }
 
 double CMesh::minimumAngle(const CVertex* a, const CVertex* b, const CVertex* c)
 {
-    return std::min({angle(a, b, c), angle(b, a, c), angle(a, c, b)});
+    double c0 = 0.0, c1 = 0.0, c2 = 0.0;
+    if (!angleCosine(a, b, c, c0) || !angleCosine(b, a, c, c1) || !angleCosine(a, c, b, c2) ||
+        std::isnan(c0) || std::isnan(c1) || std::isnan(c2))
+        return std::min({angle(a, b, c), angle(b, a, c), angle(a, c, b)});
+    // The arc cosine falls at least as fast as its argument rises, so an
+    // angle whose cosine is more than 1e-9 below the largest is larger than
+    // the smallest by far more than any rounding: only the angles with
+    // cosines near the largest are worked out, and the least of those is
+    // exactly the least of the three.
+    const double top = std::max({c0, c1, c2});
+    double least = degreesOf(top);
+    for (double cosine : {c0, c1, c2})
+        if (cosine != top && cosine >= top - 1e-9)
+            least = std::min(least, degreesOf(cosine));
+    return least;
 }
 
 void CMesh::computeTriangleStats(const CVertex* a, const CVertex* b, const CVertex* c,
@@ -42,16 +72,6 @@ double CMesh::angleDifference(double a, double b)
     else if (d <= -M_PI)
         d += 2.0 * M_PI;
     return std::fabs(d);
-}
-
-bool CMesh::isBoundingVertex(const CVertex* v) const
-{
-    return v && vertices && v >= &vertices[0] && v < &vertices[0] + 3;
-}
-
-bool CMesh::containsBoundingNodes(const CVertex* a, const CVertex* b, const CVertex* c) const
-{
-    return isBoundingVertex(a) || isBoundingVertex(b) || isBoundingVertex(c);
 }
 
 bool CMesh::isBetween(const CVertex* a, const CVertex* b, const CVertex* c)
@@ -88,7 +108,7 @@ Oriented_side CMesh::orient2d(const CVertex* a, const CVertex* b, const CVertex*
 
 bool CMesh::segmentBoundedAngle(const CVertex* a, const CVertex* b, const CVertex* c)
 {
-    const bool input = vertices && b >= &vertices[0] && b < &vertices[0] + nInputNodes;
+    const bool input = vertices.holds(b, nInputNodes);
     return input && findSegment(a, b) && findSegment(b, c);
 }
 

@@ -3,6 +3,7 @@
 #include "drevoline/mesh/CMeshIndex.h"
 
 #include <algorithm>
+#include <tuple>
 
 CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
 {
@@ -11,15 +12,15 @@ CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
         edgeLinked(&mesh.edges[i]);
     for (int i = 0; i < mesh.nSegments; ++i)
         segmentLinked(&mesh.segments[i]);
-    m_incident.assign(static_cast<std::size_t>(mesh.capacity.nodes), nullptr);
+    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), nullptr);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
 }
 
 CMeshIndex::Key CMeshIndex::key(const CVertex* a, const CVertex* b) const
 {
-    auto ia = static_cast<std::uint64_t>(a - &m_mesh.vertices[0]);
-    auto ib = static_cast<std::uint64_t>(b - &m_mesh.vertices[0]);
+    auto ia = static_cast<std::uint64_t>(vertexIndex(a));
+    auto ib = static_cast<std::uint64_t>(vertexIndex(b));
     if (ia > ib)
         std::swap(ia, ib);
     return (ia << 32) | ib;
@@ -46,15 +47,32 @@ void CMeshIndex::edgeUnlinked(CEdge* e)
     if (!e->vertexA || !e->vertexB)
         return;
     auto it = m_edges.find(key(e->vertexA, e->vertexB));
-    if (it != m_edges.end() && it->second == e)
-        m_edges.erase(it);
+    if (it != m_edges.end() && it->second == e) {
+        // An edge unlinked is nearly always linked again at once (a flip,
+        // a split): its table entry is kept for that.
+        if (m_spareEdge.empty())
+            m_spareEdge = m_edges.extract(it);
+        else
+            m_edges.erase(it);
+    }
 }
 
 void CMeshIndex::edgeLinked(CEdge* e)
 {
     if (!e->vertexA || !e->vertexB)
         return;
-    auto [it, fresh] = m_edges.try_emplace(key(e->vertexA, e->vertexB), e);
+    const Key k = key(e->vertexA, e->vertexB);
+    std::unordered_map<Key, CEdge*>::iterator it;
+    bool fresh = false;
+    if (!m_spareEdge.empty() && m_edges.find(k) == m_edges.end()) {
+        m_spareEdge.key() = k;
+        m_spareEdge.mapped() = e;
+        it = m_edges.insert(std::move(m_spareEdge)).position;
+        m_spareEdge = {};
+        fresh = true;
+    } else {
+        std::tie(it, fresh) = m_edges.try_emplace(k, e);
+    }
     if (!fresh && it->second != e) {
         m_edgeClash = true;
         if (edgeIndex(e) < edgeIndex(it->second))
@@ -69,6 +87,8 @@ void CMeshIndex::segmentUnlinked(CSegment* s)
     auto it = m_segments.find(key(s->vertexA, s->vertexB));
     if (it != m_segments.end() && it->second == s)
         m_segments.erase(it);
+    if (m_grid)
+        gridErase(s);
 }
 
 void CMeshIndex::segmentLinked(CSegment* s)
@@ -81,41 +101,112 @@ void CMeshIndex::segmentLinked(CSegment* s)
         if (segmentIndex(s) < segmentIndex(it->second))
             it->second = s;
     }
+    if (m_grid)
+        gridInsert(s);
 }
 
 void CMeshIndex::trackQuality()
 {
     m_tracking = true;
-    m_byQuality.clear();
-    m_quality.assign(static_cast<std::size_t>(m_mesh.capacity.triangles), 0.0);
-    m_queued.assign(static_cast<std::size_t>(m_mesh.capacity.triangles), 0);
+    m_heap.clear();
+    m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
+    m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
     for (int i = 0; i < m_mesh.nTriangles; ++i)
         triangleChanged(&m_mesh.triangles[i]);
 }
 
 void CMeshIndex::triangleChanged(CTriangle* t)
 {
-    for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2})
-        if (v && vertexIndex(v) < m_incident.size())
-            m_incident[vertexIndex(v)] = t;
+    for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2}) {
+        const int iv = v ? m_mesh.vertices.indexOf(v) : -1;
+        if (iv < 0)
+            continue;
+        if (static_cast<std::size_t>(iv) >= m_incident.size())
+            m_incident.resize(static_cast<std::size_t>(iv) + 1, nullptr);
+        m_incident[static_cast<std::size_t>(iv)] = t;
+    }
     if (!m_tracking)
         return;
     const int i = triangleIndex(t);
-    if (static_cast<std::size_t>(i) >= m_queued.size()) {
+    if (static_cast<std::size_t>(i) >= m_heapPos.size()) {
         m_quality.resize(static_cast<std::size_t>(i) + 1, 0.0);
-        m_queued.resize(static_cast<std::size_t>(i) + 1, 0);
-    }
-    if (m_queued[i]) {
-        m_byQuality.erase({m_quality[i], i});
-        m_queued[i] = 0;
+        m_heapPos.resize(static_cast<std::size_t>(i) + 1, -1);
     }
     // A NaN quality never compares below the running minimum of a scan, so
     // such a triangle is never the worst: leave it out.
-    if (t->alive && !std::isnan(t->quality)) {
-        m_quality[i] = t->quality;
-        m_byQuality.insert({t->quality, i});
-        m_queued[i] = 1;
+    if (!t->alive || std::isnan(t->quality)) {
+        heapRemove(i);
+        return;
     }
+    const double old = m_quality[i];
+    m_quality[i] = t->quality;
+    if (m_heapPos[i] < 0) {
+        m_heap.push_back(i);
+        m_heapPos[i] = static_cast<int>(m_heap.size() - 1);
+        heapUp(m_heap.size() - 1);
+    } else if (t->quality < old) {
+        heapUp(static_cast<std::size_t>(m_heapPos[i]));
+    } else {
+        heapDown(static_cast<std::size_t>(m_heapPos[i]));
+    }
+}
+
+bool CMeshIndex::heapBefore(int a, int b) const
+{
+    // The scan's order: the least quality, the first in array order among equals.
+    return m_quality[a] < m_quality[b] || (!(m_quality[b] < m_quality[a]) && a < b);
+}
+
+void CMeshIndex::heapPlace(std::size_t at, int t)
+{
+    m_heap[at] = t;
+    m_heapPos[t] = static_cast<int>(at);
+}
+
+void CMeshIndex::heapUp(std::size_t at)
+{
+    const int t = m_heap[at];
+    while (at > 0) {
+        const std::size_t parent = (at - 1) / 2;
+        if (!heapBefore(t, m_heap[parent]))
+            break;
+        heapPlace(at, m_heap[parent]);
+        at = parent;
+    }
+    heapPlace(at, t);
+}
+
+void CMeshIndex::heapDown(std::size_t at)
+{
+    const int t = m_heap[at];
+    const std::size_t n = m_heap.size();
+    for (;;) {
+        std::size_t child = 2 * at + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && heapBefore(m_heap[child + 1], m_heap[child]))
+            ++child;
+        if (!heapBefore(m_heap[child], t))
+            break;
+        heapPlace(at, m_heap[child]);
+        at = child;
+    }
+    heapPlace(at, t);
+}
+
+void CMeshIndex::heapRemove(int t)
+{
+    const int at = m_heapPos[t];
+    if (at < 0)
+        return;
+    m_heapPos[t] = -1;
+    const int last = m_heap.back();
+    m_heap.pop_back();
+    if (last == t)
+        return;
+    heapPlace(static_cast<std::size_t>(at), last);
+    heapUp(static_cast<std::size_t>(at));
+    heapDown(static_cast<std::size_t>(m_heapPos[last]));
 }
 
 bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
@@ -157,13 +248,121 @@ bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out)
 
 CTriangle* CMeshIndex::worstTriangle() const
 {
-    if (m_byQuality.empty())
+    if (m_heap.empty())
         return nullptr;
-    const auto& [q, i] = *m_byQuality.begin();
+    const int i = m_heap.front();
     // The scan starts from 1e30 with a strict comparison.
-    if (!(q < 1e30))
+    if (!(m_quality[i] < 1e30))
         return nullptr;
     return &m_mesh.triangles[i];
+}
+
+// ---------------------------------------------------------------------------
+// Segments by place
+
+namespace {
+
+// Cells of the segment grid per side at most, and about this many vertices
+// and segments per cell.
+constexpr int kMaxGridSize = 512;
+constexpr double kRecordsPerCell = 4.0;
+
+}  // namespace
+
+void CMeshIndex::buildSegmentGrid()
+{
+    m_grid = true;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 3; i < m_mesh.nNodes; ++i) {
+        const CVertex& v = m_mesh.vertices[i];
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    const double side = std::max(x1 - x0, y1 - y0);
+    const double records = static_cast<double>(m_mesh.maxNodes) + m_mesh.nSegments;
+    m_gridSize = static_cast<int>(std::clamp(std::sqrt(records / kRecordsPerCell), 1.0,
+                                             static_cast<double>(kMaxGridSize)));
+    if (!(side > 0.0) || !std::isfinite(side))
+        m_gridSize = 1;
+    m_gridX0 = x0;
+    m_gridY0 = y0;
+    m_gridScale = side > 0.0 && std::isfinite(side) ? m_gridSize / side : 0.0;
+    m_cells.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, {});
+    m_segmentCells.clear();
+    for (int i = 0; i < m_mesh.nSegments; ++i)
+        gridInsert(&m_mesh.segments[i]);
+}
+
+int CMeshIndex::cellOf(double v, double origin) const
+{
+    // Monotone in v, so a value between two others falls between their cells.
+    const double c = std::floor((v - origin) * m_gridScale);
+    if (!(c >= 0.0))
+        return -1;
+    return c < m_gridSize ? static_cast<int>(c) : m_gridSize;
+}
+
+void CMeshIndex::gridInsert(const CSegment* s)
+{
+    if (!s->vertexA || !s->vertexB)
+        return;
+    const int i = segmentIndex(s);
+    if (static_cast<std::size_t>(i) >= m_segmentCells.size())
+        m_segmentCells.resize(static_cast<std::size_t>(i) + 1);
+    const CVertex* a = s->vertexA;
+    const CVertex* b = s->vertexB;
+    const double mx = (a->x + b->x) * 0.5;
+    const double my = (a->y + b->y) * 0.5;
+    // CMesh::encroach tests the sign of a rounded dot product: a point it
+    // finds inside may lie a few rounding errors outside the circle, so the
+    // box is widened by far more than those.
+    const double r = 0.5 * std::hypot(b->x - a->x, b->y - a->y);
+    const double pad = r * 1e-9 + (std::fabs(mx) + std::fabs(my)) * 1e-14;
+    if (!std::isfinite(r + pad))
+        return;  // left out of the grid: such a point is never inside it
+    auto clampCell = [&](int c) { return std::clamp(c, 0, m_gridSize - 1); };
+    CellRange range;
+    range.x0 = clampCell(cellOf(mx - r - pad, m_gridX0));
+    range.x1 = clampCell(cellOf(mx + r + pad, m_gridX0));
+    range.y0 = clampCell(cellOf(my - r - pad, m_gridY0));
+    range.y1 = clampCell(cellOf(my + r + pad, m_gridY0));
+    m_segmentCells[i] = range;
+    for (int y = range.y0; y <= range.y1; ++y)
+        for (int x = range.x0; x <= range.x1; ++x)
+            m_cells[static_cast<std::size_t>(y) * m_gridSize + x].push_back(i);
+}
+
+void CMeshIndex::gridErase(const CSegment* s)
+{
+    const int i = segmentIndex(s);
+    if (i < 0 || static_cast<std::size_t>(i) >= m_segmentCells.size())
+        return;
+    const CellRange range = m_segmentCells[i];
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            std::vector<int>& cell = m_cells[static_cast<std::size_t>(y) * m_gridSize + x];
+            const auto it = std::find(cell.begin(), cell.end(), i);
+            if (it != cell.end()) {
+                *it = cell.back();
+                cell.pop_back();
+            }
+        }
+    }
+    m_segmentCells[i] = CellRange();
+}
+
+bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)
+{
+    if (!m_grid)
+        buildSegmentGrid();
+    out.clear();
+    const int cx = cellOf(x, m_gridX0);
+    const int cy = cellOf(y, m_gridY0);
+    if (cx < 0 || cy < 0 || cx >= m_gridSize || cy >= m_gridSize)
+        return false;
+    out = m_cells[static_cast<std::size_t>(cy) * m_gridSize + cx];
+    std::sort(out.begin(), out.end());
+    return true;
 }
 
 CMeshIndexScope::CMeshIndexScope(CMesh& mesh) : m_mesh(mesh)

@@ -7,9 +7,9 @@
 // update functions below, so the tables never go stale.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,30 +47,65 @@ public:
     // equals; null when none (quality must be tracked).
     CTriangle* worstTriangle() const;
 
+    // The indices, ascending, of the segments whose diametral circle may
+    // hold (x, y): every segment that the point encroaches is among them.
+    // False when the point lies outside the grid of segments (the caller
+    // then tests every segment). The grid is built at the first call.
+    bool segmentsNear(double x, double y, std::vector<int>& out);
+    // A list the caller may fill and reuse between calls.
+    std::vector<int>& scratch() { return m_scratch; }
+
 private:
     using Key = std::uint64_t;
     Key key(const CVertex* a, const CVertex* b) const;
-    int edgeIndex(const CEdge* e) const { return static_cast<int>(e - &m_mesh.edges[0]); }
-    int segmentIndex(const CSegment* s) const { return static_cast<int>(s - &m_mesh.segments[0]); }
-    int triangleIndex(const CTriangle* t) const { return static_cast<int>(t - &m_mesh.triangles[0]); }
+    int edgeIndex(const CEdge* e) const { return m_mesh.edges.indexOf(e); }
+    int segmentIndex(const CSegment* s) const { return m_mesh.segments.indexOf(s); }
+    int triangleIndex(const CTriangle* t) const { return m_mesh.triangles.indexOf(t); }
     std::size_t vertexIndex(const CVertex* v) const
     {
-        return static_cast<std::size_t>(v - &m_mesh.vertices[0]);
+        return static_cast<std::size_t>(m_mesh.vertices.indexOf(v));
     }
 
     CMesh& m_mesh;
     std::unordered_map<Key, CEdge*> m_edges;
+    std::unordered_map<Key, CEdge*>::node_type m_spareEdge;  // an entry kept for reuse
     std::unordered_map<Key, CSegment*> m_segments;
     // Two records joined the same vertices at some time: lookups then scan.
     bool m_edgeClash = false;
     bool m_segmentClash = false;
 
     bool m_tracking = false;
-    std::set<std::pair<double, int>> m_byQuality;
-    std::vector<double> m_quality;  // the key under which a triangle sits in m_byQuality
-    std::vector<char> m_queued;
+    // The live triangles as a binary min-heap of triangle indices ordered by
+    // (quality, index), with each triangle's place in it (-1 when out) and
+    // the quality it is ordered by.
+    bool heapBefore(int a, int b) const;
+    void heapPlace(std::size_t at, int t);
+    void heapUp(std::size_t at);
+    void heapDown(std::size_t at);
+    void heapRemove(int t);
+    std::vector<int> m_heap;
+    std::vector<int> m_heapPos;
+    std::vector<double> m_quality;
     // A triangle having each vertex as a corner (by vertex array index).
     std::vector<CTriangle*> m_incident;
+
+    // Segments by place: a uniform grid over the box of the outline's
+    // vertices; each segment is listed in every cell that the box of its
+    // diametral circle meets, and m_segmentCells keeps that range of cells
+    // (empty for a segment not listed).
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    void buildSegmentGrid();
+    int cellOf(double v, double origin) const;
+    void gridInsert(const CSegment* s);
+    void gridErase(const CSegment* s);
+    bool m_grid = false;
+    int m_gridSize = 0;
+    double m_gridX0 = 0.0, m_gridY0 = 0.0, m_gridScale = 0.0;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<CellRange> m_segmentCells;
+    std::vector<int> m_scratch;
 };
 
 // Gives the mesh an index for the lifetime of the scope unless it has one

@@ -116,10 +116,10 @@ void CMesh::merge(std::unique_ptr<CMesh> a, std::unique_ptr<CMesh> b, int extraE
     maxEdges = ultEdges = nEdges + extraEdges;
     maxTriangles = ultTriangles = nTriangles + extraTriangles;
     maxSegments = ultSegments = nSegments + extraSegments;
-    vertices = std::make_unique<CVertex[]>(static_cast<std::size_t>(ultNodes));
-    edges = std::make_unique<CEdge[]>(static_cast<std::size_t>(ultEdges));
-    triangles = std::make_unique<CTriangle[]>(static_cast<std::size_t>(ultTriangles));
-    segments = std::make_unique<CSegment[]>(static_cast<std::size_t>(ultSegments));
+    vertices.allocate(ultNodes);
+    edges.allocate(ultEdges);
+    triangles.allocate(ultTriangles);
+    segments.allocate(ultSegments);
     capacity = {ultNodes, ultEdges, ultSegments, ultTriangles};
     if (!holePoints)
         holePoints = std::make_unique<CVertex[]>(kMaxHoles);

@@ -148,7 +148,7 @@ void CMesh::addPolygon(CCompositeCurve* curve, CArray<Point<double>>* points, in
         CSegment* s = newSegment();
         s->vertexA = a;
         s->vertexB = b;
-        s->id = static_cast<int>(s - &segments[0]);
+        s->id = segments.indexOf(s);
         s->curveName = name;
         s->curve = curve;
         if (index)

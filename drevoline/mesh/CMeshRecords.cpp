@@ -106,24 +106,6 @@ void CEdge::replaceTriangle(CTriangle* oldT, CTriangle* newT)
         throw std::logic_error("neighboring triangle does not exist");
 }
 
-CVertex* CTriangle::vertex(int k) const
-{
-    switch (((k % 3) + 3) % 3) {
-    case 0: return vertex0;
-    case 1: return vertex1;
-    default: return vertex2;
-    }
-}
-
-CEdge* CTriangle::edge(int k) const
-{
-    switch (((k % 3) + 3) % 3) {
-    case 0: return edge0;
-    case 1: return edge1;
-    default: return edge2;
-    }
-}
-
 void CTriangle::set(CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0, CEdge* e1, CEdge* e2)
 {
     vertex0 = v0;

@@ -95,22 +95,42 @@ void CTriangle::circumcentre(CVertex* out) const
 
 namespace {
 
+// Splits s when c encroaches it; true when it did. *budget is set when
+// the operation budget ran out.
+bool splitIfEncroached(CMesh& m, CSegment* s, const CVertex& c, bool useBudget, bool* budget)
+{
+    if (!CMesh::encroach(s->vertexA, s->vertexB, &c))
+        return false;
+    m.splitSegment(s);
+    if (useBudget && m.nRemoves >= m.maxRemoves)
+        *budget = true;
+    return true;
+}
+
 // Splits every segment that c encroaches, in array order, the count re-read
 // so that halves made on the way are tested too. Returns whether any was
-// split; *budget is set when the operation budget ran out.
+// split; *budget is set when the operation budget ran out. The segments
+// that were there at the start are taken from the index by place: a split
+// changes only the segment split and appends its other half, so each of
+// them is, when its turn comes, as the index found it.
 bool splitEncroached(CMesh& m, const CVertex& c, bool useBudget, bool* budget)
 {
     bool split = false;
-    for (int i = 0; i < m.nSegments; ++i) {
-        CSegment* s = &m.segments[i];
-        if (!CMesh::encroach(s->vertexA, s->vertexB, &c))
-            continue;
-        m.splitSegment(s);
-        split = true;
-        if (useBudget && m.nRemoves >= m.maxRemoves) {
-            *budget = true;
-            return true;
+    int next = 0;  // segments from here on are tested one by one
+    std::vector<int>& near = m.meshIndex->scratch();
+    if (m.meshIndex->segmentsNear(c.x, c.y, near)) {
+        const int known = m.nSegments;
+        for (int i : near) {
+            split = splitIfEncroached(m, &m.segments[i], c, useBudget, budget) || split;
+            if (*budget)
+                return true;
         }
+        next = known;
+    }
+    for (int i = next; i < m.nSegments; ++i) {
+        split = splitIfEncroached(m, &m.segments[i], c, useBudget, budget) || split;
+        if (*budget)
+            return true;
     }
     return split;
 }

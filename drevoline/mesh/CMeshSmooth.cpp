@@ -71,7 +71,7 @@ void CMesh::smooth()
     // sweep moves vertices but never changes which vertices are joined.
     std::vector<std::vector<CVertex*>> neighbours(static_cast<std::size_t>(nNodes));
     std::vector<std::vector<CTriangle*>> around(static_cast<std::size_t>(nNodes));
-    auto index = [&](const CVertex* v) { return static_cast<std::size_t>(v - &vertices[0]); };
+    auto index = [&](const CVertex* v) { return static_cast<std::size_t>(vertices.indexOf(v)); };
     for (int i = 0; i < nEdges; ++i) {
         CEdge& e = edges[i];
         if (!e.vertexA || !e.vertexB)

@@ -66,11 +66,11 @@ void checkCapacity(int n)
 // the file, and a file of a few kilobytes must not make gigabytes of
 // records. `room` is set to the array's size.
 template <class Record>
-int loadArray(CArchive& ar, std::unique_ptr<Record[]>& array, int limit, int recordBytes, int& room)
+int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
 {
     const int n = readCount(ar, limit, recordBytes);
     const int size = std::min(limit, 2 * n);
-    array = std::make_unique<Record[]>(static_cast<std::size_t>(size));
+    array.allocate(size);
     room = size;
     for (int i = 0; i < n; ++i)
         array[i].Serialize(ar);

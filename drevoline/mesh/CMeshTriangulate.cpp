@@ -70,12 +70,13 @@ CVertex* mesher::splitVertex(CMesh& m, CSegment* s)
     CSegment* s2 = m.newSegment();
     CVertex* oldA = s->vertexA;
     CVertex* oldB = s->vertexB;
+    // Placed first: the index files the two halves by where their ends lie.
+    m.ChooseSplitPosition1(mid, oldA, oldB);
     setSegment(m, s, oldA, mid);
-    s2->id = static_cast<int>(s2 - &m.segments[0]);
+    s2->id = m.segments.indexOf(s2);
     s2->curveName = s->curveName;
     s2->curve = s->curve;
     setSegment(m, s2, mid, oldB);
-    m.ChooseSplitPosition1(mid, oldA, oldB);
     return mid;
 }
 
@@ -477,7 +478,7 @@ void CMesh::splitSegment(CSegment* s)
 
 void CMesh::ChooseSplitPosition1(CVertex* out, CVertex* a, CVertex* b)
 {
-    auto isInput = [&](const CVertex* v) { return v - &vertices[0] < nInputNodes; };
+    auto isInput = [&](const CVertex* v) { return vertices.indexOf(v) < nInputNodes; };
     CVertex* V = isInput(b) ? b : a;
     CVertex* W = V == b ? a : b;
     if (!isInput(V)) {

@@ -332,7 +332,7 @@ void CMesh::fixEdges(CEdgeSet& a, CEdgeSet& b)
                 throw std::logic_error(text.GetString());
             }
             CSegment* s = newSegment();
-            s->id = static_cast<int>(s - &segments[0]);
+            s->id = segments.indexOf(s);
             s->curveName = a.name;
             s->curve = a.curve;
             s->vertexA = e->vertexA;

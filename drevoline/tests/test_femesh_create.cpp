@@ -29,7 +29,7 @@ int largestVertexIdInUse(const CMesh& m)
 
 bool isBoundingVertex(const CMesh& m, const CVertex* v)
 {
-    return v && v - &m.vertices[0] < 3;
+    return v && m.vertices.holds(v, 3);
 }
 
 }  // namespace

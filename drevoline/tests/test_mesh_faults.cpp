@@ -47,13 +47,6 @@ public:
     CCompositeCurve* curve = nullptr;
 };
 
-// Where a link points in its array (-1 for none).
-template <class Record>
-long indexIn(const Record* link, const std::unique_ptr<Record[]>& array)
-{
-    return link ? static_cast<long>(link - array.get()) : -1;
-}
-
 // Where a node stands in the node list (-1 for none).
 long nodeIndex(const CMesh& m, const std::shared_ptr<CFENodeAnalysis>& n)
 {

@@ -348,18 +348,12 @@ TEST_F(StoredSquare, ALoadedMeshGrowsOnlyWithinItsArrays)
     EXPECT_EQ(segments, 4);
 }
 
-// Where a link points in its array (-1 for none).
-template <class Record>
-long indexIn(const Record* link, const std::unique_ptr<Record[]>& array)
-{
-    return link ? static_cast<long>(link - array.get()) : -1;
-}
-
 // A mesh of an L-shaped outline made by the mesher (bounding vertices, dead
 // outer triangles, edges between two triangles) comes back link for link.
 TEST(MeshStorage, AMeshFromTheMesherRoundTripsLinkForLink)
 {
     using mesher_test::P;
+    using mesher_test::indexIn;
     mesher_test::Outline o{mesher_test::polygonCurve({P(0, 0), P(2, 0), P(2, 0.5), P(0.5, 0.5), P(0.5, 2), P(0, 2)}),
                            {}};
     auto m = mesher_test::meshOutline(o, 60);

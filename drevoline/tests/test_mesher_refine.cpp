@@ -1,6 +1,11 @@
 // Refinement: the refinement point, the choice of the worst triangle, the
 // node allowance and the local size controls.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,5 +156,109 @@ TEST(MesherRefine, IndexedLookupsMatchTheScans)
     for (int i = 0; i < m->nNodes; ++i) {
         ASSERT_TRUE(index.trianglesAround(&m->vertices[i], around)) << "vertex " << i;
         EXPECT_EQ(around, *m->vertexTriangles(&m->vertices[i])) << "vertex " << i;
+    }
+}
+
+namespace {
+
+// Every segment that p encroaches is among those the index lists near p
+// (ascending); a point the index cannot place lies outside the outline's box.
+void expectNearCoversEncroached(CMesh& m, double x, double y)
+{
+    CVertex p;
+    p.x = x;
+    p.y = y;
+    std::vector<int> near;
+    if (!m.meshIndex->segmentsNear(x, y, near)) {
+        bool inside = true;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (int i = 3; i < m.nNodes; ++i) {
+            x0 = std::min(x0, m.vertices[i].x), x1 = std::max(x1, m.vertices[i].x);
+            y0 = std::min(y0, m.vertices[i].y), y1 = std::max(y1, m.vertices[i].y);
+        }
+        inside = x > x0 && x < x1 && y > y0 && y < y1;
+        EXPECT_FALSE(inside) << x << ", " << y;
+        return;
+    }
+    EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+    for (int i = 0; i < m.nSegments; ++i) {
+        const CSegment& s = m.segments[i];
+        if (CMesh::encroach(s.vertexA, s.vertexB, &p))
+            EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i)) << "segment " << i << " at " << x << ", " << y;
+    }
+}
+
+}  // namespace
+
+TEST(MesherRefine, SegmentsNearAPointHoldEverySegmentItEncroaches)
+{
+    // An outline with a hole, refined; then one long segment split further
+    // through the index, which must follow the new halves.
+    Outline o{polygonCurve(rectangle(0, 0, 4, 4)), {}};
+    o.holes.push_back(polygonCurve(rectangle(1, 1, 3, 2, true)));
+    auto m = meshOutline(o, 300);
+    CMeshIndexScope scope(*m);
+    auto sweep = [&] {
+        for (int iy = -4; iy <= 44; ++iy)
+            for (int ix = -4; ix <= 44; ++ix)
+                expectNearCoversEncroached(*m, ix * 0.1 + 0.013, iy * 0.1 + 0.007);
+        // Points just inside the diametral circles, where rounding decides.
+        for (int i = 0; i < m->nSegments; ++i) {
+            const CSegment& s = m->segments[i];
+            const double mx = (s.vertexA->x + s.vertexB->x) * 0.5;
+            const double my = (s.vertexA->y + s.vertexB->y) * 0.5;
+            const double r = 0.5 * std::hypot(s.vertexB->x - s.vertexA->x, s.vertexB->y - s.vertexA->y);
+            for (double f : {0.999999999, -0.999999999})
+                expectNearCoversEncroached(*m, mx + f * r, my), expectNearCoversEncroached(*m, mx, my + f * r);
+        }
+    };
+    sweep();
+    // Past the limits the mesh was made with: the arrays grow.
+    m->maxNodes = m->nNodes + 8;
+    m->maxEdges = m->ultEdges;
+    m->maxTriangles = m->ultTriangles;
+    m->maxSegments = m->ultSegments;
+    for (int k = 0; k < 8; ++k)
+        m->splitSegment(&m->segments[0]);
+    ASSERT_EQ(m->nNodes, m->maxNodes);
+    sweep();
+}
+
+TEST(MesherGeometry, MinimumAngleIsTheLeastOfTheThreeAngles)
+{
+    // Equilateral and isosceles triangles (angles tied to the last bit),
+    // slivers, straight and zero-length sides, and random triangles: the
+    // smallest angle is always the least of angle() at the three corners.
+    auto least = [](const CVertex* a, const CVertex* b, const CVertex* c) {
+        return std::min({CMesh::angle(a, b, c), CMesh::angle(b, a, c), CMesh::angle(a, c, b)});
+    };
+    std::vector<std::array<double, 6>> cases = {
+        {0, 0, 1, 0, 0.5, std::sqrt(3.0) / 2},  // equilateral
+        {0, 0, 2, 0, 1, 5},                     // isosceles, two equal base angles
+        {0, 0, 1, 0, 0, 1},                     // right isosceles
+        {0, 0, 1, 0, 0.5, 1e-12},               // sliver
+        {0, 0, 1, 0, 2, 0},                     // straight
+        {0, 0, 0, 0, 1, 1},                     // a side of zero length
+        {0, 0, 1e20, 0, -5e19, 8.66e19},        // far-off corners
+    };
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return static_cast<double>(state % 2000001) / 1000000.0 - 1.0;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double ax = next(), ay = next(), bx = next(), by = next();
+        // Every fourth one isosceles about the perpendicular bisector of a-b.
+        const double t = next();
+        if (i % 4 == 0)
+            cases.push_back({ax, ay, bx, by, (ax + bx) / 2 - t * (by - ay), (ay + by) / 2 + t * (bx - ax)});
+        else
+            cases.push_back({ax, ay, bx, by, next(), next()});
+    }
+    for (const auto& c : cases) {
+        CVertex a, b, v;
+        a.x = c[0], a.y = c[1], b.x = c[2], b.y = c[3], v.x = c[4], v.y = c[5];
+        for (auto [p, q, r] : {std::array<CVertex*, 3>{&a, &b, &v}, {&b, &v, &a}, {&v, &b, &a}})
+            ASSERT_EQ(CMesh::minimumAngle(p, q, r), least(p, q, r)) << c[0] << ' ' << c[1] << ' ' << c[2] << ' ' << c[3] << ' ' << c[4] << ' ' << c[5];
     }
 }

@@ -37,6 +37,13 @@ using Pts = std::vector<Point<double>>;
 
 constexpr double kMesherPi = 3.14159265358979323846;
 
+// Where a link points in its array (-1 for none).
+template <class Record>
+long indexIn(const Record* link, const RecordArray<Record>& array)
+{
+    return link ? static_cast<long>(array.indexOf(link)) : -1;
+}
+
 inline Point<double> P(double x, double y)
 {
     return Point<double>(x, y, 0.0);
