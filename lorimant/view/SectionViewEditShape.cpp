@@ -2,6 +2,8 @@
 // their present values: a profile its own profile dialog, a polygon the
 // point-set dialog, any other basic shape the basic-shape dialog.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "analysis/geometry/PlanarGeometry.h"
@@ -16,6 +18,13 @@
 namespace {
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
+
+// value rounded to twelve significant digits.
+double typedValue(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return std::strtod(text, nullptr);
+}
 constexpr const wchar_t* kMeshesPresent = L"Meshes must be deleted before object may be edited.";
 constexpr const wchar_t* kExternalShape = L"Can't edit an object defined in an external source e.g. AutoCAD";
 constexpr const wchar_t* kMirroredNotice =
@@ -85,8 +94,12 @@ void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape)
       values.arguments.push_back({(*names)[i], stored[i]});
   const Point<double> origin = shape->definingPoints[static_cast<std::size_t>(values.originPoint)];
   Point<double> toDirection = shape->definingPoints[static_cast<std::size_t>(values.directionPoint)] - origin;
-  values.insertion = origin;
-  values.rotation = counterClockwiseAngle(&toDirection) * kRadiansToDegrees;
+  // Placement read back from the built outline carries a few ulps of
+  // rounding (30 degrees comes back as 30.0000000000001); twelve significant
+  // digits give back what was typed, so an unchanged OK rebuilds the part
+  // with the same journal line.
+  values.insertion = Point<double>(typedValue(origin.x), typedValue(origin.y), origin.z);
+  values.rotation = typedValue(counterClockwiseAngle(&toDirection) * kRadiansToDegrees);
   values.name = profile->name();
 
   std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(SectionDialogKind::Profile, *this, shape->kind);
