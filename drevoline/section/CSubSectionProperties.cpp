@@ -485,13 +485,14 @@ void CSubSection::discontiguousInertias() {
     m_values[id] = 0.0;
   const bool density = isDensityDefined();
   const bool yield = isFcyDefined();
+  const bool generated = CShapeAnalysis::anyGeneratedNegative();
   eachShape(*getShapesRecursive(), [&](CShapeAnalysis* s) {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
     // hole already removes that region.
-    if (s->isPositiveInsideGeneratedNegative())
+    if (generated && s->isPositiveInsideGeneratedNegative())
       return;
-    s->centroidInertias(this);
+    s->centroidInertias(this, density, yield);
     s->axesInertias();
     for (int id : kInertiaSums)
       m_values[id] += s->getValue(id);
