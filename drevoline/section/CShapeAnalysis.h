@@ -243,6 +243,20 @@ class CShapeAnalysis : public CObject {
   const Point<double>& keptOrigin() const;
   // The change stamp: how many times the kept moments were integrated.
   unsigned long keptStamp() const { return m_kept.stamp; }
+  // What bounds the extreme fibres of the boundary, in any direction: its
+  // samples (computePolygon and every arc's start) and its circular arcs
+  // (centre, radius, counter-clockwise angles a0 to a1 in radians). Built
+  // by the sub-section's fibre search, kept under the stamp it was built at.
+  struct FibreArc {
+    Point<double> centre;
+    double r = 0.0, a0 = 0.0, a1 = 0.0;
+  };
+  struct KeptFibres {
+    unsigned long stamp = 0;
+    std::vector<Point<double>> points;
+    std::vector<FibreArc> circles;
+  };
+  mutable KeptFibres keptFibres;
   // Sign-corrected values: a hole counts negative whatever its direction.
   double IxxA() const { return corrected(IxxAxis); }
   double IxyA() const { return corrected(IxyAxis); }
@@ -422,6 +436,10 @@ class CShapeAnalysis : public CObject {
     Point<double> origin;
     AreaMoments moments;
     unsigned long stamp = 0;
+    // The boundary and the program-wide count of geometry edits when the
+    // key was last found equal: while both stand, no arc can have changed.
+    const CCompositeCurve* checkedBoundary = nullptr;
+    unsigned long long checkedEdits = 0;
   };
   mutable Kept m_kept;
 

@@ -8,6 +8,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/Tolerance.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -80,6 +81,11 @@ void appendArcKey(const Bspline& arc, std::vector<double>& key) {
 }  // namespace
 
 const AreaMoments& CShapeAnalysis::keptMoments() const {
+  const unsigned long long edits = geometry_edits::count();
+  if (m_kept.stamp != 0 && m_kept.checkedBoundary == boundary && m_kept.checkedEdits == edits)
+    return m_kept.moments;
+  m_kept.checkedBoundary = boundary;
+  m_kept.checkedEdits = edits;
   thread_local std::vector<double> key;
   key.clear();
   Point<double> lo(1e300, 1e300, 0.0), hi(-1e300, -1e300, 0.0);
