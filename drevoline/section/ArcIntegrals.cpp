@@ -25,6 +25,18 @@ struct Rule {
   std::vector<double> x, w;  // nodes and weights on [-1, 1]
 };
 
+// P_n(x) and P_n-1(x) by the three-term recurrence.
+void legendre(int n, double x, double* pn, double* pn1) {
+  double p0 = 1.0, p1 = x;
+  for (int k = 2; k <= n; ++k) {
+    const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
+    p0 = p1;
+    p1 = p2;
+  }
+  *pn = p1;
+  *pn1 = p0;
+}
+
 // The n-point rule: the roots of the Legendre polynomial P_n by Newton's
 // method from Tricomi's estimate, weights 2 / ((1 - x²) P_n'(x)²).
 Rule makeRule(int n) {
@@ -32,30 +44,19 @@ Rule makeRule(int n) {
   r.x.resize(n);
   r.w.resize(n);
   const double pi = 3.14159265358979323846;
+  double pn = 0.0, pn1 = 0.0;
   for (int i = 0; i < (n + 1) / 2; ++i) {
     double x = std::cos(pi * (i + 0.75) / (n + 0.5));
-    double dp = 1.0;
     for (int it = 0; it < 100; ++it) {
-      double p0 = 1.0, p1 = x;
-      for (int k = 2; k <= n; ++k) {
-        const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      dp = n * (x * p1 - p0) / (x * x - 1.0);
-      const double dx = p1 / dp;
+      legendre(n, x, &pn, &pn1);
+      const double dx = pn / (n * (x * pn - pn1) / (x * x - 1.0));
       x -= dx;
       if (std::fabs(dx) < 1e-17)
         break;
     }
     // The derivative at the converged root.
-    double p0 = 1.0, p1 = x;
-    for (int k = 2; k <= n; ++k) {
-      const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-      p0 = p1;
-      p1 = p2;
-    }
-    dp = n * (x * p1 - p0) / (x * x - 1.0);
+    legendre(n, x, &pn, &pn1);
+    const double dp = n * (x * pn - pn1) / (x * x - 1.0);
     const double w = 2.0 / ((1.0 - x * x) * dp * dp);
     r.x[i] = -x;
     r.x[n - 1 - i] = x;

@@ -16,6 +16,7 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/FanIntegrator.h"
+#include "test_curve_fixtures.h"
 
 namespace {
 
@@ -182,14 +183,7 @@ TEST(FanSpeed, BatchedSumsMatchThePlainFormBitForBit) {
 // its piece (65,536 pieces per arc: about 1e-9 of the values).
 TEST(FanSpeed, ShapePropertiesAgreeWithAFineFan) {
   ArcMaker r(7u);
-  auto* curve = new CCompositeCurve();
-  Point<double> c(3, 2, 0), s(5, 2, 0), e(1, 2, 0), normal(0, 0, 1);
-  curve->addArc(new Bspline(&c, &s, &e, &normal));
-  Point<double> cpts[4] = {Point<double>(1, 2, 0), Point<double>(1.5, 0.5, 0), Point<double>(4, 1, 0),
-                           Point<double>(5, 2, 0)};
-  double wts[4] = {1, 0.7, 1.6, 1};
-  double kts[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-  curve->addArc(new Bspline(3, 4, cpts, wts, 8, kts));
+  CCompositeCurve* curve = halfCircleAndRationalCubic();
   CShapeAnalysis shape(curve);
 
   // The same term sets as the shape's own: the area alone, then the four

@@ -14,6 +14,7 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "drevoline/section/FanIntegrator.h"
+#include "test_curve_fixtures.h"
 
 namespace {
 
@@ -232,14 +233,7 @@ TEST_F(ExactProps, OnlyAChangedShapeIsIntegratedAgain) {
 TEST(ExactSplit, CurvedArcsSplitAsAFineFanDoes) {
   // An upper half circle about (3, 2) closed by a rational cubic dipping
   // below it: lines cut both, the cubic once or twice.
-  auto* curve = new CCompositeCurve();
-  Point<double> c(3, 2, 0), s(5, 2, 0), e(1, 2, 0), normal(0, 0, 1);
-  curve->addArc(new Bspline(&c, &s, &e, &normal));
-  Point<double> cpts[4] = {Point<double>(1, 2, 0), Point<double>(1.5, 0.5, 0), Point<double>(4, 1, 0),
-                           Point<double>(5, 2, 0)};
-  double wts[4] = {1, 0.7, 1.6, 1};
-  double kts[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-  curve->addArc(new Bspline(3, 4, cpts, wts, 8, kts));
+  CCompositeCurve* curve = halfCircleAndRationalCubic();
   CShapeAnalysis shape(curve);
   // The fan of exact triangle splits, run to 65,536 pieces per arc: its
   // error falls as the square of the piece, about 1e-9 here.
