@@ -251,6 +251,19 @@ bool CShapeAnalysis::isPositiveInsideGeneratedNegative() const {
   return false;
 }
 
+bool CShapeAnalysis::anyGeneratedNegative() {
+  if (vAveVAvezeze == nullptr)
+    return false;
+  std::unique_ptr<ShapeList> list = vAveVAvezeze->currentShapes();
+  if (!list)
+    return false;
+  POSITION pos = list->GetHeadPosition();
+  while (pos)
+    if (list->GetNext(pos)->boundary->mark())
+      return true;
+  return false;
+}
+
 Point<double> CShapeAnalysis::principalCoordinates(double deg, Point<double>& p) {
   const double t = deg * kDegToRad;
   const double c = std::cos(t);

@@ -9,6 +9,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "analysis/model/CBaseSubSection.h"
+#include "drevoline/section/ArcIntegrals.h"
 
 #include "platform/core/CList.h"
 #include "platform/core/CObject.h"
@@ -205,6 +206,9 @@ class CShapeAnalysis : public CObject {
   bool inPhantom() const { return false; }
   // A solid whose start point lies inside a generated hole of the current shapes.
   bool isPositiveInsideGeneratedNegative() const;
+  // Some shape of the current shapes is a generated hole: without one no
+  // shape is isPositiveInsideGeneratedNegative().
+  static bool anyGeneratedNegative();
   CSubSection* subSection() const { return parent; }
   // p in axes turned by deg degrees.
   static Point<double> principalCoordinates(double deg, Point<double>& p);
@@ -228,7 +232,31 @@ class CShapeAnalysis : public CObject {
   void axesInertias();
   // Second moments about s's area, modulus, mass and plastic reference points.
   void centroidInertias(CSubSection* s);
+  // The same with s's isDensityDefined() and isFcyDefined() given.
+  void centroidInertias(CSubSection* s, bool massSet, bool plasticSet);
   void balanceOfInertia() {}
+  // The boundary's area and moments about keptOrigin(), integrated again
+  // only when the boundary's arcs differ from those they were kept for.
+  const AreaMoments& keptMoments() const;
+  // The point the kept moments are about: the centre of the box of the
+  // boundary's control points when they were integrated.
+  const Point<double>& keptOrigin() const;
+  // The change stamp: how many times the kept moments were integrated.
+  unsigned long keptStamp() const { return m_kept.stamp; }
+  // What bounds the extreme fibres of the boundary, in any direction: its
+  // samples (computePolygon and every arc's start) and its circular arcs
+  // (centre, radius, counter-clockwise angles a0 to a1 in radians). Built
+  // by the sub-section's fibre search, kept under the stamp it was built at.
+  struct FibreArc {
+    Point<double> centre;
+    double r = 0.0, a0 = 0.0, a1 = 0.0;
+  };
+  struct KeptFibres {
+    unsigned long stamp = 0;
+    std::vector<Point<double>> points;
+    std::vector<FibreArc> circles;
+  };
+  mutable KeptFibres keptFibres;
   // Sign-corrected values: a hole counts negative whatever its direction.
   double IxxA() const { return corrected(IxxAxis); }
   double IxyA() const { return corrected(IxyAxis); }
@@ -400,6 +428,20 @@ class CShapeAnalysis : public CObject {
                  double radius);
   // Defining point i (0-based); the invalid-argument failure when out of range.
   const Point<double>& definingPoint(int i) const;
+
+  // The kept integrals and the arcs' data (degree, counts, knots, control
+  // points, weights) they were integrated from.
+  struct Kept {
+    std::vector<double> key;
+    Point<double> origin;
+    AreaMoments moments;
+    unsigned long stamp = 0;
+    // The boundary and the program-wide count of geometry edits when the
+    // key was last found equal: while both stand, no arc can have changed.
+    const CCompositeCurve* checkedBoundary = nullptr;
+    unsigned long long checkedEdits = 0;
+  };
+  mutable Kept m_kept;
 
   CString m_name;
   std::shared_ptr<CMetal> m_material;

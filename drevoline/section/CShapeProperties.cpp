@@ -1,5 +1,6 @@
 // Shape property integrals: areas, first and second moments, plastic splits,
 // boundary samples and the shape's value table.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/Tolerance.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -17,20 +19,6 @@ namespace {
 
 using Value = double (*)(const Point<double>&, const Point<double>&, const Point<double>&, double);
 
-// Sums the terms over every arc of the curve (n = 2 for straight arcs).
-void sumOverArcs(const CCompositeCurve& curve, std::vector<FanTerm>& terms, double* sums) {
-  std::vector<double> part(terms.size());
-  for (std::size_t j = 0; j < terms.size(); ++j)
-    sums[j] = 0.0;
-  POSITION pos = curve.arcs().GetHeadPosition();
-  while (pos) {
-    const Bspline* arc = curve.arcs().GetNext(pos);
-    fanIntegrate(*arc, 2, arc->startParameter(), arc->endParameter(), terms, part.data());
-    for (std::size_t j = 0; j < terms.size(); ++j)
-      sums[j] += part[j];
-  }
-}
-
 // The exact value of one integrand over the triangle (R, arc(ta), arc(tb)).
 double piece(Value f, Bspline* arc, double ta, double tb, Point<double>* R, double factor = 1.0) {
   Point<double> P1, P2;
@@ -38,14 +26,6 @@ double piece(Value f, Bspline* arc, double ta, double tb, Point<double>* R, doub
   arc->eval(ta, &P1, snap);
   arc->eval(tb, &P2, snap);
   return f(*R, P1, P2, factor);
-}
-
-// The four second-moment terms about R with a factor on the polar one.
-void addInertiaTerms(std::vector<FanTerm>& terms, const Point<double>& R, double polarFactor) {
-  terms.push_back({fan::xx, R, 1.0, 4});
-  terms.push_back({fan::xy, R, 1.0, 4});
-  terms.push_back({fan::yy, R, 1.0, 4});
-  terms.push_back({fan::polar, R, polarFactor, 4});
 }
 
 }  // namespace
@@ -79,21 +59,75 @@ double CShapeAnalysis::integrate(Integrand f, Bspline* arc, Point<double>* R, in
   }
 }
 
-double CShapeAnalysis::area() const {
-  std::vector<FanTerm> terms{{fan::area, Point<double>(), 1.0, 2}};
-  double a = 0.0;
-  sumOverArcs(*boundary, terms, &a);
-  return a;
+namespace {
+
+// Appends the arcs' geometry (degree, counts, knots, control points x and
+// y, weights when rational) to key: equal keys mean equal integrals.
+void appendArcKey(const Bspline& arc, std::vector<double>& key) {
+  key.push_back(arc.deg());
+  key.push_back(arc.nPts());
+  key.push_back(arc.nKts());
+  key.push_back(arc.isRational() ? 1.0 : 0.0);
+  key.insert(key.end(), arc.knotVector().GetData(), arc.knotVector().GetData() + arc.nKts());
+  for (int i = 0; i < arc.nPts(); ++i) {
+    const Point<double>& p = arc.controlPoints()[i];
+    key.push_back(p.x);
+    key.push_back(p.y);
+  }
+  if (arc.isRational())
+    key.insert(key.end(), arc.weightArray().GetData(), arc.weightArray().GetData() + arc.weightArray().GetSize());
 }
 
+}  // namespace
+
+const AreaMoments& CShapeAnalysis::keptMoments() const {
+  const unsigned long long edits = geometry_edits::count();
+  if (m_kept.stamp != 0 && m_kept.checkedBoundary == boundary && m_kept.checkedEdits == edits)
+    return m_kept.moments;
+  m_kept.checkedBoundary = boundary;
+  m_kept.checkedEdits = edits;
+  thread_local std::vector<double> key;
+  key.clear();
+  Point<double> lo(1e300, 1e300, 0.0), hi(-1e300, -1e300, 0.0);
+  POSITION pos = boundary->arcs().GetHeadPosition();
+  while (pos) {
+    const Bspline* arc = boundary->arcs().GetNext(pos);
+    appendArcKey(*arc, key);
+    for (int i = 0; i < arc->nPts(); ++i) {
+      const Point<double>& p = arc->controlPoints()[i];
+      lo = Point<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), 0.0);
+      hi = Point<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), 0.0);
+    }
+  }
+  if (m_kept.stamp != 0 && key == m_kept.key)
+    return m_kept.moments;
+  // About the middle of the boundary's own box: the moments of a small
+  // shape far from the origin keep their digits.
+  const Point<double> origin = lo.x <= hi.x ? Point<double>((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, 0.0) : Point<double>();
+  AreaMoments m;
+  pos = boundary->arcs().GetHeadPosition();
+  while (pos)
+    m += arcMoments(*boundary->arcs().GetNext(pos), origin);
+  m_kept.key.swap(key);
+  m_kept.origin = origin;
+  m_kept.moments = m;
+  ++m_kept.stamp;
+  return m_kept.moments;
+}
+
+const Point<double>& CShapeAnalysis::keptOrigin() const {
+  keptMoments();
+  return m_kept.origin;
+}
+
+double CShapeAnalysis::area() const { return keptMoments().a; }
+
 void CShapeAnalysis::areaProperties() {
-  const Point<double> o;
-  std::vector<FanTerm> terms{{fan::area, o, 1.0, 2}, {fan::firstX, o, 1.0, 3}, {fan::firstY, o, 1.0, 3}};
-  double sums[3];
-  sumOverArcs(*boundary, terms, sums);
-  m_area = sums[0];
-  m_Sx = sums[1];
-  m_Sy = sums[2];
+  const AreaMoments& m = keptMoments();
+  const Point<double>& o = m_kept.origin;
+  m_area = m.a;
+  m_Sx = m.sx + o.x * m.a;
+  m_Sy = m.sy + o.y * m.a;
   centroidA = centroidE = centroidM = centroidP = Point<double>(m_Sx / m_area, m_Sy / m_area, 0.0);
 }
 
@@ -108,31 +142,35 @@ double CShapeAnalysis::Marea() { return calcArea() * density(); }
 
 double CShapeAnalysis::nEarea() { return calcArea() * nE(); }
 
-void CShapeAnalysis::axesInertias() {
-  std::vector<FanTerm> terms;
-  addInertiaTerms(terms, Point<double>(), nE());
-  double sums[4];
-  sumOverArcs(*boundary, terms, sums);
-  IxxAxis = sums[0];
-  IxyAxis = sums[1];
-  IyyAxis = sums[2];
-  IrAxis = sums[3];
+namespace {
+
+// The kept moments moved to R: (xx, xy, yy, polar x factor).
+void inertiasAbout(const AreaMoments& m, const Point<double>& origin, const Point<double>& R, double polarFactor,
+                   double* out) {
+  const AreaMoments r = m.about(R.x - origin.x, R.y - origin.y);
+  out[0] = r.xx;
+  out[1] = r.xy;
+  out[2] = r.yy;
+  out[3] = polarFactor * (r.xx + r.yy);
 }
 
-void CShapeAnalysis::centroidInertias(CSubSection* s) {
+}  // namespace
+
+void CShapeAnalysis::axesInertias() {
+  double v[4];
+  inertiasAbout(keptMoments(), m_kept.origin, Point<double>(), nE(), v);
+  IxxAxis = v[0];
+  IxyAxis = v[1];
+  IyyAxis = v[2];
+  IrAxis = v[3];
+}
+
+void CShapeAnalysis::centroidInertias(CSubSection* s) { centroidInertias(s, s->isDensityDefined(), s->isFcyDefined()); }
+
+void CShapeAnalysis::centroidInertias(CSubSection* s, bool massSet, bool plasticSet) {
   const double ne = nE();
-  const bool massSet = s->isDensityDefined();
-  const bool plasticSet = s->isFcyDefined();
-  // One pass over the boundary for every reference point.
-  std::vector<FanTerm> terms;
-  addInertiaTerms(terms, s->areaCentroid, ne);
-  addInertiaTerms(terms, s->centroid, ne);
-  if (massSet)
-    addInertiaTerms(terms, s->densityCentroid, ne);
-  if (plasticSet)
-    addInertiaTerms(terms, s->referencePoint, ne);
-  std::vector<double> sums(terms.size());
-  sumOverArcs(*boundary, terms, sums.data());
+  const AreaMoments& m = keptMoments();
+  const Point<double>& o = m_kept.origin;
   double* A[] = {&m_IxxAC, &m_IxyAC, &m_IyyAC, &m_IrAC};
   double* E[] = {&m_IxxEC, &m_IxyEC, &m_IyyEC, &m_IrEC};
   double* M[] = {&m_IxxMC, &m_IxyMC, &m_IyyMC, &m_IrMC};
@@ -140,22 +178,24 @@ void CShapeAnalysis::centroidInertias(CSubSection* s) {
   for (double** set : {A, E, M, P})
     for (int k = 0; k < 4; ++k)
       *set[k] = 0.0;
-  std::size_t at = 0;
+  double v[4];
+  inertiasAbout(m, o, s->areaCentroid, ne, v);
   for (int k = 0; k < 4; ++k)
-    *A[k] = sums[at + k];
-  at += 4;
-  // The polar integrand carries nE already: it is not weighted twice.
+    *A[k] = v[k];
+  // The polar value carries nE already: it is not weighted twice.
+  inertiasAbout(m, o, s->centroid, ne, v);
   for (int k = 0; k < 4; ++k)
-    *E[k] = k == 3 ? sums[at + k] : ne * sums[at + k];
-  at += 4;
+    *E[k] = k == 3 ? v[k] : ne * v[k];
   if (massSet) {
+    inertiasAbout(m, o, s->densityCentroid, ne, v);
     for (int k = 0; k < 4; ++k)
-      *M[k] = density() * sums[at + k];
-    at += 4;
+      *M[k] = density() * v[k];
   }
-  if (plasticSet)
+  if (plasticSet) {
+    inertiasAbout(m, o, s->referencePoint, ne, v);
     for (int k = 0; k < 4; ++k)
-      *P[k] = nPlastic() * sums[at + k];
+      *P[k] = nPlastic() * v[k];
+  }
 }
 
 double CShapeAnalysis::IXXA() const {
@@ -165,19 +205,24 @@ double CShapeAnalysis::IXXA() const {
 double CShapeAnalysis::IYYA() const { return IXXA(); }
 
 void CShapeAnalysis::plasticSides(Point<double>& R, int k, double* a1, double* q1, double* a2, double* q2) {
-  std::vector<FanTerm> terms{{k == 0 ? fan::areaXpAbove : fan::areaYpAbove, R, 1.0, 2},
-                             {k == 0 ? fan::areaXpBelow : fan::areaYpBelow, R, 1.0, 2}};
-  if (q1 != nullptr) {
-    terms.push_back({k == 0 ? fan::momentXpAbove : fan::momentYpAbove, R, 1.0, 3});
-    terms.push_back({k == 0 ? fan::momentXpBelow : fan::momentYpBelow, R, 1.0, 3});
+  // The part on the far side is the whole less the near part.
+  const Point<double> n = k == 0 ? Point<double>(1.0, 0.0, 0.0) : Point<double>(0.0, 1.0, 0.0);
+  const double c = k == 0 ? R.x : R.y;
+  SideShare above;
+  POSITION pos = boundary->arcs().GetHeadPosition();
+  while (pos) {
+    const SideShare part = arcSideShare(*boundary->arcs().GetNext(pos), n, c);
+    above.area += part.area;
+    above.moment += part.moment;
   }
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
-  sumOverArcs(*boundary, terms, sums);
-  *a1 = sums[0];
-  *a2 = sums[1];
+  const AreaMoments& m = keptMoments();
+  const Point<double>& o = m_kept.origin;
+  const double whole = (k == 0 ? m.sx : m.sy) + ((k == 0 ? o.x : o.y) - c) * m.a;
+  *a1 = above.area;
+  *a2 = m.a - above.area;
   if (q1 != nullptr) {
-    *q1 = sums[2];
-    *q2 = sums[3];
+    *q1 = above.moment;
+    *q2 = whole - above.moment;
   }
 }
 

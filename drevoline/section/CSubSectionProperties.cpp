@@ -2,7 +2,9 @@
 // centroids, principal axes, radii of gyration and elastic section moduli.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
@@ -76,10 +78,11 @@ bool onSweep(double a, double a0, double a1) {
   return t <= a1 - a0 + 1e-12;
 }
 
-// The points of a circular arc where x or y turned by -angle is extreme.
-void circleExtremes(const Bspline& arc, double angle, std::vector<Point<double>>& out) {
+// The circle of a circular arc, with the counter-clockwise sweep it covers;
+// false for any other arc.
+bool circleOf(const Bspline& arc, CShapeAnalysis::FibreArc* out) {
   if (arc.deg() != 2 || !arc.isRational())
-    return;
+    return false;
   Point<double> centre, start, end, corner;
   double a0 = 0.0, a1 = 0.0;
   arc.circleArgs(&centre, &start, &end, &corner, &a0, &a1);
@@ -87,7 +90,7 @@ void circleExtremes(const Bspline& arc, double angle, std::vector<Point<double>>
   Point<double> mid;
   arc.eval((arc.startParameter() + arc.endParameter()) / 2.0, &mid, 1e-7);
   if (!(r > 0.0) || std::fabs((mid - centre).length() - r) > 1e-9 * r)
-    return;  // not a circular arc
+    return false;  // not a circular arc
   Point<double> tangent;
   arc.tangent(arc.startParameter(), &tangent);
   if (cross(start - centre, tangent).z < 0.0) {
@@ -96,11 +99,44 @@ void circleExtremes(const Bspline& arc, double angle, std::vector<Point<double>>
     a0 = a1;
     a1 = s + 2.0 * kPi;
   }
+  out->centre = centre;
+  out->r = r;
+  out->a0 = a0;
+  out->a1 = a1;
+  return true;
+}
+
+// The points of a circular arc where x or y turned by -angle is extreme.
+void circleExtremes(const CShapeAnalysis::FibreArc& c, double angle, std::vector<Point<double>>& out) {
   for (int k = 0; k < 4; ++k) {
     const double a = angle * kDegToRad + k * kPi / 2.0;
-    if (onSweep(a, a0, a1))
-      out.push_back(centre + Point<double>(r * std::cos(a), r * std::sin(a), 0.0));
+    if (onSweep(a, c.a0, c.a1))
+      out.push_back(c.centre + Point<double>(c.r * std::cos(a), c.r * std::sin(a), 0.0));
   }
+}
+
+// The shape's fibre bounds, built again when its boundary changed.
+const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
+  s.keptMoments();  // brings the change stamp up to date
+  CShapeAnalysis::KeptFibres& f = s.keptFibres;
+  if (f.stamp == s.keptStamp() && f.stamp != 0)
+    return f;
+  f.points.clear();
+  f.circles.clear();
+  int n = 0;
+  std::unique_ptr<Point<double>[]> samples(s.computePolygon(&n));
+  for (int i = 0; i < n; ++i)
+    f.points.emplace_back(samples[i].x, samples[i].y, 0.0);
+  POSITION pos = s.boundary->arcs().GetHeadPosition();
+  while (pos) {
+    const Bspline* arc = s.boundary->arcs().GetNext(pos);
+    f.points.push_back(arc->startPoint());
+    CShapeAnalysis::FibreArc c;
+    if (circleOf(*arc, &c))
+      f.circles.push_back(c);
+  }
+  f.stamp = s.keptStamp();
+  return f;
 }
 
 }  // namespace
@@ -498,13 +534,14 @@ void CSubSection::discontiguousInertias() {
   // The plastic sums need plastic weights, which need usable yields: a
   // material without them leaves only the plastic sums out.
   const bool yield = arePlasticWeightsDefined();
+  const bool generated = CShapeAnalysis::anyGeneratedNegative();
   eachShape(*getShapesRecursive(), [&](CShapeAnalysis* s) {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
     // hole already removes that region.
-    if (s->isPositiveInsideGeneratedNegative())
+    if (generated && s->isPositiveInsideGeneratedNegative())
       return;
-    s->centroidInertias(this);
+    s->centroidInertias(this, density, yield);
     s->axesInertias();
     for (int id : kInertiaSums)
       m_values[id] += s->getValue(id);
@@ -560,27 +597,25 @@ void CSubSection::radiusGyrations() {
 void CSubSection::fiberBox(double angle, Point<double>* min, Point<double>* max) const {
   *min = Point<double>(1e20, 1e20, 0.0);
   *max = Point<double>(-1e20, -1e20, 0.0);
+  const double c = std::cos(-angle * kDegToRad), sn = std::sin(-angle * kDegToRad);
   auto widen = [&](const Point<double>& p) {
-    const Point<double> q = turned(p - areaCentroid, -angle);
+    const Point<double> d = p - areaCentroid;
+    const Point<double> q(c * d.x - sn * d.y, sn * d.x + c * d.y, 0.0);
     min->x = std::min(min->x, q.x);
     min->y = std::min(min->y, q.y);
     max->x = std::max(max->x, q.x);
     max->y = std::max(max->y, q.y);
   };
+  std::vector<Point<double>> extremes;
   eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
     if (s->isNegative())
       return;
-    int n = 0;
-    std::unique_ptr<Point<double>[]> samples(s->computePolygon(&n));
-    for (int i = 0; i < n; ++i)
-      widen(Point<double>(samples[i].x, samples[i].y, 0.0));
-    std::vector<Point<double>> extremes;
-    POSITION pos = s->boundary->arcs().GetHeadPosition();
-    while (pos) {
-      const Bspline* arc = s->boundary->arcs().GetNext(pos);
-      widen(arc->startPoint());
-      circleExtremes(*arc, angle, extremes);
-    }
+    const CShapeAnalysis::KeptFibres& f = fibresOf(*s);
+    for (const Point<double>& p : f.points)
+      widen(p);
+    extremes.clear();
+    for (const CShapeAnalysis::FibreArc& c : f.circles)
+      circleExtremes(c, angle, extremes);
     for (const Point<double>& p : extremes)
       widen(p);
   });

@@ -16,6 +16,7 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/FanIntegrator.h"
+#include "test_curve_fixtures.h"
 
 namespace {
 
@@ -176,18 +177,13 @@ TEST(FanSpeed, BatchedSumsMatchThePlainFormBitForBit) {
   EXPECT_GT(compared, 500);
 }
 
-// A shape's area and second moments, summed arc by arc through the batched
-// form, equal the plain form's sums over the same boundary.
-TEST(FanSpeed, ShapePropertiesUnchanged) {
+// A shape's area and second moments (Gauss-Legendre on the knot spans)
+// agree with the plain fan sums over the same boundary run to their finest
+// pass: two independent routes, the fan's error falling as the square of
+// its piece (65,536 pieces per arc: about 1e-9 of the values).
+TEST(FanSpeed, ShapePropertiesAgreeWithAFineFan) {
   ArcMaker r(7u);
-  auto* curve = new CCompositeCurve();
-  Point<double> c(3, 2, 0), s(5, 2, 0), e(1, 2, 0), normal(0, 0, 1);
-  curve->addArc(new Bspline(&c, &s, &e, &normal));
-  Point<double> cpts[4] = {Point<double>(1, 2, 0), Point<double>(1.5, 0.5, 0), Point<double>(4, 1, 0),
-                           Point<double>(5, 2, 0)};
-  double wts[4] = {1, 0.7, 1.6, 1};
-  double kts[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-  curve->addArc(new Bspline(3, 4, cpts, wts, 8, kts));
+  CCompositeCurve* curve = halfCircleAndRationalCubic();
   CShapeAnalysis shape(curve);
 
   // The same term sets as the shape's own: the area alone, then the four
@@ -204,16 +200,20 @@ TEST(FanSpeed, ShapePropertiesUnchanged) {
     return sums;
   };
   const Point<double> o;
+  const double kept = gIntegrationTol;
+  gIntegrationTol = 0.0;  // never settles: every arc runs to its finest pass
   const std::vector<double> area = plainSums({{fan::area, o, 1.0, 2}});
   const std::vector<double> second =
       plainSums({{fan::xx, o, 1.0, 4}, {fan::xy, o, 1.0, 4}, {fan::yy, o, 1.0, 4}, {fan::polar, o, shape.nE(), 4}});
-  EXPECT_TRUE(sameBits(shape.area(), area[0])) << shape.area() << " vs " << area[0];
+  gIntegrationTol = kept;
+  EXPECT_NEAR(shape.area(), area[0], 1e-8 * area[0]);
   shape.axesInertias();
   // A solid running counter-clockwise (positive area): the sign-corrected
   // moments are the sums as they are, positive.
   ASSERT_GT(area[0], 0.0);
-  EXPECT_GT(second[0], 0.0);
-  EXPECT_TRUE(sameBits(shape.IxxA(), second[0])) << shape.IxxA() << " vs " << second[0];
-  EXPECT_TRUE(sameBits(shape.IxyA(), second[1])) << shape.IxyA() << " vs " << second[1];
-  EXPECT_TRUE(sameBits(shape.IyyA(), second[2])) << shape.IyyA() << " vs " << second[2];
+  ASSERT_GT(second[0], 0.0);
+  const double scale = second[0] + second[2];
+  EXPECT_NEAR(shape.IxxA(), second[0], 1e-8 * scale);
+  EXPECT_NEAR(shape.IxyA(), second[1], 1e-8 * scale);
+  EXPECT_NEAR(shape.IyyA(), second[2], 1e-8 * scale);
 }
