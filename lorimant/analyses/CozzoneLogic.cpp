@@ -1,6 +1,8 @@
 // The symmetric Cozzone dialog's rules and what both Cozzone dialogs share.
 #include "lorimant/analyses/CozzoneLogic.h"
 
+#include "analysis/model/JournalNumber.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -122,12 +124,6 @@ void CozzoneDialogLogic::solutionFailed(const char* text) {
 }
 
 void CozzoneDialogLogic::journal(const CString& line) { m_view.journal(line); }
-
-CString CozzoneDialogLogic::journalNumber(double value) {
-  CString text;
-  text.Format(L"%g", value);
-  return text;
-}
 
 int CozzoneDialogLogic::message(const wchar_t* text, const wchar_t* caption, UINT type) {
   return Hooks::messageBox(CString(text), CString(caption), type);
@@ -266,8 +262,8 @@ void CozzoneLogic::OnSolve() {
     return;
   }
   CString line;
-  line.Format(L"xscn.ComputeCozzonePlasticMomentsGivenFo %s,%s", static_cast<const wchar_t*>(journalNumber(m_fm)),
-              static_cast<const wchar_t*>(journalNumber(m_fo)));
+  line.Format(L"xscn.ComputeCozzonePlasticMomentsGivenFo %s,%s", static_cast<const wchar_t*>(JournalNumber(m_fm)),
+              static_cast<const wchar_t*>(JournalNumber(m_fo)));
   solutionSucceeded(*sub, line);
 }
 
@@ -279,8 +275,8 @@ void CozzoneLogic::OnComputeMaxShear() {
   if (sub == nullptr) return;
   m_shear = sub->cozzoneShear(m_V, m_b, true);
   CString line;
-  line.Format(L"maxShear = xscn.CozzoneMaxShear(%s,%s,%d)", static_cast<const wchar_t*>(journalNumber(m_V)),
-              static_cast<const wchar_t*>(journalNumber(m_b)), 1);
+  line.Format(L"maxShear = xscn.CozzoneMaxShear(%s,%s,%d)", static_cast<const wchar_t*>(JournalNumber(m_V)),
+              static_cast<const wchar_t*>(JournalNumber(m_b)), 1);
   journal(line);
   const std::shared_ptr<CMetal> m = sub->singleMaterial();
   if (m && m->Fsu_L > 0.0) m_MS = 1.0 / (m_shear / m->Fsu_L) - 1.0;

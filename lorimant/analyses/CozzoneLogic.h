@@ -69,8 +69,6 @@ class CozzoneDialogLogic : public SectionDialog {
   // The principal angle of the current properties is within 0.001 degree
   // of horizontal (an angle that is not a number is not).
   static bool principalAxisHorizontal(const CSubSection& sub);
-  // A number of a journal line.
-  static CString journalNumber(double value);
 
   // Message texts and captions both dialogs use.
   static constexpr const wchar_t* kPlasticCaption = L"Cozzone Plastic Bending";

@@ -5,6 +5,8 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/CozzoneLogic.h"
+
+#include "analysis/model/JournalNumber.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -90,7 +92,7 @@ void CozzoneUnsymmetricLogic::OnSolve() {
   }
   // The line the automation's own method writes.
   CString line;
-  line.Format(L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", static_cast<const wchar_t*>(journalNumber(m_y)),
-              static_cast<const wchar_t*>(journalNumber(m_strain)));
+  line.Format(L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", static_cast<const wchar_t*>(JournalNumber(m_y)),
+              static_cast<const wchar_t*>(JournalNumber(m_strain)));
   solutionSucceeded(*sub, line);
 }
