@@ -400,3 +400,48 @@ TEST_F(CozzoneDialog, UnsymmetricSolvesAndShowsBothStrains) {
 }
 
 }  // namespace cozzone_dialog_test
+
+namespace cozzone_dialog_test {
+
+// Stood on its short side (2 wide, 4 tall) the rectangle still has a
+// horizontal principal axis, now its strong one: M = fb b h^2 / 6 with
+// b 2 and h 4.
+TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
+  build(90.0);
+  S d(*view);
+  run(d, [&](CMemoryControls& c) {
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(messages().empty()) << messages().front().first.str();
+    const double expected = 80000.0 * 2.0 * 4.0 * 4.0 / 6.0;
+    EXPECT_NEAR(root()->cozzoneMoment, expected, 0.01 * expected);
+  });
+}
+
+// The unsymmetric dialog's journal replays to the same moment.
+TEST_F(CozzoneDialog, UnsymmetricJournalReplaysToTheSameMoment) {
+  build();
+  U d(*view);
+  run(d, [&](CMemoryControls& c) {
+    c.SetText(U::IDC_Y, CString(L"0.7"));
+    c.SetText(U::IDC_STRAIN, CString(L"0.007714"));
+    d.OnCommand(U::IDC_SOLVE);
+  });
+  ASSERT_TRUE(d.solved());
+  const double moment = root()->cozzoneMoment;
+  std::ostringstream macro;
+  for (const std::string& line : xscnLines()) macro << line << "\n";
+  CXSectionAnalysisDoc other(&frame);
+  other.OnNewDocument();
+  auto otherView = CThickSectionView::createFor(other);
+  otherView->EnsureRootSubSection();
+  buildRectangle(other);
+  std::istringstream in(macro.str());
+  std::ostringstream out;
+  JournalInterpreter interpreter(DocumentAutomationObject(other), out);
+  const JournalRunResult result = interpreter.Run(in);
+  ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
+  EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
+  otherView.reset();
+}
+
+}  // namespace cozzone_dialog_test
