@@ -424,3 +424,32 @@ TEST_F(ViewEditShape, ATurnedAndMovedProfileOpensWhereItLies) {
 }
 
 }  // namespace view_edit_shape_test
+namespace view_edit_shape_test {
+
+// Mirrored in the y axis, every kind opens at the image of its insertion
+// point, (-3,4), turned 180 - 30 degrees: the placement of the part that,
+// mirrored again, is the one the user sees.
+TEST_F(ViewEditShape, AMirroredProfileOpensAtTheImageOfItsPlacement) {
+  for (const ProfileCase& c : kProfileCases) {
+    SCOPED_TRACE(c.kind);
+    CString name;
+    name.Format(L"Mirrored%d", c.kind);
+    CShapeAnalysis* part = buildProfile(c, name);
+    ASSERT_NE(part, nullptr);
+    view->mirrorShape(part, false, Point<double>(0, 0, 0), Point<double>(1, 0, 0));
+    pick(model()->findShape(name));
+    ASSERT_TRUE(view->RunCommand(C::Edit));
+    D* dialog = profileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(dialog->m_originX, -kX, 1e-9);
+    EXPECT_NEAR(dialog->m_originY, kY, 1e-9);
+    EXPECT_NEAR(dialog->m_rotation, 180.0 - kRotation, 1e-9);
+    dialog->OnCancel();
+    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    ILorimant::DeleteSubSectionAndChildShapes(*doc, name);
+    view->ClearPicks();
+    Hooks::reset();
+  }
+}
+
+}  // namespace view_edit_shape_test
