@@ -417,9 +417,17 @@ TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
   });
 }
 
-// The unsymmetric dialog's journal replays to the same moment.
-TEST_F(CozzoneDialog, UnsymmetricJournalReplaysToTheSameMoment) {
+// The unsymmetric dialog's journal, and a max shear after a symmetric
+// solution, replay to the same results.
+TEST_F(CozzoneDialog, UnsymmetricAndMaxShearJournalReplay) {
   build();
+  S s(*view);
+  run(s, [&](CMemoryControls& c) {
+    solveGiven(s, c, L"60000", L"40000");
+    c.SetText(S::IDC_V, CString(L"1000"));
+    c.SetText(S::IDC_B, CString(L"0.5"));
+    s.OnCommand(S::IDC_MAX_SHEAR);
+  });
   U d(*view);
   run(d, [&](CMemoryControls& c) {
     c.SetText(U::IDC_Y, CString(L"0.7"));
@@ -427,6 +435,7 @@ TEST_F(CozzoneDialog, UnsymmetricJournalReplaysToTheSameMoment) {
     d.OnCommand(U::IDC_SOLVE);
   });
   ASSERT_TRUE(d.solved());
+  ASSERT_EQ(xscnLines().size(), 3u);
   const double moment = root()->cozzoneMoment;
   std::ostringstream macro;
   for (const std::string& line : xscnLines()) macro << line << "\n";
