@@ -96,6 +96,23 @@ class CozzoneDialog : public cozzone_test::CozzoneViewTest {
       if (line.find("xscn.") != std::string::npos && line != "xscn.ClearAll") out.push_back(line);
     return out;
   }
+  // The journal's xscn lines, run on a fresh copy of the rectangle, give
+  // the same Cozzone moment.
+  void expectReplayedMoment(double moment) {
+    std::ostringstream macro;
+    for (const std::string& line : xscnLines()) macro << line << "\n";
+    CXSectionAnalysisDoc other(&frame);
+    other.OnNewDocument();
+    auto otherView = CThickSectionView::createFor(other);
+    otherView->EnsureRootSubSection();
+    buildRectangle(other);
+    std::istringstream in(macro.str());
+    std::ostringstream out;
+    JournalInterpreter interpreter(DocumentAutomationObject(other), out);
+    const JournalRunResult result = interpreter.Run(in);
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
+    EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
+  }
   static double number(const CMemoryControls& c, int id) {
     CString text = c.GetText(id);
     text.Remove(L',');
@@ -292,22 +309,7 @@ TEST_F(CozzoneDialog, TheJournalReplaysToTheSameMoment) {
   build();
   S d(*view);
   run(d, [&](CMemoryControls& c) { solveGiven(d, c, L"60000", L"40000"); });
-  const double moment = root()->cozzoneMoment;
-  std::ostringstream macro;
-  for (const std::string& line : xscnLines()) macro << line << "\n";
-
-  CXSectionAnalysisDoc other(&frame);
-  other.OnNewDocument();
-  auto otherView = CThickSectionView::createFor(other);
-  otherView->EnsureRootSubSection();
-  buildRectangle(other);
-  std::istringstream in(macro.str());
-  std::ostringstream out;
-  JournalInterpreter interpreter(DocumentAutomationObject(other), out);
-  const JournalRunResult result = interpreter.Run(in);
-  ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
-  EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
-  otherView.reset();
+  expectReplayedMoment(root()->cozzoneMoment);
 }
 
 // ---- the unsymmetric dialog ----
@@ -436,21 +438,7 @@ TEST_F(CozzoneDialog, UnsymmetricAndMaxShearJournalReplay) {
   });
   ASSERT_TRUE(d.solved());
   ASSERT_EQ(xscnLines().size(), 3u);
-  const double moment = root()->cozzoneMoment;
-  std::ostringstream macro;
-  for (const std::string& line : xscnLines()) macro << line << "\n";
-  CXSectionAnalysisDoc other(&frame);
-  other.OnNewDocument();
-  auto otherView = CThickSectionView::createFor(other);
-  otherView->EnsureRootSubSection();
-  buildRectangle(other);
-  std::istringstream in(macro.str());
-  std::ostringstream out;
-  JournalInterpreter interpreter(DocumentAutomationObject(other), out);
-  const JournalRunResult result = interpreter.Run(in);
-  ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
-  EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
-  otherView.reset();
+  expectReplayedMoment(root()->cozzoneMoment);
 }
 
 }  // namespace cozzone_dialog_test
