@@ -96,6 +96,23 @@ class CozzoneDialog : public cozzone_test::CozzoneViewTest {
       if (line.find("xscn.") != std::string::npos && line != "xscn.ClearAll") out.push_back(line);
     return out;
   }
+  // The journal's xscn lines, run on a fresh copy of the rectangle, give
+  // the same Cozzone moment.
+  void expectReplayedMoment(double moment) {
+    std::ostringstream macro;
+    for (const std::string& line : xscnLines()) macro << line << "\n";
+    CXSectionAnalysisDoc other(&frame);
+    other.OnNewDocument();
+    auto otherView = CThickSectionView::createFor(other);
+    otherView->EnsureRootSubSection();
+    buildRectangle(other);
+    std::istringstream in(macro.str());
+    std::ostringstream out;
+    JournalInterpreter interpreter(DocumentAutomationObject(other), out);
+    const JournalRunResult result = interpreter.Run(in);
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
+    EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
+  }
   static double number(const CMemoryControls& c, int id) {
     CString text = c.GetText(id);
     text.Remove(L',');
@@ -292,22 +309,7 @@ TEST_F(CozzoneDialog, TheJournalReplaysToTheSameMoment) {
   build();
   S d(*view);
   run(d, [&](CMemoryControls& c) { solveGiven(d, c, L"60000", L"40000"); });
-  const double moment = root()->cozzoneMoment;
-  std::ostringstream macro;
-  for (const std::string& line : xscnLines()) macro << line << "\n";
-
-  CXSectionAnalysisDoc other(&frame);
-  other.OnNewDocument();
-  auto otherView = CThickSectionView::createFor(other);
-  otherView->EnsureRootSubSection();
-  buildRectangle(other);
-  std::istringstream in(macro.str());
-  std::ostringstream out;
-  JournalInterpreter interpreter(DocumentAutomationObject(other), out);
-  const JournalRunResult result = interpreter.Run(in);
-  ASSERT_TRUE(result.ok) << result.line << ": " << result.description << "\n" << macro.str();
-  EXPECT_DOUBLE_EQ(other.model()->rootSubSection()->cozzoneMoment, moment);
-  otherView.reset();
+  expectReplayedMoment(root()->cozzoneMoment);
 }
 
 // ---- the unsymmetric dialog ----
@@ -397,6 +399,46 @@ TEST_F(CozzoneDialog, UnsymmetricSolvesAndShowsBothStrains) {
     EXPECT_NEAR(number(c, U::IDC_COMPRESSIVE), 0.004, 1e-12);
     EXPECT_NEAR(root()->cozzoneTensileStrain, 0.012, 1e-12);
   });
+}
+
+}  // namespace cozzone_dialog_test
+
+namespace cozzone_dialog_test {
+
+// Stood on its short side (2 wide, 4 tall) the rectangle still has a
+// horizontal principal axis, now its strong one: M = fb b h^2 / 6 with
+// b 2 and h 4.
+TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
+  build(90.0);
+  S d(*view);
+  run(d, [&](CMemoryControls& c) {
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(messages().empty()) << messages().front().first.str();
+    const double expected = 80000.0 * 2.0 * 4.0 * 4.0 / 6.0;
+    EXPECT_NEAR(root()->cozzoneMoment, expected, 0.01 * expected);
+  });
+}
+
+// The unsymmetric dialog's journal, and a max shear after a symmetric
+// solution, replay to the same results.
+TEST_F(CozzoneDialog, UnsymmetricAndMaxShearJournalReplay) {
+  build();
+  S s(*view);
+  run(s, [&](CMemoryControls& c) {
+    solveGiven(s, c, L"60000", L"40000");
+    c.SetText(S::IDC_V, CString(L"1000"));
+    c.SetText(S::IDC_B, CString(L"0.5"));
+    s.OnCommand(S::IDC_MAX_SHEAR);
+  });
+  U d(*view);
+  run(d, [&](CMemoryControls& c) {
+    c.SetText(U::IDC_Y, CString(L"0.7"));
+    c.SetText(U::IDC_STRAIN, CString(L"0.007714"));
+    d.OnCommand(U::IDC_SOLVE);
+  });
+  ASSERT_TRUE(d.solved());
+  ASSERT_EQ(xscnLines().size(), 3u);
+  expectReplayedMoment(root()->cozzoneMoment);
 }
 
 }  // namespace cozzone_dialog_test

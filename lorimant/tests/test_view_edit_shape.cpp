@@ -12,6 +12,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CPointSet.h"
 #include "lorimant/shapes/CSector.h"
@@ -377,6 +378,78 @@ TEST_F(ViewEditShape, TheContextMenuEditEntryNeedsAPickedShape) {
   view->COpenGLView::m_pickList.RemoveTail();
   ASSERT_TRUE(view->RunCommand(C::Edit));
   EXPECT_TRUE(sectorOpen());
+}
+
+}  // namespace view_edit_shape_test
+
+namespace view_edit_shape_test {
+
+// A part turned and moved after it was built opens where it now lies: the
+// insertion point (3,4) turned 90 degrees about the origin and moved by
+// (1,2) is (-3,5), the rotation 30 + 90; OK unchanged rebuilds it there.
+TEST_F(ViewEditShape, ATurnedAndMovedProfileOpensWhereItLies) {
+  for (const ProfileCase& c : kProfileCases) {
+    SCOPED_TRACE(c.kind);
+    CString name;
+    name.Format(L"Moved%d", c.kind);
+    ASSERT_NE(buildProfile(c, name), nullptr);
+    ILorimant::RotateAll(*doc, 0, 0, 90);
+    ILorimant::TranslateAll(*doc, 1, 2);
+    CShapeAnalysis* part = model()->findShape(name);
+    ASSERT_NE(part, nullptr);
+    const std::vector<Point<double>> points = part->definingPoints;
+    pick(part);
+    ASSERT_TRUE(view->RunCommand(C::Edit));
+    D* dialog = profileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(dialog->m_originX, -3.0, 1e-9);
+    EXPECT_NEAR(dialog->m_originY, 5.0, 1e-9);
+    EXPECT_NEAR(dialog->m_rotation, 120.0, 1e-9);
+    dialog->OnOK();
+    EXPECT_TRUE(messages().empty()) << ::testing::PrintToString(messages());
+    const CShapeAnalysis* again = model()->findShape(name);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->definingPoints.size(), points.size());
+    // The I-beam's thirteenth point is no point of the part: its builder
+    // leaves it at zero, wherever the part is placed.
+    const std::size_t placed = c.kind == 14 ? points.size() - 1 : points.size();
+    for (std::size_t i = 0; i < placed; ++i) {
+      EXPECT_NEAR(again->definingPoints[i].x, points[i].x, 1e-9) << i;
+      EXPECT_NEAR(again->definingPoints[i].y, points[i].y, 1e-9) << i;
+    }
+    ILorimant::DeleteSubSectionAndChildShapes(*doc, name);
+    view->ClearPicks();
+    Hooks::reset();
+  }
+}
+
+}  // namespace view_edit_shape_test
+namespace view_edit_shape_test {
+
+// Mirrored in the y axis, every kind opens at the image of its insertion
+// point, (-3,4), turned 180 - 30 degrees: the placement of the part that,
+// mirrored again, is the one the user sees.
+TEST_F(ViewEditShape, AMirroredProfileOpensAtTheImageOfItsPlacement) {
+  for (const ProfileCase& c : kProfileCases) {
+    SCOPED_TRACE(c.kind);
+    CString name;
+    name.Format(L"Mirrored%d", c.kind);
+    CShapeAnalysis* part = buildProfile(c, name);
+    ASSERT_NE(part, nullptr);
+    view->mirrorShape(part, false, Point<double>(0, 0, 0), Point<double>(1, 0, 0));
+    pick(model()->findShape(name));
+    ASSERT_TRUE(view->RunCommand(C::Edit));
+    D* dialog = profileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(dialog->m_originX, -kX, 1e-9);
+    EXPECT_NEAR(dialog->m_originY, kY, 1e-9);
+    EXPECT_NEAR(dialog->m_rotation, 180.0 - kRotation, 1e-9);
+    dialog->OnCancel();
+    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    ILorimant::DeleteSubSectionAndChildShapes(*doc, name);
+    view->ClearPicks();
+    Hooks::reset();
+  }
 }
 
 }  // namespace view_edit_shape_test
