@@ -402,4 +402,22 @@ TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitle) {
   EXPECT_EQ(inside.green, before.green);
 }
 
+
+TEST_F(ViewPrint, APropertyFailureBeforeTheBlocksIsAPrintErrorAndTheReportStillPrints) {
+  // A hole alone: its area is negative, so computing the properties fails.
+  ILorimant::AddRectangle(*doc, L"root", L"Hole", 4, 2, 0, 0, 0, 1, 0, -1);
+  root()->forceRecalcProperties();
+  root()->scnPrpUTD(false);
+  settings().m_materials = FALSE;
+  std::unique_ptr<RecordedJob> job;
+  ASSERT_NO_THROW(job = print());
+  ASSERT_FALSE(host.captions.empty());
+  EXPECT_EQ(host.captions.back(), CString(L"Print Error"));
+  EXPECT_NE(host.messages.back().Find(L"area is zero or negative"), -1);
+  // The picture page, then the (empty) property tables and the shape table.
+  ASSERT_EQ(job->pages.size(), 2u);
+  EXPECT_NE(job->pages[0]->findText(CString(L"Page 1 of 2")), nullptr);
+  EXPECT_EQ(job->pageOf(L"Rectangle"), 2);
+  EXPECT_NE(job->pages[1]->findText(CString(L"Page 2 of 2")), nullptr);
+}
 }  // namespace

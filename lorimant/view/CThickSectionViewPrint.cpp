@@ -36,6 +36,25 @@ CString signText(const CShapeAnalysis& s) { return CString(s.isNegative() ? L"Ne
 
 CString materialName(const CShapeAnalysis& s) { return s.material() ? s.material()->name : CString(); }
 
+// Runs step; false, with the text of what it threw in *failure, when it
+// failed (the computations throw exceptions and bare texts alike).
+template <class F>
+bool runCatching(F step, CString* failure) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    *failure = CString(e.what());
+  } catch (const CException& e) {
+    *failure = e.ErrorText();
+  } catch (const char* e) {
+    *failure = CString(e);
+  } catch (const wchar_t* e) {
+    *failure = CString(e);
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- the commands ----
@@ -108,13 +127,11 @@ void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   // so that the property tables have their rows and heights.
   CXSectionAnalysis* m = model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  if (sub != nullptr && !sub->scnPrpUTD()) {
-    try {
-      sub->compute(sub->isMultipleMaterials(), 5, true);
-    } catch (const std::exception&) {
-      // The tables stay empty; page 1 still prints.
-    }
-  }
+  // A failure is told; the tables stay empty and the report still prints.
+  CString failure;
+  if (sub != nullptr && !sub->scnPrpUTD() &&
+      !runCatching([&] { sub->compute(sub->isMultipleMaterials(), 5, true); }, &failure))
+    showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
   makeReportBlocks();
   m_printing = true;
   m_reportPages = LayOutReport(m_reportBlocks, m_reportPageHeight, reportFirstTop(dc));
@@ -264,21 +281,13 @@ void CThickSectionView::printBlockPage(CDC* dc, int page) {
   dc->SetBkMode(TRANSPARENT);
   // A failure ends the page's blocks; the page still gets its footer.
   CString failure;
-  bool failed = true;
-  try {
-    for (ReportBlock& b : m_reportBlocks)
-      if (b.page == page) printReportBlock(dc, b);
-    failed = false;
-  } catch (const std::exception& e) {
-    failure = CString(e.what());
-  } catch (const CException& e) {
-    failure = e.ErrorText();
-  } catch (const char* e) {
-    failure = CString(e);
-  } catch (const wchar_t* e) {
-    failure = CString(e);
-  }
-  if (failed) showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
+  const bool printed = runCatching(
+      [&] {
+        for (ReportBlock& b : m_reportBlocks)
+          if (b.page == page) printReportBlock(dc, b);
+      },
+      &failure);
+  if (!printed) showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
   printPageFooter(dc, page, m_reportPages);
 }
 
