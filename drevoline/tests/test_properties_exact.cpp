@@ -341,3 +341,20 @@ TEST_F(ExactProps, HoleFlagTurnedOnAndOffAfterAComputation) {
     expectScaled(root->getValue(60), step.I, 3, 4, 1e-12, "Ixx about the centroid");
   }
 }
+
+TEST_F(ExactProps, SquareSplitsAlongItsDiagonalsThroughTheCorners) {
+  // Equal moments put the principal axes at 45 degrees: the equal-area
+  // lines are the diagonals, through two corners each. Each half is a
+  // right triangle whose centroid lies a third of the half-diagonal away.
+  build(qhtShapeRectangle, 1, 1, 2, 2, 90);
+  ASSERT_TRUE(root->forceRecalcProperties());
+  expectScaled(root->getValue(39), 45, 1, 0, 1e-10, "principal angle");
+  const double diagonal = 2 * 2 * (std::sqrt(2.0) / 3);  // area 4, twice half of it at d/3
+  expectScaled(root->getValue(128), diagonal, 2, 3, 1e-12, "principal Zx");
+  expectScaled(root->getValue(129), diagonal, 2, 3, 1e-12, "principal Zy");
+  expectScaled(root->principalPlasticCentroid.x, 2, 2, 1, 1e-12, "centre x");
+  expectScaled(root->principalPlasticCentroid.y, 2, 2, 1, 1e-12, "centre y");
+  // About the model axes, the sides' values: b h² / 4.
+  expectScaled(root->plasticZx, 2, 2, 3, 1e-12, "Zx");
+  expectScaled(root->plasticZy, 2, 2, 3, 1e-12, "Zy");
+}
