@@ -30,6 +30,12 @@ TEST(JournalNumber, ShortFormWhereItReadsBackElseTheShortestExactText)
         {1.0 / 3.0, "0.3333333333333333"},   // and 0.333333
         {123456789.0, "123456789"},          // and 1.23457e+08
         {-2.0 / 3.0, "-0.6666666666666666"},
+        {0.1 + 0.2, "0.30000000000000004"},  // "%g" would give 0.3, another double
+        {-0.0, "-0"},                        // the sign of zero is kept
+        {1e300, "1e+300"},
+        {5e-324, "4.94066e-324"},            // the least denormal: "%g" reads back to it
+        {2.2250738585072009e-308, "2.225073858507201e-308"},  // the largest denormal
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {std::numeric_limits<double>::infinity(), "inf"},
         {-std::numeric_limits<double>::infinity(), "-inf"},
     };

@@ -85,18 +85,23 @@ struct PointD {
   double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
 };
 
-// One arc's arrays, read directly (no checks per point).
+// One arc's arrays, read directly (no checks per point). Points come out
+// relative to the origin (ox, oy): the control points are moved before
+// they are combined, so an arc far from the origin keeps its digits.
 struct ArcView {
   const double* U = nullptr;
   const Point<double>* P = nullptr;
   const double* w = nullptr;  // null for a non-rational arc
   int p = 0;
+  double ox = 0.0, oy = 0.0;
 
-  explicit ArcView(const Bspline& arc)
+  explicit ArcView(const Bspline& arc, double originX = 0.0, double originY = 0.0)
       : U(arc.knotVector().GetData()),
         P(arc.controlPoints().GetData()),
         w(arc.isRational() ? arc.weightArray().GetData() : nullptr),
-        p(arc.deg()) {}
+        p(arc.deg()),
+        ox(originX),
+        oy(originY) {}
 
   // The point and derivative at local u of span k (U[k] <= u <= U[k+1]),
   // from the basis functions and their derivatives.
@@ -128,11 +133,12 @@ struct ArcView {
       }
       const int i = k - p + r;
       const double wi = w ? w[i] : 1.0;
-      X += N * wi * P[i].x;
-      Y += N * wi * P[i].y;
+      const double px = P[i].x - ox, py = P[i].y - oy;
+      X += N * wi * px;
+      Y += N * wi * py;
       W += N * wi;
-      dX += dN * wi * P[i].x;
-      dY += dN * wi * P[i].y;
+      dX += dN * wi * px;
+      dY += dN * wi * py;
       dW += dN * wi;
     }
     PointD out;
@@ -246,18 +252,18 @@ double spanReach(const Bspline& arc, int k, const Point<double>& O) {
 
 AreaMoments arcMoments(const Bspline& arc, const Point<double>& O) {
   double m[6] = {0, 0, 0, 0, 0, 0};
-  const ArcView view(arc);
+  const ArcView view(arc, O.x, O.y);
   eachSpan(arc, [&](int k, double u0, double u1) {
     if (arc.deg() == 1) {
       const PointD a = view.at(k, u0), b = view.at(k, u1);
-      segmentMoments(a.x - O.x, a.y - O.y, b.x - O.x, b.y - O.y, m);
+      segmentMoments(a.x, a.y, b.x, b.y, m);
       return;
     }
     // Fan integrands: c = x y' - y x' about O; the triangle (O, P, P + dP)
     // has area c/2, centroid 2P/3 and second moments P P^T c/4 (per dt).
     auto f = [&](double u, double* v) {
       const PointD q = view.at(k, u);
-      const double x = q.x - O.x, y = q.y - O.y;
+      const double x = q.x, y = q.y;
       const double c = x * q.dy - y * q.dx;
       v[0] = c / 2.0;
       v[1] = x * c / 3.0;

@@ -272,3 +272,89 @@ TEST(ExactSplit, CurvedArcsSplitAsAFineFanDoes) {
     }
   }
 }
+
+TEST_F(ExactProps, TeeWhoseEqualAreaAxisRunsAlongAnEdgeAtEveryScaleAndOffset) {
+  // Flange [0, 10] x [10, 11] and web [4.5, 5.5] x [0, 10], scaled by s and
+  // moved by (X, Y): powers of two keep every corner exact, so any error is
+  // the computation's. The equal-area line y = 10 is the shared edge.
+  struct Case {
+    double s, X, Y;
+  };
+  const double far = 1048576.0;  // 2^20
+  const Case cases[] = {{1, 0, 0},          {1, far, -2 * far},         {1.0 / 1024, 0, 0},
+                        {1.0 / 1024, 1024, -512}, {1024, 0, 0},         {1024, far * 1024, far * 512}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("s " + std::to_string(c.s) + " at " + std::to_string(c.X) + ", " + std::to_string(c.Y));
+    CXSectionAnalysis fresh;
+    CSubSection* r = fresh.rootSubSection();
+    auto box = [&](double x0, double y0, double w, double h) {
+      auto* s = new CShapeAnalysis(&fresh);
+      CString n(("t" + std::to_string(++count)).c_str());
+      s->sector(r, &fresh, n, c.X + c.s * x0, c.Y + c.s * y0, c.s * w, c.s * h, 0, 90, 90, qhtShapeRectangle, 0, 1, 0,
+                false);
+    };
+    box(0, 10, 10, 1);
+    box(4.5, 0, 1, 10);
+    ASSERT_TRUE(r->forceRecalcProperties());
+    const double s = c.s;
+    // Integrals of x² and y² about the centroid (5, 7.75): flange and web.
+    const double ixx = 1000.0 / 12 + 10.0 / 12;
+    const double iyy = 10.0 / 12 + 10 * 2.75 * 2.75 + 1000.0 / 12 + 10 * 2.75 * 2.75;
+    expectScaled(r->getValue(17), 20 * s * s, s, 2, 1e-12, "area");
+    expectScaled(r->getValue(132) - c.X, 5 * s, s, 1, 1e-12, "centroid x");
+    expectScaled(r->getValue(133) - c.Y, 7.75 * s, s, 1, 1e-12, "centroid y");
+    expectScaled(r->getValue(60), ixx * std::pow(s, 4), s, 4, 1e-12, "Ixx");
+    expectScaled(r->getValue(62), iyy * std::pow(s, 4), s, 4, 1e-12, "Iyy");
+    expectScaled(r->getValue(61), 0, s, 4, 1e-12, "Ixy");
+    // Split by x = 5: two halves of flange and web; split by y = 10.
+    expectScaled(r->plasticZx, (25 + 2.5) * s * s * s, s, 3, 1e-12, "plastic Zx");
+    expectScaled(r->plasticZy, (5 + 50) * s * s * s, s, 3, 1e-12, "plastic Zy");
+    expectScaled(r->plasticCentroid.x - c.X, 5 * s, s, 1, 1e-12, "plastic axis x");
+    expectScaled(r->plasticCentroid.y - c.Y, 10 * s, s, 1, 1e-12, "plastic axis y");
+  }
+}
+
+TEST_F(ExactProps, DiskFarFromTheOriginKeepsItsPlasticDigits) {
+  // Radius 1 about (2^20, 2^21): every control point is exact.
+  build(qhtShapeDisk, 1048576.0, 2097152.0, 1, 0, 0);
+  ASSERT_TRUE(root->forceRecalcProperties());
+  expectScaled(root->getValue(17), kPi, 1, 2, 1e-12, "area");
+  expectScaled(root->getValue(60), kPi / 4, 1, 4, 1e-12, "Ixx");
+  expectScaled(root->plasticZx, 4.0 / 3, 1, 3, 1e-12, "plastic Zx");
+  expectScaled(root->plasticZy, 4.0 / 3, 1, 3, 1e-12, "plastic Zy");
+}
+
+TEST_F(ExactProps, HoleFlagTurnedOnAndOffAfterAComputation) {
+  // The inner disk's outline stays where it is: only its sign changes, so
+  // its kept integrals must follow the sign, not the geometry alone.
+  build(qhtShapeDisk, 2, 1, 3, 0, 0);
+  CShapeAnalysis* inner = build(qhtShapeDisk, 2, 1, 2, 0, 0);
+  const struct {
+    int sign;
+    double area, I;
+  } steps[] = {{1, 13 * kPi, (81 + 16) * kPi / 4}, {-1, 5 * kPi, (81 - 16) * kPi / 4}, {1, 13 * kPi, (81 + 16) * kPi / 4}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sign);
+    inner->boundary->sign(step.sign);
+    ASSERT_TRUE(root->forceRecalcProperties());
+    expectScaled(root->getValue(17), step.area, 3, 2, 1e-12, "area");
+    expectScaled(root->getValue(60), step.I, 3, 4, 1e-12, "Ixx about the centroid");
+  }
+}
+
+TEST_F(ExactProps, SquareSplitsAlongItsDiagonalsThroughTheCorners) {
+  // Equal moments put the principal axes at 45 degrees: the equal-area
+  // lines are the diagonals, through two corners each. Each half is a
+  // right triangle whose centroid lies a third of the half-diagonal away.
+  build(qhtShapeRectangle, 1, 1, 2, 2, 90);
+  ASSERT_TRUE(root->forceRecalcProperties());
+  expectScaled(root->getValue(39), 45, 1, 0, 1e-10, "principal angle");
+  const double diagonal = 2 * 2 * (std::sqrt(2.0) / 3);  // area 4, twice half of it at d/3
+  expectScaled(root->getValue(128), diagonal, 2, 3, 1e-12, "principal Zx");
+  expectScaled(root->getValue(129), diagonal, 2, 3, 1e-12, "principal Zy");
+  expectScaled(root->principalPlasticCentroid.x, 2, 2, 1, 1e-12, "centre x");
+  expectScaled(root->principalPlasticCentroid.y, 2, 2, 1, 1e-12, "centre y");
+  // About the model axes, the sides' values: b h² / 4.
+  expectScaled(root->plasticZx, 2, 2, 3, 1e-12, "Zx");
+  expectScaled(root->plasticZy, 2, 2, 3, 1e-12, "Zy");
+}

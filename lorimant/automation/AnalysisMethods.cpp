@@ -72,14 +72,19 @@ double cozzoneResult(const CSubSection& s, int id)
 
 // The Cozzone results are kept only by a Cozzone solution: before one,
 // their zeros are no result.
+// A section changed since they were kept makes them stale.
 void refuseWithoutCozzone(const CSubSection& s)
 {
-    if (s.cozzoneFb != 0.0 || s.cozzoneMoment != 0.0) return;
     CString text;
-    text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
-                L"ComputeCozzonePlasticMomentsGivenFo first.",
-                s.name().GetString());
-    AfxThrowOleDispatchException(1, text);
+    if (s.cozzoneFb == 0.0 && s.cozzoneMoment == 0.0)
+        text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
+                    L"ComputeCozzonePlasticMomentsGivenFo first.",
+                    s.name().GetString());
+    else if (!s.scnPrpUTD())
+        text.Format(L"The Cozzone results of sub-section \"%s\" are out of date (the section changed since "
+                    L"they were computed): run ComputeCozzonePlasticMomentsGivenFo again.",
+                    s.name().GetString());
+    if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
 }
 
 }  // namespace

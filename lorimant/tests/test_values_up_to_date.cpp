@@ -87,6 +87,37 @@ TEST_F(UpToDate, GeometricValuesAreRefusedUntilComputedAndAgainAfterAnEdit) {
   expectRefused(invoke(L"GetValue", {I2(12)}, &r), 1, L"GetValue has unrecognized valueID");
 }
 
+TEST_F(UpToDate, UndoRedoAndOpenNeverHandBackTheOtherGeometrysArea) {
+  // 10 x 5, computed; then 2 x 1 more, computed: undo and redo swap the
+  // geometry, so the area asked for is either refused or that of the
+  // geometry now in place, never the one computed for the other.
+  ok(L"AddRectangle", rectangleArgs(L"R", 10, 5));
+  ok(L"ComputeGeomSectionProperties", {});
+  ok(L"AddRectangle", rectangleArgs(L"more", 2, 1, 20));
+  ok(L"ComputeGeomSectionProperties", {});
+  ASSERT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 52.0);
+  auto areaOrRefused = [&](double expected, const char* when) {
+    COleVariant r;
+    const HRESULT hr = invoke(L"GetValue", {I2(SA_Area)}, &r);
+    if (hr == S_OK)
+      EXPECT_DOUBLE_EQ(r.dblVal, expected) << when;
+    else
+      EXPECT_EQ(excep.wCode, 1) << when;
+  };
+  ok(L"Undo", {});
+  areaOrRefused(50.0, "after undo");
+  ok(L"Redo", {});
+  areaOrRefused(52.0, "after redo");
+  ok(L"ComputeGeomSectionProperties", {});
+  const fs::path file = root_ / "two.lor";
+  ok(L"FileSave", {COleVariant(CString(file.c_str()))});
+  ok(L"ClearAll", {});
+  ok(L"AddRectangle", rectangleArgs(L"R", 1, 1));
+  ok(L"ComputeGeomSectionProperties", {});
+  ok(L"FileOpen", {COleVariant(CString(file.c_str()))});
+  areaOrRefused(52.0, "after open");
+}
+
 TEST_F(UpToDate, PlasticValuesWithoutAMeshNameTheMesh) {
   solid(root(), L"plate", 0, 0, 4, 2);
   ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
@@ -133,6 +164,11 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_MSBENDING)}), 0.0);
   ok(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(60.0)});
   EXPECT_GT(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), 0.0);
+  // An edit leaves them standing for a section that is no longer there.
+  ok(L"AddRectangle", rectangleArgs(L"more", 1, 1, 10));
+  EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}),
+            "The Cozzone results of sub-section \"root\" are out of date (the section changed since they were "
+            "computed): run ComputeCozzonePlasticMomentsGivenFo again.");
 }
 
 TEST_F(UpToDate, JournalledTranslationsReplayBitForBit) {
