@@ -68,6 +68,11 @@ TEST_F(ShapeDatabaseTest, BritishShapesReadFromTheirTables) {
   EXPECT_EQ(field(*channel, L"flangeSlope"), 0.0);
   EXPECT_EQ(field(*channel, L"toeRadius"), 0.0);
   EXPECT_EQ(channels->grid().size(), 8u);
+  // Blanks around the numbers of a channel's name do not hide them.
+  ASSERT_TRUE(channels->OnSelchangeSectionList(L"260 x 75 x 28"));
+  EXPECT_EQ(field(*channel, L"webLength"), 26.0);
+  EXPECT_NEAR(field(*channel, L"lowerFlangeLength"), 7.5, 1e-15);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
 TEST_F(ShapeDatabaseTest, MismatchedOrShortSectionLeavesTheDialogUnchanged) {
