@@ -39,7 +39,7 @@ double at(const std::vector<double>& values, std::size_t i) {
 }
 
 // The numbers of a section name split at any of the separators; each read
-// as the number it begins with (0 when none).
+// as the number it begins with after any blanks (0 when none).
 std::vector<double> nameNumbers(const std::string& text, const char* separators) {
   std::vector<double> numbers;
   std::size_t start = 0;
@@ -48,8 +48,10 @@ std::vector<double> nameNumbers(const std::string& text, const char* separators)
     if (end > start) {
       double value = 0.0;
       const char* first = text.data() + start;
-      if (*first == '+') ++first;
-      if (std::from_chars(first, text.data() + end, value).ec != std::errc()) value = 0.0;
+      const char* last = text.data() + end;
+      while (first != last && (*first == ' ' || *first == '\t')) ++first;
+      if (first != last && *first == '+') ++first;
+      if (std::from_chars(first, last, value).ec != std::errc()) value = 0.0;
       numbers.push_back(value);
     }
     start = end + 1;

@@ -67,9 +67,14 @@ void checkAreas(CXSectionAnalysisDoc& doc, int kind, const std::vector<std::stri
   }
 }
 
-TEST_F(ShapeDatabaseTest, EveryWShapeAndTeeHasItsClosedFormArea) {
+// W and WT apart, so that the sharded test run builds them side by side.
+TEST_F(ShapeDatabaseTest, EveryWShapeHasItsClosedFormArea) {
   doc->setUnitSystem(1);
   checkAreas(*doc, 14, {"W"}, [this] { return openProfile(14); });
+}
+
+TEST_F(ShapeDatabaseTest, EveryTeeHasItsClosedFormArea) {
+  doc->setUnitSystem(1);
   checkAreas(*doc, 11, {"WT"}, [this] { return openProfile(11); });
 }
 

@@ -68,6 +68,11 @@ TEST_F(ShapeDatabaseTest, BritishShapesReadFromTheirTables) {
   EXPECT_EQ(field(*channel, L"flangeSlope"), 0.0);
   EXPECT_EQ(field(*channel, L"toeRadius"), 0.0);
   EXPECT_EQ(channels->grid().size(), 8u);
+  // Blanks around the numbers of a channel's name do not hide them.
+  ASSERT_TRUE(channels->OnSelchangeSectionList(L"260 x 75 x 28"));
+  EXPECT_EQ(field(*channel, L"webLength"), 26.0);
+  EXPECT_NEAR(field(*channel, L"lowerFlangeLength"), 7.5, 1e-15);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
 TEST_F(ShapeDatabaseTest, MismatchedOrShortSectionLeavesTheDialogUnchanged) {
@@ -165,6 +170,36 @@ TEST_F(ShapeDatabaseTest, EuropeanBeamsFilterTheirWarpingConstantExactly) {
   EXPECT_EQ(field(*beam, L"flangeRadius"), 0.0);
   EXPECT_EQ(field(*beam, L"toeRadius"), 0.0);
   EXPECT_EQ(browser->grid()[8].value, 1234567.0);
+}
+
+// A made-up US table: the fillet is kdes less tf only when that exceeds
+// 0.001 in, else tf; a label holding a quote is looked up as written.
+TEST_F(ShapeDatabaseTest, AiscFilletFallsBackToTheFlangeThicknessAndQuotedLabelsRead) {
+  gAISCShapesDatabase = CString::FromUtf8((root_ / "AISCShapes.sqlite").string());
+  writeDatabase(root_ / "AISCShapes.sqlite",
+                {"CREATE TABLE AISCShapes1 (AISC_Manual_Label TEXT PRIMARY KEY, Type, W, A, d, b, t, tw, tf, bf, kdes, "
+                 "k1, Ix, Iy, Sx, Sy, rx, ry, Zx, Zy, J, Cw, ro)",
+                 "INSERT INTO AISCShapes1 (AISC_Manual_Label, Type, W, d, tw, tf, bf, kdes) VALUES "
+                 "('W10X1', 'W', 1, 10, 0.5, 1, 6, 1), ('W10X2', 'W', 2, 10, 0.5, 1, 6, 1.0005), "
+                 "('W10X3', 'W', 3, 10, 0.5, 1, 6, 1.25), ('W10X4''A', 'W', 4, 10, 0.5, 0.75, 6, 1.5)"});
+  struct FilletCase {
+    const wchar_t* label;
+    double fillet;
+    double weight;
+  };
+  const FilletCase cases[] = {{L"W10X1", 1.0, 1}, {L"W10X2", 1.0, 2}, {L"W10X3", 0.25, 3}, {L"W10X4'A", 0.75, 4}};
+  doc->setUnitSystem(1);
+  auto beam = openProfile(14);
+  auto browser = browse(*beam, 0);
+  EXPECT_EQ(browser->sections().size(), 4u);
+  for (const FilletCase& c : cases) {
+    ASSERT_TRUE(browser->OnSelchangeSectionList(c.label)) << CString(c.label).ToUtf8();
+    EXPECT_EQ(beam->m_name, CString(c.label));
+    EXPECT_NEAR(field(*beam, L"upperRightFilletRadius"), c.fillet, 1e-12) << CString(c.label).ToUtf8();
+    ASSERT_FALSE(browser->grid().empty());
+    EXPECT_EQ(browser->grid().front().value, c.weight);
+  }
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
 }  // namespace shape_database_fixture_test

@@ -33,7 +33,8 @@ inline void writeDatabase(const fs::path& file, const std::vector<std::string>& 
 
 // British fixture (millimetres; some numbers stored as text). The equal
 // angles' Ixy spans 100..600 and the unequal angles' Ix 50..400. The PFC
-// 300x90x41 has a depth of 302 mm against its name's 300.
+// 300x90x41 has a depth of 302 mm against its name's 300; 260 x 75 x 28
+// spells its name with blanks.
 inline std::vector<std::string> britishFixture() {
   return {
       "CREATE TABLE EqAngles (id TEXT, r1, r2, A, Ixy, rxy, Iu, Iv, ru, rv, Zx, Zy, J)",
@@ -48,6 +49,7 @@ inline std::vector<std::string> britishFixture() {
       "CREATE TABLE PFC (id TEXT, B, D, t, T_1, r, A, Ix, Iy, rx, ry, Zx, Zy, J)",
       "INSERT INTO PFC VALUES ('430x100x64', 100, 430, 11, 19, 15, 82.1, 21900, 722, 16.3, 2.97, 1220, 123, 63)",
       "INSERT INTO PFC VALUES ('300x90x41', 90, 302, 9, 15.5, 12, 52.7, 7220, 404, 11.7, 2.77, 568, 81.7, 28.8)",
+      "INSERT INTO PFC VALUES ('260 x 75 x 28', 75, 260, 7, 12, 12, 35.1, 3620, 202, 10.2, 2.4, 324, 47.3, 11.7)",
       "CREATE TABLE UB (id TEXT, h, b, s, t, r, A, Ix, Iy, rx, ry, Zx, Zy, J)",
       "INSERT INTO UB VALUES ('203x133x25', 203.2, 133.2, 5.7, 7.8, 7.6, 32, 2340, 308, 8.56, 3.1, 258, 71, 5.96)",
       "CREATE TABLE UC (id TEXT, h, b, s, t, r, A, Ix, Iy, rx, ry, Zx, Zy, J)",
