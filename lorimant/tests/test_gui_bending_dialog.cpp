@@ -35,16 +35,11 @@ class GuiBendingDialog : public GuiSectionViewTest {
   void SetUp() override {
     GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    units = gUnitSystem;
-    openDocument(1);
-    bending_dialog_test::buildSection(*doc);
-    view->RebuildAndRedraw();
-    showInFrame();
+    openBuiltSection(bending_dialog_test::buildSection);
   }
   void TearDown() override {
     dialog.reset();
     GuiSectionViewTest::TearDown();
-    gUnitSystem = units;
   }
 
   CUnrestrainedBendingDlg& openDialog(int restrained) {
@@ -72,7 +67,6 @@ class GuiBendingDialog : public GuiSectionViewTest {
   }
 
   std::unique_ptr<BendingDialogLogic> dialog;
-  EUnitSystem units = SI;
 };
 
 TEST_F(GuiBendingDialog, UnrestrainedApplyShowsResultsAndTwoRows) {

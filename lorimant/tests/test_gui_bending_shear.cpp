@@ -32,16 +32,11 @@ class GuiBendingShear : public GuiSectionViewTest {
   void SetUp() override {
     GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    units = gUnitSystem;
-    openDocument(1);
-    bending_dialog_test::buildSection(*doc);
-    view->RebuildAndRedraw();
-    showInFrame();
+    openBuiltSection(bending_dialog_test::buildSection);
   }
   void TearDown() override {
     bending.reset();
     GuiSectionViewTest::TearDown();
-    gUnitSystem = units;
   }
   std::vector<std::string> lastLines(size_t n) const {
     const auto all = lines(doc->journal()->path());
@@ -49,7 +44,6 @@ class GuiBendingShear : public GuiSectionViewTest {
   }
 
   std::unique_ptr<BendingDialogLogic> bending;
-  EUnitSystem units = SI;
 };
 
 TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {

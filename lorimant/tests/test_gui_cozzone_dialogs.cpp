@@ -59,16 +59,11 @@ class GuiCozzoneDialogs : public GuiSectionViewTest {
   void SetUp() override {
     GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    units = gUnitSystem;
-    openDocument(1);
-    cozzone_test::buildRectangle(*doc);
-    view->RebuildAndRedraw();
-    showInFrame();
+    openBuiltSection([](CXSectionAnalysisDoc& d) { cozzone_test::buildRectangle(d); });
   }
   void TearDown() override {
     CDialog::SetModalHook(nullptr);
     GuiSectionViewTest::TearDown();
-    gUnitSystem = units;
   }
   std::string lastLine() const { return lines(doc->journal()->path()).back(); }
   // The window of the calculator that the command opened.
@@ -80,7 +75,6 @@ class GuiCozzoneDialogs : public GuiSectionViewTest {
     return logic != nullptr ? dynamic_cast<Window*>(logic->window()) : nullptr;
   }
 
-  EUnitSystem units = SI;
 };
 
 TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {

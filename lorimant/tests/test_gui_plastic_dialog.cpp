@@ -32,21 +32,14 @@ class GuiPlasticDialog : public GuiSectionViewTest {
   void SetUp() override {
     GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    units = gUnitSystem;
-    openDocument(1);
-    bending_dialog_test::buildSection(*doc);
-    auto metal = doc->model()->materials.GetHead();
-    metal->maxTensileStrain = metal->maxCompressionStrain = 0.01;
-    view->RebuildAndRedraw();
-    showInFrame();
-  }
-  void TearDown() override {
-    GuiSectionViewTest::TearDown();
-    gUnitSystem = units;
+    openBuiltSection([](CXSectionAnalysisDoc& d) {
+      bending_dialog_test::buildSection(d);
+      auto metal = d.model()->materials.GetHead();
+      metal->maxTensileStrain = metal->maxCompressionStrain = 0.01;
+    });
   }
   std::string lastLine() const { return lines(doc->journal()->path()).back(); }
 
-  EUnitSystem units = SI;
 };
 
 TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {

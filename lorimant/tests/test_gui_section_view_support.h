@@ -6,7 +6,9 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <optional>
 
+#include "analysis/model/Globals.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/SectionCanvas.h"
@@ -34,6 +36,7 @@ class GuiSectionViewTest : public GuiLorimantTest {
     view.reset();
     doc.reset();
     GuiLorimantTest::TearDown();
+    if (m_savedUnits) gUnitSystem = *m_savedUnits;
   }
 
   // A new document in the unit system given, its view (640 x 480) and the
@@ -53,9 +56,23 @@ class GuiSectionViewTest : public GuiLorimantTest {
     gui_test::Flush();
   }
 
+  // A US-unit document holding what build makes, drawn and shown in a
+  // frame; the program-wide unit system is given back at tear-down.
+  template <class Build>
+  void openBuiltSection(Build build) {
+    m_savedUnits = gUnitSystem;
+    openDocument(1);
+    build(*doc);
+    view->RebuildAndRedraw();
+    showInFrame();
+  }
+
   std::unique_ptr<CXSectionAnalysisDoc> doc;
   std::unique_ptr<CThickSectionView> view;
   wxFrame* frame = nullptr;
+
+ private:
+  std::optional<EUnitSystem> m_savedUnits;
 };
 
 }  // namespace gui_lorimant_test

@@ -6,6 +6,7 @@
 #include "analysis/geometry/PlanarGeometry.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Types.h"
 
 namespace {
@@ -123,48 +124,48 @@ const std::vector<ProfileTableLayout>& profileLayouts() {
         L"Lower Flange Length", L"Lower Left Flange Thickness", L"Lower Right Radius", L"Lower Left Radius",
         L"Lower Angle", L"Upper Left Flange Length", L"Upper Right Flange Thickness", L"Upper Flange Length",
         L"Upper LeftF lange Thickness", L"Upper Right Radius", L"Upper Left Radius", L"Upper Angle"},
-       17, 18, 10, false, false, 8},
+       10, false, false, 8},
       {12,
        L"EXTRUDED L: %s",
        {L"Web Length", L"Web Thickness", L"Flange Length", L"Flange Thickness", L"Radius", L"Angle"},
-       7, 8, 6, true, false, 6},
+       6, true, false, 6},
       {11,
        L"EXTRUDED T: %s",
        {L"Web Length", L"Web Thickness", L"Lower Left Flange Length", L"Lower Right Flange Thickness",
         L"Lower  Flange Length", L"Lower Left Flange Thickness", L"Lower Right Radius", L"Lower Left Radius",
         L"Lower Angle"},
-       10, 11, 7, false, false, 7},
+       7, false, false, 7},
       {15,
        L"EXTRUDED C: %s",
        {L"Web Length", L"Web Thickness", L"Lower Flange Length", L"Lower Right FlangeThickness",
         L"Lower Right Radius", L"Lower Angle", L"Upper Flange Length", L"Upper Right Flange Thickness",
         L"Upper Right Radius", L"Upper Angle"},
-       11, 12, 8, false, false, 8},
+       8, false, false, 8},
       {16,
        L"EXTRUDED Z: %s",
        {L"Web Length", L"Web Thickness", L"Lower Flange Length", L"Lower Left Thickness", L"Lower Left Radius",
         L"Lower Angle", L"UpperFlangeLength", L"UpperRightFlangeThickness", L"UpperRightRadius", L"UpperAngle"},
-       11, 12, 10, false, true, 15},
+       10, false, true, 15},
       {19,
        L"EXTRUDED J: %s",
        {L"web Length", L"web Thickness", L"Lower FlangeLength", L"Lower FlangeThickness", L"Lower Radius",
         L"Lower Angle", L"Upper LeftFlangeLength", L"Upper RightFlangeThickness", L"Upper FlangeLength",
         L"Upper LeftFlangeThickness", L"Upper RightRadius", L"Upper LeftRadius", L"UpperAngle"},
-       14, 15, 9, false, false, 8},
+       9, false, false, 8},
       {17,
        L"FORMED C: %s",
        {L"Web Length", L"Upper Flange Length", L"Web Thickness", L"Upper Radius", L"Upper Angle",
         L"Lower Flange Length", L"Lower Radius", L"Lower Angle"},
-       9, 10, 7, false, false, 7},
+       7, false, false, 7},
       {18,
        L"FORMED Z: %s",
        {L"Web Length", L"Upper Flange Length", L"Web Thickness", L"Upper Right Radius", L"Upper Angle",
         L"Lower Flange Length", L"Lower Left Radius", L"Lower Angle"},
-       9, 10, 6, false, false, 7},
+       6, false, false, 7},
       {13,
        L"FORMED_L: %s",
        {L"Web Length", L"Flange Length", L"Web Thickness", L"Radius", L"Angle"},
-       6, 7, 5, false, false, 4},
+       5, false, false, 4},
   };
   return layouts;
 }
@@ -241,8 +242,8 @@ std::vector<ProfileTableItem> ProfileItems(const CSubSection& sub, const Profile
   std::vector<ProfileTableItem> items;
   for (std::size_t i = 0; i < layout.dimensions.size(); ++i)
     items.push_back({layout.dimensions[i], argument(sub, static_cast<int>(i))});
-  const int originIndex = static_cast<int>(argument(sub, layout.originArgument - 1));
-  const int directionIndex = static_cast<int>(argument(sub, layout.directionArgument - 1));
+  const int originIndex = static_cast<int>(argument(sub, ProfileStoredPosition(layout.kind, kStoredOrigin)));
+  const int directionIndex = static_cast<int>(argument(sub, ProfileStoredPosition(layout.kind, kStoredDirection)));
   const CShapeAnalysis* shape = profileShape(sub);
   if (shape == nullptr) AfxThrowInvalidArgException();
   const Point<double>& origin = definingPoint(*shape, originIndex);

@@ -57,8 +57,6 @@ struct ProfileTableLayout {
   int kind;
   const wchar_t* title;  // a format taking the sub-section's name
   std::vector<const wchar_t*> dimensions;
-  int originArgument;     // argument positions (from 1) of the point indices
-  int directionArgument;
   int leftCount;          // items in the left name-value pair
   bool pointIds;          // "Origin Pt Id" and "Direction Pt Id"
   bool rightBelowLeft;    // the right pair continues under the left one
