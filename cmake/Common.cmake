@@ -129,10 +129,13 @@ endfunction()
 # Anonymous-namespace helpers of one batch share one namespace: two files
 # that define the same helper fail to compile together, never silently.
 function(lorimant_unity_batches target)
+  if(NOT DEFINED unity_key_regex)
+    set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   foreach(source ${ARGN})
-    file(STRINGS ${source} lines REGEX "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
+    file(STRINGS ${source} lines REGEX "${unity_key_regex}")
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
     if(NOT DEFINED count_${key})
@@ -143,6 +146,25 @@ function(lorimant_unity_batches target)
     set_source_files_properties(${source} TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
+endfunction()
+
+# Compiles a library's files in batches as the test files are: most of each
+# file's time went on the same platform, standard and wx headers. Only
+# files with the same file-scope `using namespace` lines share a batch: a
+# using-declaration, alias or namespace alias that meets another of the
+# same name fails to compile, while a using-directive could silently bring
+# another overload into the files after it. Two files of a batch must not
+# define the same file-local name; a file that does and cannot be renamed
+# yet is kept out with SKIP_UNITY_BUILD_INCLUSION.
+option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
+function(lorimant_unity_library target)
+  if(NOT LORIMANT_UNITY_LIBRARIES)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(unity_key_regex "^using namespace [A-Za-z_:]+")
+  lorimant_unity_batches(${target} ${sources})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
