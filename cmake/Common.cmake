@@ -66,6 +66,7 @@ function(lorimant_tests name)
   # name that two files of a batch both define is a compile error, so a
   # clash cannot pass unseen.
   if(LORIMANT_UNITY_TESTS)
+    set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
     lorimant_unity_batches(${name} ${test_sources})
   endif()
   # Test code itself runs little: compiled without optimisation it builds
