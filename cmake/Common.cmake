@@ -97,9 +97,12 @@ function(lorimant_tests name)
   add_test(NAME ${name}.gui COMMAND ${name} --gtest_filter=Gui*)
   add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=Interop*)
   set_tests_properties(${name}.interop PROPERTIES LABELS interop TIMEOUT 900 ENVIRONMENT "${env}")
-  # The window tests share one X display and are timing-sensitive under
-  # load: they run alone, a few seconds in all.
-  set_tests_properties(${name}.gui PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  # The window tests share one X display: no two executables' window tests
+  # run at once. Tests without windows may run beside them; the main
+  # program's window tests take minutes, and a second core left idle that
+  # long made the whole run a quarter longer.
+  set_tests_properties(${name}.gui PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT "${env}"
+                       RESOURCE_LOCK x_display)
 endfunction()
 
 # Registers tests of the executable name that are kept disabled because
