@@ -38,6 +38,7 @@ constexpr int kToolWidth = 22;
 constexpr const wchar_t* kStartPage = L"Construction";
 
 using wx_convert::toWx;
+
 const struct {
   RibbonKind kind;
   wxRibbonButtonKind wx;

@@ -22,8 +22,6 @@ struct Registration {
     bool suppressed = false;
 };
 
-// True when window is inside (or is) ancestor, following parents; a popup
-// (the date picker's calendar) has its control as parent.
 using wx_convert::isInside;
 
 // What outside an editor ends every open edit: scrolling, menus, mouse

@@ -21,7 +21,8 @@ inline wxString toWx(const CString& text) { return wxString(text.GetString()); }
 // A wx text as a CString.
 inline CString fromWx(const wxString& text) { return CString(text.ToStdWstring()); }
 
-// True when window is ancestor or lies inside it.
+// True when window is inside (or is) ancestor, following parents; a popup
+// (the date picker's calendar) has its control as parent.
 inline bool isInside(const wxWindow* window, const wxWindow* ancestor)
 {
     for (; window != nullptr; window = window->GetParent())
