@@ -695,6 +695,20 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // Equal-area axis and plastic modulus of the split along coordinate k.
   void equalAreaSplit(const std::vector<PlasticCurve>& curves, int k, double* axis, double* modulus) const;
 
+  // What a computation reads many times, taken once when it starts: the
+  // shapes of getShapesRecursive() in that order and whether the current
+  // shapes hold a generated hole. The queries a computation makes walk it
+  // instead of collecting the tree again; outside a computation it is null.
+  struct ComputeScope {
+    std::vector<CShapeAnalysis*> shapes;
+    bool generated = false;
+  };
+  const ComputeScope* m_scope = nullptr;
+  // getShapesRecursive() as a vector (the computation's own while one runs).
+  std::vector<CShapeAnalysis*> shapeVector() const;
+  // CShapeAnalysis::anyGeneratedNegative(), as the computation took it.
+  bool anyGeneratedNegativeNow() const;
+
   CXSectionAnalysis* m_model = nullptr;
   CSubSection* m_parent = nullptr;
   std::array<double, 210> m_values{};  // property values by id
