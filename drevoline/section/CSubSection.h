@@ -163,6 +163,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   bool plasticValuesComputed = false;
   // Kept by the Cozzone solutions.
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
+  // True from a Cozzone solution until the section changes (a change marks
+  // the properties out of date; a forced recomputation does not).
+  bool cozzoneUpToDate = false;
   double cozzoneLimitingStrain = 0.0;
   // The tension strain of the last unsymmetric solution, on the same linear
   // field as the compression strain kept above; 0 after a symmetric one.
@@ -178,7 +181,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // properties flag are as they were however the scope is left.
   class PoseGuard {
    public:
-    explicit PoseGuard(CSubSection* s) : m_s(s), m_utd(s->propertiesUpToDate) {}
+    explicit PoseGuard(CSubSection* s) : m_s(s), m_utd(s->propertiesUpToDate), m_cozzone(s->cozzoneUpToDate) {}
     PoseGuard(const PoseGuard&) = delete;
     PoseGuard& operator=(const PoseGuard&) = delete;
     ~PoseGuard() { restore(); }
@@ -197,6 +200,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
     };
     CSubSection* m_s;
     bool m_utd;
+    bool m_cozzone;
     std::vector<Step> m_steps;
   };
 

@@ -160,9 +160,13 @@ const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
 
 void CSubSection::scnPrpUTD(bool utd) {
   propertiesUpToDate = utd;
-  if (!utd)
-    for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent)
+  if (!utd) {
+    cozzoneUpToDate = false;
+    for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent) {
       p->propertiesUpToDate = false;
+      p->cozzoneUpToDate = false;
+    }
+  }
 }
 
 // ---- value table ----
