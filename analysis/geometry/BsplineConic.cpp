@@ -63,8 +63,11 @@ Bspline::Bspline(Point<double>* centre, Point<double>* start, Point<double>* end
         m_closed = 1;
 
     // The sweep: the angle between the radii, or its complement when the end
-    // lies clockwise of the start.
-    const double phi = std::acos(std::clamp(dot(B - O, A - O) / (r * r), -1.0, 1.0));
+    // lies clockwise of the start. The angle comes from the sine and cosine
+    // together: the cosine alone loses half the digits near 0 and half a
+    // turn, so a half circle between rounded end points would fall short of
+    // its end by about 1e-8 of the radius.
+    const double phi = std::atan2(cross(A - O, B - O).length(), dot(B - O, A - O));
     const Point<double> V = O + X * (r * std::cos(phi)) + Y * (r * std::sin(phi));
     const double h = std::max(r, V.length());
     double theta = (V - B).length() / h < 1e-6 ? phi : kTwoPi - phi;

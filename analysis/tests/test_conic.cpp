@@ -423,3 +423,19 @@ TEST_F(CircleQueries, RadiusOfCurvature)
     for (double t : {0.0, 0.5, 1.0})
         EXPECT_EQ(flat.radiusCurvature(t), std::numeric_limits<double>::infinity()) << t;
 }
+
+TEST_F(CircularArc, HalfCircleBetweenRoundedEndsEndsWhereItShould)
+{
+    // About (1, 0) with radius 0.4 the ends 1.4 and 0.6 are rounded, so
+    // their dot product over r² falls just inside -1: the sweep must still
+    // be half a turn to the last digits, not short of it by about 2e-8.
+    for (const double x0 : {1.0, 4.0, 7.3}) {
+        SCOPED_TRACE(x0);
+        Point<double> c(x0, 0, 0), e(x0 + 0.4, 0, 0), w(x0 - 0.4, 0, 0), n(0, 0, 1);
+        Bspline upper(&c, &e, &w, &n);
+        const Point<double> end = upper.endPoint();
+        EXPECT_NEAR(end.x, w.x, 2e-15);
+        EXPECT_NEAR(end.y, 0.0, 1e-15);
+        EXPECT_LT(radialError(upper, c, 0.4), 4e-15);
+    }
+}

@@ -13,6 +13,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/JournalNumber.h"
 #include "analysis/model/Units.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
@@ -295,17 +296,20 @@ int writeBsplineCurveEntity(Bspline* b)
     // PROP3 (polynomial) only for curves whose weights are all one.
     std::string text = format("126,%d,%d,%d,%d,%d,%d", b->nPts() - 1, b->deg(), 1, b->closed() == 1 ? 1 : 0,
                               b->isRational() ? 0 : 1, 0);
+    // Every real reads back to the very double written (six significant
+    // digits would bend a circle's weights and move every coordinate);
+    // values "%g" already writes exactly keep its short text.
     const double first = b->nKts() > 0 ? b->kts(0) : 0.0;
     for (int i = 0; i < b->nKts(); ++i)
-        text += format(",%g", b->kts(i) - first);
+        text += "," + JournalNumberText(b->kts(i) - first);
     for (int i = 0; i < b->nPts(); ++i)
-        text += format(",%g", b->wts(i));
+        text += "," + JournalNumberText(b->wts(i));
     for (int i = 0; i < b->nPts(); ++i) {
         const Point<double> p = b->cpts(i);
-        text += format(",%g,%g,%g", p.x, p.y, p.z);
+        text += "," + JournalNumberText(p.x) + "," + JournalNumberText(p.y) + "," + JournalNumberText(p.z);
     }
     const double last = b->nKts() > 0 ? b->kts(b->nKts() - 1) : 0.0;
-    text += format(" ,0, %g, 0., 0., 1.;", last - first);
+    text += " ,0, " + JournalNumberText(last - first) + ", 0., 0., 1.;";
     writeParameterLines(text);
     std::fflush(W.scratch);
     const int number = W.nextDirectoryNumber;

@@ -498,3 +498,53 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
   });
   return SideShare{s[0], s[1]};
 }
+
+bool chainCircle(const Bspline* const* arcs, int count, ChainCircle* out) {
+  const double pi = 3.14159265358979323846;
+  bool first = true, ok = true;
+  double sweep = 0.0;
+  for (int i = 0; i < count && ok; ++i) {
+    const Bspline& arc = *arcs[i];
+    eachSpan(arc, [&](int k, double u0, double u1) {
+      CircleSpan c;
+      if (!ok || !circularSpan(arc, k, u0, u1, &c)) {
+        ok = false;
+        return;
+      }
+      const double turn = c.a1 > c.a0 ? 1.0 : -1.0;
+      if (first) {
+        *out = ChainCircle{c.cx, c.cy, c.r, turn};
+        first = false;
+      } else if (turn != out->turn || std::fabs(c.r - out->r) > 1e-12 * out->r ||
+                 std::hypot(c.cx - out->cx, c.cy - out->cy) > 1e-12 * out->r) {
+        ok = false;
+        return;
+      }
+      sweep += c.a1 - c.a0;
+    });
+  }
+  return ok && !first && std::fabs(std::fabs(sweep) - 2.0 * pi) <= 1e-9;
+}
+
+SideShare circleSideShare(const ChainCircle& circle, const Point<double>& n, double c) {
+  // With t the coordinate along n from the centre, the side is t >= h: a
+  // segment of area r² acos(h/r) - h sqrt(r² - h²), whose integral of t dA
+  // is (2/3) (r² - h²)^(3/2); the moment about the line is that less h A.
+  const double pi = 3.14159265358979323846;
+  const double r = circle.r;
+  const double h = c - (n.x * circle.cx + n.y * circle.cy);
+  SideShare s;
+  if (h >= r)
+    return s;
+  if (h <= -r) {
+    s.area = pi * r * r;
+    s.moment = -h * s.area;
+  } else {
+    const double root = std::sqrt((r - h) * (r + h));
+    s.area = r * r * std::acos(h / r) - h * root;
+    s.moment = 2.0 / 3.0 * root * root * root - h * s.area;
+  }
+  s.area *= circle.turn;
+  s.moment *= circle.turn;
+  return s;
+}

@@ -52,3 +52,17 @@ struct SideShare {
   double area = 0.0, moment = 0.0;
 };
 SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c);
+
+// A chain of arcs that is one whole circle: every knot span of every arc
+// is a circular arc of the same circle (to rounding), all turn the same
+// way and together they sweep one turn. turn is +1 counter-clockwise, -1
+// clockwise.
+struct ChainCircle {
+  double cx = 0.0, cy = 0.0, r = 0.0, turn = 0.0;
+};
+bool chainCircle(const Bspline* const* arcs, int count, ChainCircle* out);
+
+// The part on the side n·P >= c (n a unit vector) of the disc a whole
+// circle encloses, in closed form: its area and first moment about the
+// line, negative for a clockwise circle, as the arcs' shares add up to.
+SideShare circleSideShare(const ChainCircle& circle, const Point<double>& n, double c);

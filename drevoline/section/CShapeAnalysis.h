@@ -251,12 +251,26 @@ class CShapeAnalysis : public CObject {
     Point<double> centre;
     double r = 0.0, a0 = 0.0, a1 = 0.0;
   };
+  // With them: the box of the points and the circles' extremes in the
+  // model axes (lo0 > hi0 when there is nothing), and a disc about its
+  // centre of radius reach that holds every point and circle.
   struct KeptFibres {
     unsigned long stamp = 0;
     std::vector<Point<double>> points;
     std::vector<FibreArc> circles;
+    Point<double> lo0, hi0, centre;
+    double reach = 0.0;
   };
   mutable KeptFibres keptFibres;
+  // Whether the boundary is one whole circle (ChainCircle), for the
+  // plastic split's closed form; built by the split, kept under the stamp
+  // it was built at.
+  struct KeptCircle {
+    unsigned long stamp = 0;
+    bool whole = false;
+    ChainCircle circle;
+  };
+  mutable KeptCircle keptCircle;
   // Sign-corrected values: a hole counts negative whatever its direction.
   double IxxA() const { return corrected(IxxAxis); }
   double IxyA() const { return corrected(IxyAxis); }

@@ -78,6 +78,35 @@ void appendArcKey(const Bspline& arc, std::vector<double>& key) {
     key.insert(key.end(), arc.weightArray().GetData(), arc.weightArray().GetData() + arc.weightArray().GetSize());
 }
 
+// Whether the arcs' key, as appendArcKey writes it, equals key: read in
+// place, so an unchanged boundary costs no copy.
+bool arcsMatchKey(const CCompositeCurve& curve, const std::vector<double>& key) {
+  std::size_t at = 0;
+  auto same = [&](const double* v, std::size_t n) {
+    if (key.size() - at < n || !std::equal(v, v + n, key.begin() + static_cast<std::ptrdiff_t>(at)))
+      return false;
+    at += n;
+    return true;
+  };
+  POSITION pos = curve.arcs().GetHeadPosition();
+  while (pos) {
+    const Bspline& arc = *curve.arcs().GetNext(pos);
+    const double head[4] = {static_cast<double>(arc.deg()), static_cast<double>(arc.nPts()),
+                            static_cast<double>(arc.nKts()), arc.isRational() ? 1.0 : 0.0};
+    if (!same(head, 4) || !same(arc.knotVector().GetData(), static_cast<std::size_t>(arc.nKts())))
+      return false;
+    for (int i = 0; i < arc.nPts(); ++i) {
+      const double xy[2] = {arc.controlPoints()[i].x, arc.controlPoints()[i].y};
+      if (!same(xy, 2))
+        return false;
+    }
+    if (arc.isRational() &&
+        !same(arc.weightArray().GetData(), static_cast<std::size_t>(arc.weightArray().GetSize())))
+      return false;
+  }
+  return at == key.size();
+}
+
 }  // namespace
 
 const AreaMoments& CShapeAnalysis::keptMoments() const {
@@ -86,6 +115,8 @@ const AreaMoments& CShapeAnalysis::keptMoments() const {
     return m_kept.moments;
   m_kept.checkedBoundary = boundary;
   m_kept.checkedEdits = edits;
+  if (m_kept.stamp != 0 && arcsMatchKey(*boundary, m_kept.key))
+    return m_kept.moments;
   thread_local std::vector<double> key;
   key.clear();
   Point<double> lo(1e300, 1e300, 0.0), hi(-1e300, -1e300, 0.0);
@@ -99,8 +130,6 @@ const AreaMoments& CShapeAnalysis::keptMoments() const {
       hi = Point<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), 0.0);
     }
   }
-  if (m_kept.stamp != 0 && key == m_kept.key)
-    return m_kept.moments;
   // About the middle of the boundary's own box: the moments of a small
   // shape far from the origin keep their digits.
   const Point<double> origin = lo.x <= hi.x ? Point<double>((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, 0.0) : Point<double>();

@@ -163,6 +163,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   bool plasticValuesComputed = false;
   // Kept by the Cozzone solutions.
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
+  // True from a Cozzone solution until the section changes (a change marks
+  // the properties out of date; a forced recomputation does not).
+  bool cozzoneUpToDate = false;
   double cozzoneLimitingStrain = 0.0;
   // The tension strain of the last unsymmetric solution, on the same linear
   // field as the compression strain kept above; 0 after a symmetric one.
@@ -178,7 +181,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // properties flag are as they were however the scope is left.
   class PoseGuard {
    public:
-    explicit PoseGuard(CSubSection* s) : m_s(s), m_utd(s->propertiesUpToDate) {}
+    explicit PoseGuard(CSubSection* s) : m_s(s), m_utd(s->propertiesUpToDate), m_cozzone(s->cozzoneUpToDate) {}
     PoseGuard(const PoseGuard&) = delete;
     PoseGuard& operator=(const PoseGuard&) = delete;
     ~PoseGuard() { restore(); }
@@ -197,6 +200,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
     };
     CSubSection* m_s;
     bool m_utd;
+    bool m_cozzone;
     std::vector<Step> m_steps;
   };
 
@@ -694,6 +698,20 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   void fiberBox(double angle, Point<double>* min, Point<double>* max) const;
   // Equal-area axis and plastic modulus of the split along coordinate k.
   void equalAreaSplit(const std::vector<PlasticCurve>& curves, int k, double* axis, double* modulus) const;
+
+  // What a computation reads many times, taken once when it starts: the
+  // shapes of getShapesRecursive() in that order and whether the current
+  // shapes hold a generated hole. The queries a computation makes walk it
+  // instead of collecting the tree again; outside a computation it is null.
+  struct ComputeScope {
+    std::vector<CShapeAnalysis*> shapes;
+    bool generated = false;
+  };
+  const ComputeScope* m_scope = nullptr;
+  // getShapesRecursive() as a vector (the computation's own while one runs).
+  std::vector<CShapeAnalysis*> shapeVector() const;
+  // CShapeAnalysis::anyGeneratedNegative(), as the computation took it.
+  bool anyGeneratedNegativeNow() const;
 
   CXSectionAnalysis* m_model = nullptr;
   CSubSection* m_parent = nullptr;

@@ -96,8 +96,7 @@ void cozzoneRecord(CSubSection& s, double M) {
 
 // Fresh properties; the modulus-weighted principal angle.
 double freshPrincipalAngle(CSubSection& s) {
-  s.scnPrpUTD(false);
-  if (!s.computeProperties())
+  if (!s.forceRecalcProperties())
     throw std::logic_error("Section properties calculation failed");
   s.scnPrpUTD(true);
   return s.getValue(40);
@@ -133,6 +132,7 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(hi.y, na, 0.0, M * hi.y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
+  cozzoneUpToDate = true;
   resultKind = 3;
   refreshDots();
 }
@@ -186,6 +186,7 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(y, centroid, 0.0, M * y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
+  cozzoneUpToDate = true;
   resultKind = 3;
   refreshDots();
 }

@@ -96,8 +96,7 @@ void refuseNonFinite(std::initializer_list<double> loads) {
 // (type 3) and applied; its section forces.
 CSectionForces* prepareCondition(CSubSection& s, const CString& name) {
   refuseQuadrilaterals(s.meshes);
-  s.scnPrpUTD(false);
-  if (!s.computeProperties())
+  if (!s.forceRecalcProperties())
     throw std::logic_error("Section properties are not up to date.");
   s.scnPrpUTD(true);
   std::shared_ptr<CLoadCondition> lc = s.findLoadCondition(name);

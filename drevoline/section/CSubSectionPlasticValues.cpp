@@ -42,6 +42,7 @@ void CSubSection::PoseGuard::rotate(double x, double y, double angle, bool all) 
 }
 
 void CSubSection::PoseGuard::restore() {
+  const bool moved = !m_steps.empty();
   while (!m_steps.empty()) {
     Step s = m_steps.back();
     m_steps.pop_back();
@@ -55,6 +56,8 @@ void CSubSection::PoseGuard::restore() {
     }
   }
   m_s->propertiesUpToDate = m_utd;
+  // The moves undone leave the Cozzone results as current as they were.
+  if (moved) m_s->cozzoneUpToDate = m_cozzone;
 }
 
 // ---- plastic neutral axis ----

@@ -36,10 +36,9 @@ constexpr int kDensityInertiaSums[] = {92, 93, 94, 66, 67, 68};
 constexpr int kYieldInertiaSums[] = {181, 182, 183, 178, 179, 180};
 
 template <class F>
-void eachShape(const ShapeList& list, F f) {
-  POSITION pos = list.GetHeadPosition();
-  while (pos)
-    f(list.GetNext(pos));
+void eachShape(const std::vector<CShapeAnalysis*>& shapes, F f) {
+  for (CShapeAnalysis* s : shapes)
+    f(s);
 }
 
 // Principal angle in degrees, folded into [-45, 45]. Equal moments (to
@@ -135,6 +134,24 @@ const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
     if (circleOf(*arc, &c))
       f.circles.push_back(c);
   }
+  // The box in the model axes holds the circles' extremes at angle 0, as
+  // the scan at that angle finds them.
+  std::vector<Point<double>> extremes;
+  for (const CShapeAnalysis::FibreArc& c : f.circles)
+    circleExtremes(c, 0.0, extremes);
+  f.lo0 = Point<double>(1e300, 1e300, 0.0);
+  f.hi0 = Point<double>(-1e300, -1e300, 0.0);
+  for (const std::vector<Point<double>>* set : {&f.points, &extremes})
+    for (const Point<double>& p : *set) {
+      f.lo0 = Point<double>(std::min(f.lo0.x, p.x), std::min(f.lo0.y, p.y), 0.0);
+      f.hi0 = Point<double>(std::max(f.hi0.x, p.x), std::max(f.hi0.y, p.y), 0.0);
+    }
+  f.centre = f.lo0.x <= f.hi0.x ? (f.lo0 + f.hi0) * 0.5 : Point<double>();
+  f.reach = 0.0;
+  for (const Point<double>& p : f.points)
+    f.reach = std::max(f.reach, (p - f.centre).length());
+  for (const CShapeAnalysis::FibreArc& c : f.circles)
+    f.reach = std::max(f.reach, (c.centre - f.centre).length() + c.r);
   f.stamp = s.keptStamp();
   return f;
 }
@@ -143,9 +160,13 @@ const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
 
 void CSubSection::scnPrpUTD(bool utd) {
   propertiesUpToDate = utd;
-  if (!utd)
-    for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent)
+  if (!utd) {
+    cozzoneUpToDate = false;
+    for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent) {
       p->propertiesUpToDate = false;
+      p->cozzoneUpToDate = false;
+    }
+  }
 }
 
 // ---- value table ----
@@ -239,7 +260,7 @@ double CSubSection::Mxp() const {
 double CSubSection::Emin() const {
   double e = 1e12;
   bool bare = false;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->material())
       bare = true;
     else
@@ -250,7 +271,7 @@ double CSubSection::Emin() const {
 
 bool CSubSection::isDensityDefined() const {
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     all = all && s->material() && s->material()->density() > 0.0;
   });
   return all;
@@ -258,7 +279,7 @@ bool CSubSection::isDensityDefined() const {
 
 bool CSubSection::isFcyDefined() const {
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcy() > 0.0;
   });
@@ -269,7 +290,7 @@ bool CSubSection::arePlasticWeightsDefined() const {
   if (!isYieldsDefined())
     return false;
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->nPlastic() > 0.0;
   });
@@ -278,7 +299,7 @@ bool CSubSection::arePlasticWeightsDefined() const {
 
 bool CSubSection::isYieldsDefined() const {
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcy() >= 1.0 && s->material()->Fty() >= 1.0;
   });
@@ -287,7 +308,7 @@ bool CSubSection::isYieldsDefined() const {
 
 bool CSubSection::isUltimateDefined() const {
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcu() >= 1.0 && s->material()->Ftu() >= 1.0;
   });
@@ -299,10 +320,8 @@ namespace {
 // Walks the shapes until one has no material (true) or a material fails
 // allowablesOk (false); true when every material passes.
 template <class Test>
-bool allowablesUntilBare(const ShapeList& shapes, Test allowablesOk) {
-  POSITION pos = shapes.GetHeadPosition();
-  while (pos) {
-    const CShapeAnalysis* s = shapes.GetNext(pos);
+bool allowablesUntilBare(const std::vector<CShapeAnalysis*>& shapes, Test allowablesOk) {
+  for (const CShapeAnalysis* s : shapes) {
     if (s == nullptr) continue;
     const auto m = s->material();
     if (!m) return true;
@@ -314,11 +333,11 @@ bool allowablesUntilBare(const ShapeList& shapes, Test allowablesOk) {
 }  // namespace
 
 bool CSubSection::isTensionLAllowablesDefined() const {
-  return allowablesUntilBare(*getShapesRecursive(), [](CMetal& m) { return m.Fty() > 0.0 && m.Ftu() > 0.0; });
+  return allowablesUntilBare(shapeVector(), [](CMetal& m) { return m.Fty() > 0.0 && m.Ftu() > 0.0; });
 }
 
 bool CSubSection::isCompressionLAllowablesDefined() const {
-  return allowablesUntilBare(*getShapesRecursive(), [](CMetal& m) { return m.Fcy() > 0.0 && m.Fcu() > 0.0; });
+  return allowablesUntilBare(shapeVector(), [](CMetal& m) { return m.Fcy() > 0.0 && m.Fcu() > 0.0; });
 }
 
 bool CSubSection::isTensionCompressionYieldsUlimatesDefined() const {
@@ -329,7 +348,7 @@ bool CSubSection::isRambergOsgoodParametersDefined() const {
   // The L tension and L compression cases, the ones the solutions evaluate.
   static constexpr size_t kCases[] = {0, 2};
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (s->isNegative()) return;
     const auto m = s->material();
     if (!m) {
@@ -344,7 +363,7 @@ bool CSubSection::isRambergOsgoodParametersDefined() const {
 
 bool CSubSection::isMaterialDefined() const {
   bool all = true;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     const auto m = s->material();
     all = all && m && m->E() >= 0.0 && m->Gshear() >= 0.0 && m->Gbend() >= 0.0;
   });
@@ -354,7 +373,7 @@ bool CSubSection::isMaterialDefined() const {
 bool CSubSection::isMultipleMaterials() const {
   std::shared_ptr<CMetal> first;
   bool multiple = false;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     const auto m = s->material();
     if (s->isNegative() || !m || multiple)
       return;
@@ -374,7 +393,7 @@ std::shared_ptr<CMetal> CSubSection::singleMaterial() const {
   if (isMultipleMaterials())
     return nullptr;
   std::shared_ptr<CMetal> found;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!found && !s->isNegative() && s->material())
       found = s->material();
   });
@@ -382,12 +401,12 @@ std::shared_ptr<CMetal> CSubSection::singleMaterial() const {
 }
 
 double CSubSection::minYield(bool L) const {
-  std::unique_ptr<ShapeList> all = getShapesRecursive();
-  if (all->IsEmpty())
+  const std::vector<CShapeAnalysis*> all = shapeVector();
+  if (all.empty())
     return 1e20;
   double y = 1e20;
   bool bare = false;
-  eachShape(*all, [&](const CShapeAnalysis* s) {
+  eachShape(all, [&](const CShapeAnalysis* s) {
     if (!s->material())
       bare = true;
     else
@@ -399,7 +418,7 @@ double CSubSection::minYield(bool L) const {
 void CSubSection::computeERatios() {
   const double emin = Emin();
   const bool multiple = isMultipleMaterials();
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     if (auto m = s->material())
       m->extra1 = multiple ? m->E() / emin : 1.0;
   });
@@ -410,7 +429,7 @@ void CSubSection::computePlasticRatios(bool L) {
     return;
   const double least = minYield(L);
   const bool multiple = isMultipleMaterials();
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
     auto m = s->material();
     if (!m)
       return;
@@ -426,18 +445,58 @@ void CSubSection::computePlasticRatios(bool L) {
 
 // ---- computation ----
 
+std::vector<CShapeAnalysis*> CSubSection::shapeVector() const {
+  if (m_scope != nullptr)
+    return m_scope->shapes;
+  std::vector<CShapeAnalysis*> out;
+  std::unique_ptr<ShapeList> all = getShapesRecursive();
+  POSITION pos = all->GetHeadPosition();
+  while (pos)
+    out.push_back(all->GetNext(pos));
+  return out;
+}
+
+bool CSubSection::anyGeneratedNegativeNow() const {
+  return m_scope != nullptr ? m_scope->generated : CShapeAnalysis::anyGeneratedNegative();
+}
+
+namespace {
+
+// Takes the computation's scope for s while it lives (an outer one stays).
+template <class Scope>
+class ScopeTaken {
+ public:
+  ScopeTaken(const Scope*& slot, std::vector<CShapeAnalysis*> shapes) : m_slot(slot), m_outer(slot) {
+    if (m_outer != nullptr)
+      return;
+    m_scope.shapes = std::move(shapes);
+    m_scope.generated = CShapeAnalysis::anyGeneratedNegative();
+    m_slot = &m_scope;
+  }
+  ~ScopeTaken() { m_slot = m_outer; }
+  ScopeTaken(const ScopeTaken&) = delete;
+  ScopeTaken& operator=(const ScopeTaken&) = delete;
+
+ private:
+  const Scope*& m_slot;
+  const Scope* m_outer;
+  Scope m_scope;
+};
+
+}  // namespace
+
 void CSubSection::compute(bool checkMaterials, int, bool) {
   CWaitCursor busy;
-  std::unique_ptr<ShapeList> all = getShapesRecursive();
+  ScopeTaken<ComputeScope> scope(m_scope, m_scope != nullptr ? std::vector<CShapeAnalysis*>() : shapeVector());
   try {
     computeERatios();
     computePlasticRatios(true);
-    if (all->IsEmpty()) {
+    if (m_scope->shapes.empty()) {
       propertiesUpToDate = false;
       return;
     }
     if (checkMaterials)
-      eachShape(*all, [](const CShapeAnalysis* s) {
+      eachShape(m_scope->shapes, [](const CShapeAnalysis* s) {
         if (auto m = s->material(); m && (m->E() < 0.0 || m->Gshear() < 0.0))
           throw std::logic_error("No material defined");
       });
@@ -450,6 +509,7 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
 }
 
 bool CSubSection::computeProperties() {
+  ScopeTaken<ComputeScope> scope(m_scope, m_scope != nullptr ? std::vector<CShapeAnalysis*>() : shapeVector());
   try {
     if (m_model != nullptr) {
       POSITION pos = m_model->materials.GetHeadPosition();
@@ -469,7 +529,7 @@ bool CSubSection::computeProperties() {
     AfxMessageBox(text);
     return false;
   }
-  if (getShapesRecursive()->IsEmpty())
+  if (m_scope->shapes.empty())
     return false;
   propertiesUpToDate = true;
   return true;
@@ -500,7 +560,7 @@ void CSubSection::areaFirstMomentsCG() {
   double plastic[3] = {0.0, 0.0, 0.0};
   for (int id : kAreaSums)
     m_values[id] = 0.0;
-  eachShape(*getShapesRecursive(), [&](CShapeAnalysis* s) {
+  eachShape(shapeVector(), [&](CShapeAnalysis* s) {
     s->orient();
     s->areaProperties();
     for (int id : kAreaSums)
@@ -534,8 +594,8 @@ void CSubSection::discontiguousInertias() {
   // The plastic sums need plastic weights, which need usable yields: a
   // material without them leaves only the plastic sums out.
   const bool yield = arePlasticWeightsDefined();
-  const bool generated = CShapeAnalysis::anyGeneratedNegative();
-  eachShape(*getShapesRecursive(), [&](CShapeAnalysis* s) {
+  const bool generated = anyGeneratedNegativeNow();
+  eachShape(shapeVector(), [&](CShapeAnalysis* s) {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
     // hole already removes that region.
@@ -607,18 +667,63 @@ void CSubSection::fiberBox(double angle, Point<double>* min, Point<double>* max)
     max->y = std::max(max->y, q.y);
   };
   std::vector<Point<double>> extremes;
-  eachShape(*getShapesRecursive(), [&](const CShapeAnalysis* s) {
-    if (s->isNegative())
-      return;
-    const CShapeAnalysis::KeptFibres& f = fibresOf(*s);
+  auto scan = [&](const CShapeAnalysis::KeptFibres& f) {
     for (const Point<double>& p : f.points)
       widen(p);
     extremes.clear();
-    for (const CShapeAnalysis::FibreArc& c : f.circles)
-      circleExtremes(c, angle, extremes);
+    for (const CShapeAnalysis::FibreArc& arc : f.circles)
+      circleExtremes(arc, angle, extremes);
     for (const Point<double>& p : extremes)
       widen(p);
-  });
+  };
+  // Each shape's fibres lie in its kept box (model axes) and in a disc
+  // about the box's centre: in the model axes the boxes give the extremes
+  // (subtracting the centroid keeps their order); turned, a shape whose
+  // disc cannot pass the extremes found so far is not scanned. The
+  // extremes are the same as those of a scan of every fibre.
+  struct Candidate {
+    const CShapeAnalysis::KeptFibres* fibres;
+    double x, y, reach;
+    bool scanned;
+  };
+  std::vector<Candidate> candidates;
+  for (const CShapeAnalysis* s : shapeVector()) {
+    if (s->isNegative())
+      continue;
+    const CShapeAnalysis::KeptFibres& f = fibresOf(*s);
+    if (!(f.lo0.x <= f.hi0.x))
+      continue;
+    if (angle == 0.0) {
+      widen(f.lo0);
+      widen(f.hi0);
+      continue;
+    }
+    const Point<double> d = f.centre - areaCentroid;
+    // The reach grows by a margin that covers the rounding of the turned
+    // coordinates of the centre and of every fibre.
+    const double reach = f.reach + 1e-12 * (f.reach + std::fabs(d.x) + std::fabs(d.y));
+    candidates.push_back({&f, c * d.x - sn * d.y, sn * d.x + c * d.y, reach, false});
+  }
+  if (candidates.empty())
+    return;
+  auto scanOnce = [&](Candidate& k) {
+    if (!k.scanned)
+      scan(*k.fibres);
+    k.scanned = true;
+  };
+  // First the shapes that reach furthest each way, then any other that may
+  // still pass them.
+  auto furthest = [&](auto reachOf) {
+    return std::max_element(candidates.begin(), candidates.end(),
+                            [&](const Candidate& a, const Candidate& b) { return reachOf(a) < reachOf(b); });
+  };
+  scanOnce(*furthest([](const Candidate& k) { return k.x + k.reach; }));
+  scanOnce(*furthest([](const Candidate& k) { return k.reach - k.x; }));
+  scanOnce(*furthest([](const Candidate& k) { return k.y + k.reach; }));
+  scanOnce(*furthest([](const Candidate& k) { return k.reach - k.y; }));
+  for (Candidate& k : candidates)
+    if (k.x - k.reach < min->x || k.x + k.reach > max->x || k.y - k.reach < min->y || k.y + k.reach > max->y)
+      scanOnce(k);
 }
 
 void CSubSection::extremeFibersFromCG(Point<double>* min, Point<double>* max, bool principal) const {

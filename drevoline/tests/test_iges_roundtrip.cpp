@@ -112,10 +112,10 @@ TEST_F(IgesRoundTrip, CircleKeepsAreaAndCentroidalMoments)
     EXPECT_NEAR(t.v(17), std::numbers::pi * 2.25, kTol);
     EXPECT_NEAR(t.v(60), 3.976078, kTol);
     EXPECT_NEAR(t.v(62), std::numbers::pi * r4 / 4.0, kTol);
-    // About the axes: I + A d² with the centre at (1, 2). The file holds six
-    // significant digits, so these larger values agree to a relative 1e-6.
-    EXPECT_NEAR(t.v(78), std::numbers::pi * r4 / 4.0 + std::numbers::pi * 2.25 * 1.0, 1e-6 * 32.0);
-    EXPECT_NEAR(t.v(79), std::numbers::pi * r4 / 4.0 + std::numbers::pi * 2.25 * 4.0, 1e-6 * 32.0);
+    // About the axes: I + A d² with the centre at (1, 2). The file keeps
+    // every digit, so these agree as closely as the section's own values.
+    EXPECT_NEAR(t.v(78), std::numbers::pi * r4 / 4.0 + std::numbers::pi * 2.25 * 1.0, 1e-12 * 32.0);
+    EXPECT_NEAR(t.v(79), std::numbers::pi * r4 / 4.0 + std::numbers::pi * 2.25 * 4.0, 1e-12 * 32.0);
 }
 
 TEST_F(IgesRoundTrip, DiskWithHoleComesBackWithItsHole)

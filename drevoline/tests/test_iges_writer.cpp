@@ -124,9 +124,10 @@ TEST_F(IgesWriter, RectangleOfFourLines)
     EXPECT_EQ(frame.secondPoint.x, 1.0);
 }
 
-TEST_F(IgesWriter, SingleArcKnotsFromZeroAndSixDigits)
+TEST_F(IgesWriter, SingleArcKnotsFromZeroAndEveryDigit)
 {
-    // One arc with knots 2, 2, 3, 3 from (12.3456789, 0, 0).
+    // One arc with knots 2, 2, 3, 3 from (12.3456789, 0, 0): the
+    // coordinates keep all their digits, the short values their short text.
     P pts[] = {P(12.3456789, 0, 0), P(13.3456789, 0, 0)};
     double w[] = {1, 1};
     double k[] = {2, 2, 3, 3};
@@ -135,29 +136,54 @@ TEST_F(IgesWriter, SingleArcKnotsFromZeroAndSixDigits)
     add(c);
     const std::string expected =
         kStartGlobal + directoryLines(126, 1, "00000000", 2, 1) +
-        iges_test::standardParameter("126,1,1,1,0,1,0,0,0,1,1,1,1,12.3457,0,0,13.3457,0,0 ,0, 1, 0.,", 1, 1) +
-        iges_test::standardParameter(" 0., 1.;", 1, 2) + line("S      1G      3D      2P      2", 'T', 1);
+        iges_test::standardParameter("126,1,1,1,0,1,0,0,0,1,1,1,1,12.3456789,0,0,13.3456789,0,0 ,0, 1,", 1, 1) +
+        iges_test::standardParameter(" 0., 0., 1.;", 1, 2) + line("S      1G      3D      2P      2", 'T', 1);
     EXPECT_EQ(written(), expected);
 }
 
-TEST_F(IgesWriter, CircleGolden)
+TEST_F(IgesWriter, CircleRecordHoldsEveryDigit)
 {
     // Circle about (1, 2) of radius 1.5 from (2.5, 2): three 120-degree
-    // rational quadratic spans. On-curve points at 0, 120 and 240 degrees,
-    // corners at twice the radius (cos 60 = 1/2); normalised weights 2/3
-    // and 1/3; knots at thirds of the length 3 pi, rounded to six digits.
+    // rational quadratic spans. Six significant digits would bend it (its
+    // weights 2/3 and 1/3 and the corners at 1 + 1.5 sqrt 3 are not short
+    // decimals): every real of the record reads back to the curve's own.
     P centre(1, 2, 0), start(2.5, 2, 0), normal(0, 0, 1);
     auto* c = new CCompositeCurve();
-    c->addArc(new Bspline(&centre, &start, &start, &normal));
+    auto* circle = new Bspline(&centre, &start, &start, &normal);
+    c->addArc(circle);
     add(c);
-    const std::string expected =
-        kStartGlobal + directoryLines(126, 1, "00000000", 4, 1) +
-        iges_test::standardParameter("126,6,2,1,1,0,0,0,0,0,3.14159,3.14159,6.28319,6.28319,9.42478,", 1, 1) +
-        iges_test::standardParameter("9.42478,9.42478,0.666667,0.333333,0.666667,0.333333,0.666667,", 1, 2) +
-        iges_test::standardParameter("0.333333,0.666667,2.5,2,0,2.5,4.59808,0,0.25,3.29904,0,-2,2,0,", 1, 3) +
-        iges_test::standardParameter("0.25,0.700962,0,2.5,-0.598076,0,2.5,2,0 ,0, 9.42478, 0., 0., 1.;", 1, 4) +
-        line("S      1G      3D      2P      4", 'T', 1);
-    EXPECT_EQ(written(), expected);
+    std::istringstream lines(written());
+    std::string record;
+    for (std::string l; std::getline(lines, l);)
+        if (l.size() == 80 && l[72] == 'P') record += l.substr(0, 64);
+    std::vector<std::string> fields;
+    std::string field;
+    for (char ch : record) {
+        if (ch == ',' || ch == ';') {
+            fields.push_back(field);
+            field.clear();
+        } else if (ch != ' ') {
+            field += ch;
+        }
+    }
+    const int n = circle->nPts(), kts = circle->nKts();
+    ASSERT_EQ(fields.size(), static_cast<size_t>(7 + kts + 4 * n + 5));
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 7),
+              (std::vector<std::string>{"126", std::to_string(n - 1), "2", "1", "1", "0", "0"}));
+    auto number = [&](int i) { return std::strtod(fields[static_cast<size_t>(i)].c_str(), nullptr); };
+    for (int i = 0; i < kts; ++i)
+        EXPECT_EQ(number(7 + i), circle->kts(i) - circle->kts(0)) << fields[static_cast<size_t>(7 + i)];
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(number(7 + kts + i), circle->wts(i));
+        EXPECT_NEAR(number(7 + kts + i), i % 2 == 0 ? 2.0 / 3.0 : 1.0 / 3.0, 1e-15);
+        const P p = circle->cpts(i);
+        EXPECT_EQ(number(7 + kts + n + 3 * i), p.x);
+        EXPECT_EQ(number(7 + kts + n + 3 * i + 1), p.y);
+        const double d = std::hypot(p.x - 1.0, p.y - 2.0);
+        EXPECT_NEAR(d, i % 2 == 0 ? 1.5 : 3.0, 1e-14);  // on the circle, or a corner at twice the radius
+    }
+    EXPECT_NEAR(number(7 + kts + n + 4), 2.0 + 1.5 * std::sqrt(3.0), 1e-14);  // the first corner's y
+    EXPECT_EQ(number(7 + kts + 4 * n + 1), circle->kts(kts - 1) - circle->kts(0));  // end parameter
 }
 
 // The parameter record of each directory entry, as our reader reads it.
@@ -219,15 +245,15 @@ TEST_F(IgesWriter, CircleReadsBackThroughOurReader)
     EXPECT_EQ(r[4], 1);     // closed
     EXPECT_EQ(r[5], 0);     // rational: not polynomial
     for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR(r[7 + kts + i], circle->wts(i), 1e-5);
+        EXPECT_EQ(r[7 + kts + i], circle->wts(i));  // read back bit for bit
         const P p = circle->cpts(i);
-        EXPECT_NEAR(r[7 + kts + n + 3 * i], p.x, 1e-5);
-        EXPECT_NEAR(r[7 + kts + n + 3 * i + 1], p.y, 1e-5);
+        EXPECT_EQ(r[7 + kts + n + 3 * i], p.x);
+        EXPECT_EQ(r[7 + kts + n + 3 * i + 1], p.y);
     }
     // Every control point lies at distance r or 2r (the corners of 120-degree spans).
     for (int i = 0; i < n; ++i) {
         const double d = std::hypot(r[7 + kts + n + 3 * i] - 1, r[7 + kts + n + 3 * i + 1] - 2);
-        EXPECT_TRUE(std::fabs(d - 1.5) < 1e-4 || std::fabs(d - 3.0) < 1e-4) << d;
+        EXPECT_TRUE(std::fabs(d - 1.5) < 1e-14 || std::fabs(d - 3.0) < 1e-14) << d;
     }
 }
 

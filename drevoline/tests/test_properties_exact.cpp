@@ -358,3 +358,16 @@ TEST_F(ExactProps, SquareSplitsAlongItsDiagonalsThroughTheCorners) {
   expectScaled(root->plasticZx, 2, 2, 3, 1e-12, "Zx");
   expectScaled(root->plasticZy, 2, 2, 3, 1e-12, "Zy");
 }
+
+TEST_F(ExactProps, DisksWhoseEndPointsRoundKeepTheirArea) {
+  // Centres where x0 ± r rounds: each half circle must still sweep half a
+  // turn, or the disk loses a sliver of about 4e-9 of its area.
+  for (const double x0 : {1.0, 4.0, 7.3}) {
+    SCOPED_TRACE(x0);
+    CShapeAnalysis* s = build(qhtShapeDisk, x0, 0.6, 0.4, 0, 0);
+    const ExactMoments want = exactSector(x0, 0.6, 0.4, 0, 2 * kPi);
+    const ExactMoments got = of(s);
+    expectScaled(got.a, want.a, 0.4, 2, 1e-12, "area");
+    expectMoments(got, want, x0 + 1, 1e-12);
+  }
+}

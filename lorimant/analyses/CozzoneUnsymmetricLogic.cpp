@@ -40,8 +40,7 @@ void CozzoneUnsymmetricLogic::startUp() {
   solveDependents(false);
   CSubSection* sub = subSection();
   if (sub == nullptr) return;
-  sub->scnPrpUTD(false);
-  sub->computeProperties();
+  sub->forceRecalcProperties();
   m_y = sub->getValue(136);
   const std::shared_ptr<CMetal> m = sub->singleMaterial();
   m_strain = m ? m->maxTensileStrain : 0.0;

@@ -9,6 +9,7 @@
 
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/WxPrinting.h"
 
 #include "lorimant/app/CLorimantDocManager.h"
@@ -94,8 +95,14 @@ bool CLorimantApp::printStartDocument() {
   if (m_printer.Lower().EndsWith(".pdf")) {
     ProgramPrintData().SetPrintMode(wxPRINT_MODE_FILE);
     ProgramPrintData().SetFilename(m_printer);
-  } else if (!m_printer.empty()) {
-    ProgramPrintData().SetPrinterName(m_printer);
+  } else {
+    // Without a print service the system's printer lookup never ends.
+    if (!PrintServiceAnswers()) {
+      std::cerr << "Lorimant: no printer is available (the print service does not answer"
+                << (PrintServerSetting().empty() ? "" : " at " + PrintServerSetting()) << ")\n";
+      return false;
+    }
+    if (!m_printer.empty()) ProgramPrintData().SetPrinterName(m_printer);
   }
   // The window is never shown: the picture gets a buffer of its own size.
   view->OnSize(0, 800, 600);

@@ -80,7 +80,7 @@ void refuseWithoutCozzone(const CSubSection& s)
         text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
                     L"ComputeCozzonePlasticMomentsGivenFo first.",
                     s.name().GetString());
-    else if (!s.scnPrpUTD())
+    else if (!s.scnPrpUTD() || !s.cozzoneUpToDate)
         text.Format(L"The Cozzone results of sub-section \"%s\" are out of date (the section changed since "
                     L"they were computed): run ComputeCozzonePlasticMomentsGivenFo again.",
                     s.name().GetString());
@@ -182,9 +182,12 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
         // The analysis has just recomputed the properties and leaves the
         // outlines as they were: they stay up to date through the change
         // routine, which marks them out of date for commands that edit.
+        // So do the Cozzone results: the section is the one they were made for.
         const bool upToDate = sub.scnPrpUTD();
+        const bool cozzoneUpToDate = sub.cozzoneUpToDate;
         RefreshModelChanged(doc);
         if (upToDate) sub.scnPrpUTD(true);
+        sub.cozzoneUpToDate = cozzoneUpToDate;
     });
 }
 

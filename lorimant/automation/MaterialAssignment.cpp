@@ -28,21 +28,30 @@ void giveToSubSections(CSubSection& sub, const std::shared_ptr<CMetal>& metal) {
   for (CSubSection* child : sub.children) giveToSubSections(*child, metal);
 }
 
+// The moduli and yields of the section changed: every property kept so far
+// (moduli-weighted values, plastic and Cozzone results) is out of date.
+void propertiesChanged(CXSectionAnalysis& model) {
+  for (CSubSection* s : model.subSections) s->scnPrpUTD(false);
+}
+
 }  // namespace
 
 void GiveMaterialToShape(CXSectionAnalysis& model, CShapeAnalysis& shape, const std::shared_ptr<CMetal>& metal) {
   shape.material(metal);
   adopt(model, metal);
+  propertiesChanged(model);
 }
 
 void GiveMaterialToSubSection(CXSectionAnalysis& model, const CSubSection& sub, const std::shared_ptr<CMetal>& metal,
                               bool solidOnly) {
   giveToShapes(sub, metal, !solidOnly);
   adopt(model, metal);
+  propertiesChanged(model);
 }
 
 void GiveMaterialToAll(CXSectionAnalysis& model, CSubSection& sub, const std::shared_ptr<CMetal>& metal) {
   giveToSubSections(sub, metal);
   giveToShapes(sub, metal, false);
   adopt(model, metal);
+  propertiesChanged(model);
 }

@@ -139,9 +139,9 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
 TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {
   const fs::path file = section("switch.qhscn");
   const fs::path pdf = root_ / "switch.pdf";
-  const auto run = [](const std::string& arguments) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) + "' " + arguments +
-                                " > /dev/null 2>&1";
+  const auto run = [](const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) +
+                                "' " + arguments + " > /dev/null 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };
@@ -153,6 +153,11 @@ TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {
   EXPECT_NE(run("/pt '" + (root_ / "missing.qhscn").string() + "' '" + none.string() + "'"), 0);
   EXPECT_FALSE(fs::exists(none));
   EXPECT_NE(run("/pt"), 0);
+  // With no print service to answer, a printer is refused at once instead
+  // of waited for without end.
+  const std::string noService = "CUPS_SERVER='" + (root_ / "no-service.sock").string() + "'";
+  EXPECT_NE(run("/p '" + file.string() + "'", noService), 0);
+  EXPECT_NE(run("/pt '" + file.string() + "' Office", noService), 0);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "drevoline/section/CShapeAnalysis.h"
+#include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/automation/MaterialAssignment.h"
 #include "test_automation_analyses_support.h"
 #include "test_journal_replay.h"
 
@@ -118,6 +120,25 @@ TEST_F(UpToDate, UndoRedoAndOpenNeverHandBackTheOtherGeometrysArea) {
   areaOrRefused(52.0, "after open");
 }
 
+TEST_F(UpToDate, AnotherMaterialMakesTheModulusWeightedValuesOutOfDate) {
+  // Two 4 x 2 plates side by side (x, y, width, height); the right one made
+  // twice as stiff moves the modulus-weighted centroid from x = 4 to
+  // (1 * 2 + 2 * 6) / 3 = 14/3.
+  solid(root(), L"left", 0, 0, 4, 2);
+  solid(root(), L"right", 4, 0, 4, 2);
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), 4.0, 1e-12);
+  std::shared_ptr<CMetal> stiffer = alloy();
+  stiffer->name = L"stiffer";
+  stiffer->E(20000);
+  GiveMaterialToShape(*model(), *ResolveShape(*model(), L"right"), stiffer);
+  EXPECT_EQ(refusal(L"GetValue", {I2(SA_ElasticCGx)}),
+            "The section properties of \"root\" are out of date (the section changed since they were computed): "
+            "run ComputeGeomSectionProperties again.");
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), 14.0 / 3.0, 1e-12);
+}
+
 TEST_F(UpToDate, PlasticValuesWithoutAMeshNameTheMesh) {
   solid(root(), L"plate", 0, 0, 4, 2);
   ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
@@ -164,11 +185,22 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_MSBENDING)}), 0.0);
   ok(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(60.0)});
   EXPECT_GT(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), 0.0);
-  // An edit leaves them standing for a section that is no longer there.
+  // Analyses and recomputations that change nothing keep them current.
+  const double fb = value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)});
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
+                                         COleVariant(0.0), COleVariant(0.0), I4(1)});
+  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), fb);
+  // An edit leaves them standing for a section that is no longer there,
+  // and fresh section properties do not make them current again.
+  const std::string stale =
+      "The Cozzone results of sub-section \"root\" are out of date (the section changed since they were "
+      "computed): run ComputeCozzonePlasticMomentsGivenFo again.";
   ok(L"AddRectangle", rectangleArgs(L"more", 1, 1, 10));
-  EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}),
-            "The Cozzone results of sub-section \"root\" are out of date (the section changed since they were "
-            "computed): run ComputeCozzonePlasticMomentsGivenFo again.");
+  EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), stale);
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTXP, BA_COZZONE_RUPTUREMOMENTABOUTXP, BA_COZZONE_Q})
+    EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}), stale);
 }
 
 TEST_F(UpToDate, JournalledTranslationsReplayBitForBit) {

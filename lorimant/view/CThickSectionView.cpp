@@ -407,8 +407,7 @@ bool CThickSectionView::OnCommand(UINT id) {
       return true;
     case C::RecomputeProperties:
       if (sub != nullptr) {
-        sub->scnPrpUTD(false);
-        sub->computeProperties();
+        sub->forceRecalcProperties();
       }
       return true;
     case C::ClearResultLocations:
