@@ -65,6 +65,8 @@ function(lorimant_tests name)
   # on the same GoogleTest, GoogleMock and library headers. A file-scope
   # name that two files of a batch both define is a compile error, so a
   # clash cannot pass unseen.
+  # Besides the using-directives, the short point name P (Pt): the tests
+  # make it a type in some files and a function in others.
   if(LORIMANT_UNITY_TESTS)
     set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
     lorimant_unity_batches(${name} ${test_sources})
@@ -125,11 +127,11 @@ function(lorimant_limit_tests name)
   endforeach()
 endfunction()
 
-# Puts the test files of target in batches of at most LORIMANT_UNITY_BATCH
+# Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
 # that are compiled as one translation unit each. A file's file-scope
-# `using` directives, declarations and aliases and its namespace aliases
-# reach every file after it in its batch, so only files with the same such
-# lines share a batch.
+# `using` lines reach every file after it in its batch, so only files whose
+# lines matching unity_key_regex (set by the caller; by default every
+# `using` line and namespace alias) are the same share a batch.
 # Anonymous-namespace helpers of one batch share one namespace: two files
 # that define the same helper fail to compile together, never silently.
 function(lorimant_unity_batches target)
@@ -137,7 +139,10 @@ function(lorimant_unity_batches target)
     set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # g++ warns of a type with a member of a file-local type unless the type
+  # is in the main file, which no file of a batch is; clang has no such
+  # warning.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
     string(MD5 key "${lines}")
