@@ -85,6 +85,7 @@ void CMesh::dealloc()
 void CMesh::clear()
 {
     nHoles = nTriangles = nSegments = nEdges = nNodes = 0;
+    storedLinks.reset();
     lastLocated = currentTriangle = nullptr;
     prevVertex = nullptr;
     clearFEM();
