@@ -7,11 +7,11 @@
 
 CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
 {
-    m_edges.reserve(static_cast<std::size_t>(mesh.nEdges) * 2 + 16);
-    for (int i = 0; i < mesh.nEdges; ++i)
-        edgeLinked(&mesh.edges[i]);
     for (int i = 0; i < mesh.nSegments; ++i)
         segmentLinked(&mesh.segments[i]);
+    // Room for every vertex the limits allow, so that the table never
+    // reallocates (and never holds twice its need) as vertices come.
+    m_incident.reserve(static_cast<std::size_t>(std::max(mesh.nNodes, mesh.maxNodes)));
     m_incident.assign(static_cast<std::size_t>(mesh.nNodes), nullptr);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
@@ -28,10 +28,22 @@ CMeshIndex::Key CMeshIndex::key(const CVertex* a, const CVertex* b) const
 
 CEdge* CMeshIndex::edgeBetween(const CVertex* a, const CVertex* b) const
 {
-    if (m_edgeClash)
-        return m_mesh.findEdge(const_cast<CVertex*>(a), const_cast<CVertex*>(b));
-    auto it = m_edges.find(key(a, b));
-    return it == m_edges.end() ? nullptr : it->second;
+    CEdge* found = nullptr;
+    int foundAt = 0;
+    auto consider = [&](CEdge* e) {
+        if (!e || !((e->vertexA == a && e->vertexB == b) || (e->vertexA == b && e->vertexB == a)))
+            return;
+        const int at = edgeIndex(e);
+        if (!found || at < foundAt) {
+            found = e;
+            foundAt = at;
+        }
+    };
+    const bool turned = turnAbout(a, [&](const CTriangle* t, int k) {
+        consider(t->edge(k));
+        consider(t->edge(k + 2));
+    });
+    return turned ? found : m_mesh.findEdge(a, b);
 }
 
 CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b) const
@@ -40,44 +52,6 @@ CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b) const
         return m_mesh.findSegment(const_cast<CVertex*>(a), const_cast<CVertex*>(b));
     auto it = m_segments.find(key(a, b));
     return it == m_segments.end() ? nullptr : it->second;
-}
-
-void CMeshIndex::edgeUnlinked(CEdge* e)
-{
-    if (!e->vertexA || !e->vertexB)
-        return;
-    auto it = m_edges.find(key(e->vertexA, e->vertexB));
-    if (it != m_edges.end() && it->second == e) {
-        // An edge unlinked is nearly always linked again at once (a flip,
-        // a split): its table entry is kept for that.
-        if (m_spareEdge.empty())
-            m_spareEdge = m_edges.extract(it);
-        else
-            m_edges.erase(it);
-    }
-}
-
-void CMeshIndex::edgeLinked(CEdge* e)
-{
-    if (!e->vertexA || !e->vertexB)
-        return;
-    const Key k = key(e->vertexA, e->vertexB);
-    std::unordered_map<Key, CEdge*>::iterator it;
-    bool fresh = false;
-    if (!m_spareEdge.empty() && m_edges.find(k) == m_edges.end()) {
-        m_spareEdge.key() = k;
-        m_spareEdge.mapped() = e;
-        it = m_edges.insert(std::move(m_spareEdge)).position;
-        m_spareEdge = {};
-        fresh = true;
-    } else {
-        std::tie(it, fresh) = m_edges.try_emplace(k, e);
-    }
-    if (!fresh && it->second != e) {
-        m_edgeClash = true;
-        if (edgeIndex(e) < edgeIndex(it->second))
-            it->second = e;
-    }
 }
 
 void CMeshIndex::segmentUnlinked(CSegment* s)
@@ -109,6 +83,12 @@ void CMeshIndex::trackQuality()
 {
     m_tracking = true;
     m_heap.clear();
+    // Room for every triangle the limits allow, so that the tables never
+    // reallocate (and never hold twice their need) as triangles come.
+    const auto room = static_cast<std::size_t>(std::max(m_mesh.nTriangles, m_mesh.maxTriangles));
+    m_heap.reserve(room);
+    m_quality.reserve(room);
+    m_heapPos.reserve(room);
     m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
     m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
     for (int i = 0; i < m_mesh.nTriangles; ++i)
@@ -209,9 +189,9 @@ void CMeshIndex::heapRemove(int t)
     heapDown(static_cast<std::size_t>(m_heapPos[last]));
 }
 
-bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
+template <class Visit>
+bool CMeshIndex::turnAbout(const CVertex* v, Visit visit) const
 {
-    out.clear();
     const std::size_t iv = vertexIndex(v);
     CTriangle* first = iv < m_incident.size() ? m_incident[iv] : nullptr;
     auto cornerOf = [&](const CTriangle* t) {
@@ -228,20 +208,35 @@ bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out)
     for (int step = 0;; ++step) {
         if (step > cap)
             return false;
-        if (t->alive)
-            out.push_back(t);
         const int k = cornerOf(t);
         if (k < 0)
             return false;
+        visit(t, k);
         const CEdge* e = t->edge(k + 2);
+        if (!e)
+            return false;
         CTriangle* next = e->leftTriangle == t ? e->rightTriangle : e->leftTriangle;
         if (!next || (e->leftTriangle != t && e->rightTriangle != t))
             return false;
         t = next;
         if (t == first)
-            break;
+            return true;
     }
-    std::sort(out.begin(), out.end());
+}
+
+bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
+{
+    out.clear();
+    const bool turned = turnAbout(v, [&](CTriangle* t, int) {
+        if (t->alive)
+            out.push_back(t);
+    });
+    if (!turned)
+        return false;
+    // Array order: by index, not by address (the array's later chunks may
+    // lie anywhere).
+    std::sort(out.begin(), out.end(),
+              [&](const CTriangle* x, const CTriangle* y) { return triangleIndex(x) < triangleIndex(y); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }

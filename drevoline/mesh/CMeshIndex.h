@@ -1,10 +1,12 @@
-// Lookup tables that the mesher keeps while it works on a mesh: the edge and
-// the segment joining two vertices, and the live triangles ordered by
-// quality. They give the same answers as the linear scans over the record
-// arrays (first record in array order wins) without their cost. The tables
-// exist only while a meshing operation runs (CMeshIndexScope); every change
-// the mesher makes to an edge, a segment or a triangle goes through the
-// update functions below, so the tables never go stale.
+// Lookup tables that the mesher keeps while it works on a mesh: a triangle
+// at each vertex (from which the edges and triangles around it are found by
+// turning about it), the segment joining two vertices, and the live
+// triangles ordered by quality. They give the same answers as the linear
+// scans over the record arrays (first record in array order wins) without
+// their cost. The tables exist only while a meshing operation runs
+// (CMeshIndexScope); every change the mesher makes to a segment or a
+// triangle goes through the update functions below, so the tables never go
+// stale.
 #pragma once
 
 #include <algorithm>
@@ -18,18 +20,18 @@
 
 class CMeshIndex {
 public:
-    // Builds the edge and segment tables from the records in use.
+    // Builds the vertex and segment tables from the records in use.
     explicit CMeshIndex(CMesh& mesh);
 
-    // The first edge in array order joining a and b in either direction, or null.
+    // The first edge in array order joining a and b in either direction, or
+    // null: the edges of the triangles around a (every edge record is an
+    // edge of the triangles on its two sides), or a scan of the edges when
+    // the turn about a cannot be trusted.
     CEdge* edgeBetween(const CVertex* a, const CVertex* b) const;
     // The first segment in array order joining a and b in either direction, or null.
     CSegment* segmentBetween(const CVertex* a, const CVertex* b) const;
 
-    // Call before an edge's ends change, and edgeLinked after.
-    void edgeUnlinked(CEdge* e);
-    void edgeLinked(CEdge* e);
-    // The same for segments.
+    // Call before a segment's ends change, and segmentLinked after.
     void segmentUnlinked(CSegment* s);
     void segmentLinked(CSegment* s);
 
@@ -66,12 +68,15 @@ private:
         return static_cast<std::size_t>(m_mesh.vertices.indexOf(v));
     }
 
+    // Calls visit(t) for each triangle met turning about v from its
+    // triangle in m_incident, all around once (dead ones too). False when
+    // the turn cannot be trusted (no such triangle, a broken link, no end).
+    template <class Visit>
+    bool turnAbout(const CVertex* v, Visit visit) const;
+
     CMesh& m_mesh;
-    std::unordered_map<Key, CEdge*> m_edges;
-    std::unordered_map<Key, CEdge*>::node_type m_spareEdge;  // an entry kept for reuse
     std::unordered_map<Key, CSegment*> m_segments;
     // Two records joined the same vertices at some time: lookups then scan.
-    bool m_edgeClash = false;
     bool m_segmentClash = false;
 
     bool m_tracking = false;
