@@ -12,7 +12,7 @@ CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
     // Room for every vertex the limits allow, so that the table never
     // reallocates (and never holds twice its need) as vertices come.
     m_incident.reserve(static_cast<std::size_t>(std::max(mesh.nNodes, mesh.maxNodes)));
-    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), nullptr);
+    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), -1);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
 }
@@ -87,9 +87,7 @@ void CMeshIndex::trackQuality()
     // reallocate (and never hold twice their need) as triangles come.
     const auto room = static_cast<std::size_t>(std::max(m_mesh.nTriangles, m_mesh.maxTriangles));
     m_heap.reserve(room);
-    m_quality.reserve(room);
     m_heapPos.reserve(room);
-    m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
     m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
     for (int i = 0; i < m_mesh.nTriangles; ++i)
         triangleChanged(&m_mesh.triangles[i]);
@@ -97,44 +95,45 @@ void CMeshIndex::trackQuality()
 
 void CMeshIndex::triangleChanged(CTriangle* t)
 {
+    const int i = triangleIndex(t);
     for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2}) {
         const int iv = v ? m_mesh.vertices.indexOf(v) : -1;
         if (iv < 0)
             continue;
         if (static_cast<std::size_t>(iv) >= m_incident.size())
-            m_incident.resize(static_cast<std::size_t>(iv) + 1, nullptr);
-        m_incident[static_cast<std::size_t>(iv)] = t;
+            m_incident.resize(static_cast<std::size_t>(iv) + 1, -1);
+        m_incident[static_cast<std::size_t>(iv)] = i;
     }
     if (!m_tracking)
         return;
-    const int i = triangleIndex(t);
-    if (static_cast<std::size_t>(i) >= m_heapPos.size()) {
-        m_quality.resize(static_cast<std::size_t>(i) + 1, 0.0);
+    if (static_cast<std::size_t>(i) >= m_heapPos.size())
         m_heapPos.resize(static_cast<std::size_t>(i) + 1, -1);
-    }
     // A NaN quality never compares below the running minimum of a scan, so
     // such a triangle is never the worst: leave it out.
     if (!t->alive || std::isnan(t->quality)) {
         heapRemove(i);
         return;
     }
-    const double old = m_quality[i];
-    m_quality[i] = t->quality;
     if (m_heapPos[i] < 0) {
         m_heap.push_back(i);
         m_heapPos[i] = static_cast<int>(m_heap.size() - 1);
         heapUp(m_heap.size() - 1);
-    } else if (t->quality < old) {
-        heapUp(static_cast<std::size_t>(m_heapPos[i]));
-    } else {
-        heapDown(static_cast<std::size_t>(m_heapPos[i]));
+        return;
     }
+    // Only this triangle's quality changed since the heap was last in
+    // order: it moves up or down (one of the two does nothing).
+    heapUp(static_cast<std::size_t>(m_heapPos[i]));
+    heapDown(static_cast<std::size_t>(m_heapPos[i]));
 }
 
 bool CMeshIndex::heapBefore(int a, int b) const
 {
-    // The scan's order: the least quality, the first in array order among equals.
-    return m_quality[a] < m_quality[b] || (!(m_quality[b] < m_quality[a]) && a < b);
+    // The scan's order: the least quality, the first in array order among
+    // equals. The qualities are read from the triangles themselves: each
+    // change is reported (triangleChanged) before the next comparison.
+    const double qa = m_mesh.triangles[a].quality;
+    const double qb = m_mesh.triangles[b].quality;
+    return qa < qb || (!(qb < qa) && a < b);
 }
 
 void CMeshIndex::heapPlace(std::size_t at, int t)
@@ -193,7 +192,8 @@ template <class Visit>
 bool CMeshIndex::turnAbout(const CVertex* v, Visit visit) const
 {
     const std::size_t iv = vertexIndex(v);
-    CTriangle* first = iv < m_incident.size() ? m_incident[iv] : nullptr;
+    const int at = iv < m_incident.size() ? m_incident[iv] : -1;
+    CTriangle* first = at >= 0 ? &m_mesh.triangles[at] : nullptr;
     auto cornerOf = [&](const CTriangle* t) {
         for (int k = 0; k < 3; ++k)
             if (t->vertex(k) == v)
@@ -247,7 +247,7 @@ CTriangle* CMeshIndex::worstTriangle() const
         return nullptr;
     const int i = m_heap.front();
     // The scan starts from 1e30 with a strict comparison.
-    if (!(m_quality[i] < 1e30))
+    if (!(m_mesh.triangles[i].quality < 1e30))
         return nullptr;
     return &m_mesh.triangles[i];
 }
@@ -282,7 +282,9 @@ void CMeshIndex::buildSegmentGrid()
     m_gridX0 = x0;
     m_gridY0 = y0;
     m_gridScale = side > 0.0 && std::isfinite(side) ? m_gridSize / side : 0.0;
-    m_cells.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, {});
+    m_cellHead.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, -1);
+    m_cellEntries.clear();
+    m_freeEntry = -1;
     m_segmentCells.clear();
     for (int i = 0; i < m_mesh.nSegments; ++i)
         gridInsert(&m_mesh.segments[i]);
@@ -322,9 +324,20 @@ void CMeshIndex::gridInsert(const CSegment* s)
     range.y0 = clampCell(cellOf(my - r - pad, m_gridY0));
     range.y1 = clampCell(cellOf(my + r + pad, m_gridY0));
     m_segmentCells[i] = range;
-    for (int y = range.y0; y <= range.y1; ++y)
-        for (int x = range.x0; x <= range.x1; ++x)
-            m_cells[static_cast<std::size_t>(y) * m_gridSize + x].push_back(i);
+    for (int y = range.y0; y <= range.y1; ++y) {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            int& head = m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
+            int e = m_freeEntry;
+            if (e >= 0) {
+                m_freeEntry = m_cellEntries[static_cast<std::size_t>(e)].next;
+            } else {
+                e = static_cast<int>(m_cellEntries.size());
+                m_cellEntries.emplace_back();
+            }
+            m_cellEntries[static_cast<std::size_t>(e)] = {i, head};
+            head = e;
+        }
+    }
 }
 
 void CMeshIndex::gridErase(const CSegment* s)
@@ -335,12 +348,15 @@ void CMeshIndex::gridErase(const CSegment* s)
     const CellRange range = m_segmentCells[i];
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
-            std::vector<int>& cell = m_cells[static_cast<std::size_t>(y) * m_gridSize + x];
-            const auto it = std::find(cell.begin(), cell.end(), i);
-            if (it != cell.end()) {
-                *it = cell.back();
-                cell.pop_back();
-            }
+            int* link = &m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
+            while (*link >= 0 && m_cellEntries[static_cast<std::size_t>(*link)].segment != i)
+                link = &m_cellEntries[static_cast<std::size_t>(*link)].next;
+            if (*link < 0)
+                continue;
+            const int e = *link;
+            *link = m_cellEntries[static_cast<std::size_t>(e)].next;
+            m_cellEntries[static_cast<std::size_t>(e)].next = m_freeEntry;
+            m_freeEntry = e;
         }
     }
     m_segmentCells[i] = CellRange();
@@ -355,7 +371,9 @@ bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)
     const int cy = cellOf(y, m_gridY0);
     if (cx < 0 || cy < 0 || cx >= m_gridSize || cy >= m_gridSize)
         return false;
-    out = m_cells[static_cast<std::size_t>(cy) * m_gridSize + cx];
+    for (int e = m_cellHead[static_cast<std::size_t>(cy) * m_gridSize + cx]; e >= 0;
+         e = m_cellEntries[static_cast<std::size_t>(e)].next)
+        out.push_back(m_cellEntries[static_cast<std::size_t>(e)].segment);
     std::sort(out.begin(), out.end());
     return true;
 }

@@ -81,8 +81,7 @@ private:
 
     bool m_tracking = false;
     // The live triangles as a binary min-heap of triangle indices ordered by
-    // (quality, index), with each triangle's place in it (-1 when out) and
-    // the quality it is ordered by.
+    // (quality, index), with each triangle's place in it (-1 when out).
     bool heapBefore(int a, int b) const;
     void heapPlace(std::size_t at, int t);
     void heapUp(std::size_t at);
@@ -90,14 +89,16 @@ private:
     void heapRemove(int t);
     std::vector<int> m_heap;
     std::vector<int> m_heapPos;
-    std::vector<double> m_quality;
-    // A triangle having each vertex as a corner (by vertex array index).
-    std::vector<CTriangle*> m_incident;
+    // The array index of a triangle having each vertex as a corner (by
+    // vertex array index; -1 for none).
+    std::vector<int> m_incident;
 
     // Segments by place: a uniform grid over the box of the outline's
     // vertices; each segment is listed in every cell that the box of its
     // diametral circle meets, and m_segmentCells keeps that range of cells
-    // (empty for a segment not listed).
+    // (empty for a segment not listed). A cell's list is a chain of entries
+    // from m_cellHead (-1 ends it), so that the many empty cells cost one
+    // int each; entries let go are chained from m_freeEntry for reuse.
     struct CellRange {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     };
@@ -108,7 +109,13 @@ private:
     bool m_grid = false;
     int m_gridSize = 0;
     double m_gridX0 = 0.0, m_gridY0 = 0.0, m_gridScale = 0.0;
-    std::vector<std::vector<int>> m_cells;
+    struct CellEntry {
+        int segment = -1;
+        int next = -1;
+    };
+    std::vector<int> m_cellHead;
+    std::vector<CellEntry> m_cellEntries;
+    int m_freeEntry = -1;
     std::vector<CellRange> m_segmentCells;
     std::vector<int> m_scratch;
 };
