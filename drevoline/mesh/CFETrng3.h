@@ -134,9 +134,10 @@ public:
     // The welded flag.
     bool isWelded() const { return welded; }
 
-    Matrix Kn;
-    Matrix Ks;
-    Matrix Ksum;
+    // Made by stiffness() (empty until then).
+    LazyMatrix Kn;
+    LazyMatrix Ks;
+    LazyMatrix Ksum;
     double axis1[3] = {0, 0, 0};
     double axis2[3] = {0, 0, 0};
     double axis3[3] = {0, 0, 0};
