@@ -1,5 +1,5 @@
-// Lookup tables of the mesher: edges and segments by their two vertices,
-// live triangles by quality.
+// Lookup tables of the mesher: edges by turning about a vertex, segments
+// by place, live triangles by quality.
 #include "drevoline/mesh/CMeshIndex.h"
 
 #include <algorithm>
@@ -7,23 +7,12 @@
 
 CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
 {
-    for (int i = 0; i < mesh.nSegments; ++i)
-        segmentLinked(&mesh.segments[i]);
     // Room for every vertex the limits allow, so that the table never
     // reallocates (and never holds twice its need) as vertices come.
     m_incident.reserve(static_cast<std::size_t>(std::max(mesh.nNodes, mesh.maxNodes)));
     m_incident.assign(static_cast<std::size_t>(mesh.nNodes), -1);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
-}
-
-CMeshIndex::Key CMeshIndex::key(const CVertex* a, const CVertex* b) const
-{
-    auto ia = static_cast<std::uint64_t>(vertexIndex(a));
-    auto ib = static_cast<std::uint64_t>(vertexIndex(b));
-    if (ia > ib)
-        std::swap(ia, ib);
-    return (ia << 32) | ib;
 }
 
 CEdge* CMeshIndex::edgeBetween(const CVertex* a, const CVertex* b) const
@@ -46,35 +35,39 @@ CEdge* CMeshIndex::edgeBetween(const CVertex* a, const CVertex* b) const
     return turned ? found : m_mesh.findEdge(a, b);
 }
 
-CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b) const
+CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b)
 {
-    if (m_segmentClash)
-        return m_mesh.findSegment(const_cast<CVertex*>(a), const_cast<CVertex*>(b));
-    auto it = m_segments.find(key(a, b));
-    return it == m_segments.end() ? nullptr : it->second;
+    if (!m_grid)
+        buildSegmentGrid();
+    // A segment joining a and b is filed in every cell its diametral circle
+    // meets, so in the cell of its midpoint (the midpoint is worked out alike
+    // whichever end comes first).
+    CellRange range;
+    if (!a || !b || !cellRange(a, b, range))
+        return m_mesh.findSegment(a, b);
+    const double mx = (a->x + b->x) * 0.5;
+    const double my = (a->y + b->y) * 0.5;
+    const int cx = std::clamp(cellOf(mx, m_gridX0), 0, m_gridSize - 1);
+    const int cy = std::clamp(cellOf(my, m_gridY0), 0, m_gridSize - 1);
+    int first = -1;
+    for (int e = m_cellHead[static_cast<std::size_t>(cy) * m_gridSize + cx]; e >= 0;
+         e = m_cellEntries[static_cast<std::size_t>(e)].next) {
+        const int i = m_cellEntries[static_cast<std::size_t>(e)].segment;
+        const CSegment& s = m_mesh.segments[i];
+        if (((s.vertexA == a && s.vertexB == b) || (s.vertexA == b && s.vertexB == a)) && (first < 0 || i < first))
+            first = i;
+    }
+    return first < 0 ? nullptr : &m_mesh.segments[first];
 }
 
 void CMeshIndex::segmentUnlinked(CSegment* s)
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    auto it = m_segments.find(key(s->vertexA, s->vertexB));
-    if (it != m_segments.end() && it->second == s)
-        m_segments.erase(it);
     if (m_grid)
         gridErase(s);
 }
 
 void CMeshIndex::segmentLinked(CSegment* s)
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    auto [it, fresh] = m_segments.try_emplace(key(s->vertexA, s->vertexB), s);
-    if (!fresh && it->second != s) {
-        m_segmentClash = true;
-        if (segmentIndex(s) < segmentIndex(it->second))
-            it->second = s;
-    }
     if (m_grid)
         gridInsert(s);
 }
@@ -82,15 +75,9 @@ void CMeshIndex::segmentLinked(CSegment* s)
 void CMeshIndex::trackQuality()
 {
     m_tracking = true;
-    m_heap.clear();
-    // Room for every triangle the limits allow, so that the tables never
-    // reallocate (and never hold twice their need) as triangles come.
-    const auto room = static_cast<std::size_t>(std::max(m_mesh.nTriangles, m_mesh.maxTriangles));
-    m_heap.reserve(room);
-    m_heapPos.reserve(room);
-    m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
-    for (int i = 0; i < m_mesh.nTriangles; ++i)
-        triangleChanged(&m_mesh.triangles[i]);
+    // Room for every triangle the limits allow, so that the tree is built
+    // once as the triangles come.
+    buildTournament(static_cast<std::size_t>(std::max({m_mesh.nTriangles, m_mesh.maxTriangles, 2})));
 }
 
 void CMeshIndex::triangleChanged(CTriangle* t)
@@ -104,88 +91,57 @@ void CMeshIndex::triangleChanged(CTriangle* t)
             m_incident.resize(static_cast<std::size_t>(iv) + 1, -1);
         m_incident[static_cast<std::size_t>(iv)] = i;
     }
-    if (!m_tracking)
+    if (!m_tracking || i < 0)
         return;
-    if (static_cast<std::size_t>(i) >= m_heapPos.size())
-        m_heapPos.resize(static_cast<std::size_t>(i) + 1, -1);
+    if (static_cast<std::size_t>(i) >= m_leaves) {
+        // More triangles than the tree was built for (the limits were
+        // raised): half as many again.
+        buildTournament(std::max(static_cast<std::size_t>(i) + 1, m_leaves + m_leaves / 2));
+        return;
+    }
+    replay(i);
+}
+
+CMeshIndex::Entrant CMeshIndex::entrant(int t) const
+{
+    Entrant e;
+    e.t = t;
+    if (t < 0 || t >= m_mesh.nTriangles)
+        return e;
+    const CTriangle& tri = m_mesh.triangles[t];
+    e.quality = tri.quality;
     // A NaN quality never compares below the running minimum of a scan, so
-    // such a triangle is never the worst: leave it out.
-    if (!t->alive || std::isnan(t->quality)) {
-        heapRemove(i);
-        return;
+    // such a triangle is never the worst.
+    e.in = tri.alive && !std::isnan(e.quality);
+    return e;
+}
+
+void CMeshIndex::buildTournament(std::size_t leaves)
+{
+    m_leaves = leaves;
+    m_winner.assign(leaves, -1);
+    for (std::size_t k = leaves - 1; k >= 1; --k) {
+        const Entrant a = entrant(winnerAt(2 * k));
+        const Entrant b = entrant(winnerAt(2 * k + 1));
+        m_winner[k] = beats(a, b) ? a.t : b.t;
     }
-    if (m_heapPos[i] < 0) {
-        m_heap.push_back(i);
-        m_heapPos[i] = static_cast<int>(m_heap.size() - 1);
-        heapUp(m_heap.size() - 1);
-        return;
+}
+
+void CMeshIndex::replay(int t)
+{
+    // Up from the triangle's leaf, carrying the winner of the side that
+    // holds t: a match whose winner neither is nor was t keeps its winner,
+    // and nothing above it changes.
+    Entrant w = entrant(t);
+    for (std::size_t k = m_leaves + static_cast<std::size_t>(t); k > 1; k /= 2) {
+        const Entrant other = entrant(winnerAt(k ^ 1));
+        if (!beats(w, other))
+            w = other;
+        int& held = m_winner[k / 2];
+        if (w.t == held && w.t != t)
+            return;
+        held = w.t;
     }
-    // Only this triangle's quality changed since the heap was last in
-    // order: it moves up or down (one of the two does nothing).
-    heapUp(static_cast<std::size_t>(m_heapPos[i]));
-    heapDown(static_cast<std::size_t>(m_heapPos[i]));
-}
-
-bool CMeshIndex::heapBefore(int a, int b) const
-{
-    // The scan's order: the least quality, the first in array order among
-    // equals. The qualities are read from the triangles themselves: each
-    // change is reported (triangleChanged) before the next comparison.
-    const double qa = m_mesh.triangles[a].quality;
-    const double qb = m_mesh.triangles[b].quality;
-    return qa < qb || (!(qb < qa) && a < b);
-}
-
-void CMeshIndex::heapPlace(std::size_t at, int t)
-{
-    m_heap[at] = t;
-    m_heapPos[t] = static_cast<int>(at);
-}
-
-void CMeshIndex::heapUp(std::size_t at)
-{
-    const int t = m_heap[at];
-    while (at > 0) {
-        const std::size_t parent = (at - 1) / 2;
-        if (!heapBefore(t, m_heap[parent]))
-            break;
-        heapPlace(at, m_heap[parent]);
-        at = parent;
-    }
-    heapPlace(at, t);
-}
-
-void CMeshIndex::heapDown(std::size_t at)
-{
-    const int t = m_heap[at];
-    const std::size_t n = m_heap.size();
-    for (;;) {
-        std::size_t child = 2 * at + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && heapBefore(m_heap[child + 1], m_heap[child]))
-            ++child;
-        if (!heapBefore(m_heap[child], t))
-            break;
-        heapPlace(at, m_heap[child]);
-        at = child;
-    }
-    heapPlace(at, t);
-}
-
-void CMeshIndex::heapRemove(int t)
-{
-    const int at = m_heapPos[t];
-    if (at < 0)
-        return;
-    m_heapPos[t] = -1;
-    const int last = m_heap.back();
-    m_heap.pop_back();
-    if (last == t)
-        return;
-    heapPlace(static_cast<std::size_t>(at), last);
-    heapUp(static_cast<std::size_t>(at));
-    heapDown(static_cast<std::size_t>(m_heapPos[last]));
 }
 
 template <class Visit>
@@ -243,12 +199,13 @@ bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out)
 
 CTriangle* CMeshIndex::worstTriangle() const
 {
-    if (m_heap.empty())
+    if (m_leaves == 0)
         return nullptr;
-    const int i = m_heap.front();
+    const Entrant w = entrant(winnerAt(1));
     // The scan starts from 1e30 with a strict comparison.
-    if (!(m_mesh.triangles[i].quality < 1e30))
+    if (!w.in || !(w.quality < 1e30))
         return nullptr;
+    const int i = w.t;
     return &m_mesh.triangles[i];
 }
 
@@ -285,7 +242,6 @@ void CMeshIndex::buildSegmentGrid()
     m_cellHead.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, -1);
     m_cellEntries.clear();
     m_freeEntry = -1;
-    m_segmentCells.clear();
     for (int i = 0; i < m_mesh.nSegments; ++i)
         gridInsert(&m_mesh.segments[i]);
 }
@@ -299,15 +255,10 @@ int CMeshIndex::cellOf(double v, double origin) const
     return c < m_gridSize ? static_cast<int>(c) : m_gridSize;
 }
 
-void CMeshIndex::gridInsert(const CSegment* s)
+bool CMeshIndex::cellRange(const CVertex* a, const CVertex* b, CellRange& range) const
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    const int i = segmentIndex(s);
-    if (static_cast<std::size_t>(i) >= m_segmentCells.size())
-        m_segmentCells.resize(static_cast<std::size_t>(i) + 1);
-    const CVertex* a = s->vertexA;
-    const CVertex* b = s->vertexB;
+    if (!a || !b)
+        return false;
     const double mx = (a->x + b->x) * 0.5;
     const double my = (a->y + b->y) * 0.5;
     // CMesh::encroach tests the sign of a rounded dot product: a point it
@@ -316,14 +267,21 @@ void CMeshIndex::gridInsert(const CSegment* s)
     const double r = 0.5 * std::hypot(b->x - a->x, b->y - a->y);
     const double pad = r * 1e-9 + (std::fabs(mx) + std::fabs(my)) * 1e-14;
     if (!std::isfinite(r + pad))
-        return;  // left out of the grid: such a point is never inside it
+        return false;  // left out of the grid: such a point is never inside it
     auto clampCell = [&](int c) { return std::clamp(c, 0, m_gridSize - 1); };
-    CellRange range;
     range.x0 = clampCell(cellOf(mx - r - pad, m_gridX0));
     range.x1 = clampCell(cellOf(mx + r + pad, m_gridX0));
     range.y0 = clampCell(cellOf(my - r - pad, m_gridY0));
     range.y1 = clampCell(cellOf(my + r + pad, m_gridY0));
-    m_segmentCells[i] = range;
+    return true;
+}
+
+void CMeshIndex::gridInsert(const CSegment* s)
+{
+    CellRange range;
+    if (!cellRange(s->vertexA, s->vertexB, range))
+        return;
+    const int i = segmentIndex(s);
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             int& head = m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
@@ -342,10 +300,12 @@ void CMeshIndex::gridInsert(const CSegment* s)
 
 void CMeshIndex::gridErase(const CSegment* s)
 {
-    const int i = segmentIndex(s);
-    if (i < 0 || static_cast<std::size_t>(i) >= m_segmentCells.size())
+    // A segment's ends have not changed since it was filed (its change is
+    // reported before it is made), so its cells are found again from them.
+    CellRange range;
+    if (!cellRange(s->vertexA, s->vertexB, range))
         return;
-    const CellRange range = m_segmentCells[i];
+    const int i = segmentIndex(s);
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             int* link = &m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
@@ -359,7 +319,6 @@ void CMeshIndex::gridErase(const CSegment* s)
             m_freeEntry = e;
         }
     }
-    m_segmentCells[i] = CellRange();
 }
 
 bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)

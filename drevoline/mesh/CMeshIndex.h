@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,8 +27,11 @@ public:
     // edge of the triangles on its two sides), or a scan of the edges when
     // the turn about a cannot be trusted.
     CEdge* edgeBetween(const CVertex* a, const CVertex* b) const;
-    // The first segment in array order joining a and b in either direction, or null.
-    CSegment* segmentBetween(const CVertex* a, const CVertex* b) const;
+    // The first segment in array order joining a and b in either direction,
+    // or null: those filed where their midpoint lies (the grid of segments,
+    // built at the first call), or a scan of the segments for ends that are
+    // not numbers.
+    CSegment* segmentBetween(const CVertex* a, const CVertex* b);
 
     // Call before a segment's ends change, and segmentLinked after.
     void segmentUnlinked(CSegment* s);
@@ -58,8 +60,6 @@ public:
     std::vector<int>& scratch() { return m_scratch; }
 
 private:
-    using Key = std::uint64_t;
-    Key key(const CVertex* a, const CVertex* b) const;
     int edgeIndex(const CEdge* e) const { return m_mesh.edges.indexOf(e); }
     int segmentIndex(const CSegment* s) const { return m_mesh.segments.indexOf(s); }
     int triangleIndex(const CTriangle* t) const { return m_mesh.triangles.indexOf(t); }
@@ -75,34 +75,54 @@ private:
     bool turnAbout(const CVertex* v, Visit visit) const;
 
     CMesh& m_mesh;
-    std::unordered_map<Key, CSegment*> m_segments;
-    // Two records joined the same vertices at some time: lookups then scan.
-    bool m_segmentClash = false;
 
     bool m_tracking = false;
-    // The live triangles as a binary min-heap of triangle indices ordered by
-    // (quality, index), with each triangle's place in it (-1 when out).
-    bool heapBefore(int a, int b) const;
-    void heapPlace(std::size_t at, int t);
-    void heapUp(std::size_t at);
-    void heapDown(std::size_t at);
-    void heapRemove(int t);
-    std::vector<int> m_heap;
-    std::vector<int> m_heapPos;
+    // The worst triangle by a tournament over the triangle array: node k
+    // (1 ... m_leaves - 1) holds the winner of nodes 2k and 2k + 1, and
+    // position m_leaves + i stands for triangle i itself, so the tree needs
+    // one int per triangle and no place table. A triangle takes part while
+    // it is in use, alive and of a quality that is a number; the winner is
+    // the least quality, the first in array order among equals (the scan's
+    // order).
+    struct Entrant {
+        int t = -1;
+        bool in = false;       // takes part
+        double quality = 0.0;  // when it takes part
+    };
+    Entrant entrant(int t) const;
+    static bool beats(const Entrant& a, const Entrant& b)
+    {
+        if (a.in != b.in)
+            return a.in;
+        if (!a.in)
+            return a.t < b.t;
+        return a.quality < b.quality || (!(b.quality < a.quality) && a.t < b.t);
+    }
+    int winnerAt(std::size_t node) const
+    {
+        return node >= m_leaves ? static_cast<int>(node - m_leaves) : m_winner[node];
+    }
+    void buildTournament(std::size_t leaves);
+    void replay(int t);
+    std::size_t m_leaves = 0;
+    std::vector<int> m_winner;
     // The array index of a triangle having each vertex as a corner (by
     // vertex array index; -1 for none).
     std::vector<int> m_incident;
 
     // Segments by place: a uniform grid over the box of the outline's
     // vertices; each segment is listed in every cell that the box of its
-    // diametral circle meets, and m_segmentCells keeps that range of cells
-    // (empty for a segment not listed). A cell's list is a chain of entries
+    // diametral circle meets (cellRange).
+    // A cell's list is a chain of entries
     // from m_cellHead (-1 ends it), so that the many empty cells cost one
     // int each; entries let go are chained from m_freeEntry for reuse.
     struct CellRange {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     };
     void buildSegmentGrid();
+    // The cells that the box of the diametral circle of a-b meets; false
+    // when such a segment is not filed (an end missing, or not a number).
+    bool cellRange(const CVertex* a, const CVertex* b, CellRange& range) const;
     int cellOf(double v, double origin) const;
     void gridInsert(const CSegment* s);
     void gridErase(const CSegment* s);
@@ -116,7 +136,6 @@ private:
     std::vector<int> m_cellHead;
     std::vector<CellEntry> m_cellEntries;
     int m_freeEntry = -1;
-    std::vector<CellRange> m_segmentCells;
     std::vector<int> m_scratch;
 };
 

@@ -155,6 +155,7 @@ TEST(MesherRefine, IndexedLookupsMatchTheScans)
             CVertex* a = &m->vertices[i];
             CVertex* b = &m->vertices[(i + d) % m->nNodes];
             EXPECT_EQ(index.edgeBetween(a, b), m->findEdge(a, b)) << i << " " << d;
+            EXPECT_EQ(index.segmentBetween(b, a), m->findSegment(a, b)) << i << " " << d;
         }
     }
     for (int i = 0; i < m->nSegments; ++i) {
