@@ -44,14 +44,14 @@ CFETrng3::CFETrng3(const CFETrng3& other)
       Kn(other.Kn),
       Ks(other.Ks),
       Ksum(other.Ksum),
+      axis1(other.axis1),
+      axis2(other.axis2),
+      axis3(other.axis3),
       welded(other.welded),
       thickness(other.thickness)
 {
     kind = kInplaneTri;
     nDof = 2;
-    std::copy(std::begin(other.axis1), std::end(other.axis1), std::begin(axis1));
-    std::copy(std::begin(other.axis2), std::end(other.axis2), std::begin(axis2));
-    std::copy(std::begin(other.axis3), std::end(other.axis3), std::begin(axis3));
 }
 
 void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAnalysis> b,

@@ -138,9 +138,10 @@ public:
     LazyMatrix Kn;
     LazyMatrix Ks;
     LazyMatrix Ksum;
-    double axis1[3] = {0, 0, 0};
-    double axis2[3] = {0, 0, 0};
-    double axis3[3] = {0, 0, 0};
+    // Made by localGlobalTransform() ((0, 0, 0) until then).
+    LazyTriple axis1;
+    LazyTriple axis2;
+    LazyTriple axis3;
     bool welded = false;
     double thickness = 0.0;
 

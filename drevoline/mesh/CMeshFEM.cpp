@@ -2,6 +2,7 @@
 // triangle element or three quadrilaterals per live triangle.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFEQuad4.h"
@@ -111,11 +112,23 @@ void CMesh::create2DFEM(double thickness)
     int nextElement = 0;
     trng3Elements.clear();
     quad4Elements.clear();
+    auto makesElements = [&](const CTriangle& t) {
+        return t.alive && !(incomplete && containsBoundingNodes(t.vertex0, t.vertex1, t.vertex2));
+    };
+    // How many elements each vertex's node will join, so that every node's
+    // element list is made once at its size.
     std::size_t elementCount = 0;
+    std::vector<int> joins(static_cast<std::size_t>(nNodes), 0);
     for (int i = 0; i < nTriangles; ++i) {
         const CTriangle& t = triangles[i];
-        if (t.alive && !(incomplete && containsBoundingNodes(t.vertex0, t.vertex1, t.vertex2)))
-            ++elementCount;
+        if (!makesElements(t))
+            continue;
+        ++elementCount;
+        for (const CVertex* v : {t.vertex0, t.vertex1, t.vertex2}) {
+            const int at = vertices.indexOf(v);
+            if (at >= 0 && at < nNodes)
+                ++joins[static_cast<std::size_t>(at)];
+        }
     }
     if (elementType == QUAD4) {
         quad4Elements.reserve(3 * elementCount);
@@ -124,11 +137,16 @@ void CMesh::create2DFEM(double thickness)
         trng3Elements.reserve(elementCount);
     }
     const NodeLookup find(nodes);
+    for (int i = 0; i < nNodes; ++i) {
+        if (joins[static_cast<std::size_t>(i)] == 0)
+            continue;
+        if (const NodePtr n = find(vertices[i].id))
+            n->elements.reserve(n->elements.size() + static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]));
+    }
+    std::vector<int>().swap(joins);
     for (int i = 0; i < nTriangles; ++i) {
         CTriangle* t = &triangles[i];
-        if (!t->alive)
-            continue;
-        if (incomplete && containsBoundingNodes(t->vertex0, t->vertex1, t->vertex2))
+        if (!makesElements(*t))
             continue;
         NodePtr n1 = find(t->vertex0->id);
         NodePtr n2 = find(t->vertex1->id);

@@ -1,10 +1,11 @@
-// A matrix of an element that most elements never fill: the stiffness
-// pipeline's matrices are made only when the static solver runs, while the
-// section analyses read nothing of them. Holding a pointer until first use
-// keeps the element model of a large mesh small; until then it reads as an
-// empty (0 x 0) matrix.
+// Element data that most elements never fill: the stiffness pipeline's
+// matrices and the local axes are made only when the static solver runs,
+// while the section analyses read nothing of them. Holding a pointer until
+// first use keeps the element model of a large mesh small; until then a
+// matrix reads as empty (0 x 0) and an axis as (0, 0, 0).
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "analysis/geometry/Matrix.h"
@@ -53,4 +54,34 @@ private:
     }
 
     std::unique_ptr<Matrix> m_matrix;
+};
+
+// Three doubles (an element's local axis), made on first write.
+class LazyTriple {
+public:
+    LazyTriple() = default;
+    // A deep copy (an unmade triple stays unmade).
+    LazyTriple(const LazyTriple& other)
+        : m_values(other.m_values ? std::make_unique<std::array<double, 3>>(*other.m_values) : nullptr)
+    {
+    }
+    LazyTriple& operator=(const LazyTriple& other)
+    {
+        if (this != &other)
+            m_values = other.m_values ? std::make_unique<std::array<double, 3>>(*other.m_values) : nullptr;
+        return *this;
+    }
+
+    // Value i (0, 1, 2) for writing: the triple is made, zeroed, on first use.
+    double& operator[](int i)
+    {
+        if (!m_values)
+            m_values = std::make_unique<std::array<double, 3>>(std::array<double, 3>{0.0, 0.0, 0.0});
+        return (*m_values)[static_cast<std::size_t>(i)];
+    }
+    // Value i; 0 when the triple was never made.
+    double operator[](int i) const { return m_values ? (*m_values)[static_cast<std::size_t>(i)] : 0.0; }
+
+private:
+    std::unique_ptr<std::array<double, 3>> m_values;
 };
