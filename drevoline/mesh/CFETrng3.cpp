@@ -61,7 +61,12 @@ void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAn
         throw std::logic_error("null node point in triangle creation");
     // A triangle set again leaves the nodes it had.
     leaveNodes(nodes);
-    nodes = {std::move(a), std::move(b), std::move(c)};
+    // Moved in one by one (a braced list would copy each pointer again).
+    nodes.clear();
+    nodes.reserve(3);
+    nodes.push_back(std::move(a));
+    nodes.push_back(std::move(b));
+    nodes.push_back(std::move(c));
     for (const auto& n : nodes)
         n->elements.push_back(this);
     material = m;

@@ -160,7 +160,7 @@ void CMesh::create2DFEM(double thickness)
         auto e = std::make_unique<CFETrng3>();
         e->isWelded(t->welded);
         e->id = nextElement++;
-        e->set(n1, n2, n3, t->material, thickness);
+        e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
         trng3Elements.push_back(std::move(e));
     }
 }
