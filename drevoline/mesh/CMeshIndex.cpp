@@ -276,49 +276,48 @@ bool CMeshIndex::cellRange(const CVertex* a, const CVertex* b, CellRange& range)
     return true;
 }
 
-void CMeshIndex::gridInsert(const CSegment* s)
+template <class Visit>
+void CMeshIndex::forCellsOf(const CSegment* s, Visit visit)
 {
     CellRange range;
     if (!cellRange(s->vertexA, s->vertexB, range))
         return;
     const int i = segmentIndex(s);
-    for (int y = range.y0; y <= range.y1; ++y) {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            int& head = m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
-            int e = m_freeEntry;
-            if (e >= 0) {
-                m_freeEntry = m_cellEntries[static_cast<std::size_t>(e)].next;
-            } else {
-                e = static_cast<int>(m_cellEntries.size());
-                m_cellEntries.emplace_back();
-            }
-            m_cellEntries[static_cast<std::size_t>(e)] = {i, head};
-            head = e;
+    for (int y = range.y0; y <= range.y1; ++y)
+        for (int x = range.x0; x <= range.x1; ++x)
+            visit(m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x], i);
+}
+
+void CMeshIndex::gridInsert(const CSegment* s)
+{
+    forCellsOf(s, [&](int& head, int i) {
+        int e = m_freeEntry;
+        if (e >= 0) {
+            m_freeEntry = m_cellEntries[static_cast<std::size_t>(e)].next;
+        } else {
+            e = static_cast<int>(m_cellEntries.size());
+            m_cellEntries.emplace_back();
         }
-    }
+        m_cellEntries[static_cast<std::size_t>(e)] = {i, head};
+        head = e;
+    });
 }
 
 void CMeshIndex::gridErase(const CSegment* s)
 {
     // A segment's ends have not changed since it was filed (its change is
     // reported before it is made), so its cells are found again from them.
-    CellRange range;
-    if (!cellRange(s->vertexA, s->vertexB, range))
-        return;
-    const int i = segmentIndex(s);
-    for (int y = range.y0; y <= range.y1; ++y) {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            int* link = &m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x];
-            while (*link >= 0 && m_cellEntries[static_cast<std::size_t>(*link)].segment != i)
-                link = &m_cellEntries[static_cast<std::size_t>(*link)].next;
-            if (*link < 0)
-                continue;
-            const int e = *link;
-            *link = m_cellEntries[static_cast<std::size_t>(e)].next;
-            m_cellEntries[static_cast<std::size_t>(e)].next = m_freeEntry;
-            m_freeEntry = e;
-        }
-    }
+    forCellsOf(s, [&](int& head, int i) {
+        int* link = &head;
+        while (*link >= 0 && m_cellEntries[static_cast<std::size_t>(*link)].segment != i)
+            link = &m_cellEntries[static_cast<std::size_t>(*link)].next;
+        if (*link < 0)
+            return;
+        const int e = *link;
+        *link = m_cellEntries[static_cast<std::size_t>(e)].next;
+        m_cellEntries[static_cast<std::size_t>(e)].next = m_freeEntry;
+        m_freeEntry = e;
+    });
 }
 
 bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)

@@ -124,6 +124,10 @@ private:
     // when such a segment is not filed (an end missing, or not a number).
     bool cellRange(const CVertex* a, const CVertex* b, CellRange& range) const;
     int cellOf(double v, double origin) const;
+    // Calls visit(head of the cell's chain, segment index) for each cell
+    // that segment s is filed in.
+    template <class Visit>
+    void forCellsOf(const CSegment* s, Visit visit);
     void gridInsert(const CSegment* s);
     void gridErase(const CSegment* s);
     bool m_grid = false;
