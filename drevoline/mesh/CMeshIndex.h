@@ -54,7 +54,7 @@ public:
     // The indices, ascending, of the segments whose diametral circle may
     // hold (x, y): every segment that the point encroaches is among them.
     // False when the point lies outside the grid of segments (the caller
-    // then tests every segment). The grid is built at the first call.
+    // then tests every segment).
     bool segmentsNear(double x, double y, std::vector<int>& out);
     // A list the caller may fill and reuse between calls.
     std::vector<int>& scratch() { return m_scratch; }
@@ -112,10 +112,10 @@ private:
 
     // Segments by place: a uniform grid over the box of the outline's
     // vertices; each segment is listed in every cell that the box of its
-    // diametral circle meets (cellRange).
-    // A cell's list is a chain of entries
-    // from m_cellHead (-1 ends it), so that the many empty cells cost one
-    // int each; entries let go are chained from m_freeEntry for reuse.
+    // diametral circle meets (cellRange). A cell's list is a chain of
+    // entries from m_cellHead (-1 ends it), so that the many empty cells
+    // cost one int each; entries let go are chained from m_freeEntry for
+    // reuse. The grid is built at the first lookup by place.
     struct CellRange {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     };
