@@ -157,3 +157,17 @@ TEST_F(TwoStoredSquares, LoadedMeshesMergeAndWeldAsMeshesInMemory)
     auto again = reloaded(*fromFile);
     EXPECT_EQ(test_support::stored([&](CArchive& ar) { again->Serialize(ar); }), bytes);
 }
+
+// A loaded mesh resolves once: a second resolveReferences, after a weld
+// has added records the file never held, leaves every link as it is.
+TEST_F(TwoStoredSquares, ASecondResolveAfterAWeldChangesNothing)
+{
+    auto fromFile = reloaded(*merged(reloaded(*square("A", curveA.get())), reloaded(*square("B", curveB.get()))));
+    auto w = seamWeld();
+    weldAndRebuild(*fromFile, *w);
+    ASSERT_TRUE(w->applied);
+    const Bytes bytes = test_support::stored([&](CArchive& ar) { fromFile->Serialize(ar); });
+    fromFile->resolveReferences();
+    fromFile->verifyEdges();
+    EXPECT_EQ(test_support::stored([&](CArchive& ar) { fromFile->Serialize(ar); }), bytes);
+}
