@@ -283,6 +283,11 @@ void CMesh::resolveReferences()
     // Nothing to resolve: a mesh made here, or one resolved already.
     if (!storedLinks)
         return;
+    // Records added since the load have no stored links to resolve.
+    if (storedLinks->segments.size() != static_cast<std::size_t>(nSegments) ||
+        storedLinks->edges.size() != static_cast<std::size_t>(nEdges) ||
+        storedLinks->triangles.size() != static_cast<std::size_t>(nTriangles))
+        throw std::logic_error("mesh records were added before its stored links were resolved");
     IndexScope index(*this);
     resolveSegments();
     resolveEdges();

@@ -171,3 +171,21 @@ TEST_F(TwoStoredSquares, ASecondResolveAfterAWeldChangesNothing)
     fromFile->verifyEdges();
     EXPECT_EQ(test_support::stored([&](CArchive& ar) { fromFile->Serialize(ar); }), bytes);
 }
+
+TEST_F(TwoStoredSquares, RecordsAddedBeforeTheResolveAreRefused)
+{
+    // A mesh read from a file is resolved before anything is added to it;
+    // a record added first has no stored links and is refused, not read
+    // past the stored ones.
+    auto a = square("A", curveA.get());
+    const Bytes bytes = test_support::stored([&](CArchive& ar) { a->Serialize(ar); });
+    for (int added = 0; added < 3; ++added) {
+        auto back = std::make_unique<CMesh>();
+        back->setModel(&curves);
+        test_support::loaded(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+        if (added == 0) ASSERT_NE(back->newEdge(), nullptr);
+        if (added == 1) ASSERT_NE(back->newTriangle(), nullptr);
+        if (added == 2) ASSERT_NE(back->newSegment(), nullptr);
+        EXPECT_THROW(back->resolveReferences(), std::logic_error) << added;
+    }
+}
