@@ -55,7 +55,8 @@ void CMesh::alloc(int n, int extra)
     // two triangles, so edges and triangles reach theirs together with the
     // vertices) and grow, without moving, only once the limits are raised.
     // Segments, the polygons' own and one per boundary split, start at room
-    // for the polygons' own and grow as splits need.
+    // for the extra nodes' worth and grow in chunks as the polygons and the
+    // splits need.
     vertices.allocate(maxNodes);
     edges.allocate(maxEdges);
     triangles.allocate(maxTriangles);
