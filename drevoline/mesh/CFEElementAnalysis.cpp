@@ -62,5 +62,5 @@ void CFEElementAnalysis::loadIndices(CArray<int, int>* indices) const
 void CFEElementAnalysis::transformStiffness()
 {
     localGlobalTransform();
-    Kg = T.transpose() * K * T;
+    Kg = T.get().transpose() * K.get() * T.get();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/geometry/Matrix.h"
+#include "drevoline/mesh/LazyMatrix.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
 
@@ -57,9 +58,10 @@ public:
     int kind = 0;
     std::vector<std::shared_ptr<CFENodeAnalysis>> nodes;
     int nDof = 0;  // degrees of freedom per node
-    Matrix K;      // stiffness in local axes
-    Matrix T;      // local-to-global transformation
-    Matrix Kg;     // Tᵀ·K·T
+    // The stiffness pipeline's matrices, made when first used (the solver).
+    LazyMatrix K;   // stiffness in local axes
+    LazyMatrix T;   // local-to-global transformation
+    LazyMatrix Kg;  // Tᵀ·K·T
     const CMetal* material = nullptr;  // not owned
 
 protected:

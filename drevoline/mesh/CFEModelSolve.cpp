@@ -122,7 +122,7 @@ void CFEModelAnalysis::assemble()
     }
     m_system = std::make_unique<SymmetricBandSystem>(n, n > 0 ? std::min(kd, n - 1) : 0);
     for (const auto& e : elements) {
-        e->Kg.setSize(0, 0);
+        e->Kg.get().setSize(0, 0);
         e->stiffness();
         globalIndices(e.get(), &global);
         const int m = static_cast<int>(global.GetSize());

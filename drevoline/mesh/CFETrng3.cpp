@@ -44,14 +44,14 @@ CFETrng3::CFETrng3(const CFETrng3& other)
       Kn(other.Kn),
       Ks(other.Ks),
       Ksum(other.Ksum),
+      axis1(other.axis1),
+      axis2(other.axis2),
+      axis3(other.axis3),
       welded(other.welded),
       thickness(other.thickness)
 {
     kind = kInplaneTri;
     nDof = 2;
-    std::copy(std::begin(other.axis1), std::end(other.axis1), std::begin(axis1));
-    std::copy(std::begin(other.axis2), std::end(other.axis2), std::begin(axis2));
-    std::copy(std::begin(other.axis3), std::end(other.axis3), std::begin(axis3));
 }
 
 void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAnalysis> b,
@@ -61,7 +61,12 @@ void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAn
         throw std::logic_error("null node point in triangle creation");
     // A triangle set again leaves the nodes it had.
     leaveNodes(nodes);
-    nodes = {std::move(a), std::move(b), std::move(c)};
+    // Moved in one by one (a braced list would copy each pointer again).
+    nodes.clear();
+    nodes.reserve(3);
+    nodes.push_back(std::move(a));
+    nodes.push_back(std::move(b));
+    nodes.push_back(std::move(c));
     for (const auto& n : nodes)
         n->elements.push_back(this);
     material = m;

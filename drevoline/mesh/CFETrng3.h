@@ -134,12 +134,14 @@ public:
     // The welded flag.
     bool isWelded() const { return welded; }
 
-    Matrix Kn;
-    Matrix Ks;
-    Matrix Ksum;
-    double axis1[3] = {0, 0, 0};
-    double axis2[3] = {0, 0, 0};
-    double axis3[3] = {0, 0, 0};
+    // Made by stiffness() (empty until then).
+    LazyMatrix Kn;
+    LazyMatrix Ks;
+    LazyMatrix Ksum;
+    // Made by localGlobalTransform() ((0, 0, 0) until then).
+    LazyTriple axis1;
+    LazyTriple axis2;
+    LazyTriple axis3;
     bool welded = false;
     double thickness = 0.0;
 

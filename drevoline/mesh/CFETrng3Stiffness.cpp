@@ -27,32 +27,35 @@ void CFETrng3::stiffness()
     // Shear part: gᵀ·g with g = (c1, b1, c2, b2, c3, b3), lower triangle then mirrored.
     const double g[6] = {c[0], b[0], c[1], b[1], c[2], b[2]};
     const double shearFactor = t * E / ((1.0 + nu) * 8.0 * A);
-    Ks.setSize(6, 6);
+    Matrix& shear = Ks.get();
+    shear.setSize(6, 6);
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j <= i; ++j)
-            Ks.ref(i, j) = g[i] * g[j] * shearFactor;
+            shear.ref(i, j) = g[i] * g[j] * shearFactor;
     }
-    Ks.mirrorUp();
-    Ks.sym(1);
+    shear.mirrorUp();
+    shear.sym(1);
 
     // Normal-stress part.
     const double normalFactor = t * E / ((1.0 - nu * nu) * 4.0 * A);
-    Kn.setSize(6, 6);
+    Matrix& normal = Kn.get();
+    normal.setSize(6, 6);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            Kn.ref(2 * i, 2 * j) = b[i] * b[j] * normalFactor;
-            Kn.ref(2 * i + 1, 2 * j + 1) = c[i] * c[j] * normalFactor;
-            Kn.ref(2 * i + 1, 2 * j) = nu * c[i] * b[j] * normalFactor;
-            Kn.ref(2 * i, 2 * j + 1) = nu * b[i] * c[j] * normalFactor;
+            normal.ref(2 * i, 2 * j) = b[i] * b[j] * normalFactor;
+            normal.ref(2 * i + 1, 2 * j + 1) = c[i] * c[j] * normalFactor;
+            normal.ref(2 * i + 1, 2 * j) = nu * c[i] * b[j] * normalFactor;
+            normal.ref(2 * i, 2 * j + 1) = nu * b[i] * c[j] * normalFactor;
         }
     }
-    Kn.sym(1);
-    Ksum = Kn + Ks;
-    Ksum.sym(1);
+    normal.sym(1);
+    Matrix& sum = Ksum.get();
+    sum = normal + shear;
+    sum.sym(1);
     // The plane triangle's freedoms are already the global u and v of its
     // nodes: its stiffness needs no transformation before assembly.
-    K = Ksum;
-    Kg = Ksum;
+    K = sum;
+    Kg = sum;
 }
 
 void CFETrng3::localGlobalTransform()
@@ -73,11 +76,12 @@ void CFETrng3::localGlobalTransform()
         axis2[i] = second[i];
         axis3[i] = 0.0;
     }
-    T.setSize(9, 9);
+    Matrix& t = T.get();
+    t.setSize(9, 9);
     for (int k = 0; k < 3; ++k) {
         for (int i = 0; i < 3; ++i) {
-            T.ref(2 * k, 3 * k + i) = first[i];
-            T.ref(2 * k + 1, 3 * k + i) = second[i];
+            t.ref(2 * k, 3 * k + i) = first[i];
+            t.ref(2 * k + 1, 3 * k + i) = second[i];
         }
     }
 }

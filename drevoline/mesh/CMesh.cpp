@@ -55,11 +55,12 @@ void CMesh::alloc(int n, int extra)
     // two triangles, so edges and triangles reach theirs together with the
     // vertices) and grow, without moving, only once the limits are raised.
     // Segments, the polygons' own and one per boundary split, start at room
-    // for twice the polygons' allowance and grow as splits need.
+    // for the extra nodes' worth and grow in chunks as the polygons and the
+    // splits need.
     vertices.allocate(maxNodes);
     edges.allocate(maxEdges);
     triangles.allocate(maxTriangles);
-    segments.allocate(static_cast<int>(std::min<long long>(maxSegments, 2LL * extra + 64)));
+    segments.allocate(static_cast<int>(std::min<long long>(maxSegments, extra + 16LL)));
     capacity = {ultNodes, ultEdges, ultSegments, ultTriangles};
     lastLocated = nullptr;
     currentTriangle = nullptr;
@@ -85,6 +86,7 @@ void CMesh::dealloc()
 void CMesh::clear()
 {
     nHoles = nTriangles = nSegments = nEdges = nNodes = 0;
+    storedLinks.reset();
     lastLocated = currentTriangle = nullptr;
     prevVertex = nullptr;
     clearFEM();

@@ -48,9 +48,10 @@ public:
     // The x and y pair read by the orientation predicates.
     const double* xy() const { return &x; }
 
-    int id = 0;
+    // The id follows the position so that the record packs without a gap.
     double x = 0.0;
     double y = 0.0;
+    int id = 0;
     bool inside = false;      // a vertex of a live triangle (markInsideNodes)
     bool onBoundary = false;  // lies on a boundary segment
     bool welded = false;      // used by the welding
@@ -64,20 +65,23 @@ public:
     CSegment() = default;
     ~CSegment() override = default;
 
-    // Record: id, curveName, id of vertexA, id of vertexB.
+    // Vertex ids read from a file, turned into links by CMesh::resolveReferences.
+    struct StoredLinks {
+        int vertexA = 0;
+        int vertexB = 0;
+    };
+
+    // Record: id, curveName, id of vertexA, id of vertexB. Loading clears
+    // the links and drops the stored ids (see the form with `links`).
     void Serialize(CArchive& ar) override;
+    // The same; loading puts the stored vertex ids into links.
+    void Serialize(CArchive& ar, StoredLinks& links);
 
     CVertex* vertexA = nullptr;
     CVertex* vertexB = nullptr;
     int id = 0;
     CString curveName;                // name of the shape whose boundary it follows
     CCompositeCurve* curve = nullptr;  // not owned
-
-    // Vertex ids read from a file, turned into links by CMesh::resolveReferences.
-    struct StoredLinks {
-        int vertexA = 0;
-        int vertexB = 0;
-    } stored;
 };
 
 // A mesh edge (serial class "CEdge", schema 1). leftTriangle runs
@@ -89,9 +93,21 @@ public:
     CEdge() = default;
     ~CEdge() override = default;
 
+    // Ids read from a file (-1 for none), turned into links by CMesh::resolveReferences.
+    struct StoredLinks {
+        int vertexA = 0;
+        int vertexB = 0;
+        int leftTriangle = -1;
+        int rightTriangle = -1;
+        int segment = -1;
+    };
+
     // Record: id, frozen, ids of vertexA, vertexB, leftTriangle,
-    // rightTriangle and segment (-1 for none).
+    // rightTriangle and segment (-1 for none). Loading clears the links and
+    // drops the stored ids (see the form with `links`).
     void Serialize(CArchive& ar) override;
+    // The same; loading puts the stored ids into links.
+    void Serialize(CArchive& ar, StoredLinks& links);
 
     // Stores the links and clears frozen and segment; "Zero length edge
     // created" when a and b are one vertex or share an id.
@@ -108,15 +124,6 @@ public:
     int id = 0;
     bool chainEnd = false;  // used by the welding
     bool frozen = false;    // a frozen edge is never flipped
-
-    // Ids read from a file (-1 for none), turned into links by CMesh::resolveReferences.
-    struct StoredLinks {
-        int vertexA = 0;
-        int vertexB = 0;
-        int leftTriangle = -1;
-        int rightTriangle = -1;
-        int segment = -1;
-    } stored;
 };
 
 // A mesh triangle (serial class "CTriangle", schema 1): vertices
@@ -128,10 +135,19 @@ public:
     CTriangle() = default;
     ~CTriangle() override = default;
 
+    // Ids read from a file, turned into links by CMesh::resolveReferences.
+    struct StoredLinks {
+        int edges[3] = {0, 0, 0};
+        int vertices[3] = {0, 0, 0};
+    };
+
     // Record: id, then per corner k the ids of edge k and vertex k, alive,
     // the material's name. Storing without a material throws "material is
-    // not defined for element"; loading looks the material up in gModel.
+    // not defined for element"; loading looks the material up in gModel,
+    // clears the links and drops the stored ids (see the form with `links`).
     void Serialize(CArchive& ar) override;
+    // The same; loading puts the stored ids into links.
+    void Serialize(CArchive& ar, StoredLinks& links);
 
     // Stores the six links, recomputes minAngle and quality, marks alive.
     void set(CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0, CEdge* e1, CEdge* e2);
@@ -177,9 +193,10 @@ public:
         }
     }
 
+    // The id comes after the links and angles so that the record packs
+    // without a gap.
     CMesh* mesh = nullptr;
     CMetal* material = nullptr;  // not owned
-    int id = 0;
     CVertex* vertex0 = nullptr;
     CVertex* vertex1 = nullptr;
     CVertex* vertex2 = nullptr;
@@ -188,14 +205,9 @@ public:
     CEdge* edge2 = nullptr;
     double minAngle = 0.0;  // degrees
     double quality = 0.0;   // minAngle / perimeter²; larger is better
+    int id = 0;
     bool alive = false;
     bool welded = false;  // made or changed by a weld split
-
-    // Ids read from a file, turned into links by CMesh::resolveReferences.
-    struct StoredLinks {
-        int edges[3] = {0, 0, 0};
-        int vertices[3] = {0, 0, 0};
-    } stored;
 };
 
 // The edges and vertices of one side of a weld, with what its splits made.
@@ -628,6 +640,17 @@ public:
     bool incomplete = false;
     // Lookup tables while the mesher runs (CMeshIndexScope); null otherwise.
     CMeshIndex* meshIndex = nullptr;
+
+    // The links of a loaded or merged mesh as the ids a file holds, one entry
+    // per record in use, kept beside the records (which then need no room
+    // for them) until resolveReferences turns them into links.
+    struct StoredLinks {
+        std::vector<CSegment::StoredLinks> segments;
+        std::vector<CEdge::StoredLinks> edges;
+        std::vector<CTriangle::StoredLinks> triangles;
+    };
+    // Null when there is nothing left to resolve.
+    std::unique_ptr<StoredLinks> storedLinks;
 
 private:
     struct IdIndex;

@@ -2,6 +2,7 @@
 // triangle element or three quadrilaterals per live triangle.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFEQuad4.h"
@@ -12,23 +13,38 @@ namespace {
 
 using NodePtr = std::shared_ptr<CFENodeAnalysis>;
 
-// The node list's first node of each number, as FEMfindNode finds it.
+// The node list's first node of each number, as FEMfindNode finds it:
+// numbers from 0 to a bound near the list's size through a flat table,
+// any others (negative, or far apart after renumbering) through a map.
 class NodeLookup {
 public:
-    explicit NodeLookup(const std::vector<NodePtr>& nodes)
+    explicit NodeLookup(const std::vector<NodePtr>& nodes) : m_nodes(nodes)
     {
-        m_first.reserve(nodes.size());
-        for (const NodePtr& n : nodes)
-            m_first.try_emplace(n->id(), n);
+        const std::size_t bound = 4 * nodes.size() + 16;
+        for (std::size_t i = nodes.size(); i-- > 0;) {
+            const int id = nodes[i]->id();
+            if (id >= 0 && static_cast<std::size_t>(id) < bound) {
+                if (static_cast<std::size_t>(id) >= m_flat.size())
+                    m_flat.resize(static_cast<std::size_t>(id) + 1, kNone);
+                m_flat[static_cast<std::size_t>(id)] = i;
+            } else {
+                m_other[id] = i;  // from the last to the first: the first stays
+            }
+        }
     }
     NodePtr operator()(int id) const
     {
-        auto it = m_first.find(id);
-        return it == m_first.end() ? NodePtr() : it->second;
+        if (id >= 0 && static_cast<std::size_t>(id) < m_flat.size())
+            return m_flat[static_cast<std::size_t>(id)] == kNone ? NodePtr() : m_nodes[m_flat[static_cast<std::size_t>(id)]];
+        auto it = m_other.find(id);
+        return it == m_other.end() ? NodePtr() : m_nodes[it->second];
     }
 
 private:
-    std::unordered_map<int, NodePtr> m_first;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::vector<NodePtr>& m_nodes;
+    std::vector<std::size_t> m_flat;
+    std::unordered_map<int, std::size_t> m_other;
 };
 
 CPoint2d at(const CVertex* v)
@@ -75,6 +91,11 @@ void CMesh::create2DFEM(double thickness)
                 t.vertex0->inside = t.vertex1->inside = t.vertex2->inside = true;
         }
     }
+    // The lists grow once, to their final sizes.
+    int insideCount = 0;
+    for (int i = 0; i < nNodes; ++i)
+        insideCount += vertices[i].inside ? 1 : 0;
+    nodes.reserve(nodes.size() + static_cast<std::size_t>(insideCount));
     int largest = 0;
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
@@ -91,12 +112,41 @@ void CMesh::create2DFEM(double thickness)
     int nextElement = 0;
     trng3Elements.clear();
     quad4Elements.clear();
+    auto makesElements = [&](const CTriangle& t) {
+        return t.alive && !(incomplete && containsBoundingNodes(t.vertex0, t.vertex1, t.vertex2));
+    };
+    // How many elements each vertex's node will join, so that every node's
+    // element list is made once at its size.
+    std::size_t elementCount = 0;
+    std::vector<int> joins(static_cast<std::size_t>(nNodes), 0);
+    for (int i = 0; i < nTriangles; ++i) {
+        const CTriangle& t = triangles[i];
+        if (!makesElements(t))
+            continue;
+        ++elementCount;
+        for (const CVertex* v : {t.vertex0, t.vertex1, t.vertex2}) {
+            const int at = vertices.indexOf(v);
+            if (at >= 0 && at < nNodes)
+                ++joins[static_cast<std::size_t>(at)];
+        }
+    }
+    if (elementType == QUAD4) {
+        quad4Elements.reserve(3 * elementCount);
+        nodes.reserve(nodes.size() + 4 * elementCount);
+    } else {
+        trng3Elements.reserve(elementCount);
+    }
     const NodeLookup find(nodes);
+    for (int i = 0; i < nNodes; ++i) {
+        if (joins[static_cast<std::size_t>(i)] == 0)
+            continue;
+        if (const NodePtr n = find(vertices[i].id))
+            n->elements.reserve(n->elements.size() + static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]));
+    }
+    std::vector<int>().swap(joins);
     for (int i = 0; i < nTriangles; ++i) {
         CTriangle* t = &triangles[i];
-        if (!t->alive)
-            continue;
-        if (incomplete && containsBoundingNodes(t->vertex0, t->vertex1, t->vertex2))
+        if (!makesElements(*t))
             continue;
         NodePtr n1 = find(t->vertex0->id);
         NodePtr n2 = find(t->vertex1->id);
@@ -110,7 +160,7 @@ void CMesh::create2DFEM(double thickness)
         auto e = std::make_unique<CFETrng3>();
         e->isWelded(t->welded);
         e->id = nextElement++;
-        e->set(n1, n2, n3, t->material, thickness);
+        e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
         trng3Elements.push_back(std::move(e));
     }
 }

@@ -1,5 +1,5 @@
-// Lookup tables of the mesher: edges and segments by their two vertices,
-// live triangles by quality.
+// Lookup tables of the mesher: edges by turning about a vertex, segments
+// by place, live triangles by quality.
 #include "drevoline/mesh/CMeshIndex.h"
 
 #include <algorithm>
@@ -7,100 +7,67 @@
 
 CMeshIndex::CMeshIndex(CMesh& mesh) : m_mesh(mesh)
 {
-    m_edges.reserve(static_cast<std::size_t>(mesh.nEdges) * 2 + 16);
-    for (int i = 0; i < mesh.nEdges; ++i)
-        edgeLinked(&mesh.edges[i]);
-    for (int i = 0; i < mesh.nSegments; ++i)
-        segmentLinked(&mesh.segments[i]);
-    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), nullptr);
+    // Room for every vertex the limits allow, so that the table never
+    // reallocates (and never holds twice its need) as vertices come.
+    m_incident.reserve(static_cast<std::size_t>(std::max(mesh.nNodes, mesh.maxNodes)));
+    m_incident.assign(static_cast<std::size_t>(mesh.nNodes), -1);
     for (int i = 0; i < mesh.nTriangles; ++i)
         triangleChanged(&mesh.triangles[i]);
 }
 
-CMeshIndex::Key CMeshIndex::key(const CVertex* a, const CVertex* b) const
-{
-    auto ia = static_cast<std::uint64_t>(vertexIndex(a));
-    auto ib = static_cast<std::uint64_t>(vertexIndex(b));
-    if (ia > ib)
-        std::swap(ia, ib);
-    return (ia << 32) | ib;
-}
-
 CEdge* CMeshIndex::edgeBetween(const CVertex* a, const CVertex* b) const
 {
-    if (m_edgeClash)
-        return m_mesh.findEdge(const_cast<CVertex*>(a), const_cast<CVertex*>(b));
-    auto it = m_edges.find(key(a, b));
-    return it == m_edges.end() ? nullptr : it->second;
+    CEdge* found = nullptr;
+    int foundAt = 0;
+    auto consider = [&](CEdge* e) {
+        if (!e || !((e->vertexA == a && e->vertexB == b) || (e->vertexA == b && e->vertexB == a)))
+            return;
+        const int at = edgeIndex(e);
+        if (!found || at < foundAt) {
+            found = e;
+            foundAt = at;
+        }
+    };
+    const bool turned = turnAbout(a, [&](const CTriangle* t, int k) {
+        consider(t->edge(k));
+        consider(t->edge(k + 2));
+    });
+    return turned ? found : m_mesh.findEdge(a, b);
 }
 
-CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b) const
+CSegment* CMeshIndex::segmentBetween(const CVertex* a, const CVertex* b)
 {
-    if (m_segmentClash)
-        return m_mesh.findSegment(const_cast<CVertex*>(a), const_cast<CVertex*>(b));
-    auto it = m_segments.find(key(a, b));
-    return it == m_segments.end() ? nullptr : it->second;
-}
-
-void CMeshIndex::edgeUnlinked(CEdge* e)
-{
-    if (!e->vertexA || !e->vertexB)
-        return;
-    auto it = m_edges.find(key(e->vertexA, e->vertexB));
-    if (it != m_edges.end() && it->second == e) {
-        // An edge unlinked is nearly always linked again at once (a flip,
-        // a split): its table entry is kept for that.
-        if (m_spareEdge.empty())
-            m_spareEdge = m_edges.extract(it);
-        else
-            m_edges.erase(it);
+    if (!m_grid)
+        buildSegmentGrid();
+    // A segment joining a and b is filed in every cell its diametral circle
+    // meets, so in the cell of its midpoint (the midpoint is worked out alike
+    // whichever end comes first).
+    CellRange range;
+    if (!a || !b || !cellRange(a, b, range))
+        return m_mesh.findSegment(a, b);
+    const double mx = (a->x + b->x) * 0.5;
+    const double my = (a->y + b->y) * 0.5;
+    const int cx = std::clamp(cellOf(mx, m_gridX0), 0, m_gridSize - 1);
+    const int cy = std::clamp(cellOf(my, m_gridY0), 0, m_gridSize - 1);
+    int first = -1;
+    for (int e = m_cellHead[static_cast<std::size_t>(cy) * m_gridSize + cx]; e >= 0;
+         e = m_cellEntries[static_cast<std::size_t>(e)].next) {
+        const int i = m_cellEntries[static_cast<std::size_t>(e)].segment;
+        const CSegment& s = m_mesh.segments[i];
+        if (((s.vertexA == a && s.vertexB == b) || (s.vertexA == b && s.vertexB == a)) && (first < 0 || i < first))
+            first = i;
     }
-}
-
-void CMeshIndex::edgeLinked(CEdge* e)
-{
-    if (!e->vertexA || !e->vertexB)
-        return;
-    const Key k = key(e->vertexA, e->vertexB);
-    std::unordered_map<Key, CEdge*>::iterator it;
-    bool fresh = false;
-    if (!m_spareEdge.empty() && m_edges.find(k) == m_edges.end()) {
-        m_spareEdge.key() = k;
-        m_spareEdge.mapped() = e;
-        it = m_edges.insert(std::move(m_spareEdge)).position;
-        m_spareEdge = {};
-        fresh = true;
-    } else {
-        std::tie(it, fresh) = m_edges.try_emplace(k, e);
-    }
-    if (!fresh && it->second != e) {
-        m_edgeClash = true;
-        if (edgeIndex(e) < edgeIndex(it->second))
-            it->second = e;
-    }
+    return first < 0 ? nullptr : &m_mesh.segments[first];
 }
 
 void CMeshIndex::segmentUnlinked(CSegment* s)
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    auto it = m_segments.find(key(s->vertexA, s->vertexB));
-    if (it != m_segments.end() && it->second == s)
-        m_segments.erase(it);
     if (m_grid)
         gridErase(s);
 }
 
 void CMeshIndex::segmentLinked(CSegment* s)
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    auto [it, fresh] = m_segments.try_emplace(key(s->vertexA, s->vertexB), s);
-    if (!fresh && it->second != s) {
-        m_segmentClash = true;
-        if (segmentIndex(s) < segmentIndex(it->second))
-            it->second = s;
-    }
     if (m_grid)
         gridInsert(s);
 }
@@ -108,112 +75,81 @@ void CMeshIndex::segmentLinked(CSegment* s)
 void CMeshIndex::trackQuality()
 {
     m_tracking = true;
-    m_heap.clear();
-    m_quality.assign(static_cast<std::size_t>(m_mesh.nTriangles), 0.0);
-    m_heapPos.assign(static_cast<std::size_t>(m_mesh.nTriangles), -1);
-    for (int i = 0; i < m_mesh.nTriangles; ++i)
-        triangleChanged(&m_mesh.triangles[i]);
+    // Room for every triangle the limits allow, so that the tree is built
+    // once as the triangles come.
+    buildTournament(static_cast<std::size_t>(std::max({m_mesh.nTriangles, m_mesh.maxTriangles, 2})));
 }
 
 void CMeshIndex::triangleChanged(CTriangle* t)
 {
+    const int i = triangleIndex(t);
     for (CVertex* v : {t->vertex0, t->vertex1, t->vertex2}) {
         const int iv = v ? m_mesh.vertices.indexOf(v) : -1;
         if (iv < 0)
             continue;
         if (static_cast<std::size_t>(iv) >= m_incident.size())
-            m_incident.resize(static_cast<std::size_t>(iv) + 1, nullptr);
-        m_incident[static_cast<std::size_t>(iv)] = t;
+            m_incident.resize(static_cast<std::size_t>(iv) + 1, -1);
+        m_incident[static_cast<std::size_t>(iv)] = i;
     }
-    if (!m_tracking)
+    if (!m_tracking || i < 0)
         return;
-    const int i = triangleIndex(t);
-    if (static_cast<std::size_t>(i) >= m_heapPos.size()) {
-        m_quality.resize(static_cast<std::size_t>(i) + 1, 0.0);
-        m_heapPos.resize(static_cast<std::size_t>(i) + 1, -1);
+    if (static_cast<std::size_t>(i) >= m_leaves) {
+        // More triangles than the tree was built for (the limits were
+        // raised): half as many again.
+        buildTournament(std::max(static_cast<std::size_t>(i) + 1, m_leaves + m_leaves / 2));
+        return;
     }
+    replay(i);
+}
+
+CMeshIndex::Entrant CMeshIndex::entrant(int t) const
+{
+    Entrant e;
+    e.t = t;
+    if (t < 0 || t >= m_mesh.nTriangles)
+        return e;
+    const CTriangle& tri = m_mesh.triangles[t];
+    e.quality = tri.quality;
     // A NaN quality never compares below the running minimum of a scan, so
-    // such a triangle is never the worst: leave it out.
-    if (!t->alive || std::isnan(t->quality)) {
-        heapRemove(i);
-        return;
-    }
-    const double old = m_quality[i];
-    m_quality[i] = t->quality;
-    if (m_heapPos[i] < 0) {
-        m_heap.push_back(i);
-        m_heapPos[i] = static_cast<int>(m_heap.size() - 1);
-        heapUp(m_heap.size() - 1);
-    } else if (t->quality < old) {
-        heapUp(static_cast<std::size_t>(m_heapPos[i]));
-    } else {
-        heapDown(static_cast<std::size_t>(m_heapPos[i]));
+    // such a triangle is never the worst.
+    e.in = tri.alive && !std::isnan(e.quality);
+    return e;
+}
+
+void CMeshIndex::buildTournament(std::size_t leaves)
+{
+    m_leaves = leaves;
+    m_winner.assign(leaves, -1);
+    for (std::size_t k = leaves - 1; k >= 1; --k) {
+        const Entrant a = entrant(winnerAt(2 * k));
+        const Entrant b = entrant(winnerAt(2 * k + 1));
+        m_winner[k] = beats(a, b) ? a.t : b.t;
     }
 }
 
-bool CMeshIndex::heapBefore(int a, int b) const
+void CMeshIndex::replay(int t)
 {
-    // The scan's order: the least quality, the first in array order among equals.
-    return m_quality[a] < m_quality[b] || (!(m_quality[b] < m_quality[a]) && a < b);
-}
-
-void CMeshIndex::heapPlace(std::size_t at, int t)
-{
-    m_heap[at] = t;
-    m_heapPos[t] = static_cast<int>(at);
-}
-
-void CMeshIndex::heapUp(std::size_t at)
-{
-    const int t = m_heap[at];
-    while (at > 0) {
-        const std::size_t parent = (at - 1) / 2;
-        if (!heapBefore(t, m_heap[parent]))
-            break;
-        heapPlace(at, m_heap[parent]);
-        at = parent;
+    // Up from the triangle's leaf, carrying the winner of the side that
+    // holds t: a match whose winner neither is nor was t keeps its winner,
+    // and nothing above it changes.
+    Entrant w = entrant(t);
+    for (std::size_t k = m_leaves + static_cast<std::size_t>(t); k > 1; k /= 2) {
+        const Entrant other = entrant(winnerAt(k ^ 1));
+        if (!beats(w, other))
+            w = other;
+        int& held = m_winner[k / 2];
+        if (w.t == held && w.t != t)
+            return;
+        held = w.t;
     }
-    heapPlace(at, t);
 }
 
-void CMeshIndex::heapDown(std::size_t at)
+template <class Visit>
+bool CMeshIndex::turnAbout(const CVertex* v, Visit visit) const
 {
-    const int t = m_heap[at];
-    const std::size_t n = m_heap.size();
-    for (;;) {
-        std::size_t child = 2 * at + 1;
-        if (child >= n)
-            break;
-        if (child + 1 < n && heapBefore(m_heap[child + 1], m_heap[child]))
-            ++child;
-        if (!heapBefore(m_heap[child], t))
-            break;
-        heapPlace(at, m_heap[child]);
-        at = child;
-    }
-    heapPlace(at, t);
-}
-
-void CMeshIndex::heapRemove(int t)
-{
-    const int at = m_heapPos[t];
-    if (at < 0)
-        return;
-    m_heapPos[t] = -1;
-    const int last = m_heap.back();
-    m_heap.pop_back();
-    if (last == t)
-        return;
-    heapPlace(static_cast<std::size_t>(at), last);
-    heapUp(static_cast<std::size_t>(at));
-    heapDown(static_cast<std::size_t>(m_heapPos[last]));
-}
-
-bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
-{
-    out.clear();
     const std::size_t iv = vertexIndex(v);
-    CTriangle* first = iv < m_incident.size() ? m_incident[iv] : nullptr;
+    const int at = iv < m_incident.size() ? m_incident[iv] : -1;
+    CTriangle* first = at >= 0 ? &m_mesh.triangles[at] : nullptr;
     auto cornerOf = [&](const CTriangle* t) {
         for (int k = 0; k < 3; ++k)
             if (t->vertex(k) == v)
@@ -228,32 +164,48 @@ bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out)
     for (int step = 0;; ++step) {
         if (step > cap)
             return false;
-        if (t->alive)
-            out.push_back(t);
         const int k = cornerOf(t);
         if (k < 0)
             return false;
+        visit(t, k);
         const CEdge* e = t->edge(k + 2);
+        if (!e)
+            return false;
         CTriangle* next = e->leftTriangle == t ? e->rightTriangle : e->leftTriangle;
         if (!next || (e->leftTriangle != t && e->rightTriangle != t))
             return false;
         t = next;
         if (t == first)
-            break;
+            return true;
     }
-    std::sort(out.begin(), out.end());
+}
+
+bool CMeshIndex::trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const
+{
+    out.clear();
+    const bool turned = turnAbout(v, [&](CTriangle* t, int) {
+        if (t->alive)
+            out.push_back(t);
+    });
+    if (!turned)
+        return false;
+    // Array order: by index, not by address (the array's later chunks may
+    // lie anywhere).
+    std::sort(out.begin(), out.end(),
+              [&](const CTriangle* x, const CTriangle* y) { return triangleIndex(x) < triangleIndex(y); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }
 
 CTriangle* CMeshIndex::worstTriangle() const
 {
-    if (m_heap.empty())
+    if (m_leaves == 0)
         return nullptr;
-    const int i = m_heap.front();
+    const Entrant w = entrant(winnerAt(1));
     // The scan starts from 1e30 with a strict comparison.
-    if (!(m_quality[i] < 1e30))
+    if (!w.in || !(w.quality < 1e30))
         return nullptr;
+    const int i = w.t;
     return &m_mesh.triangles[i];
 }
 
@@ -287,8 +239,9 @@ void CMeshIndex::buildSegmentGrid()
     m_gridX0 = x0;
     m_gridY0 = y0;
     m_gridScale = side > 0.0 && std::isfinite(side) ? m_gridSize / side : 0.0;
-    m_cells.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, {});
-    m_segmentCells.clear();
+    m_cellHead.assign(static_cast<std::size_t>(m_gridSize) * m_gridSize, -1);
+    m_cellEntries.clear();
+    m_freeEntry = -1;
     for (int i = 0; i < m_mesh.nSegments; ++i)
         gridInsert(&m_mesh.segments[i]);
 }
@@ -302,15 +255,10 @@ int CMeshIndex::cellOf(double v, double origin) const
     return c < m_gridSize ? static_cast<int>(c) : m_gridSize;
 }
 
-void CMeshIndex::gridInsert(const CSegment* s)
+bool CMeshIndex::cellRange(const CVertex* a, const CVertex* b, CellRange& range) const
 {
-    if (!s->vertexA || !s->vertexB)
-        return;
-    const int i = segmentIndex(s);
-    if (static_cast<std::size_t>(i) >= m_segmentCells.size())
-        m_segmentCells.resize(static_cast<std::size_t>(i) + 1);
-    const CVertex* a = s->vertexA;
-    const CVertex* b = s->vertexB;
+    if (!a || !b)
+        return false;
     const double mx = (a->x + b->x) * 0.5;
     const double my = (a->y + b->y) * 0.5;
     // CMesh::encroach tests the sign of a rounded dot product: a point it
@@ -319,36 +267,57 @@ void CMeshIndex::gridInsert(const CSegment* s)
     const double r = 0.5 * std::hypot(b->x - a->x, b->y - a->y);
     const double pad = r * 1e-9 + (std::fabs(mx) + std::fabs(my)) * 1e-14;
     if (!std::isfinite(r + pad))
-        return;  // left out of the grid: such a point is never inside it
+        return false;  // left out of the grid: such a point is never inside it
     auto clampCell = [&](int c) { return std::clamp(c, 0, m_gridSize - 1); };
-    CellRange range;
     range.x0 = clampCell(cellOf(mx - r - pad, m_gridX0));
     range.x1 = clampCell(cellOf(mx + r + pad, m_gridX0));
     range.y0 = clampCell(cellOf(my - r - pad, m_gridY0));
     range.y1 = clampCell(cellOf(my + r + pad, m_gridY0));
-    m_segmentCells[i] = range;
+    return true;
+}
+
+template <class Visit>
+void CMeshIndex::forCellsOf(const CSegment* s, Visit visit)
+{
+    CellRange range;
+    if (!cellRange(s->vertexA, s->vertexB, range))
+        return;
+    const int i = segmentIndex(s);
     for (int y = range.y0; y <= range.y1; ++y)
         for (int x = range.x0; x <= range.x1; ++x)
-            m_cells[static_cast<std::size_t>(y) * m_gridSize + x].push_back(i);
+            visit(m_cellHead[static_cast<std::size_t>(y) * m_gridSize + x], i);
+}
+
+void CMeshIndex::gridInsert(const CSegment* s)
+{
+    forCellsOf(s, [&](int& head, int i) {
+        int e = m_freeEntry;
+        if (e >= 0) {
+            m_freeEntry = m_cellEntries[static_cast<std::size_t>(e)].next;
+        } else {
+            e = static_cast<int>(m_cellEntries.size());
+            m_cellEntries.emplace_back();
+        }
+        m_cellEntries[static_cast<std::size_t>(e)] = {i, head};
+        head = e;
+    });
 }
 
 void CMeshIndex::gridErase(const CSegment* s)
 {
-    const int i = segmentIndex(s);
-    if (i < 0 || static_cast<std::size_t>(i) >= m_segmentCells.size())
-        return;
-    const CellRange range = m_segmentCells[i];
-    for (int y = range.y0; y <= range.y1; ++y) {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            std::vector<int>& cell = m_cells[static_cast<std::size_t>(y) * m_gridSize + x];
-            const auto it = std::find(cell.begin(), cell.end(), i);
-            if (it != cell.end()) {
-                *it = cell.back();
-                cell.pop_back();
-            }
-        }
-    }
-    m_segmentCells[i] = CellRange();
+    // A segment's ends have not changed since it was filed (its change is
+    // reported before it is made), so its cells are found again from them.
+    forCellsOf(s, [&](int& head, int i) {
+        int* link = &head;
+        while (*link >= 0 && m_cellEntries[static_cast<std::size_t>(*link)].segment != i)
+            link = &m_cellEntries[static_cast<std::size_t>(*link)].next;
+        if (*link < 0)
+            return;
+        const int e = *link;
+        *link = m_cellEntries[static_cast<std::size_t>(e)].next;
+        m_cellEntries[static_cast<std::size_t>(e)].next = m_freeEntry;
+        m_freeEntry = e;
+    });
 }
 
 bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)
@@ -360,7 +329,9 @@ bool CMeshIndex::segmentsNear(double x, double y, std::vector<int>& out)
     const int cy = cellOf(y, m_gridY0);
     if (cx < 0 || cy < 0 || cx >= m_gridSize || cy >= m_gridSize)
         return false;
-    out = m_cells[static_cast<std::size_t>(cy) * m_gridSize + cx];
+    for (int e = m_cellHead[static_cast<std::size_t>(cy) * m_gridSize + cx]; e >= 0;
+         e = m_cellEntries[static_cast<std::size_t>(e)].next)
+        out.push_back(m_cellEntries[static_cast<std::size_t>(e)].segment);
     std::sort(out.begin(), out.end());
     return true;
 }

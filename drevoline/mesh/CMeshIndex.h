@@ -1,16 +1,17 @@
-// Lookup tables that the mesher keeps while it works on a mesh: the edge and
-// the segment joining two vertices, and the live triangles ordered by
-// quality. They give the same answers as the linear scans over the record
-// arrays (first record in array order wins) without their cost. The tables
-// exist only while a meshing operation runs (CMeshIndexScope); every change
-// the mesher makes to an edge, a segment or a triangle goes through the
-// update functions below, so the tables never go stale.
+// Lookup tables that the mesher keeps while it works on a mesh: a triangle
+// at each vertex (from which the edges and triangles around it are found by
+// turning about it), the segment joining two vertices, and the live
+// triangles ordered by quality. They give the same answers as the linear
+// scans over the record arrays (first record in array order wins) without
+// their cost. The tables exist only while a meshing operation runs
+// (CMeshIndexScope); every change the mesher makes to a segment or a
+// triangle goes through the update functions below, so the tables never go
+// stale.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,18 +19,21 @@
 
 class CMeshIndex {
 public:
-    // Builds the edge and segment tables from the records in use.
+    // Builds the vertex and segment tables from the records in use.
     explicit CMeshIndex(CMesh& mesh);
 
-    // The first edge in array order joining a and b in either direction, or null.
+    // The first edge in array order joining a and b in either direction, or
+    // null: the edges of the triangles around a (every edge record is an
+    // edge of the triangles on its two sides), or a scan of the edges when
+    // the turn about a cannot be trusted.
     CEdge* edgeBetween(const CVertex* a, const CVertex* b) const;
-    // The first segment in array order joining a and b in either direction, or null.
-    CSegment* segmentBetween(const CVertex* a, const CVertex* b) const;
+    // The first segment in array order joining a and b in either direction,
+    // or null: those filed where their midpoint lies (the grid of segments,
+    // built at the first call), or a scan of the segments for ends that are
+    // not numbers.
+    CSegment* segmentBetween(const CVertex* a, const CVertex* b);
 
-    // Call before an edge's ends change, and edgeLinked after.
-    void edgeUnlinked(CEdge* e);
-    void edgeLinked(CEdge* e);
-    // The same for segments.
+    // Call before a segment's ends change, and segmentLinked after.
     void segmentUnlinked(CSegment* s);
     void segmentLinked(CSegment* s);
 
@@ -50,14 +54,12 @@ public:
     // The indices, ascending, of the segments whose diametral circle may
     // hold (x, y): every segment that the point encroaches is among them.
     // False when the point lies outside the grid of segments (the caller
-    // then tests every segment). The grid is built at the first call.
+    // then tests every segment).
     bool segmentsNear(double x, double y, std::vector<int>& out);
     // A list the caller may fill and reuse between calls.
     std::vector<int>& scratch() { return m_scratch; }
 
 private:
-    using Key = std::uint64_t;
-    Key key(const CVertex* a, const CVertex* b) const;
     int edgeIndex(const CEdge* e) const { return m_mesh.edges.indexOf(e); }
     int segmentIndex(const CSegment* s) const { return m_mesh.segments.indexOf(s); }
     int triangleIndex(const CTriangle* t) const { return m_mesh.triangles.indexOf(t); }
@@ -66,45 +68,78 @@ private:
         return static_cast<std::size_t>(m_mesh.vertices.indexOf(v));
     }
 
+    // Calls visit(t) for each triangle met turning about v from its
+    // triangle in m_incident, all around once (dead ones too). False when
+    // the turn cannot be trusted (no such triangle, a broken link, no end).
+    template <class Visit>
+    bool turnAbout(const CVertex* v, Visit visit) const;
+
     CMesh& m_mesh;
-    std::unordered_map<Key, CEdge*> m_edges;
-    std::unordered_map<Key, CEdge*>::node_type m_spareEdge;  // an entry kept for reuse
-    std::unordered_map<Key, CSegment*> m_segments;
-    // Two records joined the same vertices at some time: lookups then scan.
-    bool m_edgeClash = false;
-    bool m_segmentClash = false;
 
     bool m_tracking = false;
-    // The live triangles as a binary min-heap of triangle indices ordered by
-    // (quality, index), with each triangle's place in it (-1 when out) and
-    // the quality it is ordered by.
-    bool heapBefore(int a, int b) const;
-    void heapPlace(std::size_t at, int t);
-    void heapUp(std::size_t at);
-    void heapDown(std::size_t at);
-    void heapRemove(int t);
-    std::vector<int> m_heap;
-    std::vector<int> m_heapPos;
-    std::vector<double> m_quality;
-    // A triangle having each vertex as a corner (by vertex array index).
-    std::vector<CTriangle*> m_incident;
+    // The worst triangle by a tournament over the triangle array: node k
+    // (1 ... m_leaves - 1) holds the winner of nodes 2k and 2k + 1, and
+    // position m_leaves + i stands for triangle i itself, so the tree needs
+    // one int per triangle and no place table. A triangle takes part while
+    // it is in use, alive and of a quality that is a number; the winner is
+    // the least quality, the first in array order among equals (the scan's
+    // order).
+    struct Entrant {
+        int t = -1;
+        bool in = false;       // takes part
+        double quality = 0.0;  // when it takes part
+    };
+    Entrant entrant(int t) const;
+    static bool beats(const Entrant& a, const Entrant& b)
+    {
+        if (a.in != b.in)
+            return a.in;
+        if (!a.in)
+            return a.t < b.t;
+        return a.quality < b.quality || (!(b.quality < a.quality) && a.t < b.t);
+    }
+    int winnerAt(std::size_t node) const
+    {
+        return node >= m_leaves ? static_cast<int>(node - m_leaves) : m_winner[node];
+    }
+    void buildTournament(std::size_t leaves);
+    void replay(int t);
+    std::size_t m_leaves = 0;
+    std::vector<int> m_winner;
+    // The array index of a triangle having each vertex as a corner (by
+    // vertex array index; -1 for none).
+    std::vector<int> m_incident;
 
     // Segments by place: a uniform grid over the box of the outline's
     // vertices; each segment is listed in every cell that the box of its
-    // diametral circle meets, and m_segmentCells keeps that range of cells
-    // (empty for a segment not listed).
+    // diametral circle meets (cellRange). A cell's list is a chain of
+    // entries from m_cellHead (-1 ends it), so that the many empty cells
+    // cost one int each; entries let go are chained from m_freeEntry for
+    // reuse. The grid is built at the first lookup by place.
     struct CellRange {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     };
     void buildSegmentGrid();
+    // The cells that the box of the diametral circle of a-b meets; false
+    // when such a segment is not filed (an end missing, or not a number).
+    bool cellRange(const CVertex* a, const CVertex* b, CellRange& range) const;
     int cellOf(double v, double origin) const;
+    // Calls visit(head of the cell's chain, segment index) for each cell
+    // that segment s is filed in.
+    template <class Visit>
+    void forCellsOf(const CSegment* s, Visit visit);
     void gridInsert(const CSegment* s);
     void gridErase(const CSegment* s);
     bool m_grid = false;
     int m_gridSize = 0;
     double m_gridX0 = 0.0, m_gridY0 = 0.0, m_gridScale = 0.0;
-    std::vector<std::vector<int>> m_cells;
-    std::vector<CellRange> m_segmentCells;
+    struct CellEntry {
+        int segment = -1;
+        int next = -1;
+    };
+    std::vector<int> m_cellHead;
+    std::vector<CellEntry> m_cellEntries;
+    int m_freeEntry = -1;
     std::vector<int> m_scratch;
 };
 

@@ -7,7 +7,7 @@
 
 namespace mesher {
 
-// e->set(a, b, left, right), keeping the index in step.
+// e->set(a, b, left, right) (the index needs no word of it).
 void setEdge(CMesh& m, CEdge* e, CVertex* a, CVertex* b, CTriangle* left, CTriangle* right);
 // t->set(...), keeping the index in step.
 void setTriangle(CMesh& m, CTriangle* t, CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0,

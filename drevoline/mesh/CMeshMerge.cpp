@@ -19,11 +19,12 @@ void numberByIndex(CMesh& m)
 }
 
 // Copies the records of `from` into this mesh's arrays from the given
-// offsets on, as ids for resolveReferences.
+// offsets on, their links as ids (in to.storedLinks) for resolveReferences.
 void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int triangleAt, int segmentAt)
 {
     auto vertexId = [&](const CVertex* v) { return v ? v->id : -1; };
     auto triangleId = [&](const CTriangle* t) { return t ? t->id : -1; };
+    CMesh::StoredLinks& links = *to.storedLinks;
     for (int i = 0; i < from.nNodes; ++i) {
         const CVertex& s = from.vertices[i];
         CVertex& d = to.vertices[vertexAt + i];
@@ -35,11 +36,12 @@ void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int tri
         const CEdge& s = from.edges[i];
         CEdge& d = to.edges[edgeAt + i];
         d.id = s.id;
-        d.stored.vertexA = vertexId(s.vertexA);
-        d.stored.vertexB = vertexId(s.vertexB);
-        d.stored.leftTriangle = triangleId(s.leftTriangle);
-        d.stored.rightTriangle = triangleId(s.rightTriangle);
-        d.stored.segment = s.segment ? s.segment->id : -1;
+        CEdge::StoredLinks& stored = links.edges[static_cast<std::size_t>(edgeAt + i)];
+        stored.vertexA = vertexId(s.vertexA);
+        stored.vertexB = vertexId(s.vertexB);
+        stored.leftTriangle = triangleId(s.leftTriangle);
+        stored.rightTriangle = triangleId(s.rightTriangle);
+        stored.segment = s.segment ? s.segment->id : -1;
     }
     for (int i = 0; i < from.nSegments; ++i) {
         const CSegment& s = from.segments[i];
@@ -47,8 +49,9 @@ void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int tri
         d.id = s.id;
         d.curveName = s.curveName;
         d.curve = s.curve;
-        d.stored.vertexA = vertexId(s.vertexA);
-        d.stored.vertexB = vertexId(s.vertexB);
+        CSegment::StoredLinks& stored = links.segments[static_cast<std::size_t>(segmentAt + i)];
+        stored.vertexA = vertexId(s.vertexA);
+        stored.vertexB = vertexId(s.vertexB);
     }
     for (int i = 0; i < from.nTriangles; ++i) {
         const CTriangle& s = from.triangles[i];
@@ -62,9 +65,10 @@ void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int tri
         d.welded = s.welded;
         const CEdge* edgesOf[3] = {s.edge0, s.edge1, s.edge2};
         const CVertex* verticesOf[3] = {s.vertex0, s.vertex1, s.vertex2};
+        CTriangle::StoredLinks& stored = links.triangles[static_cast<std::size_t>(triangleAt + i)];
         for (int k = 0; k < 3; ++k) {
-            d.stored.edges[k] = edgesOf[k] ? edgesOf[k]->id : -1;
-            d.stored.vertices[k] = vertexId(verticesOf[k]);
+            stored.edges[k] = edgesOf[k] ? edgesOf[k]->id : -1;
+            stored.vertices[k] = vertexId(verticesOf[k]);
         }
     }
 }
@@ -130,6 +134,10 @@ void CMesh::merge(std::unique_ptr<CMesh> a, std::unique_ptr<CMesh> b, int extraE
 
     name = a->name + CString(L"+") + b->name;
     model = a->model;
+    storedLinks = std::make_unique<StoredLinks>();
+    storedLinks->edges.resize(static_cast<std::size_t>(nEdges));
+    storedLinks->segments.resize(static_cast<std::size_t>(nSegments));
+    storedLinks->triangles.resize(static_cast<std::size_t>(nTriangles));
     copyRecords(*this, *a, 0, 0, 0, 0);
     copyRecords(*this, *b, a->nNodes, a->nEdges, a->nTriangles, a->nSegments);
     resolveReferences();

@@ -26,6 +26,12 @@ void CVertex::Serialize(CArchive& ar)
 
 void CSegment::Serialize(CArchive& ar)
 {
+    StoredLinks dropped;
+    Serialize(ar, dropped);
+}
+
+void CSegment::Serialize(CArchive& ar, StoredLinks& stored)
+{
     if (ar.IsStoring()) {
         ar << id << curveName << (vertexA ? vertexA->id : -1) << (vertexB ? vertexB->id : -1);
     } else {
@@ -36,6 +42,12 @@ void CSegment::Serialize(CArchive& ar)
 }
 
 void CEdge::Serialize(CArchive& ar)
+{
+    StoredLinks dropped;
+    Serialize(ar, dropped);
+}
+
+void CEdge::Serialize(CArchive& ar, StoredLinks& stored)
 {
     if (ar.IsStoring()) {
         // A triangle's id must name a triangle of its mesh's array.
@@ -61,6 +73,12 @@ void CEdge::Serialize(CArchive& ar)
 }
 
 void CTriangle::Serialize(CArchive& ar)
+{
+    StoredLinks dropped;
+    Serialize(ar, dropped);
+}
+
+void CTriangle::Serialize(CArchive& ar, StoredLinks& stored)
 {
     if (ar.IsStoring()) {
         if (!material)

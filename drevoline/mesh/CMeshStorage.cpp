@@ -60,20 +60,40 @@ void checkCapacity(int n)
 }
 
 // Reads the stored count (at most `limit`, the stored limit of the array)
-// and that many records into a new array, made once the count has been
-// checked against the bytes left. The array keeps room above the count up
-// to the limit but never past twice the count: a limit is only a number in
-// the file, and a file of a few kilobytes must not make gigabytes of
-// records. `room` is set to the array's size.
+// and makes a new array once the count has been checked against the bytes
+// left. The array keeps room above the count up to the limit but never
+// past twice the count: a limit is only a number in the file, and a file of
+// a few kilobytes must not make gigabytes of records. `room` is set to the
+// array's size. Returns the count.
 template <class Record>
-int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
+int makeArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
 {
     const int n = readCount(ar, limit, recordBytes);
     const int size = std::min(limit, 2 * n);
     array.allocate(size);
     room = size;
+    return n;
+}
+
+// makeArray, then that many records.
+template <class Record>
+int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
+{
+    const int n = makeArray(ar, array, limit, recordBytes, room);
     for (int i = 0; i < n; ++i)
         array[i].Serialize(ar);
+    return n;
+}
+
+// The same for records with links: their stored ids go to `links`.
+template <class Record>
+int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room,
+              std::vector<typename Record::StoredLinks>& links)
+{
+    const int n = makeArray(ar, array, limit, recordBytes, room);
+    links.assign(static_cast<std::size_t>(n), {});
+    for (int i = 0; i < n; ++i)
+        array[i].Serialize(ar, links[static_cast<std::size_t>(i)]);
     return n;
 }
 
@@ -88,7 +108,7 @@ void checkEdgeLinks(const CMesh& m)
             throw std::logic_error("Bad file");
     };
     for (int i = 0; i < m.nEdges; ++i) {
-        const CEdge::StoredLinks& s = m.edges[i].stored;
+        const CEdge::StoredLinks& s = m.storedLinks->edges[static_cast<std::size_t>(i)];
         check(s.vertexA, m.nNodes);  // vertex ids run to nNodes (index + 1)
         check(s.vertexB, m.nNodes);
         check(s.leftTriangle, m.nTriangles - 1);
@@ -203,13 +223,14 @@ void CMesh::loadRecords(CArchive& ar)
     const int storedMaxNodes = limits[2];
     nNodes = loadArray(ar, vertices, storedMaxNodes, kVertexBytes, capacity.nodes);
     maxNodes = ultNodes = storedMaxNodes;
-    nSegments = loadArray(ar, segments, limits[5], kSegmentBytes, capacity.segments);
+    storedLinks = std::make_unique<StoredLinks>();
+    nSegments = loadArray(ar, segments, limits[5], kSegmentBytes, capacity.segments, storedLinks->segments);
     maxSegments = limits[1];
     ultSegments = limits[5];
-    nEdges = loadArray(ar, edges, limits[4], kEdgeBytes, capacity.edges);
+    nEdges = loadArray(ar, edges, limits[4], kEdgeBytes, capacity.edges, storedLinks->edges);
     maxEdges = limits[0];
     ultEdges = limits[4];
-    nTriangles = loadArray(ar, triangles, limits[6], kTriangleBytes, capacity.triangles);
+    nTriangles = loadArray(ar, triangles, limits[6], kTriangleBytes, capacity.triangles, storedLinks->triangles);
     maxTriangles = limits[3];
     ultTriangles = limits[6];
     for (int i = 0; i < nTriangles; ++i)
@@ -259,18 +280,28 @@ void CMesh::loadModel(CArchive& ar)
 
 void CMesh::resolveReferences()
 {
+    // Nothing to resolve: a mesh made here, or one resolved already.
+    if (!storedLinks)
+        return;
+    // Records added since the load have no stored links to resolve.
+    if (storedLinks->segments.size() != static_cast<std::size_t>(nSegments) ||
+        storedLinks->edges.size() != static_cast<std::size_t>(nEdges) ||
+        storedLinks->triangles.size() != static_cast<std::size_t>(nTriangles))
+        throw std::logic_error("mesh records were added before its stored links were resolved");
     IndexScope index(*this);
     resolveSegments();
     resolveEdges();
     resolveTriangles();
+    storedLinks.reset();
 }
 
 void CMesh::resolveSegments()
 {
     for (int i = 0; i < nSegments; ++i) {
         CSegment& s = segments[i];
-        s.vertexA = findVertex(s.stored.vertexA);
-        s.vertexB = findVertex(s.stored.vertexB);
+        const CSegment::StoredLinks& stored = storedLinks->segments[static_cast<std::size_t>(i)];
+        s.vertexA = findVertex(stored.vertexA);
+        s.vertexB = findVertex(stored.vertexB);
         if (!s.vertexA || !s.vertexB)
             throw std::logic_error("segment restore failed.");
         if (s.curveName.IsEmpty())
@@ -283,12 +314,14 @@ void CMesh::resolveSegments()
 
 void CMesh::resolveEdges()
 {
+    const std::vector<CEdge::StoredLinks>& stored = storedLinks->edges;
     for (int i = 0; i < nEdges; ++i) {
         CEdge& e = edges[i];
-        e.vertexA = findVertex(e.stored.vertexA);
-        e.leftTriangle = findTriangle(e.stored.leftTriangle);
-        e.vertexB = findVertex(e.stored.vertexB);
-        e.rightTriangle = findTriangle(e.stored.rightTriangle);
+        const CEdge::StoredLinks& links = stored[static_cast<std::size_t>(i)];
+        e.vertexA = findVertex(links.vertexA);
+        e.leftTriangle = findTriangle(links.leftTriangle);
+        e.vertexB = findVertex(links.vertexB);
+        e.rightTriangle = findTriangle(links.rightTriangle);
         if (!e.vertexA || !e.vertexB)
             throw std::logic_error("Edge vertex failed to restore");
     }
@@ -307,11 +340,12 @@ void CMesh::resolveEdges()
     for (int i = 0; i < nEdges; ++i) {
         CEdge& e = edges[i];
         e.segment = nullptr;
-        if (e.stored.segment < 0)
+        const int segment = stored[static_cast<std::size_t>(i)].segment;
+        if (segment < 0)
             continue;
-        if (e.stored.segment >= nSegments)
+        if (segment >= nSegments)
             throw std::logic_error("restore of edge failed");
-        CSegment* s = &segments[e.stored.segment];
+        CSegment* s = &segments[segment];
         auto found = firstEdge.find(std::minmax<const CVertex*>(s->vertexA, s->vertexB));
         if (found == firstEdge.end() || found->second != &e)
             throw std::logic_error("restore of edge failed");
@@ -325,13 +359,14 @@ void CMesh::resolveTriangles()
 {
     for (int i = 0; i < nTriangles; ++i) {
         CTriangle& t = triangles[i];
+        const CTriangle::StoredLinks& stored = storedLinks->triangles[static_cast<std::size_t>(i)];
         CEdge** edgeLinks[3] = {&t.edge0, &t.edge1, &t.edge2};
         CVertex** vertexLinks[3] = {&t.vertex0, &t.vertex1, &t.vertex2};
         for (int k = 0; k < 3; ++k) {
-            if (t.stored.edges[k] < 0 || t.stored.edges[k] >= nEdges)
+            if (stored.edges[k] < 0 || stored.edges[k] >= nEdges)
                 throw std::logic_error("Invalid edge index");
-            *edgeLinks[k] = &edges[t.stored.edges[k]];
-            *vertexLinks[k] = findVertex(t.stored.vertices[k]);
+            *edgeLinks[k] = &edges[stored.edges[k]];
+            *vertexLinks[k] = findVertex(stored.vertices[k]);
             if (!*vertexLinks[k])
                 throw std::logic_error("file restore failed");
         }

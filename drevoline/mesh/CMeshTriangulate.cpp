@@ -18,13 +18,11 @@ using namespace mesher;
 // ---------------------------------------------------------------------------
 // Record changes that keep the mesher's index in step
 
-void mesher::setEdge(CMesh& m, CEdge* e, CVertex* a, CVertex* b, CTriangle* left, CTriangle* right)
+void mesher::setEdge(CMesh&, CEdge* e, CVertex* a, CVertex* b, CTriangle* left, CTriangle* right)
 {
-    if (m.meshIndex)
-        m.meshIndex->edgeUnlinked(e);
+    // The index finds edges through the triangles around a vertex: it needs
+    // no word of an edge's change.
     e->set(a, b, left, right);
-    if (m.meshIndex)
-        m.meshIndex->edgeLinked(e);
 }
 
 void mesher::setTriangle(CMesh& m, CTriangle* t, CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0,

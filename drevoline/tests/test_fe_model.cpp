@@ -259,7 +259,7 @@ TEST(FEModel, CantileverAgreesWithADenseReferenceSolve)
     CArray<int, int> idx;
     for (const auto& e : plate.model.elements) {
         plate.model.globalIndices(e.get(), &idx);
-        K.load(&e->Kg, &idx, &idx);
+        K.load(&e->Kg.get(), &idx, &idx);
     }
     Matrix Kr = K.reduce(&plate.model.removedList);
     Matrix rr = plate.model.loadVector->rowReduce(&plate.model.removedList);

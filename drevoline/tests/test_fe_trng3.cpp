@@ -77,6 +77,37 @@ TEST_F(FETrng3, StiffnessOfTheUnitRightTriangle)
     EXPECT_NEAR(t0.Ksum(0, 0), 0.75, 1e-15);
 }
 
+TEST_F(FETrng3, MatricesAreEmptyUntilMadeAndCopiedByValue)
+{
+    auto m = metal("M", 1.0, 0.3);
+    CFETrng3& t = unitTriangle(m.get());
+    // Before the stiffness pipeline runs every matrix reads 0 x 0 and every
+    // axis (0, 0, 0).
+    for (const LazyMatrix* k : {&t.K, &t.T, &t.Kg, &t.Kn, &t.Ks, &t.Ksum})
+        EXPECT_EQ(k->nrows() + k->ncols(), 0);
+    const CFETrng3 unmade(t);
+    EXPECT_EQ(unmade.Ksum.nrows(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(unmade.axis1[i] + unmade.axis2[i] + unmade.axis3[i], 0.0) << i;
+
+    t.localGlobalTransform();
+    const CFETrng3 turned(t);
+    EXPECT_EQ(turned.axis2[0], 1.0);
+    EXPECT_EQ(turned.axis1[1], -1.0);
+    t.axis2[0] = 5.0;
+    EXPECT_EQ(turned.axis2[0], 1.0);
+
+    t.stiffness();
+    CFETrng3 copy(t);
+    ASSERT_EQ(copy.Ksum.nrows(), 6);
+    EXPECT_EQ(copy.Ksum(2, 2), t.Ksum(2, 2));
+    // The copy owns its own values.
+    copy.Ksum(2, 2) = 7.0;
+    EXPECT_NEAR(t.Ksum(2, 2), 50.0 / 91.0, 1e-14);
+    // The base part is not copied.
+    EXPECT_EQ(copy.Kg.nrows(), 0);
+}
+
 TEST_F(FETrng3, LocalAxesAndTransformation)
 {
     CFETrng3& t = unitTriangle(nullptr);

@@ -138,6 +138,30 @@ TEST_F(IgesRoundTrip, DiskWithHoleComesBackWithItsHole)
     }
 }
 
+TEST_F(IgesRoundTrip, AnnulusFarFromTheOriginKeepsItsModuliToTheLastDigits)
+{
+    // Read circles are whole circles like built ones: the elastic and
+    // plastic moduli of the annulus R 2, r 1 agree with their closed forms
+    // as closely as those of the section that was written.
+    gUnitSystem = USCS;
+    RoundTrip t;
+    t.disk(2.0, 1024.5, -2048.25);
+    t.disk(1.0, 1024.5, -2048.25, true);
+    ASSERT_EQ(t.run(), 2);
+    CSubSection* s = t.target->currentSubSectionMutable();
+    const double pi = std::numbers::pi;
+    EXPECT_NEAR(t.v(17), 3.0 * pi, 1e-12 * 4);
+    EXPECT_NEAR(t.v(60), pi * 15.0 / 4.0, 1e-12 * 16);
+    EXPECT_NEAR(s->elasticModulusX, pi * 15.0 / 8.0, 1e-12 * 8);  // I / R
+    EXPECT_NEAR(s->elasticModulusYp, pi * 15.0 / 8.0, 1e-12 * 8);
+    EXPECT_NEAR(s->plasticZx, 4.0 * 7.0 / 3.0, 1e-12 * 8);  // 4 (R³ - r³) / 3
+    EXPECT_NEAR(s->plasticZy, 4.0 * 7.0 / 3.0, 1e-12 * 8);
+    EXPECT_NEAR(t.v(128), 4.0 * 7.0 / 3.0, 1e-12 * 8);
+    EXPECT_NEAR(t.v(129), 4.0 * 7.0 / 3.0, 1e-12 * 8);
+    EXPECT_NEAR(s->plasticCentroid.x, 1024.5, 1e-12 * 2048);
+    EXPECT_NEAR(s->plasticCentroid.y, -2048.25, 1e-12 * 2048);
+}
+
 }  // namespace
 
 // An empty section writes Start, Global and Terminate lines only; reading

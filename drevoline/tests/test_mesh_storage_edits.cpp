@@ -157,3 +157,35 @@ TEST_F(TwoStoredSquares, LoadedMeshesMergeAndWeldAsMeshesInMemory)
     auto again = reloaded(*fromFile);
     EXPECT_EQ(test_support::stored([&](CArchive& ar) { again->Serialize(ar); }), bytes);
 }
+
+// A loaded mesh resolves once: a second resolveReferences, after a weld
+// has added records the file never held, leaves every link as it is.
+TEST_F(TwoStoredSquares, ASecondResolveAfterAWeldChangesNothing)
+{
+    auto fromFile = reloaded(*merged(reloaded(*square("A", curveA.get())), reloaded(*square("B", curveB.get()))));
+    auto w = seamWeld();
+    weldAndRebuild(*fromFile, *w);
+    ASSERT_TRUE(w->applied);
+    const Bytes bytes = test_support::stored([&](CArchive& ar) { fromFile->Serialize(ar); });
+    fromFile->resolveReferences();
+    fromFile->verifyEdges();
+    EXPECT_EQ(test_support::stored([&](CArchive& ar) { fromFile->Serialize(ar); }), bytes);
+}
+
+TEST_F(TwoStoredSquares, RecordsAddedBeforeTheResolveAreRefused)
+{
+    // A mesh read from a file is resolved before anything is added to it;
+    // a record added first has no stored links and is refused, not read
+    // past the stored ones.
+    auto a = square("A", curveA.get());
+    const Bytes bytes = test_support::stored([&](CArchive& ar) { a->Serialize(ar); });
+    for (int added = 0; added < 3; ++added) {
+        auto back = std::make_unique<CMesh>();
+        back->setModel(&curves);
+        test_support::loaded(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+        if (added == 0) ASSERT_NE(back->newEdge(), nullptr);
+        if (added == 1) ASSERT_NE(back->newTriangle(), nullptr);
+        if (added == 2) ASSERT_NE(back->newSegment(), nullptr);
+        EXPECT_THROW(back->resolveReferences(), std::logic_error) << added;
+    }
+}

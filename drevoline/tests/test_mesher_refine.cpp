@@ -148,6 +148,16 @@ TEST(MesherRefine, IndexedLookupsMatchTheScans)
         const CEdge& e = m->edges[i];
         EXPECT_EQ(index.edgeBetween(e.vertexB, e.vertexA), m->findEdge(e.vertexA, e.vertexB));
     }
+    // Pairs of vertices near in the array, joined or not (the bounding
+    // vertices among them).
+    for (int i = 0; i < m->nNodes; ++i) {
+        for (int d : {1, 2, 5, 17}) {
+            CVertex* a = &m->vertices[i];
+            CVertex* b = &m->vertices[(i + d) % m->nNodes];
+            EXPECT_EQ(index.edgeBetween(a, b), m->findEdge(a, b)) << i << " " << d;
+            EXPECT_EQ(index.segmentBetween(b, a), m->findSegment(a, b)) << i << " " << d;
+        }
+    }
     for (int i = 0; i < m->nSegments; ++i) {
         const CSegment& s = m->segments[i];
         EXPECT_EQ(index.segmentBetween(s.vertexB, s.vertexA), &s);

@@ -168,3 +168,34 @@ TEST_F(IncrementalProps, GridOfDisksWithOneMovedAtATime) {
     expectAsFresh(("disk " + std::to_string(i) + " moved").c_str(), 6.0);
   }
 }
+
+TEST_F(IncrementalProps, TurnsMirrorsAndFlipsOfAComputedSection) {
+  // Every shape's outline changes under each step while its stamp is kept:
+  // a turned sub-section, mirrored shapes (whose outlines run the other way
+  // round) and a shape flipped about a line parallel to x.
+  build(qhtShapeRectangle, 0, 0, 10, 2, 90);
+  CShapeAnalysis* web = build(qhtShapeRectangle, 4, 2, 2, 8, 90);
+  CShapeAnalysis* bulb = build(qhtShapeDisk, 6.5, 9, 1.5, 0, 0);
+  build(qhtShapeDisk, 7.3, 1.1, 0.5, 0, 0, true);
+  CShapeAnalysis* sector = build(qhtShapeSector, 1, 2, 3, 0, 90);
+  web->material(steel);
+  expectAsFresh("first computation");
+
+  root->rotate(1.5, -2.0, 30.0);
+  expectAsFresh("section turned 30 degrees");
+  root->rotate(0.0, 0.0, 90.0);
+  expectAsFresh("section turned a quarter");
+
+  Point<double> p(3.0, 1.0, 0.0), n(1.0, 0.0, 0.0);
+  bulb->mirror(&p, &n);
+  sector->mirror(&p, &n);
+  expectAsFresh("two shapes mirrored");
+
+  Point<double> axis(0.0, 4.0, 0.0);
+  web->rotateX(&axis, 180.0);
+  expectAsFresh("web flipped about y = 4");
+
+  Point<double> d(250.0, -125.0, 0.0);
+  root->translate(&d);
+  expectAsFresh("whole section moved");
+}

@@ -83,7 +83,7 @@ void ApplyMaterialToSelected(CXSectionAnalysisDoc& doc, const CString&, const CS
         adopt(model, metal);
         if (ActiveSectionView* view = doc.activeView())
             for (const CString& name : view->pickedShapeNames())
-                if (CShapeAnalysis* shape = ResolveShape(model, name)) shape->material(metal);
+                if (CShapeAnalysis* shape = ResolveShape(model, name)) GiveMaterialToShape(model, *shape, metal);
         RefreshRedraw(doc);
     });
 }

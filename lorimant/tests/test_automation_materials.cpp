@@ -420,3 +420,31 @@ TEST_F(AutomationMaterials, ApplyMaterialToSelectedGivesThePickedShapesOnly) {
   EXPECT_EQ(b->material(), nullptr);
   doc->setActiveView(nullptr);
 }
+
+TEST_F(AutomationMaterials, ApplyMaterialToSelectedMakesTheModulusWeightedValuesOutOfDate) {
+  // Two unit squares at x 0 and 5 of one metal: the modulus-weighted
+  // centroid lies at x 3. The left one made twice as stiff moves it to
+  // (2 * 0.5 + 5.5) / 3.
+  struct PickingView : ActiveSectionView {
+    std::vector<CString> pickedShapeNames() const override { return {L"a"}; }
+  } view;
+  rectangle(root(), L"a", 1, 1);
+  rectangle(root(), L"b", 1, 1, 5, 0);
+  storeMetal(L"2024", 70);
+  storeMetal(L"7075", 140);
+  ASSERT_EQ(invoke(L"ApplyMaterialToAll", {T(L"root"), T(L"2024")}), S_OK);
+  ASSERT_EQ(invoke(L"ComputeAllSectionProperties", {T(L"root")}), S_OK);
+  COleVariant x;
+  ASSERT_EQ(invoke(L"GetValue", {COleVariant(static_cast<SHORT>(SA_ElasticCGx))}, &x), S_OK);
+  EXPECT_NEAR(x.dblVal, 3.0, 1e-12);
+
+  doc->setActiveView(&view);
+  ASSERT_EQ(invoke(L"ApplyMaterialToSelected", {T(L"root"), T(L"7075")}), S_OK);
+  doc->setActiveView(nullptr);
+  expectRefused(invoke(L"GetValue", {COleVariant(static_cast<SHORT>(SA_ElasticCGx))}, &x), 1,
+                L"The section properties of \"root\" are out of date (the section changed since they were "
+                L"computed): run ComputeGeomSectionProperties again.");
+  ASSERT_EQ(invoke(L"ComputeAllSectionProperties", {T(L"root")}), S_OK);
+  ASSERT_EQ(invoke(L"GetValue", {COleVariant(static_cast<SHORT>(SA_ElasticCGx))}, &x), S_OK);
+  EXPECT_NEAR(x.dblVal, 6.5 / 3.0, 1e-12);
+}
