@@ -65,7 +65,10 @@ function(lorimant_tests name)
   # on the same GoogleTest, GoogleMock and library headers. A file-scope
   # name that two files of a batch both define is a compile error, so a
   # clash cannot pass unseen.
+  # Besides the using-directives, the short point name P (Pt): the tests
+  # make it a type in some files and a function in others.
   if(LORIMANT_UNITY_TESTS)
+    set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
     lorimant_unity_batches(${name} ${test_sources})
   endif()
   # Test code itself runs little: compiled without optimisation it builds
@@ -96,9 +99,12 @@ function(lorimant_tests name)
   add_test(NAME ${name}.gui COMMAND ${name} --gtest_filter=Gui*)
   add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=Interop*)
   set_tests_properties(${name}.interop PROPERTIES LABELS interop TIMEOUT 900 ENVIRONMENT "${env}")
-  # The window tests share one X display and are timing-sensitive under
-  # load: they run alone, a few seconds in all.
-  set_tests_properties(${name}.gui PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT "${env}" RUN_SERIAL TRUE)
+  # The window tests share one X display: no two executables' window tests
+  # run at once. Tests without windows may run beside them; the main
+  # program's window tests take minutes, and a second core left idle that
+  # long made the whole run a quarter longer.
+  set_tests_properties(${name}.gui PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT "${env}"
+                       RESOURCE_LOCK x_display)
 endfunction()
 
 # Registers tests of the executable name that are kept disabled because
@@ -121,18 +127,24 @@ function(lorimant_limit_tests name)
   endforeach()
 endfunction()
 
-# Puts the test files of target in batches of at most LORIMANT_UNITY_BATCH
+# Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
 # that are compiled as one translation unit each. A file's file-scope
-# `using` directives, declarations and aliases and its namespace aliases
-# reach every file after it in its batch, so only files with the same such
-# lines share a batch.
+# `using` lines reach every file after it in its batch, so only files whose
+# lines matching unity_key_regex (set by the caller; by default every
+# `using` line and namespace alias) are the same share a batch.
 # Anonymous-namespace helpers of one batch share one namespace: two files
 # that define the same helper fail to compile together, never silently.
 function(lorimant_unity_batches target)
+  if(NOT DEFINED unity_key_regex)
+    set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # g++ warns of a type with a member of a file-local type unless the type
+  # is in the main file, which no file of a batch is; clang has no such
+  # warning.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
-    file(STRINGS ${source} lines REGEX "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
+    file(STRINGS ${source} lines REGEX "${unity_key_regex}")
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
     if(NOT DEFINED count_${key})
@@ -143,6 +155,25 @@ function(lorimant_unity_batches target)
     set_source_files_properties(${source} TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
+endfunction()
+
+# Compiles a library's files in batches as the test files are: most of each
+# file's time went on the same platform, standard and wx headers. Only
+# files with the same file-scope `using namespace` lines share a batch: a
+# using-declaration, alias or namespace alias that meets another of the
+# same name fails to compile, while a using-directive could silently bring
+# another overload into the files after it. Two files of a batch must not
+# define the same file-local name; a file that does and cannot be renamed
+# yet is kept out with SKIP_UNITY_BUILD_INCLUSION.
+option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
+function(lorimant_unity_library target)
+  if(NOT LORIMANT_UNITY_LIBRARIES)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(unity_key_regex "^using namespace [A-Za-z_:]+")
+  lorimant_unity_batches(${target} ${sources})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)

@@ -10,6 +10,7 @@
 #include "analysis/geometry/PlanarGeometry.h"
 #include "analysis/geometry/Tolerance.h"
 #include "analysis/model/Globals.h"
+#include "analysis/geometry/BsplineChecks.h"
 #include "platform/core/CArchive.h"
 
 IMPLEMENT_SERIAL(Bspline, CObject, 1)
@@ -17,7 +18,7 @@ IMPLEMENT_SERIAL(Bspline, CObject, 1)
 namespace {
 
 // The text thrown for an invalid spline.
-const char* const kBadSpline = "Bad spline\n";
+using bspline_checks::kBadSpline;
 
 // Index remembered by knotInterval between calls, shared by every spline of
 // a thread (one per thread, so that threads do not race on it).

@@ -14,24 +14,20 @@
 #include "analysis/geometry/Conic.h"
 #include "analysis/geometry/LineIntersection.h"
 #include "analysis/geometry/PlanarGeometry.h"
+#include "analysis/geometry/BsplineChecks.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = kPi * 2.0;
 
-const char* const kBadSpline = "Bad spline\n";
-
-bool finite(const Point<double>& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using bspline_checks::kBadSpline;
 
 // Every control point, weight and knot is a finite number.
 bool allFinite(const CArray<Point<double>>& cpts, const CArray<double>& wts,
                const CArray<double>& kts)
 {
-    return std::all_of(cpts.begin(), cpts.end(), finite) &&
+    return std::all_of(cpts.begin(), cpts.end(), bspline_checks::finitePoint) &&
            std::all_of(wts.begin(), wts.end(), [](double w) { return std::isfinite(w); }) &&
            std::all_of(kts.begin(), kts.end(), [](double k) { return std::isfinite(k); });
 }

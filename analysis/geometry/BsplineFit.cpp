@@ -10,15 +10,11 @@
 #include "analysis/geometry/Conic.h"
 #include "analysis/geometry/Lapack.h"
 #include "analysis/geometry/PowerSeries.h"
+#include "analysis/geometry/BsplineChecks.h"
 
 namespace {
 
-const char* const kBadSpline = "Bad spline\n";
-
-bool finite(const Point<double>& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using bspline_checks::kBadSpline;
 
 // Chord lengths |P[j+1] - P[j]| of n points; a zero chord (coincident
 // consecutive points) or a non-finite one leaves no parameter to fit with.
@@ -178,7 +174,7 @@ void Bspline::fitOpen(Point<double>* P, int n, Point<double>* t0, Point<double>*
     cpts[n + 1] = P[n - 1];
     // Non-finite tangents or points would reach the document as NaN control points.
     for (const Point<double>& c : cpts) {
-        if (!finite(c))
+        if (!bspline_checks::finitePoint(c))
             throw kBadSpline;
     }
 

@@ -45,7 +45,7 @@ struct Box {
     double x0, y0, x1, y1;
 };
 
-Box boxOf(const Bspline* arc)
+Box controlBoxOf(const Bspline* arc)
 {
     const CArray<Point<double>>& cpts = arc->controlPoints();
     Box b{cpts[0].x, cpts[0].y, cpts[0].x, cpts[0].y};
@@ -76,7 +76,7 @@ Box safeBoxOf(const Bspline* arc)
 {
     if (arc->nPts() == 0)
         return Box{-1e308, -1e308, 1e308, 1e308};
-    return boxOf(arc);
+    return controlBoxOf(arc);
 }
 
 // A list of points that takes no point within gInsectTol of one already in
@@ -758,7 +758,7 @@ bool CCompositeCurve::onArc(const Bspline* arc, const Point<double>& p, double* 
     const double e = arc->endParameter();
     // The arc lies in its control points' box: a point farther than the
     // on-curve distance from the box is not on the arc.
-    const Box b = boxOf(arc);
+    const Box b = controlBoxOf(arc);
     const bool farFromBox = p.x < b.x0 - kOnCurve || p.x > b.x1 + kOnCurve ||
                             p.y < b.y0 - kOnCurve || p.y > b.y1 + kOnCurve;
     if (farFromBox && !mustSearch)

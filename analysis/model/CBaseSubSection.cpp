@@ -12,10 +12,11 @@
 #include "analysis/model/CSectionForces.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using angle_units::kDegreesToRadians;
 
 // How a radius of gyration treats a vanishing weight: the E and A families
 // answer 0 below 1e-6, the M family -1 when the mass is not positive.
@@ -182,7 +183,7 @@ double CBaseSubSection::IrMA() const { return radiusOfGyration(*this, kIrMA); }
 double CBaseSubSection::EIYY() const { return Emin() * getValue(142); }
 
 double CBaseSubSection::Myp() const {
-  const double theta = m_principalAngleE * kDegToRad;
+  const double theta = m_principalAngleE * kDegreesToRadians;
   return -std::sin(theta) * getValue(10) + std::cos(theta) * getValue(11);
 }
 
@@ -195,19 +196,19 @@ double CBaseSubSection::axialStress(const CSectionForces* f, const CMetal* m) co
 }
 
 void CBaseSubSection::principal(Point<double>* in, Point<double>* out) const {
-  rotateInto(m_principalAngleE * kDegToRad, in->x, in->y, out);
+  rotateInto(m_principalAngleE * kDegreesToRadians, in->x, in->y, out);
 }
 
 void CBaseSubSection::model2Principal(Point<double>* in, Point<double>* out) const {
-  rotateInto(getValue(40) * kDegToRad, in->x - centroid.x, in->y - centroid.y, out);
+  rotateInto(getValue(40) * kDegreesToRadians, in->x - centroid.x, in->y - centroid.y, out);
 }
 
 void CBaseSubSection::transformMomentsOfInertia(double angle, double ixx, double ixy, double iyy, double* r1,
                                                 double* r2, double* r3) {
   if (std::fabs(angle) > 45.0)
     throw std::logic_error("Principal angle is not in the range of -45 to +45");
-  const double s = std::sin(angle * kDegToRad);
-  const double k = std::cos(angle * kDegToRad);
+  const double s = std::sin(angle * kDegreesToRadians);
+  const double k = std::cos(angle * kDegreesToRadians);
   *r1 = k * k * ixx + s * s * iyy + 2.0 * s * k * ixy;
   *r2 = s * k * (iyy - ixx) + (k * k - s * s) * ixy;
   *r3 = k * k * iyy + s * s * ixx - 2.0 * s * k * ixy;

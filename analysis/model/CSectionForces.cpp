@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "platform/core/CArchive.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using angle_units::kDegreesToRadians;
 
 // The members that scaling and adding act on.
 constexpr double CSectionForces::*kScaled[] = {
@@ -56,22 +57,22 @@ CSectionForces& CSectionForces::operator+=(const CSectionForces& o) {
 }
 
 double CSectionForces::Mxp(double deg) const {
-  const double t = deg * kDegToRad;
+  const double t = deg * kDegreesToRadians;
   return std::cos(t) * Mx + std::sin(t) * My;
 }
 
 double CSectionForces::Myp(double deg) const {
-  const double t = deg * kDegToRad;
+  const double t = deg * kDegreesToRadians;
   return std::cos(t) * My - std::sin(t) * Mx;
 }
 
 double CSectionForces::Vxp(double deg) const {
-  const double t = deg * kDegToRad;
+  const double t = deg * kDegreesToRadians;
   return std::cos(t) * Vx + std::sin(t) * Vy;
 }
 
 double CSectionForces::Vyp(double deg) const {
-  const double t = deg * kDegToRad;
+  const double t = deg * kDegreesToRadians;
   return std::cos(t) * Vy - std::sin(t) * Vx;
 }
 

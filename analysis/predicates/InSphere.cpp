@@ -115,7 +115,7 @@ int slowScale(const SlowMinor& m, ExactDiff z, double* out)
 
 // One row of the slow evaluation: (m1 f1 + m2 f2 + m3 f3) times the row's
 // exact lift (x^2 + y^2 + z^2); returns the length of out (<= 6912).
-int slowRowTerm(const SlowMinor& m1, ExactDiff f1, const SlowMinor& m2, ExactDiff f2,
+int slowSphereRowTerm(const SlowMinor& m1, ExactDiff f1, const SlowMinor& m2, ExactDiff f2,
                 const SlowMinor& m3, ExactDiff f3, ExactDiff x, ExactDiff y, ExactDiff z,
                 double* out)
 {
@@ -257,11 +257,11 @@ double insphereslow(const double* pa, const double* pb, const double* pc, const 
 
     // Rows: -alift bcd + blift cda - clift dab + dlift abc.
     double adet[6912], bdet[6912], cdet[6912], ddet[6912];
-    int alen = slowRowTerm(cd, negated(bez), bd, cez, bc, negated(dez), aex, aey, aez, adet);
-    int blen = slowRowTerm(da, cez, ac, dez, cd, aez, bex, bey, bez, bdet);
-    int clen = slowRowTerm(ab, negated(dez), bd, negated(aez), da, negated(bez), cex, cey, cez,
+    int alen = slowSphereRowTerm(cd, negated(bez), bd, cez, bc, negated(dez), aex, aey, aez, adet);
+    int blen = slowSphereRowTerm(da, cez, ac, dez, cd, aez, bex, bey, bez, bdet);
+    int clen = slowSphereRowTerm(ab, negated(dez), bd, negated(aez), da, negated(bez), cex, cey, cez,
                            cdet);
-    int dlen = slowRowTerm(bc, aez, ac, negated(bez), ab, cez, dex, dey, dez, ddet);
+    int dlen = slowSphereRowTerm(bc, aez, ac, negated(bez), ab, cez, dex, dey, dez, ddet);
 
     double abdet[13824], cddet[13824], deter[27648];
     int ablen = sumExpansions(alen, adet, blen, bdet, abdet);

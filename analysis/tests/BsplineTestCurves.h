@@ -4,6 +4,7 @@
 
 #include <vector>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,15 @@ protected:
 inline std::vector<double> knotsOf(const Bspline& s)
 {
     return std::vector<double>(s.knotVector().begin(), s.knotVector().end());
+}
+
+// Expects got within tol of want in each coordinate; what names the case.
+inline void expectPoint(const Point<double>& got, const Point<double>& want, double tol,
+                        const std::string& what = "")
+{
+    EXPECT_NEAR(got.x, want.x, tol) << what;
+    EXPECT_NEAR(got.y, want.y, tol) << what;
+    EXPECT_NEAR(got.z, want.z, tol) << what;
 }
 
 }  // namespace bspline_test

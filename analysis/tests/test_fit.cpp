@@ -22,13 +22,7 @@ namespace {
 
 using bspline_test::knotsOf;
 
-void expectPoint(const Point<double>& got, const Point<double>& want, double tol,
-                 const std::string& what = "")
-{
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-    EXPECT_NEAR(got.z, want.z, tol) << what;
-}
+using bspline_test::expectPoint;
 
 void expectControlPoints(const Bspline& s, const std::vector<Point<double>>& want, double tol)
 {

@@ -68,7 +68,7 @@ void expectSameSet(const std::vector<Point<double>>& got, const std::vector<Poin
 
 // Circle (or arc) about c of radius r from angle a0 to a1 in degrees,
 // counter-clockwise; a full circle when a1 is a0 + 360.
-std::unique_ptr<Bspline> arc(Point<double> c, double r, double a0, double a1)
+std::unique_ptr<Bspline> circleArc(Point<double> c, double r, double a0, double a1)
 {
     Point<double> s = c + P(std::cos(a0 * std::numbers::pi / 180), std::sin(a0 * std::numbers::pi / 180)) * r;
     Point<double> e = c + P(std::cos(a1 * std::numbers::pi / 180), std::sin(a1 * std::numbers::pi / 180)) * r;
@@ -143,7 +143,7 @@ TEST_F(SplineIntersection, StraightSplinesCrossOverlapOrMiss)
 
 TEST_F(SplineIntersection, CircleCrossedByALineThroughItsCentre)
 {
-    auto circle = arc(P(0, 0), 1.0, 0.0, 360.0);
+    auto circle = circleArc(P(0, 0), 1.0, 0.0, 360.0);
     auto across = line(P(-2, 0), P(2, 0));
     expectSameSet(meet(*circle, *across), {P(1, 0), P(-1, 0)}, 1e-9);
     expectSameSet(meet(*across, *circle), {P(1, 0), P(-1, 0)}, 1e-9);
@@ -154,7 +154,7 @@ TEST_F(SplineIntersection, PointsComeInDepthFirstOrderFromTheStarts)
 {
     // A circle starting at the bottom meets the horizontal diameter first at
     // (1, 0) and then at (-1, 0).
-    auto circle = arc(P(0, 0), 1.0, -90.0, 270.0);
+    auto circle = circleArc(P(0, 0), 1.0, -90.0, 270.0);
     auto across = line(P(-2, 0), P(2, 0));
     const std::vector<Point<double>> got = meet(*circle, *across);
     ASSERT_FALSE(got.empty());
@@ -186,8 +186,8 @@ TEST_F(SplineIntersection, TinyTangentCirclesEnd)
     // Circles of radius 1e-5 touching at (1e-5, 0): their pieces stay curved
     // down to the split tolerance. The touch is reported.
     const double r = 1e-5;
-    auto left = arc(P(0, 0), r, 90.0, 450.0);
-    auto right = arc(P(2 * r, 0), r, 270.0, 630.0);
+    auto left = circleArc(P(0, 0), r, 90.0, 450.0);
+    auto right = circleArc(P(2 * r, 0), r, 270.0, 630.0);
     const std::vector<Point<double>> got = meet(*left, *right);
     ASSERT_FALSE(got.empty());
     expectSameSet(got, {P(r, 0)}, 1e-7);
@@ -208,8 +208,8 @@ TEST_F(SplineIntersection, CubicLyingOnAnotherGivesTheContainedEnds)
 TEST_F(SplineIntersection, ArcsSharingAStretchGiveItsEnds)
 {
     // Arcs of one circle over 0..120 and 60..180 degrees share 60..120.
-    auto a = arc(P(0, 0), 1.0, 0.0, 120.0);
-    auto b = arc(P(0, 0), 1.0, 60.0, 180.0);
+    auto a = circleArc(P(0, 0), 1.0, 0.0, 120.0);
+    auto b = circleArc(P(0, 0), 1.0, 60.0, 180.0);
     const std::vector<Point<double>> want = {P(std::cos(std::numbers::pi / 3), std::sin(std::numbers::pi / 3)),
                                              P(std::cos(2 * std::numbers::pi / 3), std::sin(2 * std::numbers::pi / 3))};
     expectSameSet(meet(*a, *b), want, 1e-12);
@@ -223,15 +223,15 @@ TEST_F(SplineIntersection, ArcsTouchingAtAnEndStillFindTheirOtherCrossing)
     // each end lies on the other arc, but they share no stretch.
     const Point<double> p(0.5, std::sqrt(3.0) / 2, 0);
     const Point<double> q(0.5, -std::sqrt(3.0) / 2, 0);
-    auto a = arc(P(0, 0), 1.0, 60.0, 320.0);
-    auto b = arc(P(1, 0), 1.0, 200.0, 480.0);
+    auto a = circleArc(P(0, 0), 1.0, 60.0, 320.0);
+    auto b = circleArc(P(1, 0), 1.0, 200.0, 480.0);
     expectSameSet(meet(*a, *b), {p, q}, 1e-8);
 }
 
 TEST_F(SplineIntersection, DisjointCurvesGiveNullAndEmptyOnesThrow)
 {
-    auto circle = arc(P(0, 0), 1.0, 0.0, 360.0);
-    auto far = arc(P(5, 0), 1.0, 0.0, 360.0);
+    auto circle = circleArc(P(0, 0), 1.0, 0.0, 360.0);
+    auto far = circleArc(P(5, 0), 1.0, 0.0, 360.0);
     EXPECT_EQ(circle->intersection(far.get()), nullptr);
     auto inside = line(P(-0.5, 0), P(0.5, 0));
     EXPECT_EQ(circle->intersection(inside.get()), nullptr);
@@ -304,7 +304,7 @@ TEST_F(HorizontalLine, CrossesBelowAndColinear)
     auto flat = line(P(0, 2), P(4, 2));
     EXPECT_TRUE(flat->colinearY(2.0));
     EXPECT_FALSE(flat->colinearY(2.1));
-    EXPECT_FALSE(arc(P(0, 0), 2.0, 90.0, 180.0)->colinearY(2.0));  // degree 2
+    EXPECT_FALSE(circleArc(P(0, 0), 2.0, 90.0, 180.0)->colinearY(2.0));  // degree 2
     Point<double> one(0, 2, 0);
     Bspline single(1, &one);
     EXPECT_THROW(single.colinearY(2.0), CInvalidArgException);
@@ -325,7 +325,7 @@ TEST_F(HorizontalLine, InterceptsOfACircleWithAnOffset)
     // The circle meets y = 1/2 at 30 and 150 degrees; the parameters are
     // global, so they hold whatever offset the arc carries.
     setLooseSplitTol();
-    auto circle = arc(P(0, 0), 1.0, -90.0, 270.0);
+    auto circle = circleArc(P(0, 0), 1.0, -90.0, 270.0);
     circle->setGlobal(10.0);
     CArray<double, double> params;
     circle->yIntercepts(0.5, &params);

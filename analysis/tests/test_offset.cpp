@@ -18,13 +18,7 @@ using bspline_test::SplineState;
 namespace {
 
 
-void expectPoint(const Point<double>& got, const Point<double>& want, double tol,
-                 const std::string& what = "")
-{
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-    EXPECT_NEAR(got.z, want.z, tol) << what;
-}
+using bspline_test::expectPoint;
 
 // The point at angle a on the circle of radius r about the origin.
 Point<double> onCircle(double r, double a)

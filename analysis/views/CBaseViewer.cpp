@@ -15,8 +15,7 @@ bool CBaseViewer::bStretchDIBits = false;
 
 namespace {
 
-// The right edge of every ruled line, and where lines of text start.
-constexpr int kRightEdge = 10900;
+// Where lines of text start.
 constexpr int kLineLeft = 864;
 
 }  // namespace

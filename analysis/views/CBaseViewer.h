@@ -146,6 +146,8 @@ public:
     static bool bStretchDIBits;
 
 protected:
+    // The right edge of every ruled line and box of a printed page.
+    static constexpr int kRightEdge = 10900;
     CViewHost* m_pHost = nullptr;
     int m_smallLineHeight = 0;    // twips: character height + external leading
     int m_bodyLineHeight = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kRightEdge = 10900;
-
 std::tm systemLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};

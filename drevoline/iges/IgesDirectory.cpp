@@ -4,12 +4,13 @@
 
 #include "drevoline/iges/IgesLineScan.h"
 #include "drevoline/iges/IgesReader.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 
 using namespace iges_scan;
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 // The number in `width` columns from index `first` of the current line: 0
 // when blank; otherwise leading blanks skipped, an optional sign, then the

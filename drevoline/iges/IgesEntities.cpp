@@ -11,10 +11,11 @@
 #include "drevoline/iges/IgesCurveConversion.h"
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/iges/IgesReader.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 // More fields follow in this record.
 bool more()

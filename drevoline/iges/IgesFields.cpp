@@ -10,12 +10,13 @@
 
 #include "drevoline/iges/IgesLineScan.h"
 #include "drevoline/iges/IgesReader.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 
 using namespace iges_scan;
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 const char* const kBadInteger = "Bad integer  number\n";
 const char* const kBadReal = "Bad floating POINTd number";

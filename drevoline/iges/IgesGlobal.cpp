@@ -5,12 +5,13 @@
 
 #include "drevoline/iges/IgesLineScan.h"
 #include "drevoline/iges/IgesReader.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 
 using namespace iges_scan;
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 // Where a Global field should begin: 2 for an empty field (the cursor moves
 // past its delimiter), -2 when the record (';') or the Global section has

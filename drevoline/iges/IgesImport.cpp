@@ -12,6 +12,7 @@
 #include "analysis/geometry/Matrix.h"
 #include "drevoline/iges/IgesReader.h"
 #include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 #include "platform/core/Exceptions.h"
 
 std::vector<CShapeAnalysis*> importedShapes;
@@ -23,7 +24,7 @@ IgesEntity& IgesEntity::operator=(IgesEntity&&) noexcept = default;
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 std::unordered_map<const CDirectoryEntry*, IgesEntity> gEntities;
 std::unordered_map<int, CDirectoryEntry*> gBySequence;

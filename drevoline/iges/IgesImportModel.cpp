@@ -15,11 +15,12 @@
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/iges/IgesReader.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 // The IGES length units (Global field 14, and for flag 3 the name of field
 // 15): flag, the names a file may give, and the length in centimetres.

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "drevoline/iges/IgesLineScan.h"
+#include "drevoline/iges/IgesReaderAlias.h"
 
 IgesReaderState gIgesReader;
 
 namespace {
 
-IgesReaderState& S = gIgesReader;
+using iges_state::S;
 
 const char* const kPrematureEnd = "IGESREAD:: premature end of section\n";
 

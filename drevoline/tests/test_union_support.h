@@ -23,7 +23,8 @@ inline CCompositeCurve* signedCurve(std::unique_ptr<CCompositeCurve> c, int sign
 // points, counter-clockwise from its lower-left corner.
 inline std::unique_ptr<CCompositeCurve> polylineRectangle(double x0, double y0, double x1, double y1)
 {
-    Pt pts[5] = {P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1), P(x0, y0)};
+    Pt pts[5] = {composite_test::P(x0, y0), composite_test::P(x1, y0), composite_test::P(x1, y1),
+                 composite_test::P(x0, y1), composite_test::P(x0, y0)};
     auto c = std::make_unique<CCompositeCurve>();
     c->addArc(new Bspline(5, pts));
     return c;

@@ -21,14 +21,17 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
-constexpr int kResultPickMode = 2;      // clicks ask for the result at a point
-constexpr int kStressContours = 3;      // QHT_STRESSZZ
-constexpr int kStrainContours = 4;      // QHT_STRAINZZ
+using analysis_dialogs::formatted;
+using analysis_dialogs::kResultPickMode;
+using analysis_dialogs::kStrainContours;
+using analysis_dialogs::kStressContours;
+
 constexpr double kCheckTolerance = 0.01;
 constexpr double kPlainMomentAbove = 100000.0;
 constexpr double kDistinctPoints = 0.001;
@@ -37,12 +40,6 @@ constexpr int kNameChars = 120;
 constexpr int kMaterialChars = 75;
 
 bool usUnits() { return gUnitSystem != SI; }
-
-CString formatted(const wchar_t* format, double value) {
-  CString text;
-  text.Format(format, value);
-  return text;
-}
 
 // The colour of v between low and high; none when the range is unusable.
 COLORREF zeroGreen(double v, double low, double high) {

@@ -1,5 +1,6 @@
 // The elastic bending shear and fastener load dialog's rules.
 #include "lorimant/analyses/BendingShearLogic.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 
 #include <cmath>
 #include <exception>
@@ -12,8 +13,9 @@
 
 namespace {
 
+using analysis_dialogs::kResultPickMode;
+
 constexpr int kShapePickMode = 1;   // clicks pick shapes (and dots)
-constexpr int kResultPickMode = 2;  // the bending dialog's result requests
 constexpr int kIxValue = 76;        // second moment about the centroidal x axis
 constexpr double kLeastStress = 1e-5;
 constexpr double kLeastLength = 1e-4;

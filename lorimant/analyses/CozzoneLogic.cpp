@@ -10,11 +10,14 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
-constexpr int kStressContours = 3;  // QHT_STRESSZZ
+using analysis_dialogs::formatted;
+using analysis_dialogs::kStressContours;
+
 constexpr int kNoResult = 0;
 // Largest magnitude (degrees) of a principal angle taken as horizontal.
 constexpr double kAngleTolerance = 0.001;
@@ -30,12 +33,6 @@ constexpr const wchar_t* kNotSymmetric =
     L"method.";
 constexpr const wchar_t* kNoFo = L"At a minimum you must provide a value for fo ";
 constexpr const wchar_t* kFoAboveFm = L"fo should be less than fm";
-
-CString formatted(const wchar_t* format, double value) {
-  CString text;
-  text.Format(format, value);
-  return text;
-}
 
 // The L allowables the fm source copies, in the order of its entries.
 double CMetal::*const kFmAllowables[] = {&CMetal::Fty_L, &CMetal::Ftu_L, &CMetal::Fcy_L, &CMetal::Fcu_L};

@@ -61,7 +61,7 @@ struct HelpText {
     int id;
     const wchar_t* text;
 };
-constexpr HelpText kHelpTexts[] = {
+constexpr HelpText kManagerHelpTexts[] = {
     {Logic::IDC_DELETE,
      L"DELETE removes the selected material from the database, after asking. "
      L"Every document that uses it loses the association. A locked material cannot be deleted."},
@@ -369,7 +369,7 @@ void MaterialManagerLogic::OnClose()
 
 bool MaterialManagerLogic::OnHelpInfo(int controlId)
 {
-    for (const HelpText& help : kHelpTexts)
+    for (const HelpText& help : kManagerHelpTexts)
         if (help.id == controlId) {
             AfxMessageBox(help.text, kCaption, MB_OK | MB_ICONINFORMATION);
             return true;

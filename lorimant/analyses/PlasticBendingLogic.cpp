@@ -19,27 +19,24 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
+using analysis_dialogs::formatted;
+using analysis_dialogs::kStrainContours;
+using analysis_dialogs::kStressContours;
+
 constexpr int kPlasticPickMode = 3;
-constexpr int kStressContours = 3;  // QHT_STRESSZZ
-constexpr int kStrainContours = 4;  // QHT_STRAINZZ
 constexpr double kForceTolerance = 0.1;
-constexpr double kAngleTolerance = 0.01;
+constexpr double kBalanceAngleTolerance = 0.01;
 constexpr double kNotComputed = 999.0;
 constexpr int kLinePlotPriority = 8;
 constexpr int kNameChars = 120;
 constexpr int kMaterialChars = 75;
 constexpr int kFirstDeletableRow = 2;
 constexpr const wchar_t* kSolveCaption = L"Plastic Bending Analysis";
-
-CString formatted(const wchar_t* format, double value) {
-  CString text;
-  text.Format(format, value);
-  return text;
-}
 
 // The refusals of Solve, in the order they are tested.
 struct Refusal {
@@ -230,7 +227,7 @@ void PlasticBendingLogic::verify(CSubSection& sub, const CSectionForces& sf, dou
   const double angle = angleError(m_angle, sf.resultantNeutralAxisAngle);
   const bool strainsOk =
       std::fabs(sf.maxStrain) < std::fabs(limitMax) || std::fabs(sf.minStrain) < std::fabs(limitMin);
-  if (std::fabs(sf.resultantForce) < kForceTolerance && angle < kAngleTolerance && strainsOk &&
+  if (std::fabs(sf.resultantForce) < kForceTolerance && angle < kBalanceAngleTolerance && strainsOk &&
       sub.checkCriticalPoints()) {
     message(L"PASSED.  Verification checks passed: \n Axial forces balance, \n Neutral axis matches input angle \n "
             L"Max strain matches max allowable \n critical points checked",

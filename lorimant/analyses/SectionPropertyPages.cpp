@@ -20,7 +20,7 @@ double radiusY(const CSubSection& s) { return s.IryE(); }
 double radiusPolar(const CSubSection& s) { return s.IrE(); }
 
 // Area-based values by automation identifier, the export's geometric group.
-const PageBox kGeometric[] = {
+const PageBox kGeometricBoxes[] = {
     {0, L"", L"", L"Section Area (u^2)", kId, 1, nullptr, nullptr},
     {0, L"", L"Center of Area (u)", L"X", kId, 2, nullptr, nullptr},
     {0, L"", L"Center of Area (u)", L"Y", kId, 3, nullptr, nullptr},
@@ -46,7 +46,7 @@ const PageBox kGeometric[] = {
 };
 
 // Modulus-weighted values by the sub-section's own codes and getters.
-const PageBox kElastic[] = {
+const PageBox kElasticBoxes[] = {
     {0, L"", L"", L"Section Area", kCode, 18, nullptr, nullptr},
     {0, L"", L"Center of Area", L"X", kCode, 135, nullptr, nullptr},
     {0, L"", L"Center of Area", L"Y", kCode, 136, nullptr, nullptr},
@@ -76,7 +76,7 @@ constexpr const wchar_t* kYield = L"Yield Moments";
 
 // The plastic values by automation identifier, in two axis systems; the
 // tooltips keep their double blanks.
-const PageBox kPlastic[] = {
+const PageBox kPlasticBoxes[] = {
     {0, kCentroidal, kAxes, L"X", kId, 64, nullptr,
      L"In the centroidal axis system, the X  of vertical axis of the plastic hinge (sum of yield forces balance on "
      L"either side)"},
@@ -128,9 +128,9 @@ SectionSheetPlanResult SectionSheetPlan(const CSubSection& sub)
     return plan;
 }
 
-std::span<const PageBox> GeometricPageBoxes() { return kGeometric; }
-std::span<const PageBox> ElasticPageBoxes() { return kElastic; }
-std::span<const PageBox> PlasticPageBoxes() { return kPlastic; }
+std::span<const PageBox> GeometricPageBoxes() { return kGeometricBoxes; }
+std::span<const PageBox> ElasticPageBoxes() { return kElasticBoxes; }
+std::span<const PageBox> PlasticPageBoxes() { return kPlasticBoxes; }
 
 CString PageValueText(double v, int decimals)
 {

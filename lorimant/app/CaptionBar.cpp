@@ -10,9 +10,10 @@
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/resources/LorimantImages.h"
 #include "lorimant/ui/CommandIds.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+using wx_convert::toWx;
 }  // namespace
 
 CaptionBar::CaptionBar(wxWindow* parent, wxWindow* target) : wxPanel(parent, wxID_ANY) {

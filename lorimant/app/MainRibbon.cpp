@@ -18,6 +18,7 @@
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/resources/LorimantImages.h"
 #include "lorimant/ui/CommandIds.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ constexpr int kToolWidth = 22;
 // The page shown at the start.
 constexpr const wchar_t* kStartPage = L"Construction";
 
-wxString toWx(const wchar_t* text) { return wxString(text); }
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+using wx_convert::toWx;
 
 const struct {
   RibbonKind kind;

@@ -50,6 +50,13 @@ CSubSection* ResolveCurrentSubSection(CXSectionAnalysis& model)
     return model.currentSubSectionMutable();
 }
 
+CSubSection& RequireCurrentSubSection(CXSectionAnalysis& model)
+{
+    CSubSection* current = ResolveCurrentSubSection(model);
+    if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
+    return *current;
+}
+
 CShapeAnalysis* ResolveShape(const CXSectionAnalysis& model, const CString& name)
 {
     return model.findShape(name);

@@ -47,6 +47,9 @@ void RefuseTakenShapeName(const CXSectionAnalysis& model, const CString& name);
 void RefuseDeletingHeldSubSection(CXSectionAnalysis& model, const CSubSection& sub);
 // The model's current sub-section; null when there is none.
 CSubSection* ResolveCurrentSubSection(CXSectionAnalysis& model);
+// The model's current sub-section; a dispatch exception (code 1, "There is
+// no current sub-section.") when there is none.
+CSubSection& RequireCurrentSubSection(CXSectionAnalysis& model);
 // The shape called name anywhere in the model; null when none.
 CShapeAnalysis* ResolveShape(const CXSectionAnalysis& model, const CString& name);
 // The shape called name in the current sub-section; null when none.

@@ -121,7 +121,7 @@ void CArbitraryShape::SplineFit(const CString& parentName)
 
 namespace {
 
-void addPoint(CArbitraryShape& s, DispatchCall& c) { s.AddPoint(c.R8(0), c.R8(1)); }
+void addArbitraryPoint(CArbitraryShape& s, DispatchCall& c) { s.AddPoint(c.R8(0), c.R8(1)); }
 void linearFit(CArbitraryShape& s, DispatchCall& c) { s.LinearFit(c.Text(0)); }
 void splineFit(CArbitraryShape& s, DispatchCall& c) { s.SplineFit(c.Text(0)); }
 
@@ -130,7 +130,7 @@ void splineFit(CArbitraryShape& s, DispatchCall& c) { s.SplineFit(c.Text(0)); }
 const CDispatchTable<CArbitraryShape>& ArbitraryShapeDispatchTable()
 {
     static const CDispatchTable<CArbitraryShape> table({
-        {L"AddPoint", 1, {VT_R8, VT_R8}, VT_EMPTY, addPoint},
+        {L"AddPoint", 1, {VT_R8, VT_R8}, VT_EMPTY, addArbitraryPoint},
         {L"LinearFit", 2, {VT_BSTR}, VT_EMPTY, linearFit},
         {L"SplineFit", 3, {VT_BSTR}, VT_EMPTY, splineFit},
     });

@@ -128,7 +128,7 @@ void item(CShapesCollect& c, DispatchCall& call) { call.result = c.Item(call.I4(
 void emptyName(CShapesCollect&, DispatchCall& call) { call.result = COleVariant(L""); }
 void nothing(CShapesCollect&, DispatchCall&) {}
 
-constexpr VARTYPE kRef = VT_R8 | VT_BYREF;
+constexpr VARTYPE kDoubleRef = VT_R8 | VT_BYREF;
 
 }  // namespace
 
@@ -137,7 +137,7 @@ const CDispatchTable<CShape>& ShapeDispatchTable()
     static const CDispatchTable<CShape> table({
         {L"name", 1, {}, VT_BSTR, getName, putName},
         {L"PointCount", 2, {}, VT_I2, pointCount},
-        {L"PointCoord", 3, {VT_I2, kRef, kRef}, VT_EMPTY, pointCoord},
+        {L"PointCoord", 3, {VT_I2, kDoubleRef, kDoubleRef}, VT_EMPTY, pointCoord},
     });
     return table;
 }

@@ -71,8 +71,6 @@ bool fixedLine(const std::wstring& line, JournalStatement::Kind* kind)
     return false;
 }
 
-std::string utf8(const std::wstring& s) { return wideToUtf8(s); }
-
 struct Token {
     enum class Kind { Name, Number, Text, Symbol, End };
     Kind kind = Kind::End;
@@ -126,9 +124,9 @@ std::vector<Token> tokenize(const std::wstring& line)
             t.integer = written.find_first_of(L".eE") == std::wstring::npos;
             i += written.size();
             if (i < n && (std::iswalpha(line[i]) || line[i] == L'_'))
-                throw JournalSyntaxError("Malformed number \"" + utf8(written + line[i]) + "\".");
+                throw JournalSyntaxError("Malformed number \"" + wideToUtf8(written + line[i]) + "\".");
             // A number too large for a double would reach the methods as infinity.
-            if (!std::isfinite(t.number)) throw JournalSyntaxError("Number out of range \"" + utf8(written) + "\".");
+            if (!std::isfinite(t.number)) throw JournalSyntaxError("Number out of range \"" + wideToUtf8(written) + "\".");
             out.push_back(std::move(t));
         } else if (std::iswalpha(c) || c == L'_') {
             Token t = token(Token::Kind::Name);
@@ -138,7 +136,7 @@ std::vector<Token> tokenize(const std::wstring& line)
             out.push_back(token(Token::Kind::Symbol, std::wstring(1, c)));
             ++i;
         } else {
-            throw JournalSyntaxError("Unexpected character \"" + utf8(std::wstring(1, c)) + "\".");
+            throw JournalSyntaxError("Unexpected character \"" + wideToUtf8(std::wstring(1, c)) + "\".");
         }
     }
     out.push_back(token(Token::Kind::End));
@@ -193,7 +191,7 @@ private:
     }
     void expect(const wchar_t* symbol)
     {
-        if (!isSymbol(symbol)) throw JournalSyntaxError("Expected \"" + utf8(symbol) + "\".");
+        if (!isSymbol(symbol)) throw JournalSyntaxError("Expected \"" + wideToUtf8(symbol) + "\".");
         ++m_at;
     }
     CString name(const char* what)

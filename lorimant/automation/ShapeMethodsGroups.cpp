@@ -28,19 +28,12 @@ CShapeAnalysis& existingShape(const CXSectionAnalysis& model, const CString& nam
     return *shape;
 }
 
-CSubSection& currentOf(CXSectionAnalysis& model)
-{
-    CSubSection* current = ResolveCurrentSubSection(model);
-    if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
-    return *current;
-}
-
 }  // namespace
 
 void Union(CXSectionAnalysisDoc& doc)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        currentOf(model).Union(-1);
+        RequireCurrentSubSection(model).Union(-1);
         RefreshRedraw(doc, true);
     });
 }

@@ -47,13 +47,6 @@ void refuseSharedCopyName(const CXSectionAnalysis& model, const std::vector<CSha
     RefuseTakenShapeName(model, name);
 }
 
-CSubSection& currentOf(CXSectionAnalysis& model)
-{
-    CSubSection* current = ResolveCurrentSubSection(model);
-    if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
-    return *current;
-}
-
 }  // namespace
 
 void MirrorShape(CXSectionAnalysisDoc& doc, const CString& nm, double x, double y, double ux, double uy)
@@ -120,7 +113,7 @@ void GroupMirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& source, cons
         refuseBadMirrorLine(x, y, ux, uy);
         if (ResolveSubSection(model, source) == nullptr) AfxThrowOleDispatchException(1, L"Subsection does not exist");
         if (ResolveSubSection(model, target) != nullptr) AfxThrowOleDispatchException(1, L"Subsection already exists.");
-        CSubSection& current = currentOf(model);
+        CSubSection& current = RequireCurrentSubSection(model);
         const std::vector<CShapeAnalysis*> sources = shapesNamed(model, nullptr, source);
         // Every copy's name is free before the first copy is made and journalled.
         for (CShapeAnalysis* s : sources) RefuseTakenShapeName(model, s->name() + L"_" + target);
@@ -161,7 +154,7 @@ void TranslateDuplicateShape(CXSectionAnalysisDoc& doc, const CString& nm, const
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
-        CSubSection& current = currentOf(model);
+        CSubSection& current = RequireCurrentSubSection(model);
         Point<double> d(x, y, 0.0);
         // The copy of a profile's piece gets a sub-section of its own, any
         // other copy joins the current sub-section.
@@ -191,7 +184,7 @@ void RotateAll(CXSectionAnalysisDoc& doc, double x, double y, double ang)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y, ang});
-        CSubSection& current = currentOf(model);
+        CSubSection& current = RequireCurrentSubSection(model);
         JournalLine(doc, L"xscn.RotateAll %s,%s,%s", x, y, ang);
         {
             JournalBlock block(doc, L"RotateAll");
@@ -205,7 +198,7 @@ void TranslateAll(CXSectionAnalysisDoc& doc, double x, double y)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
-        CSubSection& current = currentOf(model);
+        CSubSection& current = RequireCurrentSubSection(model);
         JournalLine(doc, L"xscn.TranslateAll %s,%s", x, y);
         {
             JournalBlock block(doc, L"TranslateAll");

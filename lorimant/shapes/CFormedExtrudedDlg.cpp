@@ -8,15 +8,13 @@
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/shapes/ShapeDialogShared.h"
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kNoDistance2 = 1e-40;  // a squared distance below this is no distance
-
-double degreesOf(Point<double> v) { return counterClockwiseAngle(&v) * kRadiansToDegrees; }
-
-bool isBlank(CString text) { return text.Trim().IsEmpty(); }
+using shape_dialogs::degreesOf;
+using shape_dialogs::isBlank;
+using shape_dialogs::kNoDistance2;
 
 }  // namespace
 

@@ -16,10 +16,11 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/ViewPrompts.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292519943295;
+using angle_units::kDegreesToRadians;
 // Corners closer than this are one corner (as the replayed fit counts them).
 constexpr double kSameCorner = 1e-5;
 

@@ -8,9 +8,10 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
-constexpr double kDegreesToRadians = 0.017453292519943295;
+using angle_units::kDegreesToRadians;
 }
 
 CRelativePoint::CRelativePoint(CThickSectionView& view)

@@ -10,12 +10,13 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/DigitGrouping.h"
+#include "lorimant/shapes/ShapeDialogShared.h"
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-// A squared distance below this is no distance.
-constexpr double kNoDistance2 = 1e-40;
+using shape_dialogs::degreesOf;
+using shape_dialogs::isBlank;
+using shape_dialogs::kNoDistance2;
 
 constexpr SectorKind kKinds[] = {
     {qhtShapeSector, L"qhtShapeSector", {L"Radius", L"", L"", L"Sweep", L""}, 1103},
@@ -28,11 +29,6 @@ constexpr SectorKind kKinds[] = {
     {qhtShapeAnnulus, L"qhtShapeAnnulus", {L"Radius", L"Width", L"", L"Sweep", L""}, 976},
     {qhtShapeBlend, L"qhtShapeBlend", {L"Radius", L"Length", L"", L"Sweep", L""}, 0},
 };
-
-// The direction of v in degrees, counter-clockwise from +x, in [0, 360).
-double degreesOf(Point<double> v) { return counterClockwiseAngle(&v) * kRadiansToDegrees; }
-
-bool isBlank(CString text) { return text.Trim().IsEmpty(); }
 
 }  // namespace
 

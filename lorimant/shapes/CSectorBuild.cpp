@@ -84,7 +84,7 @@ const JournalForm kJournalForms[] = {
     {qhtShapeBlend, L"xscn.AddBlend ", {0, 1, 3}, false, L""},
 };
 
-const wchar_t* const kNameTaken = L"Name for object must be unique";
+const wchar_t* const kSectorNameTaken = L"Name for object must be unique";
 
 }  // namespace
 
@@ -181,7 +181,7 @@ void CSector::OnAdd() {
   if (model == nullptr || !readAndValidate()) return;
   const CString name = nameToBuild();
   if (model->findShape(name) != nullptr) {
-    message(kNameTaken, L"", MB_OK | MB_ICONEXCLAMATION);
+    message(kSectorNameTaken, L"", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   view().EnsureRootSubSection();
@@ -202,7 +202,7 @@ void CSector::OnEdit() {
   const CString name = nameToBuild();
   const CShapeAnalysis* holder = model->findShape(name);
   if (holder != nullptr && holder != old) {
-    message(kNameTaken, L"", MB_OK | MB_ICONEXCLAMATION);
+    message(kSectorNameTaken, L"", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   // Built beside the old shape first, so that a refusal loses nothing.

@@ -9,18 +9,19 @@
 #include "lorimant/shapes/CShapeDatabase.h"
 #include "lorimant/shapes/ShapeDatabaseTables.h"
 #include "platform/sqldb/CSQLDatabase.h"
+#include "analysis/geometry/AngleUnits.h"
 
 using namespace shape_database;
 using Values = std::vector<CFormedExtrudedDlg::ParameterValue>;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using angle_units::kRadiansToDegrees;
 constexpr double kInchToCentimetre = 2.54;
 constexpr double kMillimetreToCentimetre = 0.1;
 constexpr double kCentimetreToInch = 0.39370078740157477;  // 1 / 2.54
 // The flange slope of American S shapes and channels, 1 in 6, in degrees.
-const double kOneInSix = std::atan(1.0 / 6.0) * kDegreesPerRadian;
+const double kOneInSix = std::atan(1.0 / 6.0) * kRadiansToDegrees;
 // The flange slope of European IPN beams, in degrees.
 constexpr double kIpnSlope = 8.0;
 // Below this an AISC fillet radius (inches) is taken as the flange thickness.
@@ -316,7 +317,7 @@ CShapeDatabase::Reading CShapeDatabase::readSection(CSQLDatabase& db, const CStr
       const std::vector<double> v =
           db.fetchShapeDimensions(fill("Select h,b,tw,tf,r1,r2,slope from UPN where id='%s'", {key}), 7);
       const double toe = at(v, 5) > 0.0 ? at(v, 5) * u : 0.0;
-      const double slope = std::atan(at(v, 6) * 0.01) * kDegreesPerRadian;
+      const double slope = std::atan(at(v, 6) * 0.01) * kRadiansToDegrees;
       r.values = channelValues(at(v, 0) * u, at(v, 2) * u, at(v, 1) * u, at(v, 3) * u, at(v, 4) * u, toe, slope);
       r.gridTable = "UPN";
     } else if (startsWith(label, L"UPE")) {

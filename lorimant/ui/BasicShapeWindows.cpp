@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kBoxWidth = 110;
+constexpr int kShapeBoxWidth = 110;
 constexpr int kPictureWidth = 260;
 constexpr int kPictureHeight = 230;
 // Pixels kept free around a picture and between a point and its number.
@@ -140,7 +140,7 @@ wxSizer* CSectorWindow::makePosition() {
   addRow(grid, AddLabel(wxID_STATIC, "Y", box), AddEdit(CSector::IDC_Y, 0, box));
   addRow(grid, AddLabel(wxID_STATIC, "Units", box), AddEdit(CSector::IDC_UNITS, wxTE_READONLY, box));
   for (int id : {CSector::IDC_ROTATION, CSector::IDC_X, CSector::IDC_Y, CSector::IDC_UNITS})
-    FindWindow(id)->SetMinSize(wxSize(kBoxWidth, -1));
+    FindWindow(id)->SetMinSize(wxSize(kShapeBoxWidth, -1));
   group->Add(grid, 1, wxEXPAND);
   return group;
 }
@@ -154,7 +154,7 @@ wxSizer* CSectorWindow::makeValues(const char* title, int first, int count, int 
     // Wide enough for the longest label of any kind.
     wxStaticText* label = AddLabel(CSector::kValueLabels[i], "LegLength", box);
     wxTextCtrl* cell = AddEdit(CSector::kValueCells[i], 0, box);
-    cell->SetMinSize(wxSize(kBoxWidth, -1));
+    cell->SetMinSize(wxSize(kShapeBoxWidth, -1));
     addRow(grid, label, cell);
   }
   group->Add(grid, 1, wxEXPAND);
@@ -288,7 +288,7 @@ void CPointSetWindow::CreateControls() {
     grid->AddGrowableCol(1);
     for (const auto& [id, label] : {std::pair{g.first, g.firstLabel}, {g.second, g.secondLabel}}) {
       wxTextCtrl* cell = AddEdit(id, 0, box);
-      cell->SetMinSize(wxSize(kBoxWidth, -1));
+      cell->SetMinSize(wxSize(kShapeBoxWidth, -1));
       addRow(grid, AddLabel(wxID_STATIC, label, box), cell);
     }
     group->Add(grid, 0, wxEXPAND);

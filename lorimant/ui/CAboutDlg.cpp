@@ -9,9 +9,10 @@
 
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/resources/LorimantImages.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
-wxString toWx(const CString& text) { return wxString(text.GetString()); }
+using wx_convert::toWx;
 }  // namespace
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : CDialog(IDD, parent, kAboutCaption) {}

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kNumberWidth = 130;
+constexpr int kCozzoneNumberWidth = 130;
 constexpr int kDirectionsWidth = 420;
 
 // Eats Enter and Escape before the dialog sees them.
@@ -87,7 +87,7 @@ void CozzoneWindow::BindCommand(int id) {
 
 void CozzoneWindow::AddRow(wxSizer* grid, const wxString& label, wxWindow* control, const wxString& unit) {
   grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-  control->SetMinSize(wxSize(kNumberWidth, -1));
+  control->SetMinSize(wxSize(kCozzoneNumberWidth, -1));
   grid->Add(control, 1, wxEXPAND);
   grid->Add(new wxStaticText(this, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);
 }

@@ -15,7 +15,7 @@ namespace {
 
 using S = BendingShearLogic;
 
-constexpr int kNumberWidth = 110;
+constexpr int kShearNumberWidth = 110;
 
 wxFlexGridSizer* threeColumns() {
   auto* grid = new wxFlexGridSizer(3, wxSize(6, 3));
@@ -42,7 +42,7 @@ void CElasticBendingShear::destroyWindow() {
 void CElasticBendingShear::addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly) {
   grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
   wxTextCtrl* box = AddEdit(id, readOnly ? wxTE_READONLY : 0);
-  box->SetMinSize(wxSize(kNumberWidth, -1));
+  box->SetMinSize(wxSize(kShearNumberWidth, -1));
   grid->Add(box, 1, wxEXPAND);
   // Sized for the longest unit of either system.
   grid->Add(AddLabel(unitId, "N/cm^2"), 0, wxALIGN_CENTER_VERTICAL);

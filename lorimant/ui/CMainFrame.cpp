@@ -29,6 +29,7 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/ACMfcMdiAppGlue.h"
 #include "platform/ui/WxPrinting.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ CMainFrame* gMainFrame = nullptr;
 constexpr const char* kRibbonPane = "Ribbon";
 constexpr const char* kCaptionBarPane = "CaptionBar";
 
-wxString toWx(const CString& text) { return wxString(text.GetString()); }
+using wx_convert::toWx;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include "lorimant/ui/Calculator.h"
 #include "platform/ui/CColorStatic.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
 
@@ -32,13 +33,10 @@ COLORREF toColorref(const wxColour& c)
     return RGB(c.Red(), c.Green(), c.Blue());
 }
 
-wxColour toWx(COLORREF c)
-{
-    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
-}
+using wx_convert::toWx;
 
 // The width of a number box: a grouped modulus of ten digits fits.
-constexpr int kNumberWidth = 96;
+constexpr int kMaterialNumberWidth = 96;
 // The width of the boxes that show converted numbers with their decimals
 // (density and the bearing allowables): fifteen digits fit.
 constexpr int kWideNumberWidth = 136;
@@ -74,7 +72,7 @@ constexpr ValueRow kRambergOsgood[] = {
 // The boxes whose F1 shows the short text of their help id.
 constexpr int kHelpBoxes[] = {Dlg::IDC_E, Dlg::IDC_DENSITY, Dlg::IDC_NU, Dlg::IDC_G};
 
-constexpr int kGap = 4;
+constexpr int kMaterialGap = 4;
 
 } // namespace
 
@@ -126,7 +124,7 @@ wxWindow* CMatlDlg::makeLabel(int id, const wxString& text, wxWindow* parent)
 wxWindow* CMatlDlg::makeNumber(int id, wxWindow* parent, bool wide)
 {
     wxTextCtrl* box = AddEdit(id, wxTE_RIGHT, parent);
-    box->SetMinSize(wxSize(wide ? kWideNumberWidth : kNumberWidth, -1));
+    box->SetMinSize(wxSize(wide ? kWideNumberWidth : kMaterialNumberWidth, -1));
     return box;
 }
 
@@ -141,7 +139,7 @@ wxSizer* CMatlDlg::makeDescription()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Material");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(2, wxSize(kGap, kGap));
+    auto* grid = new wxFlexGridSizer(2, wxSize(kMaterialGap, kMaterialGap));
     grid->AddGrowableCol(1);
     const std::pair<int, const char*> rows[] = {{IDC_NAME, "Name "}, {IDC_FAMILY, "Family"},
                                                 {IDC_SPEC, "Specification"}, {IDC_UNS, "UNS"}};
@@ -151,7 +149,7 @@ wxSizer* CMatlDlg::makeDescription()
         edit->SetMinSize(wxSize(240, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
-    group->Add(grid, 1, wxEXPAND | wxALL, kGap);
+    group->Add(grid, 1, wxEXPAND | wxALL, kMaterialGap);
     return group;
 }
 
@@ -159,7 +157,7 @@ wxSizer* CMatlDlg::makeElastic()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Elastic Properties");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(3, wxSize(kGap, kGap));
+    auto* grid = new wxFlexGridSizer(3, wxSize(kMaterialGap, kMaterialGap));
     struct Row {
         int label;
         const char* text;
@@ -179,7 +177,7 @@ wxSizer* CMatlDlg::makeElastic()
         else
             grid->AddSpacer(0);
     }
-    group->Add(grid, 0, wxALL, kGap);
+    group->Add(grid, 0, wxALL, kMaterialGap);
     return group;
 }
 
@@ -187,12 +185,12 @@ wxSizer* CMatlDlg::makeStrains()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Strain Limits");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(2, wxSize(kGap, kGap));
+    auto* grid = new wxFlexGridSizer(2, wxSize(kMaterialGap, kMaterialGap));
     grid->Add(makeLabel(0, "Maximum tensile strain", box), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(makeNumber(IDC_MAX_TENSILE_STRAIN, box), 0);
     grid->Add(makeLabel(0, "Maximum compression strain", box), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(makeNumber(IDC_MAX_COMPRESSION_STRAIN, box), 0);
-    group->Add(grid, 0, wxALL, kGap);
+    group->Add(grid, 0, wxALL, kMaterialGap);
     return group;
 }
 
@@ -200,7 +198,7 @@ wxSizer* CMatlDlg::makeAllowables()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Allowables");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(4, wxSize(kGap, kGap));
+    auto* grid = new wxFlexGridSizer(4, wxSize(kMaterialGap, kMaterialGap));
     grid->AddSpacer(0);
     grid->Add(makeLabel(0, "L", box), 0, wxALIGN_CENTER_HORIZONTAL);
     grid->Add(makeLabel(0, "LT", box), 0, wxALIGN_CENTER_HORIZONTAL);
@@ -214,7 +212,7 @@ wxSizer* CMatlDlg::makeAllowables()
         else
             grid->AddSpacer(0);
     }
-    group->Add(grid, 0, wxALL, kGap);
+    group->Add(grid, 0, wxALL, kMaterialGap);
     return group;
 }
 
@@ -222,7 +220,7 @@ wxSizer* CMatlDlg::makeBearing()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Bearing Allowables");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(4, wxSize(kGap, kGap));
+    auto* grid = new wxFlexGridSizer(4, wxSize(kMaterialGap, kMaterialGap));
     grid->AddSpacer(0);
     grid->Add(makeLabel(0, "e/D = 1.5", box), 0, wxALIGN_CENTER_HORIZONTAL);
     grid->Add(makeLabel(0, "e/D = 2.0", box), 0, wxALIGN_CENTER_HORIZONTAL);
@@ -235,7 +233,7 @@ wxSizer* CMatlDlg::makeBearing()
     grid->Add(makeNumber(IDC_FBRY15, box, true), 0);
     grid->Add(makeNumber(IDC_FBRY20, box, true), 0);
     grid->AddSpacer(0);
-    group->Add(grid, 0, wxALL, kGap);
+    group->Add(grid, 0, wxALL, kMaterialGap);
     return group;
 }
 
@@ -243,7 +241,7 @@ wxSizer* CMatlDlg::makeRambergOsgood()
 {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Ramberg-Osgood");
     wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(5, wxSize(3 * kGap, kGap));
+    auto* grid = new wxFlexGridSizer(5, wxSize(3 * kMaterialGap, kMaterialGap));
     grid->AddSpacer(0);
     for (const char* heading : {"Tension L", "Tension LT", "Compression L", "Compression LT"})
         grid->Add(makeLabel(0, heading, box), 0, wxALIGN_CENTER_HORIZONTAL);
@@ -252,32 +250,32 @@ wxSizer* CMatlDlg::makeRambergOsgood()
         for (int id : row.ids)
             grid->Add(makeNumber(id, box), 0);
     }
-    group->Add(grid, 0, wxALL, kGap);
+    group->Add(grid, 0, wxALL, kMaterialGap);
     return group;
 }
 
 wxSizer* CMatlDlg::makeBottom()
 {
     auto* units = new wxBoxSizer(wxHORIZONTAL);
-    units->Add(AddLabel(wxID_STATIC, "Units"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    units->Add(AddLabel(wxID_STATIC, "Units"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
     wxArrayString systems;
     systems.Add("SIcm");
     systems.Add("USCSin");
-    units->Add(AddCombo(IDC_UNITS, systems, false), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    units->Add(AddCombo(IDC_UNITS, systems, false), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
     // The two conversions share one place: the logic shows one of them.
-    units->Add(AddButton(IDC_USCS_TO_SI, "Convert USCSin SIcm"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
-    units->Add(AddButton(IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    units->Add(AddButton(IDC_USCS_TO_SI, "Convert USCSin SIcm"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+    units->Add(AddButton(IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
     units->Add(AddButton(IDC_CALCULATOR, "Calculator"), 0, wxALIGN_CENTER_VERTICAL);
 
     auto* colour = new wxBoxSizer(wxHORIZONTAL);
     m_swatch = new wxWindow(this, IDC_SWATCH, wxDefaultPosition, wxSize(44, 24), wxBORDER_SIMPLE);
     m_swatch->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_swatch->SetToolTip("Click to choose the material's colour");
-    colour->Add(m_swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    colour->Add(m_swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
     colour->Add(AddButton(IDC_COLOUR, "Material Color"), 0, wxALIGN_CENTER_VERTICAL);
 
     auto* checks = new wxBoxSizer(wxVERTICAL);
-    checks->Add(AddCheck(IDC_ISOTROPIC, "Is Isotropic"), 0, wxBOTTOM, kGap);
+    checks->Add(AddCheck(IDC_ISOTROPIC, "Is Isotropic"), 0, wxBOTTOM, kMaterialGap);
     checks->Add(AddCheck(IDC_LOCK, "Lock Material (prevent change)"), 0);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -285,7 +283,7 @@ wxSizer* CMatlDlg::makeBottom()
     row->Add(colour, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
     row->Add(checks, 0, wxALIGN_CENTER_VERTICAL);
     row->AddStretchSpacer();
-    row->Add(AddButton(IDC_OK, "OK"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    row->Add(AddButton(IDC_OK, "OK"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
     row->Add(AddButton(IDCANCEL, "Cancel"), 0, wxALIGN_CENTER_VERTICAL);
     return row;
 }

@@ -59,7 +59,7 @@ constexpr int kHelpButtons[] = {Logic::IDC_DELETE, Logic::IDC_ADD, Logic::IDC_ED
 constexpr int kNameWidth = 165;
 constexpr int kUnitsWidth = 80;
 
-constexpr int kGap = 4;
+constexpr int kManagerGap = 4;
 
 } // namespace
 
@@ -96,10 +96,10 @@ wxSizer* CMatlMgmtDlg::makeButtons()
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (const ButtonSpec& spec : kOperationButtons)
-        column->Add(AddButton(spec.id, spec.label), 0, wxEXPAND | wxBOTTOM, kGap);
+        column->Add(AddButton(spec.id, spec.label), 0, wxEXPAND | wxBOTTOM, kManagerGap);
     column->AddStretchSpacer();
     for (const ButtonSpec& spec : kClosingButtons)
-        column->Add(AddButton(spec.id, spec.label), 0, wxEXPAND | wxTOP, kGap);
+        column->Add(AddButton(spec.id, spec.label), 0, wxEXPAND | wxTOP, kManagerGap);
     return column;
 }
 
@@ -115,11 +115,11 @@ wxSizer* CMatlMgmtDlg::makeFilter()
     wxTextCtrl* text = AddEdit(IDC_FILTER_TEXT, 0, box);
     text->SetMinSize(wxSize(150, -1));
 
-    group->Add(AddLabel(wxID_STATIC, "List Materials with", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kGap);
-    group->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, kGap);
-    group->Add(AddLabel(wxID_STATIC, "Similar To", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kGap);
-    group->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, kGap);
-    group->Add(AddButton(IDC_APPLY_FILTER, "Apply Filter", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kGap);
+    group->Add(AddLabel(wxID_STATIC, "List Materials with", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
+    group->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
+    group->Add(AddLabel(wxID_STATIC, "Similar To", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
+    group->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
+    group->Add(AddButton(IDC_APPLY_FILTER, "Apply Filter", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
     return group;
 }
 

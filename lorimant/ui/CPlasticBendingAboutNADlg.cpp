@@ -22,7 +22,7 @@ namespace {
 
 using P = PlasticBendingLogic;
 
-constexpr int kNumberWidth = 110;
+constexpr int kPlasticNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRowColour = RGB(255, 250, 205);
 
@@ -131,7 +131,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
   grid->AddSpacer(0);
   grid->Add(new wxStaticText(this, wxID_ANY, "Angle Neutral Axis"), 0, wxALIGN_CENTER_VERTICAL);
   wxTextCtrl* angle = AddEdit(P::IDC_ANGLE);
-  angle->SetMinSize(wxSize(kNumberWidth, -1));
+  angle->SetMinSize(wxSize(kPlasticNumberWidth, -1));
   grid->Add(angle, 1, wxEXPAND);
   grid->Add(new wxStaticText(this, wxID_ANY, "Deg"), 0, wxALIGN_CENTER_VERTICAL);
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -153,7 +153,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeResults() {
   for (const auto& [id, label] : cells) {
     grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
-    box->SetMinSize(wxSize(kNumberWidth, -1));
+    box->SetMinSize(wxSize(kPlasticNumberWidth, -1));
     grid->Add(box, 1, wxEXPAND);
   }
   auto* text = new wxStaticText(this, wxID_ANY, "Summary Of Results, summing computed values at centers of elements");

@@ -10,7 +10,7 @@
 
 namespace {
 // Width of a number box.
-constexpr int kBoxWidth = 120;
+constexpr int kDialogBoxWidth = 120;
 }  // namespace
 
 CQHTDialogEx::CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent)
@@ -83,7 +83,7 @@ wxSizer* CQHTDialogEx::MakeCells(std::initializer_list<Cell> cells, const char* 
   wxWindow* owner = group != nullptr ? group->GetStaticBox() : nullptr;
   for (const Cell& c : cells) {
     wxTextCtrl* box = AddLabelledEdit(grid, c.id, c.label, c.readOnly ? wxTE_READONLY : 0, owner);
-    box->SetMinSize(wxSize(kBoxWidth, -1));
+    box->SetMinSize(wxSize(kDialogBoxWidth, -1));
   }
   if (group == nullptr) return grid;
   group->Add(grid, 1, wxEXPAND);

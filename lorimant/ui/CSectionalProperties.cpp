@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Hooks.h"
+#include "platform/ui/WxConvert.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ CSectionalProperties::ModalHook& modalHook() {
 }
 
 // Wide enough for the largest values at the usual precisions.
-constexpr int kBoxWidth = 120;
+constexpr int kPropertyBoxWidth = 120;
 // Room beside a group box's title.
 constexpr int kTitleMargin = 30;
 // Room beside a page's title on its tab.
@@ -27,7 +28,7 @@ constexpr int kTabMargin = 48;
 // Where the plastic page's note wraps.
 constexpr int kNoteWidth = 600;
 
-wxString toWx(const wchar_t* text) { return wxString(text != nullptr ? text : L""); }
+using wx_convert::toWx;
 
 // A grid of label and box pairs.
 wxFlexGridSizer* makeGrid() {
@@ -97,7 +98,7 @@ wxSizer* CSectionPropertyPage::makeColumn(int column) {
 wxStaticText* CSectionPropertyPage::addRow(wxWindow* parent, wxSizer* grid, const PageBox& row) {
   auto* label = new wxStaticText(parent, wxID_ANY, toWx(row.label));
   grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-  auto* box = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kBoxWidth, -1),
+  auto* box = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kPropertyBoxWidth, -1),
                              wxTE_READONLY | wxTE_RIGHT);
   if (row.tooltip != nullptr) box->SetToolTip(toWx(row.tooltip));
   grid->Add(box, 1, wxEXPAND);

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "lorimant/resources/LorimantImages.h"
+#include "platform/ui/WxConvert.h"
 
 CSplashWindow* CSplashWindow::m_pSplashWindow = nullptr;
 
@@ -21,7 +22,7 @@ constexpr int kSplashTimerId = 1;
 // The events that end the splash: key and mouse-button presses.
 const wxEventType kClosingEvents[] = {wxEVT_KEY_DOWN, wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN};
 
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+using wx_convert::toWx;
 
 wxFont pointFont(const CString& face, int points) {
   return wxFont(wxFontInfo(std::max(points, 1)).FaceName(wxString(face.GetString())));

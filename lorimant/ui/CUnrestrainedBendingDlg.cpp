@@ -20,7 +20,7 @@ namespace {
 
 using B = BendingDialogLogic;
 
-constexpr int kNumberWidth = 110;
+constexpr int kUnrestrainedNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRow = RGB(255, 250, 205);
 
@@ -101,7 +101,7 @@ wxSizer* CUnrestrainedBendingDlg::makeInputs() {
     // Wide enough for the longest label of either unit system.
     grid->Add(AddLabel(labels[i], "Moment About NA (lb-in)"), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* box = AddEdit(inputs[i]);
-    box->SetMinSize(wxSize(kNumberWidth, -1));
+    box->SetMinSize(wxSize(kUnrestrainedNumberWidth, -1));
     grid->Add(box, 1, wxEXPAND);
   }
   grid->Add(new wxStaticText(this, wxID_ANY, "Grain Direction"), 0, wxALIGN_CENTER_VERTICAL);
@@ -162,7 +162,7 @@ wxSizer* CUnrestrainedBendingDlg::makeResults() {
   for (const auto& [id, label] : cells) {
     grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
-    box->SetMinSize(wxSize(kNumberWidth, -1));
+    box->SetMinSize(wxSize(kUnrestrainedNumberWidth, -1));
     grid->Add(box, 1, wxEXPAND);
   }
   return grouped(this,

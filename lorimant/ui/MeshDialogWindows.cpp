@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 namespace {
-constexpr int kBoxWidth = 120;
+constexpr int kMeshBoxWidth = 120;
 }  // namespace
 
 CShapeAnalysisMeshDlgWindow::CShapeAnalysisMeshDlgWindow(wxWindow* parent)
@@ -18,7 +18,7 @@ CShapeAnalysisMeshDlgWindow::CShapeAnalysisMeshDlgWindow(wxWindow* parent)
 void CShapeAnalysisMeshDlgWindow::CreateControls() {
   auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
   grid->AddGrowableCol(1);
-  AddLabelledEdit(grid, IDC_NODES, "Number Nodes")->SetMinSize(wxSize(kBoxWidth, -1));
+  AddLabelledEdit(grid, IDC_NODES, "Number Nodes")->SetMinSize(wxSize(kMeshBoxWidth, -1));
   AddLabelledEdit(grid, IDC_THICKNESS, "Thickness of Material");
   AddLabelledEdit(grid, IDC_TOLERANCE, "Chord Height Tolerance");
   wxArrayString types;
@@ -57,7 +57,7 @@ CLocalControlDlgWindow::CLocalControlDlgWindow(wxWindow* parent)
 void CLocalControlDlgWindow::CreateControls() {
   auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
   grid->AddGrowableCol(1);
-  AddLabelledEdit(grid, IDC_SIZE, "Length of Triangle Edge")->SetMinSize(wxSize(kBoxWidth, -1));
+  AddLabelledEdit(grid, IDC_SIZE, "Length of Triangle Edge")->SetMinSize(wxSize(kMeshBoxWidth, -1));
   AddLabelledEdit(grid, IDC_RADIUS, "Radius of Effect");
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(grid, 1, wxEXPAND | wxALL, 5);

@@ -15,6 +15,7 @@
 #include "analysis/model/CSectionForces.h"
 #include "analysis/views/CPrintInfoDlg.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
+#include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -30,10 +31,6 @@ constexpr double kGridLabelGap = 4.0;
 // Between neighbouring labels along an axis: their white boxes reach past
 // the text, so a gap of kGridLabelGap left them touching.
 constexpr double kGridLabelSpacing = 12.0;
-
-// Result kinds of the sub-section.
-constexpr int kStressResult = 3;
-constexpr int kStrainResult = 4;
 
 // Depth test, lighting and stipple off, flat shading, as every overlay wants.
 void flatOverlay() {
@@ -121,7 +118,7 @@ void CThickSectionView::drawScene() {
   std::shared_ptr<CLoadCondition> lc = sub->appliedLoad();
   if (!lc) resultKind(sub, 0);
   const int kind = resultKind(sub);
-  if (lc && (kind == kStressResult || kind == kStrainResult)) {
+  if (lc && (kind == STRESS_ZZ || kind == STRAIN_ZZ)) {
     CSectionForces* forces = lc->scnForcesMutable();
     drawPlasticArrows(sub, forces);
     drawExtremeValues(sub, forces, kind);
@@ -283,9 +280,9 @@ void CThickSectionView::drawResultLocationLabels(CSubSection* sub) {
 
 void CThickSectionView::drawExtremeValues(CSubSection* /*sub*/, CSectionForces* forces, int kind) {
   if (forces == nullptr || !forces->minNode || !forces->maxNode) return;
-  if (kind != kStressResult && kind != kStrainResult) return;
-  const double lo = kind == kStressResult ? forces->minStress : forces->minStrain;
-  const double hi = kind == kStressResult ? forces->maxStress : forces->maxStrain;
+  if (kind != STRESS_ZZ && kind != STRAIN_ZZ) return;
+  const double lo = kind == STRESS_ZZ ? forces->minStress : forces->minStrain;
+  const double hi = kind == STRESS_ZZ ? forces->maxStress : forces->maxStrain;
   const Point<double>& a = forces->minNode->position;
   const Point<double>& b = forces->maxNode->position;
   showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f);

@@ -12,6 +12,7 @@
 #include "drevoline/mesh/CFEQuad4.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -25,7 +26,6 @@ constexpr GLsizei kSelectBufferSize = 512;
 constexpr double kPickBox = 10.0;
 constexpr int kResultRequestUnrestrained = 2;
 constexpr int kResultRequestPlastic = 3;
-constexpr int kStressResult = 3;
 // The box a mesh label is picked by, in pixels: about the size of the
 // drawn label (digit width 8, height 14).
 constexpr double kLabelDigitWidth = 8.0;
@@ -315,7 +315,7 @@ CFENodeAnalysis* CThickSectionView::nodeValuePick(int x, int y) {
       found = n.get();
       CString text;
       if (stressDisplay(sub))
-        text.Format(L"%g", n->result(nullptr, static_cast<RESULTS>(kStressResult)));
+        text.Format(L"%g", n->result(nullptr, STRESS_ZZ));
       else
         text.Format(L"Id is %d at (%g,%g)", id, n->position.x, n->position.y);
       showMessage(text, L"Node Value Pick", MB_OK);

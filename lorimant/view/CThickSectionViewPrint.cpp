@@ -26,7 +26,6 @@ constexpr int kGap = 120;
 // Room left under each property table.
 constexpr int kTableFoot = 720;
 constexpr int kLeftEdge = 1100;
-constexpr int kRightEdge = 10900;
 // The column bounds of the property tables and their headers.
 constexpr int kPropertyBounds[] = {1100, 2540, 3260, 4124, 4556, 10900};
 constexpr const wchar_t* kPropertyHeaders[] = {L"Group", L"Symbol", L"Value", L"Units", L"Description"};

@@ -6,10 +6,11 @@
 #include "analysis/model/CSectionForces.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using angle_units::kRadiansToDegrees;
 // The arrows: length, head length and head half-width in percent.
 constexpr float kArrowLength = 12.0f;
 constexpr float kArrowHeadLength = 10.0f;
@@ -157,7 +158,7 @@ void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forc
   const double halfWidth = (static_cast<double>(m_windowMax.x) - m_windowMin.x) / 2.0;
   if (!std::isfinite(halfWidth) || halfWidth <= 0.0) return;
   resultOverlayState();
-  const double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kDegreesPerRadian;
+  const double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;
   CStringA label;
   label.Format("Mr %g", forces->resultantMagnitude);
   drawArrowWithLabel(sub->getValue(135), sub->getValue(136), 0.0, angle, kArrowLength, kArrowHeadLength,

@@ -13,10 +13,11 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292519943295;
+using angle_units::kDegreesToRadians;
 // Origins closer than this are the same place (as the sub-section's own test).
 constexpr double kSamePlace = 1e-5;
 

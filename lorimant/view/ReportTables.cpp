@@ -8,10 +8,11 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Types.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using angle_units::kRadiansToDegrees;
 
 // The labels shared by the sector family (circular sector, sector chord,
 // fillet, annulus, blend).
@@ -173,7 +174,7 @@ const std::vector<ProfileTableLayout>& profileLayouts() {
 // The direction from a to b, counter-clockwise from +x, in degrees.
 double directionDegrees(const Point<double>& a, const Point<double>& b) {
   Point<double> d = b - a;
-  return counterClockwiseAngle(&d) * kDegreesPerRadian;
+  return counterClockwiseAngle(&d) * kRadiansToDegrees;
 }
 
 // Argument i (from 0) of the profile; the invalid-argument failure when the

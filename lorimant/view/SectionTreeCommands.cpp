@@ -17,7 +17,7 @@
 
 namespace {
 
-void refuse(const CString& text, const wchar_t* caption) { AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION); }
+void refuseTreeCommand(const CString& text, const wchar_t* caption) { AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION); }
 
 // Runs work; what it throws is shown under caption. False when it threw.
 template <class Work>
@@ -26,9 +26,9 @@ bool shownOnFailure(const wchar_t* caption, Work&& work) {
     work();
     return true;
   } catch (const CException& e) {
-    refuse(e.ErrorText(), caption);
+    refuseTreeCommand(e.ErrorText(), caption);
   } catch (const std::exception& e) {
-    refuse(CString(e.what()), caption);
+    refuseTreeCommand(CString(e.what()), caption);
   }
   return false;
 }
@@ -87,18 +87,18 @@ void SectionTreeModel::OnCreateSubSection() {
   if (doc == nullptr) return;
   CXSectionAnalysis& model = *doc->model();
   if (const CSubSection* root = model.rootSubSection(); root != nullptr && !root->meshes.empty()) {
-    refuse(L"Meshes must be removed before new subsections may be created,  or parent change operations may be performed",
+    refuseTreeCommand(L"Meshes must be removed before new subsections may be created,  or parent change operations may be performed",
            L"SubSection Management");
     return;
   }
   CString name;
   if (!m_host->askText(L"Enter name for the new subsection.", name)) return;
   if (name.IsEmpty()) {
-    refuse(L"Name for subsection may not be empty", L"SubSection Creation");
+    refuseTreeCommand(L"Name for subsection may not be empty", L"SubSection Creation");
     return;
   }
   if (model.findSubSection(name) != nullptr) {
-    refuse(L"Subsection with that name already exists", L"Create SubSection");
+    refuseTreeCommand(L"Subsection with that name already exists", L"Create SubSection");
     return;
   }
   shownOnFailure(L"SubSection Creation", [&] { ILorimant::CreateSubSection(*doc, name, L"root"); });
@@ -124,7 +124,7 @@ void SectionTreeModel::OnDeleteLoadCondition() {
   // selected condition there, not another of the same name.
   const CSubSection* current = doc->model()->currentSubSectionMutable();
   if (current == nullptr || current->findLoadCondition(name) != lc) {
-    refuse(L"Load condition is not a child of the current subsection.", L"Load Condition");
+    refuseTreeCommand(L"Load condition is not a child of the current subsection.", L"Load Condition");
     return;
   }
   JournalLine(*doc, L"xscn.DeleteLoad \"%s\"", name);
@@ -144,7 +144,7 @@ void SectionTreeModel::OnDeleteSubSection() {
   if (sub == nullptr || doc == nullptr) return;
   CXSectionAnalysis& model = *doc->model();
   if (liesIn(model.currentSubSectionMutable(), sub) || liesIn(model.rootSubSection(), sub)) {
-    refuse(L"The current Subsection may not be deleted.", L"Section Management");
+    refuseTreeCommand(L"The current Subsection may not be deleted.", L"Section Management");
     return;
   }
   const CString name = sub->name();
@@ -170,12 +170,12 @@ void SectionTreeModel::OnRenameSubSection() {
   if (!m_host->askText(L"Enter new name for subsection", newName)) return;
   CSubSection* sub = selectedSubSection();
   if (sub == nullptr) {
-    refuse(L"Subsection not found.", L"Subsection Rename");
+    refuseTreeCommand(L"Subsection not found.", L"Subsection Rename");
     return;
   }
   // A sub-section is found by its name: an empty one could never be reached.
   if (newName.IsEmpty()) {
-    refuse(L"Name for subsection may not be empty", L"Subsection Rename");
+    refuseTreeCommand(L"Name for subsection may not be empty", L"Subsection Rename");
     return;
   }
   shownOnFailure(L"Subsection Rename", [&] { doc->RenameSubSectionTo(sub->name(), newName); });
@@ -231,7 +231,7 @@ void SectionTreeModel::OnPasteSectionObject() {
   CSubSection* current = model.currentSubSectionMutable();
   CShapeAnalysis* shape = doc == m_copiedFrom ? model.findShape(m_copiedShape) : nullptr;
   if (shape == nullptr) {
-    refuse(L"Shape object could not be found", kPaste);
+    refuseTreeCommand(L"Shape object could not be found", kPaste);
     return;
   }
   if (current == nullptr) return;

@@ -14,10 +14,11 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Exceptions.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
+using angle_units::kRadiansToDegrees;
 
 // value rounded to twelve significant digits.
 double typedValue(double value) {

@@ -59,8 +59,6 @@ const ElementType& elementType(int flag) {
   throw std::logic_error("Unknown element type.");
 }
 
-CString quoted(const CString& s) { return JournalQuotedText(s); }
-
 // The sub-section of a profile that holds shape; null for any other shape.
 CSubSection* profileOf(const CShapeAnalysis* shape) {
   CSubSection* owner = shape->subSection();
@@ -117,13 +115,13 @@ void CThickSectionView::OnCreate2DMesh() {
           profilesMeshed.push_back(profile);
           m->meshSubSection(profile, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                             parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", quoted(profile->name()), type.text,
+          gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", JournalQuotedText(profile->name()), type.text,
                          parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
           journal();
         } else {
           m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                        parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", quoted(shape->name()), type.text, parameters.nodes,
+          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text, parameters.nodes,
                          JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
           journal();
         }
@@ -183,7 +181,7 @@ void CThickSectionView::OnLocalSizeControl() {
     // The model keeps the control for the shape's next meshing, as the
     // replay of the line does.
     m->addPendingSizeControl(dot.shape->name(), LocalSizeControl{dot.location.x, dot.location.y, radius, size});
-    gLogMsg.Format(L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", quoted(dot.shape->name()),
+    gLogMsg.Format(L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", JournalQuotedText(dot.shape->name()),
                    JournalNumber(dot.location.x), JournalNumber(dot.location.y), JournalNumber(size),
                    JournalNumber(radius));
     journal();

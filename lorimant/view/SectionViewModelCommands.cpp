@@ -61,9 +61,6 @@ const wchar_t* unionRefusal(SectionDialogKind kind, TransformMode mode) {
   }
 }
 
-// A name as the journal lines quote it.
-CString quoted(const CString& s) { return JournalQuotedText(s); }
-
 // Two materials are the same when both are missing or both have one name
 // (the rule the union itself applies).
 bool sameMaterial(const std::shared_ptr<CMetal>& a, const std::shared_ptr<CMetal>& b) {
@@ -134,8 +131,8 @@ void CThickSectionView::OnChangeSign() {
     // one that holds it, which is not the current one for a shape of a
     // child or of a profile.
     const CSubSection* owner = shape->subSection() != nullptr ? shape->subSection() : current;
-    gLogMsg.Format(L"xscn.ChangeSign \"%s\", \"%s\"", quoted(owner != nullptr ? owner->name() : CString()),
-                   quoted(shape->name()));
+    gLogMsg.Format(L"xscn.ChangeSign \"%s\", \"%s\"", JournalQuotedText(owner != nullptr ? owner->name() : CString()),
+                   JournalQuotedText(shape->name()));
     journal();
   }
   m_document->ModelChanged();
@@ -201,7 +198,7 @@ void CThickSectionView::OnRename() {
   const CString old = shape->name();
   m->renameShape(shape, name);
   m_document->ModelChanged();
-  gLogMsg.Format(L"xscn.RenameShape \"%s\",\"%s\"", quoted(old), quoted(name));
+  gLogMsg.Format(L"xscn.RenameShape \"%s\",\"%s\"", JournalQuotedText(old), JournalQuotedText(name));
   journal();
   ClearPicks();
 }
@@ -247,7 +244,7 @@ void CThickSectionView::OnMoveVertexToLocation() {
   Point<double> v(x - vertex.location.x, y - vertex.location.y, 0.0);
   if (!finite(v)) return;
   vertex.shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", quoted(vertex.shape->name()), JournalNumber(v.x),
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", JournalQuotedText(vertex.shape->name()), JournalNumber(v.x),
                  JournalNumber(v.y));
   journal();
   m_document->ModelChanged();
@@ -270,7 +267,7 @@ void CThickSectionView::OnMoveVertexToVertex() {
   }
   Point<double> v(dots[1].location.x - dots[0].location.x, dots[1].location.y - dots[0].location.y, 0.0);
   shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", quoted(shape->name()), JournalNumber(v.x), JournalNumber(v.y));
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", JournalQuotedText(shape->name()), JournalNumber(v.x), JournalNumber(v.y));
   journal();
   m_document->ModelChanged();
   RebuildAndRedraw();

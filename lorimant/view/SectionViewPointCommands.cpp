@@ -13,11 +13,12 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
+#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kDegreesToRadians = 0.017453292519943295;
+using angle_units::kRadiansToDegrees;
+using angle_units::kDegreesToRadians;
 // More points than this between two picks is no construction but a hang.
 constexpr double kMaxPoints = 10000.0;
 constexpr const wchar_t* kPointCountRefusal = L"The number of points must be from 1 to 10000.";

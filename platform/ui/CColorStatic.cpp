@@ -1,13 +1,13 @@
 #include "platform/ui/CColorStatic.h"
+#include "platform/ui/WxConvert.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
 namespace {
 
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF fromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+using wx_convert::fromWx;
+using wx_convert::toWx;
 
 } // namespace
 

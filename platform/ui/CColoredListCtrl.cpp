@@ -1,4 +1,5 @@
 #include "platform/ui/CColoredListCtrl.h"
+#include "platform/ui/WxConvert.h"
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -8,7 +9,7 @@
 
 namespace {
 
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+using wx_convert::toWx;
 
 } // namespace
 

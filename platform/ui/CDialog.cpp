@@ -1,5 +1,6 @@
 // The wx dialog base: building, running, keys and the controls by id.
 #include "platform/ui/CDialog.h"
+#include "platform/ui/WxConvert.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -26,9 +27,8 @@ CDialog::ModalHook& modalHook()
     return hook;
 }
 
-wxString toWx(const CString& text) { return wxString(text.GetString()); }
-
-CString fromWx(const wxString& text) { return CString(text.ToStdWstring()); }
+using wx_convert::fromWx;
+using wx_convert::toWx;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/ui/CListCtrlEx.h"
+#include "platform/ui/WxConvert.h"
 
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -10,23 +11,15 @@ wxDEFINE_EVENT(EVT_LISTCTRLEX_CHANGED, wxCommandEvent);
 
 namespace {
 
-wxColour toWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF fromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+using wx_convert::fromWx;
+using wx_convert::isInside;
+using wx_convert::toWx;
 
 // True while the window or a window holding it is being destroyed.
 bool isClosing(const wxWindow* window)
 {
     for (; window != nullptr; window = window->GetParent())
         if (window->IsBeingDeleted())
-            return true;
-    return false;
-}
-
-bool isInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window != nullptr; window = window->GetParent())
-        if (window == ancestor)
             return true;
     return false;
 }

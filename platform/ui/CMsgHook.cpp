@@ -1,4 +1,5 @@
 #include "platform/ui/CMsgHook.h"
+#include "platform/ui/WxConvert.h"
 
 #include <wx/combobox.h>
 #include <wx/eventfilter.h>
@@ -21,15 +22,7 @@ struct Registration {
     bool suppressed = false;
 };
 
-// True when window is inside (or is) ancestor, following parents; a popup
-// (the date picker's calendar) has its control as parent.
-bool isInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window != nullptr; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
-}
+using wx_convert::isInside;
 
 // What outside an editor ends every open edit: scrolling, menus, mouse
 // presses and the wheel.
