@@ -21,8 +21,6 @@ IMPLEMENT_SERIAL(CFEModelAnalysis, CModel, 1)
 
 namespace {
 
-constexpr DiscreteSetValue kFirstCode = 367;
-constexpr int kDofPerNode = 6;
 const wchar_t* const kLoadsName = L"Finite Element Loads";
 
 }  // namespace
@@ -146,8 +144,8 @@ void CFEModelAnalysis::setIndices()
     activeTable.SetSize(solutionSize());
     int k = 0;
     for (const auto& n : nodes)
-        for (int c = 0; c < kDofPerNode; ++c)
-            activeTable[k++] = FEIndexSet{kFirstCode + c, n.get()};
+        for (int c = 0; c < kFreedomsPerNode; ++c)
+            activeTable[k++] = FEIndexSet{kFirstFreedomCode + c, n.get()};
     removedCount = 0;
     removedTable.RemoveAll();
     removedTable.SetSize(solutionSize());
@@ -155,7 +153,7 @@ void CFEModelAnalysis::setIndices()
 
 void CFEModelAnalysis::removeIndex(CFENodeAnalysis* node, DiscreteSetValue code)
 {
-    removedList.Add(kDofPerNode * node->index + (code - kFirstCode));
+    removedList.Add(kFreedomsPerNode * node->index + (code - kFirstFreedomCode));
     if (removedCount >= removedTable.GetSize())
         removedTable.SetSize(removedCount + 1);
     removedTable[removedCount++] = FEIndexSet{code, node};
@@ -177,15 +175,15 @@ void CFEModelAnalysis::reduceIndices()
     CArray<FEIndexSet> kept;
     kept.SetSize(0, solutionSize());
     for (const auto& n : nodes) {
-        for (int c = 0; c < kDofPerNode; ++c) {
-            const DiscreteSetValue code = kFirstCode + c;
+        for (int c = 0; c < kFreedomsPerNode; ++c) {
+            const DiscreteSetValue code = kFirstFreedomCode + c;
             // Plane triangles give the out-of-plane freedoms no stiffness.
-            const bool removed = n->eliminated(code) != 0 || code > kFirstCode + 1;
+            const bool removed = n->eliminated(code) != 0 || code > kFirstFreedomCode + 1;
             if (!removed) {
                 kept.Add(FEIndexSet{code, n.get()});
                 continue;
             }
-            removedList.Add(kDofPerNode * n->index + c);
+            removedList.Add(kFreedomsPerNode * n->index + c);
             removedTable[removedCount++] = FEIndexSet{code, n.get()};
         }
     }
@@ -204,15 +202,15 @@ int CFEModelAnalysis::isRemoved(CFENodeAnalysis* node, DiscreteSetValue code) co
 
 int CFEModelAnalysis::solutionSize() const
 {
-    return kDofPerNode * static_cast<int>(nodes.size());
+    return kFreedomsPerNode * static_cast<int>(nodes.size());
 }
 
 void CFEModelAnalysis::globalIndices(const CFEElementAnalysis* element, CArray<int, int>* indices) const
 {
     indices->RemoveAll();
     for (const auto& n : element->nodes) {
-        indices->Add(kDofPerNode * n->index);
-        indices->Add(kDofPerNode * n->index + 1);
+        indices->Add(kFreedomsPerNode * n->index);
+        indices->Add(kFreedomsPerNode * n->index + 1);
     }
 }
 
@@ -325,8 +323,8 @@ void CFEModelAnalysis::writeBDF(CString& path) const
     for (const auto& n : nodes) {
         out << "GRID," << n->id() << ",," << n->position.x << "," << n->position.y << "," << n->position.z
             << ",,";
-        for (int c = 0; c < kDofPerNode; ++c) {
-            if (n->fixed(kFirstCode + c))
+        for (int c = 0; c < kFreedomsPerNode; ++c) {
+            if (n->fixed(kFirstFreedomCode + c))
                 out << (c + 1);
         }
         out << "\n";

@@ -20,6 +20,11 @@ class CPointForce;
 class LinearSystem;
 class SymmetricBandSystem;
 
+// The code of a node's first degree of freedom (u; thetaZ is 372) and the
+// number of freedoms per node.
+inline constexpr DiscreteSetValue kFirstFreedomCode = 367;
+inline constexpr int kFreedomsPerNode = 6;
+
 // One degree of freedom: its code (367 u ... 372 thetaZ) and its node.
 struct FEIndexSet {
     DiscreteSetValue code = 0;

@@ -15,14 +15,12 @@
 
 namespace {
 
-constexpr DiscreteSetValue kFirstCode = 367;
-constexpr int kDofPerNode = 6;
 
 const wchar_t* codeName(DiscreteSetValue code)
 {
-    static const wchar_t* const names[kDofPerNode] = {L"u", L"v", L"w", L"thetaX", L"thetaY", L"thetaZ"};
-    const int i = code - kFirstCode;
-    return i >= 0 && i < kDofPerNode ? names[i] : L"";
+    static const wchar_t* const names[kFreedomsPerNode] = {L"u", L"v", L"w", L"thetaX", L"thetaY", L"thetaZ"};
+    const int i = code - kFirstFreedomCode;
+    return i >= 0 && i < kFreedomsPerNode ? names[i] : L"";
 }
 
 // The message of a freedom without stiffness, kept in storage that outlives
@@ -31,7 +29,7 @@ const wchar_t* lackOfConstraint(bool zeroRow, const FEIndexSet& dof)
 {
     static wchar_t text[220];
     const int number = dof.node->id();
-    const int knot = kDofPerNode * dof.node->index + (dof.code - kFirstCode);
+    const int knot = kFreedomsPerNode * dof.node->index + (dof.code - kFirstFreedomCode);
     if (zeroRow)
         std::swprintf(text, 220, L"Possible lack of constraint -- node:%d, dof:%ls,  knot:%d", number,
                       codeName(dof.code), knot);
@@ -109,7 +107,7 @@ void CFEModelAnalysis::assemble()
         m_bandRow[order[r]] = r;
     std::vector<int> activeOf(static_cast<std::size_t>(solutionSize()), -1);
     for (int i = 0; i < n; ++i)
-        activeOf[kDofPerNode * activeTable[i].node->index + (activeTable[i].code - kFirstCode)] = m_bandRow[i];
+        activeOf[kFreedomsPerNode * activeTable[i].node->index + (activeTable[i].code - kFirstFreedomCode)] = m_bandRow[i];
 
     CArray<int, int> global;
     int kd = 0;
@@ -161,7 +159,7 @@ const SymmetricBandSystem& CFEModelAnalysis::reducedSystem(const CLoadCondition*
     bool zeroLoads = true;
     for (int i = 0; i < n; ++i) {
         const FEIndexSet& dof = activeTable[i];
-        const double f = (*loadVector)(kDofPerNode * dof.node->index + (dof.code - kFirstCode), 0);
+        const double f = (*loadVector)(kFreedomsPerNode * dof.node->index + (dof.code - kFirstFreedomCode), 0);
         m_system->rhs(m_bandRow[i]) = f;
         zeroLoads = zeroLoads && std::fabs(f) <= 1e-11;
     }

@@ -315,17 +315,13 @@ bool CFETrng3::contourLine(RESULTS r, double level, Point<double>& p1, Point<dou
     return found == 2 && (p2 - p1).lengthSquared() > 0.0;
 }
 
-namespace {
-
 // Where the line through a and b meets the line through p and q.
-Point<double> meet(Point<double> a, Point<double> b, Point<double> p, Point<double> q)
+Point<double> lineMeet(Point<double> a, Point<double> b, Point<double> p, Point<double> q)
 {
     Point<double> x;
     lineX(a, b, p, q, &x);
     return x;
 }
-
-}  // namespace
 
 bool CFETrng3::pointsOnLine(Point<double>& a, Point<double>& b, Point<double>* p1,
                             Point<double>* p2) const
@@ -337,13 +333,13 @@ bool CFETrng3::pointsOnLine(Point<double>& a, Point<double>& b, Point<double>* p
     if (nOn == 0 && (nPos == 1 || nNeg == 1)) {
         const int lone = nPos == 1 ? positive[0] : negative[0];
         const int* others = nPos == 1 ? negative : positive;
-        *p1 = meet(a, b, pos(lone), pos(others[0]));
-        *p2 = meet(a, b, pos(lone), pos(others[1]));
+        *p1 = lineMeet(a, b, pos(lone), pos(others[0]));
+        *p2 = lineMeet(a, b, pos(lone), pos(others[1]));
         return true;
     }
     if (nOn == 1 && nPos == 1 && nNeg == 1) {
         *p1 = pos(on[0]);
-        *p2 = meet(a, b, pos(positive[0]), pos(negative[0]));
+        *p2 = lineMeet(a, b, pos(positive[0]), pos(negative[0]));
         return true;
     }
     throw std::logic_error("pointOnLine condition not handled");

@@ -20,6 +20,10 @@ class CMetal;
 // positive when p lies to the left of the line's direction.
 double signedDistanceFromLine(Point<double>* linePoint, double angleRadians, const Point<double>* p);
 
+// Where the line through a and b meets the line through p and q, as the
+// element's cuts take it.
+Point<double> lineMeet(Point<double> a, Point<double> b, Point<double> p, Point<double> q);
+
 // Triangle element (serial class "CFETrng3", schema 1). Degrees of freedom
 // u1, v1, u2, v2, u3, v3. Weights: splitArea uses the material's extra2 (the
 // plastic ratio), boxForce its extra1 (the modulus ratio); an element

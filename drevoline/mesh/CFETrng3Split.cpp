@@ -33,21 +33,14 @@ Part trianglePart(Point<double> p, Point<double> q, Point<double> r)
     return t;
 }
 
-Point<double> meet(Point<double> a, Point<double> b, Point<double> p, Point<double> q)
-{
-    Point<double> x;
-    lineX(a, b, p, q, &x);
-    return x;
-}
-
 // The corner at `lone` cut off by line a-b, and the quadrilateral left of
 // the element (of area `whole` minus the corner's). With checkCg the corner's
 // centroid is checked against the mean of its corners' y.
 void cutCorner(Point<double> lone, Point<double> o1, Point<double> o2, Point<double> a,
                Point<double> b, double whole, bool checkCg, Part& corner, Part& rest)
 {
-    Point<double> q1 = meet(a, b, lone, o1);
-    Point<double> q2 = meet(a, b, lone, o2);
+    Point<double> q1 = lineMeet(a, b, lone, o1);
+    Point<double> q2 = lineMeet(a, b, lone, o2);
     corner = trianglePart(lone, q1, q2);
     if (checkCg && std::fabs((lone.y + q1.y + q2.y) / 3.0 - corner.centroid.y) > 1e-7)
         throw std::logic_error("Bad cg calc");
@@ -69,7 +62,7 @@ void cutCorner(Point<double> lone, Point<double> o1, Point<double> o2, Point<dou
 void splitThroughNode(Point<double> p, Point<double> n, Point<double> o, Point<double> a,
                       Point<double> b, double whole, Part& positive, Part& negative)
 {
-    Point<double> q = meet(a, b, p, n);
+    Point<double> q = lineMeet(a, b, p, n);
     if (std::fabs(cross(o - a, q - a).z) > 1e-8)
         throw std::logic_error("Inaccurate split of triangle.");
     positive = trianglePart(p, q, o);

@@ -33,7 +33,7 @@ struct Corner {
 
 // Twice the signed area of the polygon (positive when counter-clockwise).
 template <std::size_t N>
-double signedArea2(const Corner (&c)[N]) {
+double cornerArea2(const Corner (&c)[N]) {
   double s = 0.0;
   for (std::size_t i = 0; i < N; ++i) {
     const Point<double>& a = c[i].p;
@@ -48,7 +48,7 @@ double signedArea2(const Corner (&c)[N]) {
 // counter-clockwise front faces and culling no element is lost.
 template <std::size_t N, class Emit>
 void emitCounterClockwise(const Corner (&c)[N], Emit emit) {
-  if (signedArea2(c) >= 0.0) {
+  if (cornerArea2(c) >= 0.0) {
     for (std::size_t i = 0; i < N; ++i)
       emit(c[i]);
   } else {

@@ -9,13 +9,14 @@
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/PlaneTurn.h"
 
 #include "platform/ole/COleDispatchException.h"
 
 IMPLEMENT_SERIAL(CShapeAnalysis, CObject, 1)
 
 namespace {
-constexpr double kDegToRad = 0.017453292519943295;
+using section_geometry::kDegToRad;
 }  // namespace
 
 ShapePolygonArgs::~ShapePolygonArgs() {

@@ -10,12 +10,13 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/PlaneTurn.h"
 
 #include "platform/ole/COleDispatchException.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using section_geometry::kDegToRad;
 
 [[noreturn]] void refuse(const wchar_t* text) { AfxThrowOleDispatchException(1, text); }
 

@@ -11,11 +11,12 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
+#include "drevoline/section/PlaneTurn.h"
 #include "drevoline/section/PlasticSolve.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using section_geometry::kDegToRad;
 
 const char* const kNoSingleMaterial = "Section not composed of single material, or material doesn't exist";
 

@@ -12,13 +12,14 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/PlaneTurn.h"
 
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using section_geometry::kDegToRad;
 constexpr double kPi = 3.141592653589793;
 
 // Ids whose value is kept as it is stored.
@@ -36,7 +37,7 @@ constexpr int kDensityInertiaSums[] = {92, 93, 94, 66, 67, 68};
 constexpr int kYieldInertiaSums[] = {181, 182, 183, 178, 179, 180};
 
 template <class F>
-void eachShape(const std::vector<CShapeAnalysis*>& shapes, F f) {
+void eachShapeIn(const std::vector<CShapeAnalysis*>& shapes, F f) {
   for (CShapeAnalysis* s : shapes)
     f(s);
 }
@@ -260,7 +261,7 @@ double CSubSection::Mxp() const {
 double CSubSection::Emin() const {
   double e = 1e12;
   bool bare = false;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->material())
       bare = true;
     else
@@ -271,7 +272,7 @@ double CSubSection::Emin() const {
 
 bool CSubSection::isDensityDefined() const {
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     all = all && s->material() && s->material()->density() > 0.0;
   });
   return all;
@@ -279,7 +280,7 @@ bool CSubSection::isDensityDefined() const {
 
 bool CSubSection::isFcyDefined() const {
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcy() > 0.0;
   });
@@ -290,7 +291,7 @@ bool CSubSection::arePlasticWeightsDefined() const {
   if (!isYieldsDefined())
     return false;
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->nPlastic() > 0.0;
   });
@@ -299,7 +300,7 @@ bool CSubSection::arePlasticWeightsDefined() const {
 
 bool CSubSection::isYieldsDefined() const {
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcy() >= 1.0 && s->material()->Fty() >= 1.0;
   });
@@ -308,7 +309,7 @@ bool CSubSection::isYieldsDefined() const {
 
 bool CSubSection::isUltimateDefined() const {
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!s->isNegative())
       all = all && s->material() && s->material()->Fcu() >= 1.0 && s->material()->Ftu() >= 1.0;
   });
@@ -348,7 +349,7 @@ bool CSubSection::isRambergOsgoodParametersDefined() const {
   // The L tension and L compression cases, the ones the solutions evaluate.
   static constexpr size_t kCases[] = {0, 2};
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (s->isNegative()) return;
     const auto m = s->material();
     if (!m) {
@@ -363,7 +364,7 @@ bool CSubSection::isRambergOsgoodParametersDefined() const {
 
 bool CSubSection::isMaterialDefined() const {
   bool all = true;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     const auto m = s->material();
     all = all && m && m->E() >= 0.0 && m->Gshear() >= 0.0 && m->Gbend() >= 0.0;
   });
@@ -373,7 +374,7 @@ bool CSubSection::isMaterialDefined() const {
 bool CSubSection::isMultipleMaterials() const {
   std::shared_ptr<CMetal> first;
   bool multiple = false;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     const auto m = s->material();
     if (s->isNegative() || !m || multiple)
       return;
@@ -393,7 +394,7 @@ std::shared_ptr<CMetal> CSubSection::singleMaterial() const {
   if (isMultipleMaterials())
     return nullptr;
   std::shared_ptr<CMetal> found;
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (!found && !s->isNegative() && s->material())
       found = s->material();
   });
@@ -406,7 +407,7 @@ double CSubSection::minYield(bool L) const {
     return 1e20;
   double y = 1e20;
   bool bare = false;
-  eachShape(all, [&](const CShapeAnalysis* s) {
+  eachShapeIn(all, [&](const CShapeAnalysis* s) {
     if (!s->material())
       bare = true;
     else
@@ -418,7 +419,7 @@ double CSubSection::minYield(bool L) const {
 void CSubSection::computeERatios() {
   const double emin = Emin();
   const bool multiple = isMultipleMaterials();
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     if (auto m = s->material())
       m->extra1 = multiple ? m->E() / emin : 1.0;
   });
@@ -429,7 +430,7 @@ void CSubSection::computePlasticRatios(bool L) {
     return;
   const double least = minYield(L);
   const bool multiple = isMultipleMaterials();
-  eachShape(shapeVector(), [&](const CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     auto m = s->material();
     if (!m)
       return;
@@ -496,7 +497,7 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
       return;
     }
     if (checkMaterials)
-      eachShape(m_scope->shapes, [](const CShapeAnalysis* s) {
+      eachShapeIn(m_scope->shapes, [](const CShapeAnalysis* s) {
         if (auto m = s->material(); m && (m->E() < 0.0 || m->Gshear() < 0.0))
           throw std::logic_error("No material defined");
       });
@@ -560,7 +561,7 @@ void CSubSection::areaFirstMomentsCG() {
   double plastic[3] = {0.0, 0.0, 0.0};
   for (int id : kAreaSums)
     m_values[id] = 0.0;
-  eachShape(shapeVector(), [&](CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](CShapeAnalysis* s) {
     s->orient();
     s->areaProperties();
     for (int id : kAreaSums)
@@ -595,7 +596,7 @@ void CSubSection::discontiguousInertias() {
   // material without them leaves only the plastic sums out.
   const bool yield = arePlasticWeightsDefined();
   const bool generated = anyGeneratedNegativeNow();
-  eachShape(shapeVector(), [&](CShapeAnalysis* s) {
+  eachShapeIn(shapeVector(), [&](CShapeAnalysis* s) {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
     // hole already removes that region.

@@ -10,10 +10,11 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "drevoline/section/PlaneTurn.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+using section_geometry::kDegToRad;
 
 // The section forces of the load condition of that name.
 const CSectionForces& forcesNamed(const CSubSection& s, const CString& name) {

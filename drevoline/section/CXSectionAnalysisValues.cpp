@@ -94,7 +94,7 @@ CString composeUnit(UnitShape shape, const CString& L) {
   return CString();
 }
 
-std::string narrow(const CString& s) { return s.ToUtf8(); }
+std::string narrowName(const CString& s) { return s.ToUtf8(); }
 
 }  // namespace
 
@@ -153,16 +153,16 @@ void CXSectionAnalysis::verifySubsections() const {
 void CXSectionAnalysis::verifySubSectionHasShapes(CString n, int nShapes, int nChildShapes) const {
   const CSubSection* s = findSubSection(n);
   if (s == nullptr)
-    throw std::logic_error("Subsection " + narrow(n) + " does not exist");
+    throw std::logic_error("Subsection " + narrowName(n) + " does not exist");
   if (s->shapeList.GetCount() != nChildShapes)
-    throw std::logic_error("Number of child shapes is not correct for " + narrow(n));
+    throw std::logic_error("Number of child shapes is not correct for " + narrowName(n));
   int owned = 0;
   POSITION pos = shapes.GetHeadPosition();
   while (pos)
     if (shapes.GetNext(pos)->subSection() == s)
       ++owned;
   if (owned != nShapes)
-    throw std::logic_error("Subsection shapes count does not match for " + narrow(n));
+    throw std::logic_error("Subsection shapes count does not match for " + narrowName(n));
 }
 
 void CXSectionAnalysis::verifySubSectionShapesRemoved(CString n) const {
@@ -170,8 +170,8 @@ void CXSectionAnalysis::verifySubSectionShapesRemoved(CString n) const {
   while (pos) {
     const CShapeAnalysis* shape = shapes.GetNext(pos);
     if (shape->subSection() != nullptr && shape->subSection()->name() == n)
-      throw std::logic_error("Shapes of " + narrow(n) + "  have not all been removed, e.g., " +
-                             narrow(shape->name()));
+      throw std::logic_error("Shapes of " + narrowName(n) + "  have not all been removed, e.g., " +
+                             narrowName(shape->name()));
   }
 }
 
