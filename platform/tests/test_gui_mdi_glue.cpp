@@ -46,10 +46,14 @@ protected:
     {
         manager_->CloseDocuments(true);
         gui_test::Flush();
+        // The frame refers to the manager until it is gone: its deferred
+        // destruction runs (in the idle time Flush gives) before the
+        // manager is deleted.
         if (frame_ != nullptr)
             frame_->Destroy();
-        delete manager_;
         wxTheApp->SetTopWindow(nullptr);
+        gui_test::Flush();
+        delete manager_;
         gui_test::Flush();
     }
     // The top window with the document template (as a program has them).
