@@ -30,21 +30,16 @@ namespace bending_dialog_test {
 
 using B = BendingDialogLogic;
 
-class BendingDialog : public view_test::SectionViewTest {
+class BendingDialog : public view_test::RootViewTest {
  protected:
   void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
+    RootViewTest::SetUp();
     buildSection(*doc);
     view->RebuildAndRedraw();
   }
   void TearDown() override {
     dialogs.clear();
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
+    RootViewTest::TearDown();
   }
 
   // An open dialog of that type with its window in memory.
@@ -113,7 +108,6 @@ class BendingDialog : public view_test::SectionViewTest {
 
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
   std::vector<std::unique_ptr<B>> dialogs;
-  EUnitSystem units = SI;
 };
 
 TEST_F(BendingDialog, StartUpSetsLabelsModesAndDisablesResultControls) {

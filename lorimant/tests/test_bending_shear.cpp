@@ -47,14 +47,10 @@ void buildTwoRectangles(CXSectionAnalysisDoc& doc) {
   }
 }
 
-class BendingShear : public view_test::SectionViewTest {
+class BendingShear : public view_test::RootViewTest {
  protected:
   void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
+    RootViewTest::SetUp();
     buildTwoRectangles(*doc);
     view->RebuildAndRedraw();
     bending = std::make_unique<B>(*view, 0);
@@ -83,8 +79,7 @@ class BendingShear : public view_test::SectionViewTest {
   void TearDown() override {
     bending.reset();
     windows.clear();
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
+    RootViewTest::TearDown();
   }
 
   CMemoryControls& controlsOf(ModelessDialogLogic& d) { return static_cast<MemoryDialogWindow*>(d.window())->c; }
@@ -143,7 +138,6 @@ class BendingShear : public view_test::SectionViewTest {
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
   std::unique_ptr<B> bending;
   S* shear = nullptr;
-  EUnitSystem units = SI;
 };
 
 TEST_F(BendingShear, OpensAsTheViewsShapeDialogWithUsUnits) {

@@ -61,23 +61,6 @@ inline std::shared_ptr<CMetal> buildRectangle(CXSectionAnalysisDoc& doc, double 
   return metal;
 }
 
-// A headless view of a new document with its root sub-section; the unit
-// system that the section sets is restored afterwards.
-class CozzoneViewTest : public view_test::SectionViewTest {
- protected:
-  void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
-  }
-  void TearDown() override {
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
-  }
-
-  EUnitSystem units = SI;
-};
+using CozzoneViewTest = view_test::RootViewTest;
 
 }  // namespace cozzone_test

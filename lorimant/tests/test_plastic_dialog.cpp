@@ -36,22 +36,17 @@ constexpr const wchar_t* kNoRambergOsgood =
     L"Not all the parameters for the Ramberg-Osgood equations are defined.  Cannot perform analysis";
 constexpr const wchar_t* kNoName = L"The name for the load condition is not defined";
 
-class PlasticDialog : public view_test::SectionViewTest {
+class PlasticDialog : public view_test::RootViewTest {
  protected:
   void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
+    RootViewTest::SetUp();
     buildSection(*doc);
     metal()->maxTensileStrain = metal()->maxCompressionStrain = 0.01;
     view->RebuildAndRedraw();
   }
   void TearDown() override {
     dialogs.clear();
-    SectionViewTest::TearDown();
-    gUnitSystem = units;
+    RootViewTest::TearDown();
   }
   CSubSection* root() { return doc->model()->rootSubSection(); }
   std::shared_ptr<CMetal> metal() { return doc->model()->materials.GetHead(); }
@@ -102,7 +97,6 @@ class PlasticDialog : public view_test::SectionViewTest {
 
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
   std::vector<std::unique_ptr<P>> dialogs;
-  EUnitSystem units = SI;
 };
 
 TEST_F(PlasticDialog, MaterialQueriesFollowTheirRules) {

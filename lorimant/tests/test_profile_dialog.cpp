@@ -8,22 +8,17 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
-#include "test_basic_shape_dialog_support.h"
+#include "test_profile_dialog_support.h"
 
 namespace profile_dialog_test {
 
 using D = CFormedExtrudedDlg;
 
-class ProfileDialogTest : public basic_shape_test::BasicShapeTest {
+class ProfileDialogTest : public basic_shape_test::ProfileShapeTest {
  protected:
   // A dialog of the member of kind, shown in a memory window, parent "root", named name.
   std::unique_ptr<D> open(int kind, const wchar_t* name) {
-    auto dialog = std::make_unique<D>(*ProfileMemberOf(kind), *view);
-    std::vector<int> ids = dialog->inputCells();
-    ids.insert(ids.end(), {D::IDC_NAME, D::IDC_UNITS});
-    give(*dialog, ids, {D::IDC_ORIGIN, D::IDC_DIRECTION});
-    dialog->setParentName(L"root");
-    dialog->show();
+    std::unique_ptr<D> dialog = openProfile(kind);
     window().c.SetText(D::IDC_NAME, name);
     return dialog;
   }

@@ -12,7 +12,7 @@
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CShapeDatabase.h"
-#include "test_basic_shape_dialog_support.h"
+#include "test_profile_dialog_support.h"
 
 namespace shape_database_test {
 
@@ -91,12 +91,12 @@ inline std::vector<std::string> europeanFixture() {
   };
 }
 
-class ShapeDatabaseTest : public basic_shape_test::BasicShapeTest {
+class ShapeDatabaseTest : public basic_shape_test::ProfileShapeTest {
  protected:
   using D = CFormedExtrudedDlg;
 
   void SetUp() override {
-    BasicShapeTest::SetUp();
+    ProfileShapeTest::SetUp();
     saved_ = {gAISCShapesDatabase, gBritishSteelDatabase, gEuropeanSteelDatabase};
     gAISCShapesDatabase = CString::FromUtf8(LORIMANT_AISC_SHAPES);
     gBritishSteelDatabase = CString::FromUtf8((root_ / "BritishSteel.sqlite").string());
@@ -106,21 +106,11 @@ class ShapeDatabaseTest : public basic_shape_test::BasicShapeTest {
     gAISCShapesDatabase = saved_[0];
     gBritishSteelDatabase = saved_[1];
     gEuropeanSteelDatabase = saved_[2];
-    BasicShapeTest::TearDown();
+    ProfileShapeTest::TearDown();
   }
   void writeBritish() { writeDatabase(root_ / "BritishSteel.sqlite", britishFixture()); }
   void writeEuropean() { writeDatabase(root_ / "EuropeanSteel.sqlite", europeanFixture()); }
 
-  // A profile dialog of kind shown in a memory window, parent "root".
-  std::unique_ptr<D> openProfile(int kind) {
-    auto dialog = std::make_unique<D>(*ProfileMemberOf(kind), *view);
-    std::vector<int> ids = dialog->inputCells();
-    ids.insert(ids.end(), {D::IDC_NAME, D::IDC_UNITS});
-    give(*dialog, ids, {D::IDC_ORIGIN, D::IDC_DIRECTION});
-    dialog->setParentName(L"root");
-    dialog->show();
-    return dialog;
-  }
   static double field(D& dialog, const wchar_t* parameter) {
     const double* value = dialog.parameterField(parameter);
     EXPECT_NE(value, nullptr) << CString(parameter).ToUtf8();

@@ -12,6 +12,7 @@
 
 #include "analysis/tests/test_view_support.h"
 #include "analysis/model/CMetal.h"
+#include "analysis/model/Globals.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
@@ -242,6 +243,25 @@ class SectionViewTest : public document_test::DocumentTest {
   SectionHost host;
   std::unique_ptr<CXSectionAnalysisDoc> doc;
   std::unique_ptr<CThickSectionView> view;
+};
+
+// A headless view of a new document with its root sub-section, current;
+// the unit system that the section sets is restored afterwards.
+class RootViewTest : public SectionViewTest {
+ protected:
+  void SetUp() override {
+    SectionViewTest::SetUp();
+    units = gUnitSystem;
+    openView();
+    doc->MakeCurrent();
+    view->EnsureRootSubSection();
+  }
+  void TearDown() override {
+    SectionViewTest::TearDown();
+    gUnitSystem = units;
+  }
+
+  EUnitSystem units = SI;
 };
 
 }  // namespace view_test

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/ui/CQHTDialogEx.h"
+#include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/view/SectionDialogs.h"
 
@@ -37,16 +38,10 @@ wxArrayString itemsOf(const std::vector<CString>& items) {
   return out;
 }
 
-wxFlexGridSizer* threeColumns() {
-  auto* grid = new wxFlexGridSizer(3, wxSize(6, 4));
-  grid->AddGrowableCol(1);
-  return grid;
-}
+wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(4); }
 
 wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-  group->Add(inside, 1, wxEXPAND | wxALL, 4);
-  return group;
+  return TitledGroup(parent, title, inside, 4);
 }
 
 }  // namespace

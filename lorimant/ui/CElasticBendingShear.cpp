@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/analyses/BendingDialogLogic.h"
+#include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
 
 namespace {
@@ -17,17 +18,7 @@ using S = BendingShearLogic;
 
 constexpr int kShearNumberWidth = 110;
 
-wxFlexGridSizer* threeColumns() {
-  auto* grid = new wxFlexGridSizer(3, wxSize(6, 3));
-  grid->AddGrowableCol(1);
-  return grid;
-}
-
-wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-  group->Add(inside, 1, wxEXPAND | wxALL, 2);
-  return group;
-}
+wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(3); }
 
 }  // namespace
 
@@ -82,7 +73,7 @@ wxSizer* CElasticBendingShear::makeBox() {
   column->Add(corners, 0, wxBOTTOM, 4);
   column->Add(AddButton(S::IDC_COMPUTE, "Compute Q and Stress"), 0, wxBOTTOM, 4);
   column->Add(grid, 0, wxEXPAND);
-  return grouped(this, "Box Area", column);
+  return TitledGroup(this, "Box Area", column);
 }
 
 wxSizer* CElasticBendingShear::makeShape() {
@@ -92,7 +83,7 @@ wxSizer* CElasticBendingShear::makeShape() {
   grid->AddSpacer(0);
   addRow(grid, "Q", S::IDC_SHAPE_Q, S::IDC_UNIT_SHAPE_Q, true);
   addRow(grid, "Shear Stress", S::IDC_SHAPE_STRESS, S::IDC_UNIT_SHAPE_STRESS, true);
-  return grouped(this, "Shape Picked in the View", grid);
+  return TitledGroup(this, "Shape Picked in the View", grid);
 }
 
 wxSizer* CElasticBendingShear::makeFastener() {
@@ -109,7 +100,7 @@ wxSizer* CElasticBendingShear::makeFastener() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(grid, 0, wxEXPAND | wxBOTTOM, 4);
   column->Add(AddButton(S::IDC_APPLIED, "Applied Force"), 0);
-  return grouped(this, "Weld or Fastener Load", column);
+  return TitledGroup(this, "Weld or Fastener Load", column);
 }
 
 void CElasticBendingShear::bindEvents() {

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/ui/CElasticBendingShear.h"
+#include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/ui/CListCtrlEx.h"
@@ -23,13 +24,6 @@ using B = BendingDialogLogic;
 constexpr int kUnrestrainedNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRow = RGB(255, 250, 205);
-
-// A group box titled title holding sizer.
-wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-  group->Add(inside, 1, wxEXPAND | wxALL, 2);
-  return group;
-}
 
 wxFlexGridSizer* twoColumns() {
   auto* grid = new wxFlexGridSizer(2, wxSize(6, 3));
@@ -144,7 +138,7 @@ wxSizer* CUnrestrainedBendingDlg::makeLinePlot() {
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(plot, 0, wxBOTTOM, 4);
-  column->Add(grouped(this, "Line Plot", line), 0, wxEXPAND);
+  column->Add(TitledGroup(this, "Line Plot", line), 0, wxEXPAND);
   return column;
 }
 
@@ -165,7 +159,7 @@ wxSizer* CUnrestrainedBendingDlg::makeResults() {
     box->SetMinSize(wxSize(kUnrestrainedNumberWidth, -1));
     grid->Add(box, 1, wxEXPAND);
   }
-  return grouped(this,
+  return TitledGroup(this,
                  "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
                  "inputs)",
                  grid);
