@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <iostream>
+#include <string>
 
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
@@ -98,8 +99,9 @@ bool CLorimantApp::printStartDocument() {
   } else {
     // Without a print service the system's printer lookup never ends.
     if (!PrintServiceAnswers()) {
+      const std::string server = PrintServerSetting();
       std::cerr << "Lorimant: no printer is available (the print service does not answer"
-                << (PrintServerSetting().empty() ? "" : " at " + PrintServerSetting()) << ")\n";
+                << (server.empty() ? "" : " at " + server) << ")\n";
       return false;
     }
     if (!m_printer.empty()) ProgramPrintData().SetPrinterName(m_printer);
