@@ -158,7 +158,7 @@ TEST(SectionPropertyDimension, PutsTheUnitNamesOfTheUnitSystemIn)
         const wchar_t* expected;
     } cases[] = {
         {L"lengthUnit^4", SI, L"cm^4"},          {L"lengthUnit^4", USCS, L"in^4"},
-        {L"lengthUnit-forceUnit", SI, L"cm-GPa"}, {L"lengthUnit-forceUnit", USCS, L"in-lbf"},
+        {L"lengthUnit-forceUnit", SI, L"cm-N"}, {L"lengthUnit-forceUnit", USCS, L"in-lbf"},
         {L"lengthUnit^4L", USCS, L"in^4L"},      {L"deg", USCS, L"deg"},
         {L"unitless", SI, L"unitless"},
     };
@@ -217,7 +217,7 @@ TEST_F(SectionPropertiesXmlTest, PlasticGroupIsWrittenOnlyWhenAskedWithForceUnit
     const auto plastic = groupRows(xml, "PlasticSectionProperties");
     ASSERT_EQ(plastic.size(), 24u);
     EXPECT_EQ(plastic[12].element, "MxCapacity");
-    EXPECT_EQ(plastic[12].dimension, "cm-GPa");
+    EXPECT_EQ(plastic[12].dimension, "cm-N");
     EXPECT_EQ(plastic[4].dimension, "unitless");
     // A section without material or mesh has no plastic group.
     rectangle(root(), L"r", 4, 2);

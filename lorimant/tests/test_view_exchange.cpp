@@ -208,12 +208,10 @@ TEST_F(ExchangeCommands, PolygonExportOfARectangleMatchesItsClosedForms) {
   EXPECT_EQ(written["CGy "], "0.5");
   EXPECT_GT(written["Iyc "].size(), std::string("0.666667").size()) << written["Iyc "];
   EXPECT_LT(std::fabs(std::stod(written["Ixyc "])), 1e-12);
-  // The principal axes of a rectangle are its centroidal axes, in either order.
-  std::vector<double> principal = {std::stod(written["ElasticSectionModulusAboutXp "]),
-                                   std::stod(written["ElasticSectionModulusAboutYp "])};
-  std::sort(principal.begin(), principal.end());
-  EXPECT_NEAR(principal[0], ixc / (h / 2), 1e-12);
-  EXPECT_NEAR(principal[1], iyc / (b / 2), 1e-12);
+  // The principal axes of an upright rectangle are its centroidal axes
+  // (principal angle 0): each modulus is about the axis its label names.
+  EXPECT_NEAR(std::stod(written["ElasticSectionModulusAboutXp "]), ixc / (h / 2), 1e-12);
+  EXPECT_NEAR(std::stod(written["ElasticSectionModulusAboutYp "]), iyc / (b / 2), 1e-12);
 }
 
 TEST_F(ExchangeCommands, PolygonExportSignsAHoleMinusOne) {
