@@ -536,7 +536,8 @@ TEST_F(AutomationMaterials, AMaterialOfTheOtherUnitSystemIsConverted) {
   const double kPaPerPsi = 6.894757293178;
   storeMetal(L"imperial", 10e6, 0.33, 3.8e6);
   alterDatabase(database, "UPDATE Metals SET Units = 'USCSin', Density = 0.1, Fty_L = 50000 WHERE Name = 'imperial'");
-  gUnitSystem = SI;
+  doc->setUnitSystem(SI);
+  ASSERT_EQ(gUnitSystem, SI);
   ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"imperial")}), S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   const std::shared_ptr<CMetal> used = plate->material();
@@ -550,7 +551,7 @@ TEST_F(AutomationMaterials, AMaterialOfTheOtherUnitSystemIsConverted) {
   EXPECT_NEAR(doc->model()->rootSubSection()->getValue(18) * doc->model()->rootSubSection()->Emin(),
               2 * 10e6 * kPaPerPsi, 1e-3);
   // The same material in a US customary section is used as it is.
-  gUnitSystem = USCS;
+  doc->setUnitSystem(USCS);
   ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"imperial")}), S_OK);
   EXPECT_EQ(plate->material()->E(), 10e6);
   gUnitSystem = before;

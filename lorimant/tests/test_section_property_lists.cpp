@@ -162,7 +162,7 @@ TEST_F(PropertyListsTest, PagesReadWhatTheListsAndGetValueRead) {
     int id;
     double closedForm;
   } geometric[] = {{"Section Area (u^2)", 1, 8.0},   {"Ix (about Xc)", 6, 8.0 / 3}, {"Iy (about Yc)", 7, 32.0 / 3},
-                   {"Ix (about X)", 19, 32.0 / 3},  {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 16.0 / 3}};
+                   {"Ix (about X)", 19, 32.0 / 3},  {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 8.0 / 3},   {"Iyc/Xmax", 23, 16.0 / 3}};
   for (const auto& g : geometric) {
     const PageBox* box = nullptr;
     for (const PageBox& b : GeometricPageBoxes())
