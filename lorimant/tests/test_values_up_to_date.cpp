@@ -246,6 +246,26 @@ TEST_F(UpToDate, BendingResultsAreRefusedAfterAnEditAndAfterOpening) {
   EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}), stale);
 }
 
+// In SI the plastic and yield moments are in N cm: a macro that applies the
+// yield moment it reads finds Fy (50 kPa) at the extreme fibre. The 4 x 2 cm
+// plate: Sx = b h² / 6 = 8/3 cm³, Zx = b h² / 4 = 4 cm³, 1 kPa cm³ = 0.1 N cm.
+TEST_F(UpToDate, SiYieldMomentReadAndAppliedGivesTheYieldStress) {
+  doc->setUnitSystem(SI);
+  meshedPlate();
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  const double Mx = value(L"GetValue", {I2(SA_PlasticYieldMomentAboutPlasticCentroidalX_MxYield)});
+  EXPECT_NEAR(Mx, 0.1 * 50 * 8.0 / 3, 1e-9);
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_PlasticMomentAboutPlasticCentroidalX_MxCapacity)}), 0.1 * 50 * 4.0, 1e-6);
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_AreaElasticSectionModulusX)}), 8.0 / 3, 1e-12);
+  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"yield"), COleVariant(0.0),
+                                         COleVariant(Mx), COleVariant(0.0), I4(1)});
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MaxStress)}), 50.0, 1e-9);
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MinStress)}), -50.0, 1e-9);
+  // The peak lies on the fibre farthest from the x axis, y = 0 or 2.
+  const double y = value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MaxStressLocationY)});
+  EXPECT_TRUE(y == 0.0 || y == 2.0) << y;
+}
+
 // Two materials: the values that need one material are refused, saying so.
 TEST_F(UpToDate, CompositePlasticModuliNameTheSecondMaterial) {
   meshedPlate();
