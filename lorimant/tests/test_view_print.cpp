@@ -230,9 +230,16 @@ TEST_F(ViewPrint, ReportAfterAnEditHasItsPropertiesAndPaginatesOnce) {
     EXPECT_GT(centre(*text), previous) << CStringA(header).GetString();
     previous = centre(*text);
   }
+  // The elastic table's texts: from its headings to the plastic table's title.
   std::vector<const DCCall*> texts;
-  for (const DCCall& call : page2.calls)
-    if (call.kind == DCCall::Text && !call.text.IsEmpty()) texts.push_back(&call);
+  bool inTable = false;
+  for (const DCCall& call : page2.calls) {
+    if (call.kind != DCCall::Text || call.text.IsEmpty()) continue;
+    if (call.text == CString(L"Group")) inTable = true;
+    if (call.text == CString(L"Plastic Section Properties")) break;
+    if (inTable) texts.push_back(&call);
+  }
+  EXPECT_GT(texts.size(), 100u);
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       if (texts[i]->rect.top != texts[j]->rect.top) continue;
