@@ -10,9 +10,12 @@
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Units.h"
+#include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+
+#include <set>
 
 namespace {
 
@@ -95,4 +98,26 @@ void GiveMaterialToAll(CXSectionAnalysis& model, CSubSection& sub, const std::sh
   giveToShapes(sub, metal, false);
   adopt(model, metal);
   propertiesChanged(model);
+}
+
+bool TakeEditedMaterial(CXSectionAnalysis& model, const CMetal& edited) {
+  // Each metal object once, whoever holds it.
+  std::set<CMetal*> metals;
+  const auto note = [&](const std::shared_ptr<CMetal>& m) {
+    if (m && m.get() != &edited && m->name == edited.name) metals.insert(m.get());
+  };
+  for (POSITION pos = model.materials.GetHeadPosition(); pos != nullptr;) note(model.materials.GetNext(pos));
+  for (POSITION pos = model.shapes.GetHeadPosition(); pos != nullptr;) {
+    const CShapeAnalysis* s = model.shapes.GetNext(pos);
+    note(s->material());
+    note(s->matl2());
+  }
+  for (const CSubSection* sub : model.subSections) {
+    note(sub->material());
+    for (const CMesh* mesh : sub->meshes) note(mesh->material);
+  }
+  if (metals.empty()) return false;
+  for (CMetal* m : metals) *m = edited;
+  propertiesChanged(model);
+  return true;
 }

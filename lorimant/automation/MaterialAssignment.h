@@ -30,3 +30,10 @@ void GiveMaterialToSubSection(CXSectionAnalysis& model, const CSubSection& sub, 
 // and so does every shape of them that is not a hole (ApplyMaterialToAll,
 // Set Material All).
 void GiveMaterialToAll(CXSectionAnalysis& model, CSubSection& sub, const std::shared_ptr<CMetal>& metal);
+
+// A material of the database was edited: every metal of the model named
+// like edited (the model's list, the shapes', the sub-sections' and the
+// meshes') takes its values in place, so that each shape, sub-section and
+// mesh using it has the new values; the properties and results are then
+// out of date. Returns whether the model uses a metal of that name.
+bool TakeEditedMaterial(CXSectionAnalysis& model, const CMetal& edited);

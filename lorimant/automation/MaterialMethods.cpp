@@ -140,6 +140,8 @@ void EditMaterial(CXSectionAnalysisDoc& doc, MaterialRecord& record)
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         std::unique_ptr<CSQLDatabase> db = OpenMaterialDatabase(model);
         if (!record.write(*db, true)) refuse(L"Material %s does not exist in the database.", record.metal.name);
+        // The shapes that use the metal take its new values.
+        if (TakeEditedMaterial(model, *CModel::fetchMetal(*db, record.metal.name))) doc.ModelChanged();
     });
 }
 

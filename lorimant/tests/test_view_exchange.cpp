@@ -607,6 +607,10 @@ TEST_F(MaterialDatabase, ConnectRefusesFoldersAndTextFilesAndTakesADatabase) {
   EXPECT_EQ(ask.messages.size(), 2u);
   EXPECT_TRUE(model()->materialDatabasePath.IsEmpty());
   EXPECT_TRUE(journalled("xscn.ConnectDatabase").empty());
+  // None connected: the path's box says so.
+  ASSERT_TRUE(run(EC::ShowDatabasePath));
+  EXPECT_EQ(lastMessage(),
+            std::make_pair(CString(L"No material database is connected."), CString(L"Path To Current Database")));
 
   // A database made by the database service.
   {
