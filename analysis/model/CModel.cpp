@@ -107,6 +107,13 @@ CString defaultMaterialDatabaseFolder() {
   return GetProfileFolder() + L"/.local/share/lorimant";
 }
 
+CString resolveMaterialDatabasePath(const CString& stored, const CString& folder) {
+  const bool relative = !stored.IsEmpty() && stored[0] != L'/' && stored.Find(L'\\') < 0 &&
+                        !(stored.GetLength() >= 2 && stored[1] == L':');
+  if (relative && !folder.IsEmpty()) return folder + L"/" + stored;
+  return resolveMaterialDatabasePath(stored);
+}
+
 CString resolveMaterialDatabasePath(const CString& stored) {
   if (stored.IsEmpty()) return stored;
   std::error_code error;
@@ -167,6 +174,8 @@ void CModel::write(CArchive& ar) {
 
 void CModel::read(CArchive& ar) {
   ar >> materialDatabasePath;
+  documentFolder = loadingDocumentFolder != nullptr ? *loadingDocumentFolder : CString();
+  missingMaterialDatabase.Empty();
   materials.RemoveAll();
   for (int i = 0; i < kUnitLabelCount; ++i)
     if (kReadLabels[i] != nullptr) unitLabels[i] = kReadLabels[i];
@@ -189,16 +198,35 @@ void CModel::readMaterials(CArchive& ar) {
   ar >> count;
   ar.EnsureCount(static_cast<ULONGLONG>(std::max(count, 0)), 1);  // a name each
   materials.RemoveAll();
-  CSQLDatabase db(materialDatabaseFile().ToStdWString());
-  db.connect();
-
+  // The database is opened only for a material no model lends; a file that
+  // is not there leaves the materials by name only (missingMaterialDatabase).
+  const CString file = materialDatabaseFile();
+  std::unique_ptr<CSQLDatabase> db;
   std::unordered_set<CString> listed;
   for (int i = 0; i < count; ++i) {
     CString name;
     ar >> name;
     if (!listed.insert(name).second) continue;
-    std::shared_ptr<CMetal> known = reusableMaterial(name);
-    materials.AddTail(known ? known : fetchMetal(db, name));
+    if (std::shared_ptr<CMetal> known = reusableMaterial(name)) {
+      materials.AddTail(known);
+      continue;
+    }
+    if (!db && missingMaterialDatabase.IsEmpty()) {
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(std::filesystem::path(file.ToUtf8()), error)) {
+        missingMaterialDatabase = file.IsEmpty() ? CString(L"(no material database)") : file;
+      } else {
+        db = std::make_unique<CSQLDatabase>(file.ToStdWString());
+        db->connect();
+      }
+    }
+    if (db) {
+      materials.AddTail(fetchMetal(*db, name));
+      continue;
+    }
+    auto byName = std::make_shared<CMetal>();  // no values: computing refuses it
+    byName->name = name;
+    materials.AddTail(byName);
   }
 
   for (std::shared_ptr<CMetal>* designated : {&defaultMaterial, &defaultMaterial2}) {
@@ -248,6 +276,7 @@ void CModel::directionalExtents(Point<double>* origin, Point<double>* u, Point<d
 std::shared_ptr<CMetal> CModel::findMaterial(const CString& name) const { return findMetal(name); }
 
 const CModel::MaterialList* CModel::reusableMaterials = nullptr;
+const CString* CModel::loadingDocumentFolder = nullptr;
 
 std::shared_ptr<CMetal> CModel::loadedMaterial(const CString& name) {
   if (std::shared_ptr<CMetal> own = findMaterial(name)) return own;
@@ -359,5 +388,5 @@ CString CModel::fcnUnits(CString name) const {
 }
 
 CString CModel::materialDatabaseFile() const {
-  return resolveMaterialDatabasePath(materialDatabasePath);
+  return resolveMaterialDatabasePath(materialDatabasePath, documentFolder);
 }

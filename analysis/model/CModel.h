@@ -44,6 +44,9 @@ CString defaultMaterialDatabaseFolder();
 // backslashes) that does not exist here becomes the file of the same name
 // in defaultMaterialDatabaseFolder(); anything else is used as it is.
 CString resolveMaterialDatabasePath(const CString& stored);
+// As above, except that a relative path names a file in folder when folder
+// is not empty (the folder of the document that keeps the path).
+CString resolveMaterialDatabasePath(const CString& stored, const CString& folder);
 
 // Model root (serial class "CModel", schema 1). Constructing a model makes
 // it the current model gModel; destroying the current model clears gModel.
@@ -99,6 +102,8 @@ class CModel : public CObject {
   // Materials a load takes by name before it asks the material database (the
   // document lends those of the model it is replacing); null: none.
   static const MaterialList* reusableMaterials;
+  // The folder a model being read takes as its documentFolder; null: none.
+  static const CString* loadingDocumentFolder;
   // The first material of that name (exact, case-sensitive); empty when none.
   std::shared_ptr<CMetal> findMetal(const CString& name) const;
   // A new metal read from the connected material database. Throws
@@ -119,7 +124,7 @@ class CModel : public CObject {
   // The unit label of a named result quantity; other names come back as they are.
   CString fcnUnits(CString name) const;
   // The database file that loading opens (resolveMaterialDatabasePath of
-  // materialDatabasePath, which itself is kept as stored).
+  // materialDatabasePath in documentFolder; the path itself is kept as stored).
   CString materialDatabaseFile() const;
 
   // Not owned; no operation of the model fills it.
@@ -139,4 +144,12 @@ class CModel : public CObject {
   void setUnitLabels(int units);
   // Path of the material database the document's materials come from.
   CString materialDatabasePath;
+  // The folder of the document file the model was read from: a relative
+  // materialDatabasePath names a file there. Empty for a model not read
+  // from a file. Not stored.
+  CString documentFolder;
+  // The database file reading needed but could not find (empty when none):
+  // the materials it names are then kept by name only, without values, so
+  // that the section opens and keeps its assignments. Not stored.
+  CString missingMaterialDatabase;
 };

@@ -2,10 +2,13 @@
 // sub-section, and moving imported outlines into the x-y plane.
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "analysis/geometry/Bspline.h"
@@ -194,8 +197,11 @@ void CXSectionAnalysis::readIGES(CString& fileName, bool intoCurrent)
 {
     importedShapes.clear();
     FILE* file = std::fopen(fileName.ToUtf8().c_str(), "r");
-    if (!file)
-        throw L"Can't open IGES file";
+    if (!file) {
+        // Which file, and why: the wide text alone names neither.
+        const int reason = errno;
+        throw std::runtime_error("Can't open IGES file \"" + fileName.ToUtf8() + "\": " + std::strerror(reason) + ".");
+    }
     ImportScope scope{file};
     freeDirectoryEntries();  // nothing of an earlier reading may be taken for this file's
     resetIgesReader(file);

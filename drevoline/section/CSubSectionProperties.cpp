@@ -501,7 +501,9 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
     if (checkMaterials)
       eachShapeIn(m_scope->shapes, [](const CShapeAnalysis* s) {
         if (auto m = s->material(); m && (m->E() < 0.0 || m->Gshear() < 0.0))
-          throw std::logic_error("No material defined");
+          throw std::logic_error("No material defined: the material \"" + m->name.ToUtf8() + "\" of the shape \"" +
+                                 s->name().ToUtf8() + "\" has no " +
+                                 (m->E() < 0.0 ? "elastic modulus (E)" : "shear modulus (G12)") + ".");
       });
     if (!propertiesUpToDate)
       thickSectionProperties();

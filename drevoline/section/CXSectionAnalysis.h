@@ -87,8 +87,10 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
   void writeIGES(CString& fileName, CStringA& b);
   // Reads the outlines of the IGES file fileName into the current
   // sub-section (also into its union list when intoCurrent is false).
-  // Throws a wide text when the file cannot be read or holds an entity that
-  // cannot be imported; nothing is added then (defined with the IGES import).
+  // A file that cannot be opened throws std::runtime_error "Can't open IGES
+  // file" with its name and the reason; one that holds an entity that cannot
+  // be imported throws a wide text; nothing is added then (defined with the
+  // IGES import).
   void readIGES(CString& fileName, bool intoCurrent);
   // Moves the imported outlines into the x-y plane when the first one lies
   // in another plane (the argument is not used).

@@ -40,6 +40,8 @@ struct Imported {
             model.readIGES(path, intoCurrent);
         } catch (const wchar_t* text) {
             failure = text;
+        } catch (const std::exception& e) {
+            failure = CString::FromUtf8(e.what()).GetString();
         }
         gUnitSystem = saved;
     }
@@ -117,7 +119,6 @@ TEST(IgesImport, RefusalsEndTheImportWithTheirText)
         {"conic_104.igs", L"Conics (type 104) are currently not supported."},
         {"start_g.igs", L"Not an IGES file"},
         {"no_linefeeds.igs", L"Not an IGES file"},
-        {"no_such_file.igs", L"Can't open IGES file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -126,6 +127,15 @@ TEST(IgesImport, RefusalsEndTheImportWithTheirText)
         EXPECT_TRUE(in.shapes().empty());
         EXPECT_TRUE(importedShapes.empty());
     }
+}
+
+// A file that cannot be opened is named, with the reason.
+TEST(IgesImport, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    Imported in("no_such_file.igs");
+    EXPECT_EQ(in.failure, L"Can't open IGES file \"" + CString(importPath("no_such_file.igs").c_str()).ToStdWString() +
+                              L"\": No such file or directory.");
+    EXPECT_TRUE(in.shapes().empty());
 }
 
 TEST(IgesImport, TransformationMatricesMoveTheirCurves)

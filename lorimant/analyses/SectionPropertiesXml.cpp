@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -178,7 +180,14 @@ std::unique_ptr<SectionPropertiesRecord> ReadSectionPropertiesXml(const CString&
 {
     auto record = std::make_unique<SectionPropertiesRecord>();
     std::shared_ptr<CXmlFileStream> stream;
-    check(CreateStreamOnFile(path.GetString(), XmlStreamMode::Read, stream), "Error creating file reader");
+    errno = 0;
+    if (xmlFailed(CreateStreamOnFile(path.GetString(), XmlStreamMode::Read, stream))) {
+        // Which file, and why it cannot be read.
+        const int reason = errno;
+        std::string text = "Error creating file reader: cannot open \"" + path.ToUtf8() + "\"";
+        text += reason != 0 ? std::string(": ") + std::strerror(reason) + "." : ".";
+        fail(text.c_str());
+    }
     std::unique_ptr<CXmlReader> reader;
     check(CreateXmlReader(reader), "Error creating xml reader");
     check(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit),

@@ -64,8 +64,13 @@ double GetFileSectionValue(CXSectionAnalysisDoc& doc, const CString& sectionName
 {
     return AutomationMethod(doc, [&](CXSectionAnalysis&) {
         const SectionPropertiesRecord* set = findSet(sectionName);
-        if (set == nullptr)
-            AfxThrowOleDispatchException(1001, L"Checks FAILED,  Results do not match the inputs within tolerance.");
+        if (set == nullptr) {
+            CString text;
+            text.Format(L"Checks FAILED,  Results do not match the inputs within tolerance. No set of section "
+                        L"properties named \"%s\" has been read in: ReadSectionProperties reads one.",
+                        static_cast<const wchar_t*>(sectionName));
+            AfxThrowOleDispatchException(1001, text);
+        }
         return set->value(valueId);
     });
 }

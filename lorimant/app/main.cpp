@@ -185,7 +185,13 @@ int runHeadless(const StartUp& s)
     if (result.ok) out << "Lorimant: the macro " << macroName << " finished.\n";
     out.flush();
     ::close(report);
-    if (!result.ok) {
+    if (!result.ok && !result.syntaxErrors.empty()) {
+        std::cerr << macroName << ": nothing was run: " << result.syntaxErrors.size()
+                  << (result.syntaxErrors.size() == 1 ? " line is" : " lines are") << " not a statement.\n";
+        for (const JournalLineFailure& e : result.syntaxErrors)
+            std::cerr << macroName << ":" << e.lineNumber << ": " << e.line << "\n"
+                      << "  " << e.description << "\n";
+    } else if (!result.ok) {
         std::cerr << macroName << ":" << result.lineNumber << ": " << result.line << "\n"
                   << "  " << result.description << "\n";
     }

@@ -129,6 +129,17 @@ void refuseWithoutCozzone(const CSubSection& s)
     if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
 }
 
+// Refuses (1) a load condition that BendingAnalysisResult cannot read:
+// the established text, then what is wrong in plain words.
+[[noreturn]] void refuseLoadCondition(const wchar_t* text, const wchar_t* reason, const CString& name,
+                                      const CSubSection& sub)
+{
+    CString message;
+    message.Format(L"%s %s \"%s\" in the current sub-section \"%s\".", text, reason,
+                   static_cast<const wchar_t*>(name), static_cast<const wchar_t*>(sub.name()));
+    AfxThrowOleDispatchException(1, message);
+}
+
 }  // namespace
 
 namespace ILorimant {
@@ -178,11 +189,14 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
         default: break;
         }
         const CLoadCondition* lc = sub.findLoadConditionMutable(loadCaseName);
-        if (lc == nullptr) AfxThrowOleDispatchException(1, L"Load condition does not exist does not exist.");
+        if (lc == nullptr)
+            refuseLoadCondition(L"Load condition does not exist does not exist.", L"There is no load condition",
+                                loadCaseName, sub);
         const CSectionForces* forces = lc->scnForces();
         if (lc->type() != SectionForces || forces == nullptr)
-            AfxThrowOleDispatchException(
-                1, L"Load condition is not a section forces load condition does not exist does not exist.");
+            refuseLoadCondition(L"Load condition is not a section forces load condition does not exist does not exist.",
+                                L"No bending analysis has given section forces to the load condition", loadCaseName,
+                                sub);
         if (const ForcesRow* row = findRow(std::begin(kAppliedRows), std::end(kAppliedRows), result))
             return row->read(*forces);
         const ForcesRow* row = findRow(std::begin(kBendingRows), std::end(kBendingRows), result);
@@ -211,6 +225,8 @@ void DeleteLoad(CXSectionAnalysisDoc& doc, const CString& name)
         // A deleted condition no longer stays applied behind the user's back.
         if (sub.curAppLC() == lc) sub.curAppLC(nullptr);
         sub.deleteLoadCondition(lc);
+        model.verifySubsections();
+        doc.ModelChanged();
     });
 }
 

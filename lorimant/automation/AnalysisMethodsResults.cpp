@@ -135,6 +135,7 @@ void MeshSubSection(CXSectionAnalysisDoc& doc, const CString& subSection, int ty
         CSubSection& sub = NamedSubSection(model, subSection);
         checkMeshRequest(nodes, tolerance, thickness);
         model.meshSubSection(&sub, elementType(type), nodes, thickness, tolerance, -1, kSubSectionBudget);
+        doc.ModelChanged();  // one undo step, as the view's mesh command of one item
         RefreshRedraw(doc, true);
     });
 }
@@ -148,6 +149,7 @@ void MeshShape(CXSectionAnalysisDoc& doc, const CString& shapeName, int type, lo
         if (shape == nullptr) AfxThrowOleDispatchException(1001, L"Object not found");
         checkMeshRequest(nodes, tolerance, thickness);
         model.meshShape(shape, elementType(type), nodes, thickness, tolerance, -1, kShapeBudget);
+        doc.ModelChanged();  // one undo step, as the view's mesh command of one item
         RefreshRedraw(doc, true);
     });
 }
@@ -156,6 +158,7 @@ void MoveSubSectionMeshesToRoot(CXSectionAnalysisDoc& doc)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         model.moveMeshesToRoot();
+        doc.ModelChanged();
         RefreshRedraw(doc, true);
     });
 }

@@ -114,6 +114,8 @@ void ReadIGES(CXSectionAnalysisDoc& doc, const CString& fileName)
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CString file = fileName;
         model.readIGES(file, true);
+        // The view's import, which writes this line, is one undo step.
+        doc.ModelChanged();
         RefreshRedraw(doc, true);
     });
 }

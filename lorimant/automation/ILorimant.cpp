@@ -34,15 +34,28 @@ void ComputeGeomSectionProperties(CXSectionAnalysisDoc& doc)
     });
 }
 
+CString UnitSystemKeptText(int kept)
+{
+    CString text;
+    text.Format(L"The unit system of this document is already %s: a document keeps the unit system it was given "
+                L"and its numbers are never converted. Start a new document for the other unit system.",
+                kept == 0 ? L"QHT_SI (centimetres)" : L"QHT_USCS (inches)");
+    return text;
+}
+
 void SetUnitsystem(CXSectionAnalysisDoc& doc, int units)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis&) {
         if (units != 0 && units != 1) AfxThrowOleDispatchException(1, L"The unit system must be QHT_SI or QHT_USCS.");
         // A document whose unit system is not chosen yet takes this one, as
         // the unit question that wrote the line did: otherwise every later
-        // call would publish the undecided system again.
-        if (doc.unitSystem() != 0 && doc.unitSystem() != 1)
+        // call would publish the undecided system again. Once chosen it
+        // stays: a change would be ignored, numbers and all.
+        const int kept = doc.unitSystem();
+        if (kept != 0 && kept != 1)
             doc.setUnitSystem(units);
+        else if (kept != units)
+            AfxThrowOleDispatchException(1, UnitSystemKeptText(kept));
         else
             gUnitSystem = static_cast<EUnitSystem>(units);
     });
@@ -72,6 +85,7 @@ void AddLocalSizeControl(CXSectionAnalysisDoc& doc, const CString& shapeName, do
             AfxThrowOleDispatchException(1, L"The element size and the radius must be positive.");
         model.addPendingSizeControl(shape->name(), LocalSizeControl{x, y, radius, size});
         JournalLine(doc, L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", shapeName, x, y, size, radius);
+        doc.ModelChanged();  // one undo step, as the view's command of one point
     });
 }
 

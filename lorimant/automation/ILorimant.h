@@ -91,9 +91,13 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shape, const
 void ApplyMaterial(CXSectionAnalysisDoc& doc, const CString& object, const CString& material);
 
 // ---- settings, clearing and mesh controls ----
-// Sets the program-wide unit system only (0 SI, 1 US customary): no
-// conversion, no refresh, no journal line. Refuses (code 1) any other value.
+// Gives a document whose unit system is not chosen yet that system (0 SI,
+// 1 US customary) and publishes it: no conversion, no refresh, no journal
+// line. Refuses (code 1) any other value, and another system than the one
+// the document has (UnitSystemKeptText).
 void SetUnitsystem(CXSectionAnalysisDoc& doc, int units);
+// Why a document keeps its unit system (kept: 0 SI, 1 US customary).
+CString UnitSystemKeptText(int kept);
 // Clears the model (every sub-section and the grid), makes sure of "root",
 // runs the change routine and clears the picks. Shapes left in the model
 // afterwards fail "Not all shapes removed in clear." (a logic error).

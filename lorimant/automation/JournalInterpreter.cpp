@@ -136,34 +136,95 @@ COleVariant JournalInterpreter::Variable(const CString& name) const
     return it == m_variables.end() ? COleVariant() : it->second;
 }
 
-JournalRunResult JournalInterpreter::Run(std::istream& macro)
+JournalMacro ParseJournalMacro(std::istream& macro)
 {
-    JournalRunResult result;
+    JournalMacro parsed;
+    JournalRunResult& result = parsed.refusal;
     std::string raw;
     int number = 1;
     for (; std::getline(macro, raw); ++number) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         try {
-            const JournalStatement s = ParseJournalStatement(CString::FromUtf8(raw));
+            JournalStatement s = ParseJournalStatement(CString::FromUtf8(raw));
             if (s.kind == JournalStatement::Kind::End) break;
-            if (s.kind == JournalStatement::Kind::Call || s.kind == JournalStatement::Kind::Assign)
-                m_out << trimmedUtf8(raw) << std::endl;
-            execute(s);
+            parsed.statements.push_back({number, raw, std::move(s)});
         } catch (const std::exception& e) {
-            result.ok = false;
-            result.lineNumber = number;
-            result.line = raw;
-            result.description = e.what();
-            return result;
+            result.syntaxErrors.push_back({number, raw, e.what()});
         }
     }
-    // A stream that fails to read (a folder, a device error) is no macro
-    // that finished.
+    // A stream that fails to read (a folder, a device error) is no macro.
     if (macro.bad()) {
         result.ok = false;
         result.lineNumber = number;
         result.description = "The macro could not be read.";
+    } else if (!result.syntaxErrors.empty()) {
+        const JournalLineFailure& first = result.syntaxErrors.front();
+        result.ok = false;
+        result.lineNumber = first.lineNumber;
+        result.line = first.line;
+        result.description = first.description;
+    }
+    return parsed;
+}
+
+JournalRunResult JournalInterpreter::Run(std::istream& macro)
+{
+    // Every line is parsed before the first runs: a macro that stopped on a
+    // misspelt line halfway would already have written files.
+    const JournalMacro parsed = ParseJournalMacro(macro);
+    if (!parsed.refusal.ok) return parsed.refusal;
+    return Run(parsed);
+}
+
+namespace {
+
+// The macro running and the index of its running statement.
+struct RunningMacro {
+    const JournalMacro* macro = nullptr;
+    std::size_t index = 0;
+    unsigned long number = 0;
+};
+RunningMacro gRunning;
+unsigned long gRuns = 0;
+
+}  // namespace
+
+unsigned long JournalRunNumber() { return gRunning.macro != nullptr ? gRunning.number : 0; }
+
+std::vector<JournalCall> JournalCallsAhead()
+{
+    std::vector<JournalCall> calls;
+    if (gRunning.macro == nullptr) return calls;
+    const auto& statements = gRunning.macro->statements;
+    for (std::size_t i = gRunning.index + 1; i < statements.size(); ++i)
+        if (statements[i].statement.hasCall) calls.push_back(statements[i].statement.call);
+    return calls;
+}
+
+JournalRunResult JournalInterpreter::Run(const JournalMacro& macro)
+{
+    JournalRunResult result;
+    struct Restore {
+        RunningMacro previous = gRunning;
+        ~Restore() { gRunning = previous; }
+    } restore;
+    gRunning.macro = &macro;
+    gRunning.number = ++gRuns;
+    for (const JournalMacro::Line& line : macro.statements) {
+        gRunning.index = static_cast<std::size_t>(&line - macro.statements.data());
+        const JournalStatement& s = line.statement;
+        try {
+            if (s.kind == JournalStatement::Kind::Call || s.kind == JournalStatement::Kind::Assign)
+                m_out << trimmedUtf8(line.text) << std::endl;
+            execute(s);
+        } catch (const std::exception& e) {
+            result.ok = false;
+            result.lineNumber = line.number;
+            result.line = line.text;
+            result.description = e.what();
+            return result;
+        }
     }
     return result;
 }

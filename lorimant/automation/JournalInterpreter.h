@@ -9,21 +9,49 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "lorimant/automation/AutomationObject.h"
 #include "lorimant/automation/JournalInterpreterSyntax.h"
 
-// How a run ended. On failure: the line's number (from 1), its text and what
+// One line that stopped a macro: its number (from 1), its text and what
 // went wrong.
+struct JournalLineFailure {
+    int lineNumber = 0;
+    std::string line;
+    std::string description;
+};
+
+// How a run ended. On failure: the first failing line's number (from 1), its
+// text and what went wrong; syntaxErrors lists every line that is not a
+// statement when the macro was refused before it ran.
 struct JournalRunResult {
     bool ok = true;
     int lineNumber = 0;
     std::string line;
     std::string description;
+    std::vector<JournalLineFailure> syntaxErrors;
 
     // 0 for a finished run, 1 for a stopped one.
     int ExitStatus() const { return ok ? 0 : 1; }
 };
+
+// A macro read and parsed whole: its statements up to its end, each with its
+// line. refusal is not ok when a line is not a statement (every such line
+// is listed) or the macro could not be read.
+struct JournalMacro {
+    struct Line {
+        int number = 0;
+        std::string text;
+        JournalStatement statement;
+    };
+    std::vector<Line> statements;
+    JournalRunResult refusal;
+};
+
+// Reads and parses the macro's lines (UTF-8, LF or CRLF) up to its end, an
+// "Exit Sub" or "End Sub".
+JournalMacro ParseJournalMacro(std::istream& macro);
 
 class JournalInterpreter {
 public:
@@ -31,9 +59,13 @@ public:
     // run and each assigned value is written to out.
     JournalInterpreter(std::shared_ptr<IAutomationObject> document, std::ostream& out);
 
-    // Runs the macro's lines (UTF-8, LF or CRLF) until its end, an "Exit
-    // Sub" or "End Sub", or the first line that fails.
+    // Reads the whole macro (UTF-8, LF or CRLF) and parses every line up to
+    // its end, an "Exit Sub" or "End Sub": a macro with a line that is not
+    // a statement runs nothing and every such line is reported. Otherwise
+    // runs the statements until the end or the first one that fails.
     JournalRunResult Run(std::istream& macro);
+    // Runs a parsed macro's statements until the end or the first that fails.
+    JournalRunResult Run(const JournalMacro& macro);
 
     // The value a variable holds (ignoring case); empty when it has none.
     COleVariant Variable(const CString& name) const;
@@ -49,6 +81,13 @@ private:
     std::ostream& m_out;
     std::map<std::wstring, COleVariant> m_variables;  // by folded name
 };
+
+// While a macro runs: the calls that its statements after the running one
+// make, in order (of the innermost run); empty outside a run. A method that
+// must tell a replay of its own journal from other work reads it.
+std::vector<JournalCall> JournalCallsAhead();
+// A number for the innermost macro run, new for each run; 0 outside a run.
+unsigned long JournalRunNumber();
 
 class CXSectionAnalysisDoc;
 

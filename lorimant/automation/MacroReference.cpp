@@ -294,9 +294,15 @@ std::string ProgramUsageText()
 
 std::string MacroMemberHelpText(const std::string& name)
 {
+    // "Material.SetValue", as the reference's headings write it, names one
+    // object's member; a bare name, every object's member of that name.
+    const std::size_t dot = name.find('.');
+    const std::string object = dot == std::string::npos ? std::string() : lowered(name.substr(0, dot));
+    const std::string member = lowered(dot == std::string::npos ? name : name.substr(dot + 1));
     std::string text;
     for (const MacroMember& m : MacroMembers())
-        if (lowered(m.name) == lowered(name)) text += (text.empty() ? "" : "\n") + memberText(m);
+        if (lowered(m.name) == member && (object.empty() || lowered(m.object) == object))
+            text += (text.empty() ? "" : "\n") + memberText(m);
     return text;
 }
 

@@ -74,7 +74,9 @@ std::string DidYouMean(const std::string& name, const std::vector<std::string>& 
 std::string ProgramUsageText();
 
 // The reference of the member called name (any object, ignoring case) as
-// --help NAME prints it; empty when no object has such a member.
+// --help NAME prints it; empty when no object has such a member. NAME may
+// be qualified by its object as the reference's headings write it
+// ("Material.SetValue").
 std::string MacroMemberHelpText(const std::string& name);
 
 // Every member name by object, then every enumeration with its values, as

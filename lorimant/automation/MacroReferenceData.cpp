@@ -40,7 +40,7 @@ const MemberDescription kDescriptions[] = {
     {"LorimantDocument", "AddTriangle", "parentName, nm, base, offset, height, x, y, origin, dir, rot, sgn",
      "Adds a triangle given its base, the offset of its apex along the base and its height.", "", ""},
     {"LorimantDocument", "AddSectorChord", "parentName, name, radius, leglength, x, y, origin, direction, rotation, sign",
-     "Adds a sector chord: the segment of a circle cut off by a chord.", "", "its own AddSectorChord line"},
+     "Adds a sector chord: the segment of a circle cut off by a chord.", "", ""},
     // ---- profiles ----
     {"LorimantDocument", "AddExtrudedT",
      "parentName, name, webLength, webThickness, rightFlangeLength, rightFlangeThickness, totalFlangeLength, "
@@ -226,7 +226,12 @@ const MemberDescription kDescriptions[] = {
     {"LorimantDocument", "ComputeCozzonePlasticMomentsGivenFo", "fm, foUltimate",
      "Solves the Cozzone plastic moments for the given stresses.", "", ""},
     {"LorimantDocument", "ComputeCozzoneUnsymmetricMethod", "neutralAxisY, allowableStrain",
-     "The unsymmetric Cozzone solution, which is not available: it always refuses.", "", ""},
+     "Runs Cozzone's plastic bending solution over the meshes of the current sub-section with the neutral axis at "
+     "height "
+     "neutralAxisY (an axis that does not cross the section is refused), for the allowable compressive strain or "
+     "the material's maximum compression strain when that is reached first. Its results are read with "
+     "BendingAnalysisResult.",
+     "", "xscn.ComputeCozzoneUnsymmetricMethod neutralAxisY,allowableStrain"},
     {"LorimantDocument", "CozzoneMaxShear", "V, b, PrincipalXAxis", "Cozzone shear stress at the neutral axis.",
      "the shear stress", ""},
     {"LorimantDocument", "ShapeVQIb", "ShapeName, V, b", "Shear stress V Q / (I b) of a shape.", "the shear stress",
@@ -246,9 +251,13 @@ const MemberDescription kDescriptions[] = {
     {"LorimantDocument", "LinePlot", "x1, y1, x2, y2, Result", "Plots a result along a segment.", "", ""},
     // ---- meshes and welds ----
     {"LorimantDocument", "MeshSubSection", "subsectionName, ElementType, NumNodes, ChordHeightTol, thickness",
-     "Meshes a sub-section (its shapes united) into finite elements.", "", ""},
+     "Meshes a sub-section (its shapes united) into finite elements. NumNodes may be at most 100000; a larger "
+     "number is refused.",
+     "", ""},
     {"LorimantDocument", "MeshShape", "ShapeName, ElementType, NumNodes, ChordHeightTol, thickness",
-     "Meshes one shape of the current sub-section into finite elements.", "", ""},
+     "Meshes one shape of the current sub-section into finite elements. NumNodes may be at most 100000; a larger "
+     "number is refused.",
+     "", ""},
     {"LorimantDocument", "DeleteMeshes", "", "Deletes every mesh.", "", "xscn.DeleteMeshes"},
     {"LorimantDocument", "MoveSubSectionMeshesToRoot", "", "Moves the meshes of the sub-sections to the root.", "", ""},
     {"LorimantDocument", "AddLocalSizeControl", "shapeName, x, y, elementSize, radius",
@@ -432,7 +441,9 @@ const ParameterMeaning kMeanings[] = {
     {"Fsu_lt", "ultimate shear strength, long transverse"},
     {"Fsu_l", "ultimate shear strength, longitudinal"},
     {"nu12", "Poisson's ratio (0 to 1)"},
-    {"G12", "shear modulus (negative: E / (2 (1 + nu)))"},
+    {"G12", "shear modulus; stored as given. A negative G12 is kept as no value: a section whose material has none "
+            "is refused (\"No material defined\", naming the shape). Material.Commit alone turns a negative G into "
+            "E / (2 (1 + nu))"},
     {"Fbru_15", "ultimate bearing strength, e/D 1.5"},
     {"Fbru_20", "ultimate bearing strength, e/D 2.0"},
     {"Fbry_15", "bearing yield strength, e/D 1.5"},
@@ -442,10 +453,18 @@ const ParameterMeaning kMeanings[] = {
     {"b", "width of the section at the cut"},
     {"AddMaterialDef.b", "blue of the display colour, 0 to 1"},
     {"EditMaterial.b", "blue of the display colour, 0 to 1"},
-    {"RambergOsgood_Alpha_L_Tension", "Ramberg-Osgood alpha, longitudinal, tension"},
-    {"RambergOsgood_Alpha_LT_Tension", "Ramberg-Osgood alpha, long transverse, tension"},
-    {"RambergOsgood_Alpha_L_Compression", "Ramberg-Osgood alpha, longitudinal, compression"},
-    {"RambergOsgood_Alpha_LT_Compression", "Ramberg-Osgood alpha, long transverse, compression"},
+    {"RambergOsgood_Alpha_L_Tension",
+     "Ramberg-Osgood alpha, longitudinal, tension: the plastic strain at the yield stress in strain = stress / E + "
+     "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
+    {"RambergOsgood_Alpha_LT_Tension",
+     "Ramberg-Osgood alpha, long transverse, tension: the plastic strain at the yield stress in strain = stress / E + "
+     "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
+    {"RambergOsgood_Alpha_L_Compression",
+     "Ramberg-Osgood alpha, longitudinal, compression: the plastic strain at the yield stress in strain = stress / E + "
+     "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
+    {"RambergOsgood_Alpha_LT_Compression",
+     "Ramberg-Osgood alpha, long transverse, compression: the plastic strain at the yield stress in strain = stress / E + "
+     "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
     {"RambergOsgood_n_L_Tension", "Ramberg-Osgood n up to yield, longitudinal, tension"},
     {"RambergOsgood_n_LT_Tension", "Ramberg-Osgood n up to yield, long transverse, tension"},
     {"RambergOsgood_n_L_Compression", "Ramberg-Osgood n up to yield, longitudinal, compression"},

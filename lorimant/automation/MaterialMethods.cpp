@@ -11,6 +11,7 @@
 #include "lorimant/automation/CShapesCollect.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/MaterialAssignment.h"
+#include "lorimant/automation/MaterialDatabaseReuse.h"
 #include "lorimant/automation/WrittenFiles.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
@@ -61,8 +62,30 @@ CSubSection& existingSubSection(const CXSectionAnalysis& model, const CString& n
     return *sub;
 }
 
-// The database file that a path given by a script names here.
-std::wstring databaseFile(const CString& path) { return resolveMaterialDatabasePath(path).ToStdWString(); }
+// The database file that a path given by a script names here: a relative
+// one lies in the folder of the document the model was opened from.
+std::wstring databaseFile(const CXSectionAnalysis& model, const CString& path)
+{
+    return resolveMaterialDatabasePath(path, model.documentFolder).ToStdWString();
+}
+
+// CreateDatabase on a file that exists: used again when the running journal
+// is the one that made it (its next lines create exactly its rows), else
+// refused. The file is never rebuilt, so no row is ever lost.
+void useExistingDatabase(CXSectionAnalysis& model, const CString& path, const CString& file)
+{
+    if (!DatabaseHoldsRowsAhead(file)) {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::path(file.ToUtf8()), error);
+        CString text;
+        text.Format(L"Unable to construct the database: the file \"%s\" already exists. It is left as it is; "
+                    L"ConnectDatabase uses it, or give CreateDatabase a new file.",
+                    static_cast<const wchar_t*>(error ? file : CString::FromUtf8(whole.string())));
+        AfxThrowOleDispatchException(1001, text);
+    }
+    UseDatabaseAgainInThisRun(file);
+    model.materialDatabasePath = path;
+}
 
 }  // namespace
 
@@ -98,6 +121,7 @@ void ApplyMaterialToAll(CXSectionAnalysisDoc& doc, const CString& subSection, co
         CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToAll(model, sub, doc.FetchMaterial(material));
         if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
+        doc.ModelChanged();
         RefreshRedraw(doc);
     });
 }
@@ -105,7 +129,10 @@ void ApplyMaterialToAll(CXSectionAnalysisDoc& doc, const CString& subSection, co
 void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        const std::wstring file = databaseFile(path);
+        const std::wstring file = databaseFile(model, path);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(file), error) || error)
+            return useExistingDatabase(model, path, CString(file.c_str()));
         CSQLDatabase db(file);
         try {
             db.createDatabase(file);
@@ -131,7 +158,12 @@ void AddMaterialDef(CXSectionAnalysisDoc& doc, MaterialRecord& record)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         std::unique_ptr<CSQLDatabase> db = OpenMaterialDatabase(model);
-        if (!record.write(*db, false)) refuse(L"Material %s already exists in the database.", record.metal.name);
+        if (record.write(*db, false)) return;
+        // The same row again changes nothing; in a database a replay of its
+        // own journal uses again, the journal's later lines lead to its row.
+        if (StoredRecordEquals(*db, record)) return;
+        if (DatabaseUsedAgainInThisRun(model.materialDatabaseFile()) && record.write(*db, true)) return;
+        refuse(L"Material %s already exists in the database.", record.metal.name);
     });
 }
 
@@ -156,7 +188,7 @@ void DeleteMaterial(CXSectionAnalysisDoc& doc, const CString& name)
 void ConnectDatabase(CXSectionAnalysisDoc& doc, const CString& fileName)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        CSQLDatabase db(databaseFile(fileName));
+        CSQLDatabase db(databaseFile(model, fileName));
         db.connect();
         db.close();
         model.materialDatabasePath = fileName;
@@ -251,9 +283,14 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
 void ApplyMaterial(CXSectionAnalysisDoc& doc, const CString& object, const CString& material)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        if (ResolveSubSection(model, object) != nullptr) return ApplyMaterialToSubSection(doc, object, material);
-        if (ResolveShape(model, object) != nullptr) return ApplyMaterialToShape(doc, object, material);
-        AfxThrowOleDispatchException(1, L"Object does not exist");
+        if (ResolveSubSection(model, object) != nullptr)
+            ApplyMaterialToSubSection(doc, object, material);
+        else if (ResolveShape(model, object) != nullptr)
+            ApplyMaterialToShape(doc, object, material);
+        else
+            AfxThrowOleDispatchException(1, L"Object does not exist");
+        // The view's Set Material on the picks, which writes this line, is one undo step.
+        doc.ModelChanged();
     });
 }
 

@@ -64,7 +64,8 @@ void AddExtrudedL(CXSectionAnalysisDoc& doc, const CString& parentName, const CS
         RefuseProfileIf(toe > kSquareToe && toe > std::min(wt, ft),
                  L"End radius may not be greater than flange or web thickness");
         b.checkNameAndPoints(name);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || fl <= 0 || ft < 0 || fr < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}, {L"flangeLength", fl}});
+        RefuseNegative(kAllLengths, {{L"flangeThickness", ft}, {L"filletRadius", fr}});
         RefuseShortFlange(fl - wt / SinDeg(fa), L"flangeLength must exceed the web thickness across the flange "
                                                 L"(webThickness / sin(flangeAngle))");
         RefuseProfileIf(fr > wl || fr > fl, L"fillet radius > webLength or flangeLength");
@@ -112,7 +113,10 @@ void AddExtrudedT(CXSectionAnalysisDoc& doc, const CString& parentName, const CS
         RefuseProfileIf(std::min({wl, wt, rfl, rft, tfl, lft, rfr, lfr}) < 1e-5, L"A parameter undefined, negative  or zero");
         b.checkNameAndPoints(name);
         RefuseProfileIf(rfl - q < 0, kFlangeSum);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || std::min({lft, rfl, rft, lfr, rfr}) < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}});
+        RefuseNegative(kAllLengths, {{L"leftFlangeThickness", lft}, {L"rightFlangeLength", rfl},
+                                     {L"rightFlangeThickness", rft}, {L"leftFilletRadius", lfr},
+                                     {L"rightFilletRadius", rfr}});
         RefuseShortFlange(lr, L"totalFlangeLength must exceed rightFlangeLength plus the web thickness across the "
                               L"flange (webThickness / sin(flangeAngle))");
         RefuseProfileIf(lfr > wl || lfr > lr, kRightFillet);
@@ -162,10 +166,11 @@ void AddExtrudedC(CXSectionAnalysisDoc& doc, const CString& parentName, const CS
         b.begin();
         RefuseProfileIf(toe > std::min(lrft, urft), L"Toe radius may not be greater than minimum thickness");
         b.checkNameAndPoints(name);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || lrft < 0 || lrfr < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}});
+        RefuseNegative(kAllLengths, {{L"lowerRightFlangeThickness", lrft}, {L"lowerRightFilletRadius", lrfr}});
         RefuseShortFlange(ll, L"lowerFlangeLength must exceed the web thickness across the lower flange "
                               L"(webThickness / sin(lowerAngle))");
-        RefuseProfileIf(urft < 0 || urfr < 0, kAllLengths);
+        RefuseNegative(kAllLengths, {{L"upperRightFlangeThickness", urft}, {L"upperRightFilletRadius", urfr}});
         RefuseShortFlange(lu, L"upperFlangeLength must exceed the web thickness across the upper flange");
         RefuseProfileIf(lrfr > wl || lrfr > ll, kRightFillet);
         RefuseProfileIf(angleOutOfRange(la) || angleOutOfRange(ua), kFlangeAngle);
@@ -227,8 +232,9 @@ void AddExtrudedZ(CXSectionAnalysisDoc& doc, const CString& parentName, const CS
         const double lu = ufl - wt / SinDeg(180.0 - ua) + urft * TanDeg(ua - 90.0);
         RefuseProfileIf(toe > std::min({wt, urft, llft}), L"Toe radius may not be greater than minimum thickness");
         b.checkNameAndPoints(name);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || llft < 0 || llfr < 0, kAllLengths);
-        RefuseProfileIf(urft < 0 || urfr < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}});
+        RefuseNegative(kAllLengths, {{L"lowerLeftFlangeThickness", llft}, {L"lowerLeftFilletRadius", llfr},
+                                     {L"upperRightFlangeThickness", urft}, {L"upperRightFilletRadius", urfr}});
         RefuseShortFlange(lu, L"upperFlangeLength must exceed the web thickness across the upper flange");
         RefuseProfileIf(angleOutOfRange(la) || angleOutOfRange(ua), kFlangeAngle);
         RefuseProfileIf(urfr > wl || urfr > lu, kUpperFillet);
@@ -277,8 +283,11 @@ void AddExtrudedJ(CXSectionAnalysisDoc& doc, const CString& parentName, const CS
         b.checkNameAndPoints(name);
         RefuseProfileIf(angleOutOfRange(la) || angleOutOfRange(ua), kFlangeAngle);
         RefuseProfileIf(lfl - lfr < 0, kFlangeSum);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || lfl <= 0 || lft < 0 || lfr < 0, kAllLengths);
-        RefuseProfileIf(std::min({urft, ulfl, ulft, urfr, ulfr}) < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}, {L"lowerFlangeLength", lfl}});
+        RefuseNegative(kAllLengths, {{L"lowerFlangeThickness", lft}, {L"lowerFilletRadius", lfr},
+                                     {L"upperRightFlangeThickness", urft}, {L"upperLeftFlangeLength", ulfl},
+                                     {L"upperLeftFlangeThickness", ulft}, {L"upperRightFilletRadius", urfr},
+                                     {L"upperLeftFilletRadius", ulfr}});
         RefuseShortFlange(lur, L"upperFlangeLength must exceed upperLeftFlangeLength plus the web thickness across "
                                L"the upper flange");
         RefuseProfileIf(lfr > wl || lfr > lfl, L"fillet radius > web length or FlangeLength");

@@ -59,11 +59,16 @@ void formedChannel(CXSectionAnalysisDoc& doc, const CString& parentName, const C
             ll = lfl - kl;
         }
         const bool angles = bendOutOfRange(la) || bendOutOfRange(ua);
-        const bool inconsistent = wl <= 0 || t <= 0 || lu <= 0 || ll < 0 || ur <= 0 || lr <= 0 || lw < 0;
-        const wchar_t* inconsistentText = L"Inconsistent geometry, check leg lengths and angle inputs";
-        if (zed) RefuseProfileIf(inconsistent, inconsistentText);
+        // Names the input, or the straight part left after the bends, that fails.
+        const auto refuseInconsistent = [&] {
+            const wchar_t* text = L"Inconsistent geometry, check leg lengths and angle inputs";
+            RefuseUnlessPositive(text, {{L"webLength", wl}, {L"thickness", t}, {L"upperRadius", ur},
+                                        {L"lowerRadius", lr}, {L"the straight part of the upper flange", lu}});
+            RefuseNegative(text, {{L"the straight part of the lower flange", ll}, {L"the straight part of the web", lw}});
+        };
+        if (zed) refuseInconsistent();
         RefuseProfileIf(angles, kBendAngle);
-        RefuseProfileIf(inconsistent, inconsistentText);
+        refuseInconsistent();
 
         b.createSubSection(parent.name());
         CShapeAnalysis& la_ = b.annulus(L"_lowerAnnulus", lr, t, 180 - la, P(0, 0, 0), 2, 3, 90);
@@ -118,8 +123,13 @@ void AddFormedL(CXSectionAnalysisDoc& doc, const CString& parentName, const CStr
         const double r = v[FL::radius], fa = v[FL::flangeAngle];
         const double k = (t + r) / TanDeg(fa / 2.0), lw = wl - k, lf = fl - k;
         RefuseProfileIf(bendOutOfRange(fa), kBendAngle);
-        RefuseProfileIf(wl <= 0 || t <= 0 || fl <= 0 || r <= 0 || 180 - fa <= 0 || lf < 0 || lw < 0,
-                        L"Inconsistent geometry, check leg lengths");
+        const wchar_t* inconsistent = L"Inconsistent geometry, check leg lengths";
+        RefuseUnlessPositive(inconsistent, {{L"webLength", wl}, {L"thickness", t}, {L"flangeLength", fl}, {L"radius", r}});
+        RefuseProfileIf(180 - fa <= 0, inconsistent);
+        RefuseNegative(inconsistent, {{L"the straight part of the flange, flangeLength - (thickness + radius) / "
+                                       L"tan(flangeAngle / 2),", lf},
+                                      {L"the straight part of the web, webLength - (thickness + radius) / "
+                                       L"tan(flangeAngle / 2),", lw}});
 
         b.createSubSection(parent.name());
         CShapeAnalysis& an = b.annulus(L"_annulus", r, t, 180 - fa, P(0, 0, 0), 2, 3, 90);

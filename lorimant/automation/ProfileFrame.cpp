@@ -1,6 +1,7 @@
 #include "lorimant/automation/ProfileFrame.h"
 
 #include <cmath>
+#include <string>
 
 #include "analysis/geometry/LineIntersection.h"
 #include "analysis/geometry/PlanarGeometry.h"
@@ -10,6 +11,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/MacroReference.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/CDispatchTable.h"
@@ -197,9 +199,14 @@ CShapeAnalysis& ProfileBuild::finish(const std::vector<double>& arguments, const
     m_profile->directionPointIndex = iDirection;
     m_profile->kindArguments = arguments;
 
-    m_profile->Union(-1);
+    try {
+        m_profile->Union(-1);
+    } catch (const char* text) {
+        if (text == nullptr || std::string(text) != "Union operation failed") throw;
+        refuseUnion();
+    }
     ShapeList* unions = m_profile->getUnionShapes();
-    if (unions == nullptr || unions->IsEmpty()) RefuseProfile(L"Union operation failed");
+    if (unions == nullptr || unions->IsEmpty()) refuseUnion();
     m_union = unions->GetHead();
     m_union->name(m_profile->name());
     m_union->mark = false;
@@ -278,6 +285,59 @@ void ProfileBuild::removePartialProfile()
     m_profile = nullptr;
     m_union = nullptr;
     m_pieces.clear();
+}
+
+namespace {
+
+// Refuses text naming the first length that fails.
+void refuseFirst(const wchar_t* text, std::initializer_list<NamedLength> lengths, bool zeroAllowed)
+{
+    for (const NamedLength& l : lengths) {
+        if (zeroAllowed ? l.value >= 0 : l.value > 0) continue;
+        CString message;
+        message.Format(L"%s: %s is %s, and it must be %s.", text, l.name, JournalNumber(l.value).GetString(),
+                       zeroAllowed ? L"zero or more" : L"greater than zero");
+        RefuseProfile(message.GetString());
+    }
+}
+
+}  // namespace
+
+void RefuseUnlessPositive(const wchar_t* text, std::initializer_list<NamedLength> lengths)
+{
+    refuseFirst(text, lengths, false);
+}
+
+void RefuseNegative(const wchar_t* text, std::initializer_list<NamedLength> lengths)
+{
+    refuseFirst(text, lengths, true);
+}
+
+void ProfileBuild::refuseUnion() const
+{
+    // The pieces of a profile fail to unite when one of them is tiny beside
+    // the others: name the smallest radius given, the likely one.
+    const std::string method = CString(m_kind.method).ToUtf8();
+    const MacroMember* member = FindMacroMember("LorimantDocument", method, m_values.size() + 2);
+    std::string smallest;
+    double value = 0;
+    for (std::size_t i = 0; member != nullptr && i < m_values.size() && i + 2 < member->params.size(); ++i) {
+        const std::string& name = member->params[i + 2].name;
+        const bool radius = name.find("adius") != std::string::npos && name != "flangeRadius";  // that one is a slope
+        const double v = m_values[i];
+        const bool square = name == "toeRadius" && v <= ProfileText::kSquareToe;
+        if (radius && !square && v > 0 && (smallest.empty() || v < value)) {
+            smallest = name;
+            value = v;
+        }
+    }
+    CString text = L"Union operation failed";
+    if (!smallest.empty())
+        text.AppendFormat(L": the pieces of the profile did not unite. Its smallest radius is %s (%s); a radius much "
+                          L"smaller than the profile's other dimensions keeps the pieces from uniting, so give it a "
+                          L"larger value.",
+                          CString::FromUtf8(smallest).GetString(), JournalNumber(value).GetString());
+    RefuseProfile(text.GetString());
 }
 
 void RefuseShortFlange(double remainder, const wchar_t* rule)

@@ -46,6 +46,19 @@ inline void RefuseProfileIf(bool fails, const wchar_t* text)
     if (fails) RefuseProfile(text);
 }
 
+// One input of a profile as a refusal names it.
+struct NamedLength {
+    const wchar_t* name;
+    double value;
+};
+// Refuses (code 1) text followed by the first of lengths that is not
+// greater than zero ("All lengths must be greater than zero: webThickness is
+// -1."); nothing when all are.
+void RefuseUnlessPositive(const wchar_t* text, std::initializer_list<NamedLength> lengths);
+// As RefuseUnlessPositive for lengths that may be zero: refuses the first
+// negative one.
+void RefuseNegative(const wchar_t* text, std::initializer_list<NamedLength> lengths);
+
 // Refuses (code 1) a flange whose straight part, what is left of its length
 // after the web and the other pieces, is not positive: rule says which
 // lengths must add up, and the text says by how much the flange falls short.
@@ -143,6 +156,8 @@ public:
     void refresh(bool validate = false);
 
     const CString& name() const { return m_name; }
+    // Refuses "Union operation failed", naming the smallest radius given.
+    [[noreturn]] void refuseUnion() const;
     int iorig() const { return static_cast<int>(m_values[m_kind.iorigAt]); }
     int iDirection() const { return static_cast<int>(m_values[m_kind.iorigAt + 1]); }
     // The placement (x, y) and rotation.

@@ -58,15 +58,23 @@ void AddIBeam(CXSectionAnalysisDoc& doc, const CString& parentName, const CStrin
         RefuseProfileIf(s < 0 || s > 20, kFlangeSlope);
         b.checkNameAndPoints(name);
         RefuseProfileIf(llfl - q < 0, kFlangeSum);
-        RefuseProfileIf(wl <= 0 || wt <= 0 || std::min({lrft, llfl, llft, lrfr, llfr}) < 0, kAllLengths);
+        RefuseUnlessPositive(kAllLengths, {{L"webLength", wl}, {L"webThickness", wt}});
+        RefuseNegative(kAllLengths, {{L"lowerRightFlangeThickness", lrft}, {L"lowerLeftFlangeLength", llfl},
+                                     {L"lowerLeftFlangeThickness", llft}, {L"lowerRightFilletRadius", lrfr},
+                                     {L"lowerLeftFilletRadius", llfr}});
         RefuseShortFlange(lr, L"lowerFlangeLength must exceed lowerLeftFlangeLength plus the web thickness across "
                               L"the lower flange (webThickness / sin(lowerAngle))");
-        RefuseProfileIf(std::min({urft, ulfl, ulft, urfr, ulfr}) < 0, kAllLengths);
+        RefuseNegative(kAllLengths, {{L"upperRightFlangeThickness", urft}, {L"upperLeftFlangeLength", ulfl},
+                                     {L"upperLeftFlangeThickness", ulft}, {L"upperRightFilletRadius", urfr},
+                                     {L"upperLeftFilletRadius", ulfr}});
         RefuseShortFlange(ur, L"upperFlangeLength must exceed upperLeftFlangeLength plus the web thickness across "
                               L"the upper flange");
         RefuseProfileIf(lrfr > wl || lrfr > lr, kRightFillet);
         RefuseProfileIf(angleOutOfRange(la) || angleOutOfRange(ua), kFlangeAngle);
         RefuseProfileIf(urfr > wl || urfr > ur, kUpperFillet);
+        // Every fillet is a piece of its own: a radius of 0 has no arc to build.
+        RefuseUnlessPositive(L"Invalid radius", {{L"lowerLeftFilletRadius", llfr}, {L"lowerRightFilletRadius", lrfr},
+                                                 {L"upperLeftFilletRadius", ulfr}, {L"upperRightFilletRadius", urfr}});
 
         b.createSubSection(parentName);
         const bool toes = toe > kSquareToe;

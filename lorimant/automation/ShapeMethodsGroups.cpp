@@ -34,6 +34,7 @@ void Union(CXSectionAnalysisDoc& doc)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RequireCurrentSubSection(model).Union(-1);
+        doc.ModelChanged();
         RefreshRedraw(doc, true);
     });
 }
@@ -144,6 +145,7 @@ void AddPoint(CXSectionAnalysisDoc& doc, const CString& subsectionName, double x
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
         ExistingSubSection(model, subsectionName, L"Subsection does not exist").addConstructionPoint(x, y);
+        doc.ModelChanged();  // one undo step, as the view's Key-in Location
         RefreshRedraw(doc);
     });
 }
@@ -159,7 +161,7 @@ void RenameShape(CXSectionAnalysisDoc& doc, const CString& oldName, const CStrin
             AfxThrowOleDispatchException(2, L"Object with that name already exists.");
         CString name = newName;
         model.renameShape(&shape, name);
-        doc.frame()->RefreshSectionTree();
+        doc.ModelChanged();
         RefreshRedraw(doc);
     });
 }

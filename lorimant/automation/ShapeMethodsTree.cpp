@@ -29,6 +29,15 @@ bool isAncestor(const CSubSection* ancestor, const CSubSection* sub)
     return false;
 }
 
+// The end of a paste, as the tree's Paste ends it: the receiving
+// sub-section's points refreshed, the tree checked and one undo step.
+void pasted(CXSectionAnalysisDoc& doc, CXSectionAnalysis& model, CSubSection& parent)
+{
+    parent.refreshDots();
+    model.verifySubsections();
+    doc.ModelChanged();
+}
+
 }  // namespace
 
 void DeleteSubSectionAndChildShapes(CXSectionAnalysisDoc& doc, const CString& name)
@@ -46,6 +55,8 @@ void DeleteSubSection(CXSectionAnalysisDoc& doc, const CString& name)
         if (name.IsEmpty()) return;
         RefuseDeletingHeldSubSection(model, ExistingSubSection(model, name, L"Subsection does not exist"));
         doc.DeleteSubSectionAndChildShapes(name);
+        model.verifySubsections();
+        doc.ModelChanged();
         RefreshRedraw(doc);
     });
 }
@@ -60,7 +71,7 @@ void ChangeSubSectionParent(CXSectionAnalysisDoc& doc, const CString& name, cons
         if (CSubSection* old = sub.parent()) old->removeChildSubSection(&sub);
         parent.addChildSubSection(&sub);
         model.verifySubsections();
-        doc.frame()->RefreshSectionTree();
+        doc.ModelChanged();
     });
 }
 
@@ -72,7 +83,7 @@ void ChangeShapeParent(CXSectionAnalysisDoc& doc, const CString& name, const CSt
         CSubSection& parent = ExistingSubSection(model, parentName, L"Parent subsection does not exist.");
         if (CSubSection* old = shape->subSection()) old->removeChildShape(shape);
         model.addShapeToLists(&parent, shape);
-        doc.frame()->RefreshSectionTree();
+        doc.ModelChanged();
         RefreshRedraw(doc);
     });
 }
@@ -99,6 +110,7 @@ void DeleteConstructionPoints(CXSectionAnalysisDoc& doc)
         if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
         for (CDot* point : current->constructionPoints) delete point;
         current->constructionPoints.clear();
+        doc.ModelChanged();
         RefreshRedraw(doc);
     });
 }
@@ -115,7 +127,7 @@ void CopyPasteShape(CXSectionAnalysisDoc& doc, const CString& parentName, const 
         copy->name(copyName);
         model.addShapeToLists(&parent, copy.get());
         copy.release();
-        doc.frame()->RefreshSectionTree();
+        pasted(doc, model, parent);
         RefreshRedraw(doc);
     });
 }
@@ -140,7 +152,7 @@ void CopyPasteSubSection(CXSectionAnalysisDoc& doc, const CString& parentName, c
         model.createSubSection(&parent, &source, copy);
         model.subSections.back()->name(copyName);
         if (copy != nullptr && model.shapes.Find(copy) == nullptr) model.shapes.AddTail(copy);
-        doc.frame()->RefreshSectionTree();
+        pasted(doc, model, parent);
         RefreshRedraw(doc, true);
     });
 }

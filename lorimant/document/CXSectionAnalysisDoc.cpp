@@ -91,6 +91,30 @@ class LentMaterials {
   const CModel::MaterialList* m_previous;
 };
 
+// Gives the model a load reads the folder its relative database paths
+// name files in, while the load lasts.
+class LoadingFolder {
+ public:
+  explicit LoadingFolder(const CString& folder) : m_folder(folder), m_previous(CModel::loadingDocumentFolder) {
+    CModel::loadingDocumentFolder = &m_folder;
+  }
+  ~LoadingFolder() { CModel::loadingDocumentFolder = m_previous; }
+  LoadingFolder(const LoadingFolder&) = delete;
+  LoadingFolder& operator=(const LoadingFolder&) = delete;
+
+ private:
+  const CString m_folder;
+  const CString* m_previous;
+};
+
+// The absolute folder of a document file.
+CString folderOf(const CString& path) {
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::absolute(std::filesystem::path(path.ToUtf8()), error);
+  if (error) file = std::filesystem::path(path.ToUtf8());
+  return CString::FromUtf8(file.lexically_normal().parent_path().string());
+}
+
 // Puts back the globals a document load sets, unless the load committed.
 class GlobalsGuard {
  public:
@@ -220,6 +244,13 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
     DeleteContents();
     CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
     CArchive ar(&file, CArchive::load);
+    // Relative database paths name files beside the document, wherever it
+    // is opened from.
+    m_openingFolder = folderOf(path);
+    struct Forget {
+      CString& folder;
+      ~Forget() { folder.Empty(); }
+    } forget{m_openingFolder};
     Serialize(ar);
     ar.Close();
     // The opened file starts its own history: no undo back into the section
@@ -227,6 +258,7 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
     ClearUndoHistory();
     CheckPoint();
     SetModifiedFlag(false);
+    reportMissingDatabase();
     return true;
   } catch (const CException& e) {
     m_openFailure = e.ErrorText();
@@ -241,6 +273,15 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
   AfxMessageBox(m_openFailure, L"FILE IO ERROR", MB_ICONEXCLAMATION);
   // The load reads into a fresh model: the document keeps the section it had.
   return false;
+}
+
+void CXSectionAnalysisDoc::reportMissingDatabase() const {
+  if (m_model == nullptr || m_model->missingMaterialDatabase.IsEmpty()) return;
+  CString text;
+  text.Format(L"The material database \"%s\" was not found. The section is open, but its materials are known by "
+              L"name only and cannot be computed with: put the database there and open the section again.",
+              static_cast<const wchar_t*>(m_model->missingMaterialDatabase));
+  AfxMessageBox(text, L"Material Database Missing", MB_ICONEXCLAMATION);
 }
 
 bool CXSectionAnalysisDoc::OnSaveDocument(const CString& path) {
@@ -321,6 +362,10 @@ void CXSectionAnalysisDoc::Serialize(CArchive& ar) {
   const GlobalsGuard globals(m_model, m_picturePresent);
   const CModel::MaterialList lent = materialsInUse(m_model);
   const LentMaterials lending(lent);
+  // An opened file's folder, else (a snapshot) the folder of the model it replaces.
+  const LoadingFolder folder(!m_openingFolder.IsEmpty() ? m_openingFolder
+                             : m_model != nullptr        ? m_model->documentFolder
+                                                         : CString());
   CString header;
   ar >> header;
   if (!acceptedHeader(header)) AfxThrowOleDispatchException(1, L"Not a Lorimant file");

@@ -60,7 +60,9 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   bool OnNewDocument();
   // Journals the open, reads the file and takes the first snapshot. A
   // failure is shown captioned "FILE IO ERROR" and gives FALSE; the
-  // document keeps the model it had.
+  // document keeps the model it had. Relative material-database paths name
+  // files in the document's folder; a database that is not there is shown
+  // ("Material Database Missing") and the section opens without it.
   bool OnOpenDocument(const CString& path);
   // Why the last OnOpenDocument failed (the text it showed); empty after
   // an open that succeeded.
@@ -161,6 +163,8 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   // the whole file has been read.
   static std::unique_ptr<StoredPicture> readPicture(CArchive& ar);
   void replaceModel(CXSectionAnalysis* model);
+  // Says which material database an opened section could not find.
+  void reportMissingDatabase() const;
 
   SectionFrame m_defaultFrame;
   SectionFrame* m_frame;
@@ -172,6 +176,7 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   bool m_picturePresent = false;
   std::unique_ptr<StoredPicture> m_picture;
   CString m_openFailure;
+  CString m_openingFolder;  // the folder of the file being opened, while it is read
   std::vector<ModelessDialog*> m_dialogs;
 };
 

@@ -7,6 +7,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/document/LorimantVersion.h"
+#include "platform/core/Hooks.h"
 
 CString AboutProgramName() { return CString(kApplicationName); }
 
@@ -28,6 +29,12 @@ void ApplyUnitsChoice(CXSectionAnalysisDoc* doc, int selection) {
   const int units = selection != 0 ? 1 : 0;
   if (doc == nullptr) {
     gUnitSystem = static_cast<EUnitSystem>(units);
+    return;
+  }
+  const int kept = doc->unitSystem();
+  if ((kept == 0 || kept == 1) && kept != units) {
+    // A change is not offered: the line would be refused when replayed.
+    AfxMessageBox(ILorimant::UnitSystemKeptText(kept), L"Units", MB_OK | MB_ICONINFORMATION);
     return;
   }
   ILorimant::SetUnitsystem(*doc, units);

@@ -54,5 +54,7 @@ CString UnitSystemJournalLine(int selection);
 // when it has none yet), then the line "xscn.SetUnitSystem QHT_SI" or
 // "xscn.SetUnitSystem QHT_USCS" goes into its journal, so that the command
 // and its replay do the same. Without a document only gUnitSystem changes.
-// What the automation method refuses is thrown before anything is written.
+// A document that has the other unit system keeps it: the refusal is shown
+// ("Units") and nothing is written. What the automation method refuses
+// otherwise is thrown before anything is written.
 void ApplyUnitsChoice(CXSectionAnalysisDoc* doc, int selection);

@@ -91,16 +91,23 @@ TEST_F(AutomationFiles, WriteIgesPassesTheProgramVersion) {
   EXPECT_NE(text.str().find("3H2.0,32,38"), std::string::npos) << text.str().substr(0, 400);
 }
 
-TEST_F(AutomationFiles, SetUnitsystemChangesOnlyTheProgramWideUnits) {
+// A document keeps the unit system it was given: another is refused, the
+// same one again is taken, and the numbers are never converted.
+TEST_F(AutomationFiles, SetUnitsystemKeepsTheDocumentsUnits) {
   doc->setUnitSystem(0);
   iSection();
   const std::vector<double> before = properties();
   const size_t lines = journalLines().size();
-  ASSERT_EQ(invoke(L"SetUnitsystem", {I2(QHT_USCS)}), S_OK);
-  EXPECT_EQ(gUnitSystem, USCS);
+  EXPECT_EQ(invoke(L"SetUnitsystem", {I2(QHT_USCS)}), DISP_E_EXCEPTION);
+  EXPECT_EQ(excep.wCode, 1);
+  EXPECT_EQ(CString(excep.bstrDescription),
+            CString(L"The unit system of this document is already QHT_SI (centimetres): a document keeps the unit "
+                    L"system it was given and its numbers are never converted. Start a new document for the other "
+                    L"unit system."));
+  EXPECT_EQ(gUnitSystem, SI);
   EXPECT_EQ(doc->unitSystem(), 0);
+  EXPECT_EQ(invoke(L"SetUnitsystem", {I2(QHT_SI)}), S_OK);
   EXPECT_EQ(journalLines().size(), lines);
-  // The model's numbers are not converted.
   EXPECT_EQ(properties(), before);
 }
 

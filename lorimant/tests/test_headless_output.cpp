@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/model/CLog.h"
 
@@ -45,10 +46,12 @@ class HeadlessOutput : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Runs the program on macro in folder/work with HOME at folder/home.
-    ProgramRun run(const std::string& macro, const std::string& arguments = "--run m.bas") {
+    // Runs the program on macro (written to folder/work/m.bas) in folder/work,
+    // or in where, with HOME at folder/home.
+    ProgramRun run(const std::string& macro, const std::string& arguments = "--run m.bas", fs::path where = {}) {
         std::ofstream(folder / "work" / "m.bas", std::ios::binary) << macro;
-        const std::string command = "cd '" + (folder / "work").string() + "' && env -u DISPLAY HOME='" +
+        if (where.empty()) where = folder / "work";
+        const std::string command = "cd '" + where.string() + "' && env -u DISPLAY HOME='" +
                                     (folder / "home").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
                                     LORIMANT_PROGRAM + "' " + arguments + " > ../out 2> ../err";
         const int raw = std::system(command.c_str());
@@ -132,6 +135,113 @@ TEST_F(HeadlessOutput, HelpListAndVersion) {
     r = run("", "--help AddRectangel");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Did you mean AddRectangle?"), std::string::npos) << r.err;
+}
+
+// A macro with lines that are not statements runs nothing: every such line
+// is reported with its number and no file is written, the run's journal
+// included.
+TEST_F(HeadlessOutput, SyntaxErrorsStopTheMacroBeforeAnyLineRuns) {
+    const ProgramRun r = run(
+        "xscn.SetUnitSystem QHT_SI\n"
+        "xscn.AddRectangle \"root\",\"plate\",4,2,0,0,0,1,0,1\n"
+        "xscn.FileSave \"first.qhscn\"\n"
+        "xscn.WriteIGES \"first.igs\"\n"
+        "xscn.ComputeGeomSectionProperties\n"
+        "a = xscn.GetValue(SA_Area)\n"
+        "xscn.AddRectangle \"root\",\"R2\",4,\n"
+        "xscn.FileSave \"second.qhscn\"\n"
+        "b = xscn.GetValue(SA_Area\n"
+        "xscn.FileSave \"third.qhscn\"\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("m.bas: nothing was run: 2 lines are not a statement.\n"
+                         "m.bas:7: xscn.AddRectangle \"root\",\"R2\",4,\n  Expected a value.\n"
+                         "m.bas:9: b = xscn.GetValue(SA_Area\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("xscn."), std::string::npos) << r.out;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder / "work")) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"m.bas"});
+    EXPECT_FALSE(fs::exists(folder / "home" / "temp") && !fs::is_empty(folder / "home" / "temp"));
+}
+
+namespace {
+
+// A session as a user leaves it: a database under a relative name with one
+// metal, a plate of that metal, the section saved beside the database.
+const char* const kSession =
+    "xscn.SetUnitSystem QHT_SI\n"
+    "xscn.CreateDatabase \"mat.sqldb\"\n"
+    "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,29000,7.8,1,"
+    "65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,0.002,"
+    "10,10,10,10,10,10,10,10,0.01,0.01\n"
+    "xscn.AddRectangle \"root\",\"plate\",4,2,0,0,0,1,0,1\n"
+    "xscn.ApplyMaterialToAll \"root\",\"steel\"\n"
+    "xscn.FileSave \"section.qhscn\"\n";
+
+}  // namespace
+
+// The journal of a run replays where it was written, twice: the database
+// its CreateDatabase line made is used again, never rebuilt; a macro that
+// would make other rows in it is refused and the rows stay.
+TEST_F(HeadlessOutput, AJournalReplaysTwiceInItsOwnFolder) {
+    // The lines the window's Create New Database and the others write.
+    ProgramRun r = run(kSession);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int pass = 2; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        r = run(kSession);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    r = run("xscn.CreateDatabase \"mat.sqldb\"\nxscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\","
+            "\"SI\",\"S1\",True,1,1,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,"
+            "0.002,0.002,10,10,10,10,10,10,10,10,0.01,0.01\n");
+    EXPECT_EQ(r.status, 1);
+    const std::string file = (fs::canonical(folder / "work") / "mat.sqldb").string();
+    EXPECT_NE(r.err.find("Unable to construct the database: the file \"" + file +
+                         "\" already exists. It is left as it is; ConnectDatabase uses it, or give CreateDatabase a "
+                         "new file. (error 1001)"),
+              std::string::npos)
+        << r.err;
+    // The first run's metal is still there, with its modulus.
+    r = run("xscn.ConnectDatabase \"mat.sqldb\"\nSet m = xscn.FetchMaterial(\"steel\")\ne = m.GetValue(QHT_E)\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\ne = 29000\n"), std::string::npos) << r.out;
+}
+
+// A section whose database has a relative name finds it beside the
+// document from any folder, keeping the name as stored; without the
+// database the section still opens and the run says which one is missing.
+TEST_F(HeadlessOutput, ADocumentOpensFromAnotherFolder) {
+    ASSERT_EQ(run(kSession).status, 0);
+    const std::string work = fs::canonical(folder / "work").string();
+    fs::create_directories(folder / "elsewhere");
+    const std::string open = "xscn.FileOpen \"" + work + "/section.qhscn\"\n";
+    ProgramRun r = run(open + "Set m = xscn.FetchMaterial(\"steel\")\ne = m.GetValue(QHT_E)\n"
+                              "xscn.FileSave \"copy.qhscn\"\n",
+                       "--run ../work/m.bas", folder / "elsewhere");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\ne = 29000\n"), std::string::npos) << r.out;
+    // Stored as it was given: the copy names the same relative file (texts
+    // are stored as UTF-16).
+    const std::string copy = slurp(folder / "elsewhere" / "copy.qhscn");
+    const auto utf16 = [](const std::string& text) {
+        std::string wide;
+        for (char c : text) wide += std::string(1, c) + '\0';
+        return wide;
+    };
+    EXPECT_NE(copy.find(utf16("mat.sqldb")), std::string::npos);
+    EXPECT_EQ(copy.find(utf16(work)), std::string::npos);
+
+    fs::remove(folder / "work" / "mat.sqldb");
+    r = run(open + "xscn.ComputeGeomSectionProperties\na = xscn.GetValue(SA_Area)\n", "--run ../work/m.bas",
+            folder / "elsewhere");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\na = 8\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("The material database \"" + work + "/mat.sqldb\" was not found. The section is open"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("FILE IO ERROR"), std::string::npos) << r.err;
 }
 
 // A second process that takes the same journal name (two runs started in

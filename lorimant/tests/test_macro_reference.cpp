@@ -4,11 +4,14 @@
 // messages, output arguments and full-precision values on a real document.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
@@ -239,6 +242,180 @@ TEST_F(MacroRun, ValuesPrintToFullPrecision) {
   EXPECT_EQ(back, interpreter->Variable(L"a").dblVal);
   EXPECT_NEAR(back, 1.0 / 3.0, 1e-15);
   EXPECT_GE(text.size(), 18u) << text;  // "0." and at least 16 digits
+}
+
+}  // namespace test_macro_reference
+
+namespace test_macro_reference {
+
+namespace {
+
+// One example of the reference: its line and the points its table gives.
+struct DocumentedExample {
+  std::string line;
+  std::vector<std::array<double, 3>> points;  // point number, x, y
+};
+
+double number(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The cells of a table row "| a | b | c |".
+std::vector<std::string> cells(const std::string& row) {
+  std::vector<std::string> out;
+  std::istringstream in(row);
+  std::string cell;
+  std::getline(in, cell, '|');
+  while (std::getline(in, cell, '|')) {
+    const auto first = cell.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    out.push_back(cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+  }
+  return out;
+}
+
+// The examples written as lines of their own in docs/macros.md.
+std::vector<DocumentedExample> documentedExamples() {
+  const std::filesystem::path path =
+      std::filesystem::path(LORIMANT_TEST_DATA).parent_path().parent_path().parent_path() / "docs" / "macros.md";
+  std::ifstream in(path);
+  std::vector<DocumentedExample> examples;
+  bool inPoints = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() > 8 && line.rfind("`xscn.", 0) == 0 && line.back() == '`') {
+      examples.push_back({line.substr(1, line.size() - 2), {}});
+      inPoints = false;
+    } else if (!examples.empty() && line.rfind("| Point | x | y |", 0) == 0) {
+      inPoints = true;
+    } else if (inPoints && line.rfind("| ", 0) == 0) {
+      const std::vector<std::string> c = cells(line);
+      if (c.size() == 3) examples.back().points.push_back({number(c[0]), number(c[1]), number(c[2])});
+    } else if (inPoints && line.rfind("|---", 0) != 0) {
+      inPoints = false;
+    }
+  }
+  return examples;
+}
+
+}  // namespace
+
+// Every example line of the reference runs through the interpreter as it is
+// written, and the shape it builds has the points its table gives.
+TEST_F(MacroRun, EachDocumentedExampleRunsAndPlacesItsPoints) {
+  const std::vector<DocumentedExample> examples = documentedExamples();
+  ASSERT_GE(examples.size(), 17u);  // the nine basic shapes and the nine profiles, the disk without an example
+  for (const DocumentedExample& e : examples) {
+    SCOPED_TRACE(e.line);
+    const JournalRunResult r = run("xscn.ClearAll\n" + e.line + "\nSet s = xscn.FindShape(\"S\")\n");
+    ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
+    for (const auto& p : e.points) {
+      const int k = static_cast<int>(p[0]);
+      const JournalRunResult at = run("s.PointCoord " + std::to_string(k + 1) + ", px, py\n");
+      ASSERT_TRUE(at.ok) << "point " << k << ": " << at.description;
+      EXPECT_NEAR(interpreter->Variable(L"px").dblVal, p[1], 1e-4) << "point " << k;
+      EXPECT_NEAR(interpreter->Variable(L"py").dblVal, p[2], 1e-4) << "point " << k;
+    }
+  }
+}
+
+// The reference's words on what the methods do hold: the qualified help
+// names, the sector chord writes no line, the node limit, the unsymmetric
+// Cozzone solution runs, and a negative G12 is kept as no value.
+TEST_F(MacroRun, TheReferenceSaysWhatTheProgramDoes) {
+  EXPECT_NE(MacroMemberHelpText("Material.SetValue").find("material.SetValue PropertyID, Value"), std::string::npos);
+  EXPECT_EQ(MacroMemberHelpText("material.setvalue"), MacroMemberHelpText("Material.SetValue"));
+  EXPECT_EQ(MacroMemberHelpText("Shape.SetValue"), "");
+  EXPECT_NE(MacroMemberHelpText("MeshShape").find("at most 100000"), std::string::npos);
+
+  const std::size_t before = journalLines().size();
+  ASSERT_TRUE(run("xscn.AddSectorChord \"root\",\"C\",2,2,0,0,0,1,0,1\n").ok);
+  EXPECT_EQ(journalLines().size(), before);
+
+  for (const char* mesh : {"xscn.MeshShape \"C\",TRIANGLE_3NODES,100001,0.1,0.1\n",
+                           "xscn.MeshSubSection \"root\",TRIANGLE_3NODES,100001,0.1,0.1\n"}) {
+    const JournalRunResult r = run(mesh);
+    EXPECT_EQ(r.description, "The number of nodes must lie between 0 and 100000 (error 1001)") << mesh;
+  }
+
+  // A database metal with G12 -1 keeps it; a section of two materials
+  // then names the shape whose material has none. Material.Commit alone
+  // derives G from E and nu.
+  const std::string metal =
+      "\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"USCS\",\"S1\",True,10000,10000,0.28,1,60,60,50,50,50,50,60,60,40,40,"
+      "0.3,%G%,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,0.002,10,10,10,10,10,10,10,10,0.05,0.05\n";
+  auto withG = [&](const char* name, const char* g) {
+    std::string line = "xscn.AddMaterialDef \"" + std::string(name) + "\"," + metal;
+    line.replace(line.find("%G%"), 3, g);
+    return line;
+  };
+  const JournalRunResult built = run("xscn.ClearAll\nxscn.CreateDatabase \"" + (root_ / "g.sqldb").string() + "\"\n" +
+                                     withG("hard", "3846") + withG("soft", "-1") +
+                                     "xscn.AddRectangle \"root\",\"a\",10,5,0,0,0,1,0,1\n"
+                                     "xscn.AddRectangle \"root\",\"b\",10,5,10,0,0,1,0,1\n"
+                                     "xscn.ApplyMaterial \"a\",\"hard\"\nxscn.ApplyMaterial \"b\",\"soft\"\n"
+                                     "Set m = xscn.FetchMaterial(\"soft\")\ng = m.GetValue(QHT_G)\n");
+  ASSERT_TRUE(built.ok) << built.lineNumber << ": " << built.description;
+  EXPECT_EQ(interpreter->Variable(L"g").dblVal, -1.0);
+  EXPECT_EQ(run("xscn.ComputeGeomSectionProperties\n").description,
+            "No material defined: the material \"soft\" of the shape \"b\" has no shear modulus (G12). (error 1)");
+  const JournalRunResult derived = run(
+      "Set n = xscn.AddMaterial()\nn.SetValue QHT_NAME, \"derived\"\nn.SetValue QHT_E, 29000\n"
+      "n.SetValue QHT_NU, 0.3\nn.SetValue QHT_G, -1\nn.Commit\nSet f = xscn.FetchMaterial(\"derived\")\n"
+      "g = f.GetValue(QHT_G)\n");
+  ASSERT_TRUE(derived.ok) << derived.lineNumber << ": " << derived.description;
+  EXPECT_DOUBLE_EQ(interpreter->Variable(L"g").dblVal, 29000 / (2 * 1.3));
+
+  // The unsymmetric Cozzone solution runs: the plate of one material,
+  // meshed, with the neutral axis at mid-depth.
+  const JournalRunResult cozzone = run("xscn.DeleteShape \"b\"\nxscn.MeshShape \"a\",TRIANGLE_3NODES,2000,0.1,0.5\n"
+                                       "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
+  EXPECT_TRUE(cozzone.ok) << cozzone.lineNumber << ": " << cozzone.description;
+  EXPECT_TRUE(journalled("xscn.ComputeCozzoneUnsymmetricMethod 2.5,0.01"));
+}
+
+// Each refusal says what is wrong: the established text first, then what it
+// lacked (the file and why, the name, the parameter).
+TEST_F(MacroRun, RefusalsSayWhatIsWrong) {
+  solid(root(), L"a", 0, 0, 4, 2);
+  const std::string missing = (root_ / "missing").string();
+  const struct {
+    std::string line;
+    std::string description;
+  } cases[] = {
+      {"v = xscn.BendingAnalysisResult(\"nope\", BA_MomentAboutXAxis)",
+       "Load condition does not exist does not exist. There is no load condition \"nope\" in the current "
+       "sub-section \"root\". (error 1)"},
+      {"v = xscn.GetFileSectionValue(\"never\", SA_Area)",
+       "Checks FAILED,  Results do not match the inputs within tolerance. No set of section properties named "
+       "\"never\" has been read in: ReadSectionProperties reads one. (error 1001)"},
+      {"xscn.ReadIGES \"" + missing + ".igs\"",
+       "Can't open IGES file \"" + missing + ".igs\": No such file or directory. (error 1)"},
+      {"xscn.ReadSectionProperties \"" + missing + ".xml\"",
+       "Error creating file reader: cannot open \"" + missing + ".xml\": No such file or directory. (error 1)"},
+      {"xscn.AddFormedL \"root\",\"F\",10,-0.1,8,0.5,90,0,1,0,0,0",
+       "Inconsistent geometry, check leg lengths: thickness is -0.1, and it must be greater than zero. (error 1)"},
+      {"xscn.AddExtrudedL \"root\",\"L\",10,-1,8,1.2,0.5,90,0,1,0,0,0,0",
+       "All lengths must be greater than zero: webThickness is -1, and it must be greater than zero. (error 1)"},
+      {"xscn.AddIBeam \"root\",\"I\",20,1,5,1.5,10,1.5,0,0.5,90,5,1.5,10,1.5,0.5,0.5,90,0,1,0,0,0,0,0",
+       "Invalid radius: lowerLeftFilletRadius is 0, and it must be greater than zero. (error 1)"},
+      {"xscn.AddIBeam \"root\",\"I\",20,1,5,1.5,10,1.5,0.001,1,90,5,1.5,10,1.5,1,1,90,0,1,0,0,0,0,0",
+       "Union operation failed: the pieces of the profile did not unite. Its smallest radius is "
+       "lowerLeftFilletRadius (0.001); a radius much smaller than the profile's other dimensions keeps the pieces "
+       "from uniting, so give it a larger value. (error 1)"},
+      {"xscn.SetUnitSystem QHT_SI",
+       "The unit system of this document is already QHT_USCS (inches): a document keeps the unit system it was "
+       "given and its numbers are never converted. Start a new document for the other unit system. (error 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const JournalRunResult r = run(c.line + "\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.description, c.description);
+  }
+  EXPECT_EQ(model()->findShape(CString(L"F")), nullptr);
+  EXPECT_EQ(model()->findShape(CString(L"I")), nullptr);
 }
 
 }  // namespace test_macro_reference

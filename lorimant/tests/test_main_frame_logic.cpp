@@ -7,11 +7,13 @@
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/CWindowsForm.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_document_support.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 #include "platform/ole/COleDispatchException.h"
 #include "platform/tests/TempConfigHome.h"
@@ -74,11 +76,17 @@ TEST_F(UnitsCommand, JournalsTheChoiceAndTheReplayEndsTheSame) {
     journal = doc.journal()->path();
     EXPECT_EQ(lines(journal).back(), "xscn.SetUnitSystem QHT_USCS");
 
-    // A second choice changes the program's system; the document keeps its own.
+    // The document keeps its system: another choice is refused and shown,
+    // the same one again is taken.
+    Hooks::clearRecords();
+    const std::size_t written = lines(journal).size();
     ApplyUnitsChoice(&doc, 0);
-    EXPECT_EQ(gUnitSystem, SI);
+    EXPECT_EQ(gUnitSystem, USCS);
     EXPECT_EQ(doc.unitSystem(), 1);
-    EXPECT_EQ(lines(journal).back(), "xscn.SetUnitSystem QHT_SI");
+    EXPECT_EQ(lines(journal).size(), written);
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"Units"));
+    EXPECT_EQ(Hooks::messageBoxes()[0].text, ILorimant::UnitSystemKeptText(1));
     ApplyUnitsChoice(&doc, 7);  // any other choice is US customary
     EXPECT_EQ(lines(journal).back(), "xscn.SetUnitSystem QHT_USCS");
   }

@@ -2,6 +2,7 @@
 // the menu rules over the selection, the click and drag rules, and each
 // command's messages, journal lines and model changes; the journal the
 // commands wrote replays to the same section.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -683,6 +684,71 @@ TEST_F(SectionTree, TheJournalReplaysToTheSameSection) {
   ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
   EXPECT_EQ(replayed, built);
   EXPECT_EQ(replayedCurrent, current);
+}
+
+// Each tree command is one undo step in the window and in its replay:
+// Undo and Redo in the journal come back to the section the window showed.
+TEST_F(SectionTree, UndoAndRedoReplayToTheSectionTheWindowShowed) {
+  const std::string setup = std::string(kSection) + "xscn.DeleteMeshes\n";
+  ASSERT_NO_FATAL_FAILURE(run(setup));
+  newLines();
+  newMessages();
+  host.answers = {CString(L"Ribs")};
+  tree.OnCommand(TC::CreateSubSection);
+  tree.Drop(row(L"C:RECTANGLE"), row(L"Ribs"));       // ChangeShapeParent
+  tree.Click(row(L"A:RECTANGLE"));
+  tree.OnCommand(TC::CopySectionObject);
+  tree.OnCommand(TC::PasteSectionObject);             // CopyPasteShape: A_1
+  tree.Click(row(L"S2"));
+  tree.OnCommand(TC::DeleteSubSection);               // DeleteSubSection
+  tree.Drop(row(L"L1:EXTRUDED_L"), row(L"Ribs"));     // ChangeSubSectionParent
+  view->OnUndo();
+  view->OnUndo();
+  view->OnUndo();                                     // back to C in Ribs only
+  view->OnRedo();                                     // A_1 again
+  tree.RebuildTree();
+  tree.Click(row(L"LC1:UnrestrainedBending"));
+  tree.OnCommand(TC::DeleteLoadCondition);            // DeleteLoad
+  view->OnUndo();                                     // LC1 again
+  tree.RebuildTree();
+  EXPECT_EQ(newMessages(), std::vector<std::string>{});
+  // What the user saw: the steps undone are gone, the others kept.
+  EXPECT_EQ(ownerOf(L"C"), "Ribs");
+  ASSERT_NE(model().findShape(L"A_1"), nullptr);
+  EXPECT_NEAR(model().findShape(L"A_1")->area(), 8.0, 1e-12);
+  ASSERT_NE(sub(L"S2"), nullptr);
+  EXPECT_EQ(sub(L"L1")->parent(), sub(L"root"));
+  EXPECT_NE(sub(L"root")->findLoadCondition(L"LC1"), nullptr);
+  const std::vector<std::string> built = journal_test::describe(model());
+  // The number of steps left to undo tells the check-points apart.
+  int undoable = 0;
+  for (; doc->CanUndo() && undoable < 200; ++undoable) doc->Undo();
+
+  std::string macro = setup;
+  const std::string folder = (root_ / "replay").string();
+  std::filesystem::create_directories(folder);
+  for (std::size_t at = macro.find("%DIR%"); at != std::string::npos; at = macro.find("%DIR%", at))
+    macro.replace(at, 5, folder);
+  const std::vector<std::string> written = newLines();
+  for (const char* line : {"xscn.ChangeShapeParent", "xscn.CopyPasteShape", "xscn.DeleteSubSection",
+                           "xscn.ChangeSubSectionParent", "xscn.Undo", "xscn.Redo", "xscn.DeleteLoad"})
+    EXPECT_NE(std::find_if(written.begin(), written.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }),
+              written.end()) << line;
+  for (const std::string& line : written) macro += line + "\n";
+  std::istringstream in(macro);
+  std::ostringstream out;
+  std::vector<std::string> replayed;
+  bool loadKept = false;
+  int replayedUndoable = 0;
+  const JournalRunResult result = RunMacroHeadless(in, out, nullptr, [&](CXSectionAnalysisDoc& d) {
+    replayed = journal_test::describe(*d.model());
+    loadKept = d.model()->findSubSectionMutable(L"root")->findLoadCondition(L"LC1") != nullptr;
+    for (; d.CanUndo() && replayedUndoable < 200; ++replayedUndoable) d.Undo();
+  });
+  ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
+  EXPECT_EQ(replayed, built);
+  EXPECT_TRUE(loadKept);
+  EXPECT_EQ(replayedUndoable, undoable);
 }
 
 // A copy is of one document's shape: another document's shape of the

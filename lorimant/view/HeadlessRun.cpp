@@ -12,8 +12,16 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
                                   const std::function<void(CXSectionAnalysisDoc&)>& inspect,
                                   HeadlessRunReport* report)
 {
-    JournalRunResult result;
     TakeWrittenFiles();  // files of an earlier run are not this one's
+    // A macro with a line that is not a statement runs nothing: no
+    // document, no journal, no file.
+    const JournalMacro parsed = ParseJournalMacro(macro);
+    if (!parsed.refusal.ok) {
+        if (journalPath != nullptr) journalPath->clear();
+        if (report != nullptr) report->unitSystem = OutputUnitSystemText();
+        return parsed.refusal;
+    }
+    JournalRunResult result;
     {
         CXSectionAnalysisDoc doc;
         doc.hidden = true;
@@ -24,7 +32,7 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
             // The view goes before its document.
             std::unique_ptr<CThickSectionView> view = CThickSectionView::createFor(doc);
             JournalInterpreter interpreter(DocumentAutomationObject(doc), out);
-            result = interpreter.Run(macro);
+            result = interpreter.Run(parsed);
             out.flush();
             if (inspect) inspect(doc);
         }

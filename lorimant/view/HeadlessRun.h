@@ -21,7 +21,9 @@ struct HeadlessRunReport {
     std::string unitSystem;
 };
 
-// Runs macro on a new hidden document and its windowless view, writing each
+// Parses the whole macro first: one with a line that is not a statement is
+// refused (every such line listed) before anything runs or is written.
+// Otherwise runs macro on a new hidden document and its windowless view, writing each
 // statement and assigned value to out. journalPath receives the path of the
 // document's journal (empty when it has none); inspect, when given, sees the
 // document after the run, while it still lives; report, when given,

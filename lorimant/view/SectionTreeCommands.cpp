@@ -132,8 +132,6 @@ void SectionTreeModel::OnDeleteLoadCondition() {
   ClearSelection();
   RebuildTree();
   redraw(*doc);
-  doc->model()->verifySubsections();
-  doc->ModelChanged();
 }
 
 // Neither "root" nor the current sub-section nor one that holds either may
@@ -158,8 +156,6 @@ void SectionTreeModel::OnDeleteSubSection() {
     RebuildTree();
   }
   redraw(*doc);
-  model.verifySubsections();
-  doc->ModelChanged();
 }
 
 void SectionTreeModel::OnRenameSubSection() {
@@ -249,9 +245,6 @@ void SectionTreeModel::OnPasteSectionObject() {
   if (!pasted) return;
   JournalLine(*doc, profile ? L"xscn.CopyPasteSubSection \"%s\",\"%s\",\"%s\"" : L"xscn.CopyPasteShape \"%s\",\"%s\",\"%s\"",
               parent, source, copy);
-  current->refreshDots();
-  model.verifySubsections();
-  doc->ModelChanged();
   redraw(*doc, true);
   RebuildTree();
 }

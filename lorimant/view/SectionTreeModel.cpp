@@ -476,7 +476,6 @@ void SectionTreeModel::Drop(int dragged, int target) {
   const SectionTreeRow parent = *onto;
   if (!moveDropped(*doc, moved, parent)) return;
   m_copiedShape.Empty();
-  doc->ModelChanged();
   if (ActiveSectionView* view = doc->activeView()) view->RebuildAndRedraw();
   RebuildTree();
 }

@@ -57,9 +57,9 @@ void CThickSectionView::DeleteMeshes()
                 if (POSITION pos = m_displayList.Find(record)) deleteActive(pos);
             }
         }
+        // The document's deletion ends with the change routine: one undo step.
         doc->DeleteMeshes();
         RebuildAndRedraw();
-        doc->ModelChanged();
     } catch (const std::exception& e) {
         AfxMessageBox(CString(e.what()), L"Mesh Deletion Failure", MB_ICONSTOP);
     }
