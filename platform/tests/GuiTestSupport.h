@@ -12,8 +12,12 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -57,25 +61,67 @@ inline void Flush()
     }
 }
 
-// Runs pending work and gives the X server time to deliver simulated input.
+// Waits until the X server has handled every request this process sent
+// (simulated input included, which the server turns into events for us)
+// and runs the events it sent back, until nothing is pending.
 inline void Settle()
 {
-    for (int i = 0; i < 6; ++i) {
+    // GDK's own connection, looked up at run time: the tests link wx, not
+    // GDK, whose functions the wx libraries have already loaded.
+    using Display = void*;
+    static const auto defaultDisplay =
+        reinterpret_cast<Display (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<void (*)(Display)>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    for (int round = 0; round < 20; ++round) {
+        if (defaultDisplay != nullptr && sync != nullptr)
+            if (Display display = defaultDisplay())
+                sync(display);
         Flush();
-        wxMilliSleep(15);
+        if (round >= 2 && !wxTheApp->Pending())
+            return;
     }
 }
 
-// Waits (two seconds at most) until simulated input had its effect; the
-// condition's last value.
+// How long a window test waits for a state at most: long enough for a
+// loaded machine, where a state that comes at all comes in well under it.
+constexpr std::chrono::seconds kPatience{30};
+
+// Waits until condition holds (simulated input had its effect, a window
+// showed, a file appeared), running pending work meanwhile, kPatience at
+// most; the condition's last value.
 template <class Condition>
 bool Eventually(Condition condition)
 {
-    for (int i = 0; i < 100 && !condition(); ++i) {
-        Flush();
-        wxMilliSleep(20);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return condition();
+        Settle();
+        wxMilliSleep(5);
     }
-    return condition();
+    return true;
+}
+
+// Asks window's top window to paint itself again and waits until it has
+// (GTK paints on its frame clock, children in the same pass as their top
+// window); no wait when it is not on the screen.
+inline void WaitForPaint(wxWindow& window)
+{
+    // A native control has no paint event of its own: its top window's
+    // client area, painted in the same pass, has.
+    wxWindow& top = *wxGetTopLevelParent(&window);
+    bool painted = false;
+    const auto seen = [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    top.Bind(wxEVT_PAINT, seen);
+    top.Refresh();
+    top.Update();
+    if (top.IsShownOnScreen())
+        Eventually([&painted] { return painted; });
+    top.Unbind(wxEVT_PAINT, seen);
+    Settle();
 }
 
 // Copies window and, over it, every shown window inside it (each has its
@@ -102,13 +148,7 @@ inline std::filesystem::path SaveWindowPng(wxWindow& window, const std::string& 
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     window.Raise();
-    window.Refresh();
-    window.Update();
-    // GTK paints on its frame clock: give it a few frames.
-    for (int i = 0; i < 15; ++i) {
-        Flush();
-        wxMilliSleep(20);
-    }
+    WaitForPaint(window);
     wxBitmap bitmap(window.GetSize(), 24);
     {
         wxMemoryDC memory(bitmap);
