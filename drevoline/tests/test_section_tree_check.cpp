@@ -186,9 +186,10 @@ TEST(SectionTreeLoad, TwoSubSectionsOfOneNameAreRefused) {
 
 namespace {
 
-// Disabled: the tree walks and deletions recurse once per level, so a chain
-// 20000 deep overflows the stack; they need to walk without recursion.
-TEST(SectionTreeLoad, DISABLED_ADeepChainSavesOpensAndIsDeleted) {
+// The tree walks and deletions keep a stack of their own: a chain 20000
+// deep, far past what the call stack holds one frame a level for, saves,
+// opens and is deleted.
+TEST(SectionTreeLoad, ADeepChainSavesOpensAndIsDeleted) {
   const int depth = 20000;
   CXSectionAnalysis m;
   CSubSection* p = m.rootSubSection();

@@ -302,11 +302,7 @@ TEST_F(GuiMaterialDialog, ColourHelpAndCalculator)
         EXPECT_NE(Hooks::messageBoxes()[0].text.Find(L"Shear modulus"), -1);
 
         Click(d, Dlg::IDC_CALCULATOR);
-        for (int i = 0; i < 250 && !fs::exists(marker); ++i) {
-            gui_test::Flush();
-            wxMilliSleep(20);
-        }
-        EXPECT_TRUE(fs::exists(marker));
+        EXPECT_TRUE(gui_test::Eventually([&] { return fs::exists(marker); }));
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
