@@ -21,7 +21,8 @@ endif()
 # The batches of the test executables under dir, one entry per batch: its
 # folder below dir and the sorted list of the files it includes.
 function(test_batches dir out)
-  file(GLOB_RECURSE files ${dir}/*_tests.dir/Unity/unity_*.cxx)
+  file(GLOB_RECURSE files ${dir}/unity_*.cxx)
+  list(FILTER files INCLUDE REGEX "_tests\\.dir/Unity/unity_[^/]*\\.cxx$")
   # The scratch folder lies inside the build folder.
   if(NOT dir STREQUAL SCRATCH_DIR)
     list(FILTER files EXCLUDE REGEX "^${SCRATCH_DIR}/")

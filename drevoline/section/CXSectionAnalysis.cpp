@@ -66,6 +66,12 @@ CXSectionAnalysis::~CXSectionAnalysis() {
 
 void CXSectionAnalysis::clear() {
   deleteGrid();
+  // Every sub-section goes: no shape keeps one as its owner, and each is
+  // deleted apart from the model, so that its destructor has no lists of
+  // the model to search (a search each would make a deep tree's clearing
+  // quadratic).
+  for (POSITION pos = shapes.GetHeadPosition(); pos != nullptr;)
+    shapes.GetNext(pos)->parent = nullptr;
   while (!subSections.empty()) {
     CSubSection* s = subSections.back();
     subSections.pop_back();
@@ -75,7 +81,8 @@ void CXSectionAnalysis::clear() {
       c->parent(nullptr);
     s->children.clear();
     if (s->parent() != nullptr)
-      s->parent()->removeChildSubSection(s);
+      std::erase(s->parent()->children, s);
+    s->scn(nullptr);
     delete s;
   }
 }
@@ -356,6 +363,7 @@ void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
   // one pass, so that each one's destructor finds only the sub-sections
   // that stay, and the meshes named after any of them go in one pass too.
   std::unordered_set<std::wstring> names{std::wstring(n.GetString())};
+  s->scnPrpUTD(false);
   for (CSubSection* c : below) {
     emptySubSection(*c);
     names.insert(std::wstring(c->name().GetString()));
@@ -382,7 +390,6 @@ void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
 }
 
 void CXSectionAnalysis::emptySubSection(CSubSection& s) {
-  s.scnPrpUTD(false);
   const ShapeList own(s.shapeList);
   s.shapeList.RemoveAll();
   POSITION pos = own.GetHeadPosition();

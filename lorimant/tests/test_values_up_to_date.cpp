@@ -13,6 +13,8 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/automation/MaterialAssignment.h"
+#include "lorimant/automation/MaterialRecord.h"
+#include "platform/sqldb/CSQLDatabase.h"
 #include "test_automation_analyses_support.h"
 #include "test_journal_replay.h"
 
@@ -149,16 +151,24 @@ TEST_F(UpToDate, AMaterialGivenToASubSectionMakesTheValuesOutOfDateByEveryRoute)
     const wchar_t* method;
     bool objectBeforeMaterial;  // SetMaterial names the sub-section as its object
   } routes[] = {{L"SetMaterialOnSubSection", false}, {L"ApplyMaterialToSubSection", false}, {L"SetMaterial", true}};
+  // The routes take the material from the connected database.
+  const fs::path database = root_ / "materials.sqldb";
+  ok(L"CreateDatabase", {COleVariant(CString(database.c_str()))});
+  {
+    MaterialRecord stiffer;
+    stiffer.metal = *alloy();
+    stiffer.metal.name = L"stiffer";
+    stiffer.metal.E(3 * metal->E());
+    CSQLDatabase db(database.wstring());
+    db.connect();
+    ASSERT_TRUE(stiffer.write(db, false));
+  }
   for (const auto& route : routes) {
     SCOPED_TRACE(CString(route.method).ToUtf8());
     ok(L"ClearAll", {});
-    ok(L"CreateSubSection", {COleVariant(L"root"), COleVariant(L"R")});
+    ok(L"CreateSubSection", {COleVariant(L"R"), COleVariant(L"root")});
     solid(root(), L"left", 0, 0, 4, 2);
     solid(model()->findSubSectionMutable(L"R"), L"right", 4, 0, 4, 2);
-    std::shared_ptr<CMetal> stiffer = alloy();
-    stiffer->name = L"stiffer";
-    stiffer->E(3 * metal->E());
-    model()->materials.AddTail(stiffer);
     ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
     ASSERT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), 4.0, 1e-12);
 
