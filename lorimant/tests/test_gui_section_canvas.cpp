@@ -42,7 +42,8 @@ class RecordingCanvas : public SectionCanvas {
 };
 
 // Runs the pending events for ms milliseconds: only where a test must let
-// a timer's full interval pass (one that must not fire into a closed view).
+// time pass as such (a timer that must not fire into a closed view, the
+// pointer resting on one shape before it moves to the next).
 void Wait(int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
@@ -221,9 +222,12 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
 
 TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   sim.MouseMove(onScreen(6.5, 1.5));
-  gui_test::Settle();
+  Wait(50);
   sim.MouseMove(onScreen(2, 1));
-  ASSERT_TRUE(gui_test::Eventually([&] { return view->tooltipShown(); }));
+  // (The pointer passed over "b": its tooltip may show on the way.)
+  ASSERT_TRUE(gui_test::Eventually([&] {
+    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
+  }));
   EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:a  matl:steel");
   EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_section_canvas").empty());
   // The next move hides it (to where no later hover finds anything).

@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -102,25 +103,38 @@ bool Eventually(Condition condition)
     return true;
 }
 
-// Asks window's top window to paint itself again and waits until it has
-// (GTK paints on its frame clock, children in the same pass as their top
-// window); no wait when it is not on the screen.
+// Counts the paint events of the windows inside one top window.
+class PaintCounter : public wxEventFilter {
+public:
+    explicit PaintCounter(wxWindow& top) : m_top(top) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w != nullptr && wxGetTopLevelParent(w) == &m_top)
+                ++m_count;
+        return Event_Skip;
+    }
+    int count() const { return m_count; }
+
+private:
+    wxWindow& m_top;
+    int m_count = 0;
+};
+
+// Asks window's top window to paint itself again and waits until it has:
+// GTK paints on its frame clock, every window inside the top window in one
+// pass. Two passes, so that what the first laid out (a page just shown)
+// is painted too. No wait when the window is not on the screen.
 inline void WaitForPaint(wxWindow& window)
 {
-    // A native control has no paint event of its own: its top window's
-    // client area, painted in the same pass, has.
     wxWindow& top = *wxGetTopLevelParent(&window);
-    bool painted = false;
-    const auto seen = [&painted](wxPaintEvent& event) {
-        painted = true;
-        event.Skip();
-    };
-    top.Bind(wxEVT_PAINT, seen);
-    top.Refresh();
-    top.Update();
-    if (top.IsShownOnScreen())
-        Eventually([&painted] { return painted; });
-    top.Unbind(wxEVT_PAINT, seen);
+    for (int pass = 0; pass < 2 && top.IsShownOnScreen(); ++pass) {
+        Settle();
+        PaintCounter painted(top);
+        top.Refresh();
+        Eventually([&painted] { return painted.count() > 0; });
+    }
     Settle();
 }
 
