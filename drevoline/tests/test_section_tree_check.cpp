@@ -193,10 +193,17 @@ TEST(SectionTreeLoad, ADeepChainSavesOpensAndIsDeleted) {
   const int depth = 20000;
   CXSectionAnalysis m;
   CSubSection* p = m.rootSubSection();
+  // Linked directly: adding a child marks every sub-section above it out
+  // of date, one step a level, which would make building the chain the
+  // test's cost.
   for (int i = 0; i < depth; ++i) {
     CString n;
     n.Format(L"S%d", i);
-    p = child(m, p, n.GetString());
+    auto* s = new CSubSection(&m, p);
+    s->name(n);
+    p->children.push_back(s);
+    m.subSections.push_back(s);
+    p = s;
   }
   const Bytes stored = test_support::stored([&](CArchive& ar) { m.write(ar); });
   CXSectionAnalysis loaded;
