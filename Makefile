@@ -21,6 +21,8 @@ test-build: deps
 
 # After the build: every header from outside the tree must come from a
 # package that tools/install-deps installs (the build's records say which).
+# Each shard of window tests starts an X display of its own; the one around
+# ctest serves any other test that opens a display.
 test: test-build
 	@tools/check-deps $(TESTDIR)
 	@cd $(TESTDIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \

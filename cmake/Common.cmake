@@ -41,14 +41,15 @@ function(lorimant_sources out)
 endfunction()
 
 # Builds the GoogleTest executable of one library from tests/*.cpp and
-# registers it with CTest: the Gui* suites as one test (label "gui"), the
-# Interop* suites as one (label "interop") and all others in
-# LORIMANT_TEST_SHARDS shards (label "unit"). Whole shards rather than one
+# registers it with CTest: the Gui* suites in LORIMANT_GUI_SHARDS shards
+# (label "gui"), the Interop* suites as one (label "interop") and all others
+# in LORIMANT_TEST_SHARDS shards (label "unit"). Whole shards rather than one
 # process per test: starting a sanitized process costs far more than most
 # tests do, and one process per test made the run twenty times longer.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
 set(LORIMANT_UNITY_BATCH 8 CACHE STRING "Test files per batch")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
+set(LORIMANT_GUI_SHARDS 2 CACHE STRING "Processes each test executable's window tests are split over")
 function(lorimant_tests name)
   if(NOT LORIMANT_TESTS)
     return()
@@ -67,9 +68,21 @@ function(lorimant_tests name)
   # clash cannot pass unseen.
   # Besides the using-directives, the short point name P (Pt): the tests
   # make it a type in some files and a function in others.
+  # A speed test checks a fast path against a plain scan in its own code
+  # over many inputs: in the sanitizer build it keeps -O1 (unoptimised, that
+  # scan would make the run the cost), and a file with options of its own
+  # compiles alone. It compiles alone in every configuration, so that the
+  # batches are the same in all of them and the test build compiles each
+  # batch any configuration makes (the test_batches entry checks this).
+  set(speed_tests ${test_sources})
+  list(FILTER speed_tests INCLUDE REGEX "speed[^/]*\\.cpp$")
   if(LORIMANT_UNITY_TESTS)
     set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
     lorimant_unity_batches(${name} ${test_sources})
+    if(speed_tests)
+      set_source_files_properties(${speed_tests} TARGET_DIRECTORY ${name}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endif()
   # Test code itself runs little: compiled without optimisation it builds
   # in about half the time, while the libraries under test keep -O1. The
@@ -78,10 +91,6 @@ function(lorimant_tests name)
     target_compile_options(${name} PRIVATE -O0)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/test_build_flags.cpp
         PROPERTIES COMPILE_OPTIONS -O1)
-    # A speed test checks a fast path against a plain scan in its own code
-    # over many inputs: unoptimised, that scan would make the run the cost.
-    set(speed_tests ${test_sources})
-    list(FILTER speed_tests INCLUDE REGEX "speed[^/]*\\.cpp$")
     if(speed_tests)
       set_source_files_properties(${speed_tests} PROPERTIES COMPILE_OPTIONS -O1)
     endif()
@@ -96,35 +105,58 @@ function(lorimant_tests name)
     set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
-  add_test(NAME ${name}.gui COMMAND ${name} --gtest_filter=Gui*)
   add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=Interop*)
   set_tests_properties(${name}.interop PROPERTIES LABELS interop TIMEOUT 900 ENVIRONMENT "${env}")
-  # The window tests share one X display: no two executables' window tests
-  # run at once. Tests without windows may run beside them; the main
-  # program's window tests take minutes, and a second core left idle that
-  # long made the whole run a quarter longer.
-  set_tests_properties(${name}.gui PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT "${env}"
-                       RESOURCE_LOCK x_display)
+  # The window tests in LORIMANT_GUI_SHARDS shards as well, each on an X
+  # display of its own (xvfb-run -a picks a free one), so that shards of
+  # any executables run side by side and none waits for a shared display.
+  # An executable without window tests gets no such entries.
+  set(gui_suites)
+  foreach(source ${test_sources})
+    file(STRINGS ${source} found REGEX "^TEST(_F|_P)?\\(Gui" LIMIT_COUNT 1)
+    list(APPEND gui_suites ${found})
+  endforeach()
+  if(NOT gui_suites)
+    return()
+  endif()
+  math(EXPR last "${LORIMANT_GUI_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}.gui.${i}
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=Gui*)
+    set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT
+        "${env};GTEST_TOTAL_SHARDS=${LORIMANT_GUI_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # Registers tests of the executable name that are kept disabled because
 # they show a limit of the program at magnitudes or budgets users do not
 # reach (each test's comment says which): each runs as its own CTest entry
-# with --gtest_also_run_disabled_tests and is expected to fail, so that a
-# change of behaviour shows (the limit lifted, or a test renamed so that
-# the filter finds nothing, both turn the entry red).
+# with --gtest_also_run_disabled_tests and must fail the way its limit
+# makes it fail. The arguments come in pairs: the test's full name and a
+# regular expression of the failure it expects. The entry passes only when
+# the output holds that failure and GoogleTest's summary of one failed
+# test, so that a crash, another failure, the limit lifted or a renamed
+# test (the filter then finds nothing) all turn it red.
 function(lorimant_limit_tests name)
   if(NOT LORIMANT_TESTS)
     return()
   endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp;LP_NUM_THREADS=0")
-  foreach(test ${ARGN})
+  set(args ${ARGN})
+  list(LENGTH args count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "lorimant_limit_tests(${name}): a test without its expected failure")
+  endif()
+  while(args)
+    list(POP_FRONT args test expected)
     string(REGEX REPLACE "^.*\\.DISABLED_" "" short ${test})
     add_test(NAME ${name}.limit.${short}
              COMMAND ${name} --gtest_also_run_disabled_tests --gtest_filter=${test})
-    set_tests_properties(${name}.limit.${short} PROPERTIES LABELS limit WILL_FAIL TRUE TIMEOUT 300
-                         ENVIRONMENT "${env}")
-  endforeach()
+    string(REPLACE "." "\\." listed "${test}")
+    set_tests_properties(${name}.limit.${short} PROPERTIES LABELS limit TIMEOUT 300 ENVIRONMENT "${env}"
+        PASS_REGULAR_EXPRESSION "${expected}.*\\[  FAILED  \\] ${listed}.*1 FAILED TEST")
+  endwhile()
 endfunction()
 
 # Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
@@ -174,6 +206,23 @@ function(lorimant_unity_library target)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   set(unity_key_regex "^using namespace [A-Za-z_:]+")
   lorimant_unity_batches(${target} ${sources})
+endfunction()
+
+# Registers the entry test_batches: the default configuration (Release,
+# tests on) is configured in a scratch folder of this build and its test
+# batches must be the ones this build compiles, file for file. A clash of
+# two files' helpers in a batch that only another configuration makes
+# would otherwise pass every run of the test build unseen; configuring
+# costs seconds where building a second configuration costs many minutes.
+function(lorimant_batch_check)
+  if(NOT LORIMANT_TESTS OR NOT LORIMANT_UNITY_TESTS)
+    return()
+  endif()
+  add_test(NAME test_batches COMMAND ${CMAKE_COMMAND}
+           -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+           -DSCRATCH_DIR=${PROJECT_BINARY_DIR}/default-configuration
+           -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestBatches.cmake)
+  set_tests_properties(test_batches PROPERTIES LABELS unit TIMEOUT 300)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)

@@ -484,7 +484,7 @@ TEST_F(BsplineCurve, RecordsWithoutControlPointsAreRefused)
         std::string thrown;
         const auto usage = allocation_probe::measure([&] { thrown = thrownText([&] { load(target, c.bytes); }); });
         EXPECT_EQ(thrown, "Bad spline\n") << c.what;
-        EXPECT_LT(usage.seconds, 2.0) << c.what;
+        // Their time is a row of make bench (bench_refusal_limits.cpp).
         if (usage.measured) {
             EXPECT_LT(usage.largestRequest, 1u << 20) << c.what;
         }

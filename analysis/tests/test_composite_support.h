@@ -19,6 +19,13 @@ inline Pt P(double x, double y)
     return Pt(x, y, 0.0);
 }
 
+// The unit vector at the given angle (degrees, counter-clockwise from +x).
+inline Pt direction(double degrees)
+{
+    const double a = 3.141592653589793 * degrees / 180.0;
+    return Pt(std::cos(a), std::sin(a), 0.0);
+}
+
 // A new straight arc from a to b (knots 0 .. |b - a|).
 inline Bspline* line(Pt a, Pt b)
 {

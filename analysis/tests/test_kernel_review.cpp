@@ -31,6 +31,7 @@ namespace {
 
 using composite_test::P;
 using composite_test::Pt;
+using composite_test::direction;
 
 // ---- span search -----------------------------------------------------------
 
@@ -398,12 +399,6 @@ TEST(KernelReviewCrossings, PolylineArcsKeepTheFirstOfEveryCrowd)
 }
 
 // ---- inside(p) of straight chains -------------------------------------------
-
-Pt direction(double degrees)
-{
-    const double a = 3.141592653589793 * degrees / 180.0;
-    return Pt(std::cos(a), std::sin(a), 0.0);
-}
 
 // Corners of the chain as the general inside test takes them.
 std::vector<Pt> cornersOf(const CCompositeCurve& c)

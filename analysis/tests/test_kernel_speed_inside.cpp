@@ -22,18 +22,13 @@ namespace {
 
 using composite_test::P;
 using composite_test::Pt;
+using composite_test::direction;
 
 // ---- inside(p) of a straight chain as the scan over every leg did it ----
 
 struct Leg {
     Pt S, E;
 };
-
-Pt direction(double degrees)
-{
-    const double a = 3.141592653589793 * degrees / 180.0;
-    return Pt(std::cos(a), std::sin(a), 0.0);
-}
 
 bool onLeg(const Leg& leg, const Pt& p)
 {

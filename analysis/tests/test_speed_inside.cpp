@@ -17,6 +17,7 @@ namespace {
 
 using composite_test::P;
 using composite_test::Pt;
+using composite_test::direction;
 using PointList = CList<Point<double>*>;
 
 // ---- inside(p) as it first was: every probe counted over every arc ----
@@ -25,7 +26,7 @@ struct Box {
     double x0, y0, x1, y1;
 };
 
-Box boxOf(const Bspline* arc)
+Box controlBox(const Bspline* arc)
 {
     Box b{arc->cpts(0).x, arc->cpts(0).y, arc->cpts(0).x, arc->cpts(0).y};
     for (const Pt& p : arc->controlPoints()) {
@@ -46,12 +47,12 @@ bool apart(const Box& a, const Box& b)
 int countByList(const CCompositeCurve& c, Pt a, Pt b)
 {
     Bspline probe(&a, &b, false);
-    const Box bp = boxOf(&probe);
+    const Box bp = controlBox(&probe);
     PointList list(10);
     POSITION pos = c.arcs().GetHeadPosition();
     while (pos) {
         const Bspline* arc = c.arcs().GetNext(pos);
-        if (apart(boxOf(arc), bp))
+        if (apart(controlBox(arc), bp))
             continue;
         PointList* found = arc->intersection(&probe);
         while (found && !found->IsEmpty()) {
@@ -71,12 +72,6 @@ int countByList(const CCompositeCurve& c, Pt a, Pt b)
     while (!list.IsEmpty())
         delete list.RemoveHead();
     return n;
-}
-
-Pt direction(double degrees)
-{
-    const double a = 3.141592653589793 * degrees / 180.0;
-    return Pt(std::cos(a), std::sin(a), 0.0);
 }
 
 bool clear(const std::vector<Pt>& corners, const Pt& q, const Pt& u)
@@ -132,7 +127,7 @@ bool insideByProbes(const CCompositeCurve& c, const Pt& p)
 
 // A closed random star polygon about (0.5, 0.5) with some axis-parallel
 // edges and a few corners on one height.
-std::vector<Pt> starPolygon(std::mt19937& rng, int n)
+std::vector<Pt> steppedStarPolygon(std::mt19937& rng, int n)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<Pt> pts;
@@ -151,7 +146,7 @@ std::vector<Pt> starPolygon(std::mt19937& rng, int n)
 int compareOnStar(std::mt19937& rng, double scale, double shift, int count)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<Pt> pts = starPolygon(rng, 16);
+    std::vector<Pt> pts = steppedStarPolygon(rng, 16);
     for (Pt& q : pts)
         q = P(q.x * scale + shift, q.y * scale + shift);
     auto c = composite_test::polyline(pts);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
@@ -144,19 +145,34 @@ void CSubSection::removeShape(CShapeAnalysis* s) { removeChildShape(s); }
 void CSubSection::removeSubsectionShape(CString, CShapeAnalysis* s) { removeChildShape(s); }
 
 void CSubSection::removeShapeFromLists(CShapeAnalysis* s) {
-  if (unionShapes != nullptr && removeFrom(*unionShapes, s))
-    scnPrpUTD(false);
-  removeChildShape(s);
-  for (CSubSection* c : children)
-    c->removeShapeFromLists(s);
+  for (CSubSection* each : subtree()) {
+    if (each->unionShapes != nullptr && removeFrom(*each->unionShapes, s))
+      each->scnPrpUTD(false);
+    each->removeChildShape(s);
+  }
 }
 
 void CSubSection::removeShapeSubsectionReferences(CString) {
-  POSITION pos = shapeList.GetHeadPosition();
-  while (pos)
-    shapeList.GetNext(pos)->parent = nullptr;
-  for (CSubSection* c : children)
-    c->removeShapeSubsectionReferences(CString());
+  for (CSubSection* each : subtree()) {
+    POSITION pos = each->shapeList.GetHeadPosition();
+    while (pos)
+      each->shapeList.GetNext(pos)->parent = nullptr;
+  }
+}
+
+std::vector<CSubSection*> CSubSection::subtree() {
+  // A stack of its own: a tree thousands deep must not exhaust the call stack.
+  std::vector<CSubSection*> out;
+  std::vector<CSubSection*> pending{this};
+  while (!pending.empty()) {
+    CSubSection* s = pending.back();
+    pending.pop_back();
+    out.push_back(s);
+    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c)
+      if (*c != nullptr)
+        pending.push_back(*c);
+  }
+  return out;
 }
 
 void CSubSection::removeShape(CList<DspRecord*, DspRecord*>* records, CShapeAnalysis* s) const {
@@ -258,15 +274,23 @@ std::unique_ptr<ShapeList> CSubSection::getShapes() const {
 }
 
 void CSubSection::getSubSectionShapes(ShapeList* out) const {
-  if (unionShapes != nullptr && !unionShapes->IsEmpty()) {
-    out->AddTail(unionShapes);
-    return;
-  }
-  out->AddTail(&shapeList);
-  for (const CSubSection* c : children) {
-    if (c == nullptr)
-      throw std::logic_error("Child object not found.");
-    c->getSubSectionShapes(out);
+  // Depth first, each sub-section before its children and those in order,
+  // with a stack of its own: a tree thousands deep must not exhaust the
+  // call stack.
+  std::vector<const CSubSection*> pending{this};
+  while (!pending.empty()) {
+    const CSubSection* s = pending.back();
+    pending.pop_back();
+    if (s->unionShapes != nullptr && !s->unionShapes->IsEmpty()) {
+      out->AddTail(s->unionShapes);
+      continue;
+    }
+    out->AddTail(&s->shapeList);
+    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
+      if (*c == nullptr)
+        throw std::logic_error("Child object not found.");
+      pending.push_back(*c);
+    }
   }
 }
 

@@ -218,6 +218,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
 
   // ---- accessors ----
   CSubSection* parent() const { return m_parent; }
+  // This sub-section and every one below it, each before its children and
+  // those in order.
+  std::vector<CSubSection*> subtree();
   void parent(CSubSection* p) { m_parent = p; }
   CXSectionAnalysis* scn() const { return m_model; }
   void scn(CXSectionAnalysis* model) { m_model = model; }
@@ -333,7 +336,8 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   std::unique_ptr<std::vector<CDot*>> getShapeDots(CShapeAnalysis* s) const;
   // Deletes every dot of s.
   void removeShapeDots(CShapeAnalysis* s);
-  // Deletes every shape dot, then lets every shape of the subtree add its dots.
+  // Deletes every shape dot, then lets every shape of the subtree add its
+  // dots; when that fails (no unique ids left) the old dots stay.
   void refreshDots();
   void translateShapeDots(CShapeAnalysis* s, Point<double>* d);
   void mirrorShapeDots(CShapeAnalysis* s, Point<double>* a, Point<double>* n);

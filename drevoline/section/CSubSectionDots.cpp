@@ -65,13 +65,23 @@ void CSubSection::removeShapeDots(CShapeAnalysis* s) {
 }
 
 void CSubSection::refreshDots() {
-  for (CDot* d : dots)
-    delete d;
+  // All or nothing: a refresh that fails (the unique ids ran out) leaves
+  // the dots as they were.
+  auto old = std::move(dots);
   dots.clear();
-  std::unique_ptr<ShapeList> all = getShapesRecursive();
-  POSITION pos = all->GetHeadPosition();
-  while (pos)
-    all->GetNext(pos)->addDots(this);
+  try {
+    std::unique_ptr<ShapeList> all = getShapesRecursive();
+    POSITION pos = all->GetHeadPosition();
+    while (pos)
+      all->GetNext(pos)->addDots(this);
+  } catch (...) {
+    for (CDot* d : dots)
+      delete d;
+    dots = std::move(old);
+    throw;
+  }
+  for (CDot* d : old)
+    delete d;
 }
 
 void CSubSection::translateShapeDots(CShapeAnalysis* s, Point<double>* d) {

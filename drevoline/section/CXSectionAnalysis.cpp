@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
+#include "drevoline/mesh/CMesh.h"
 
 CXSectionAnalysis* vAveVAvezeze = nullptr;
 CXSectionAnalysis* gDeletingScn = nullptr;
@@ -62,6 +66,12 @@ CXSectionAnalysis::~CXSectionAnalysis() {
 
 void CXSectionAnalysis::clear() {
   deleteGrid();
+  // Every sub-section goes: no shape keeps one as its owner, and each is
+  // deleted apart from the model, so that its destructor has no lists of
+  // the model to search (a search each would make a deep tree's clearing
+  // quadratic).
+  for (POSITION pos = shapes.GetHeadPosition(); pos != nullptr;)
+    shapes.GetNext(pos)->parent = nullptr;
   while (!subSections.empty()) {
     CSubSection* s = subSections.back();
     subSections.pop_back();
@@ -71,7 +81,8 @@ void CXSectionAnalysis::clear() {
       c->parent(nullptr);
     s->children.clear();
     if (s->parent() != nullptr)
-      s->parent()->removeChildSubSection(s);
+      std::erase(s->parent()->children, s);
+    s->scn(nullptr);
     delete s;
   }
 }
@@ -318,38 +329,76 @@ void CXSectionAnalysis::removeShapeReferences(CShapeAnalysis* shape) {
 }
 
 void CXSectionAnalysis::removeSubsectionReferences(CString n) {
+  // The sub-section findSubSection gives for the name leaves the lists by
+  // identity: another of the same name keeps its places.
+  CSubSection* gone = findSubSectionMutable(n);
+  if (gone == nullptr)
+    return;
   for (CSubSection* s : subSections)
-    std::erase_if(s->children, [&](const CSubSection* c) { return c->name() == n; });
-  auto it = std::find_if(subSections.begin(), subSections.end(), [&](const CSubSection* s) { return s->name() == n; });
-  if (it != subSections.end())
-    subSections.erase(it);
+    std::erase(s->children, gone);
+  std::erase(subSections, gone);
 }
 
 void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
   CSubSection* s = findSubSectionMutable(n);
   if (s == nullptr)
     return;
-  const std::deque<CSubSection*> kids = s->children;
-  for (CSubSection* c : kids) {
-    CString childName = c->name();
-    deleteSubSectionAndChildShapes(childName);
-    removeSubsectionReferences(childName);
+  // Every sub-section below s, each after its children, walked with a
+  // stack of its own: a chain thousands deep must not exhaust the call
+  // stack.
+  std::vector<CSubSection*> below;
+  std::vector<std::pair<CSubSection*, std::size_t>> path{{s, 0}};
+  while (!path.empty()) {
+    CSubSection* node = path.back().first;
+    const std::size_t next = path.back().second++;
+    if (next < node->children.size()) {
+      path.push_back({node->children[next], 0});
+      continue;
+    }
+    if (node != s)
+      below.push_back(node);
+    path.pop_back();
+  }
+  // Their shapes and unions go first, then they leave the model's lists in
+  // one pass, so that each one's destructor finds only the sub-sections
+  // that stay, and the meshes named after any of them go in one pass too.
+  std::unordered_set<std::wstring> names{std::wstring(n.GetString())};
+  s->scnPrpUTD(false);
+  for (CSubSection* c : below) {
+    emptySubSection(*c);
+    names.insert(std::wstring(c->name().GetString()));
+  }
+  const std::unordered_set<const CSubSection*> doomed(below.begin(), below.end());
+  std::erase_if(subSections, [&](const CSubSection* x) { return doomed.count(x) != 0; });
+  for (CSubSection* x : subSections)
+    std::erase_if(x->children, [&](const CSubSection* c) { return doomed.count(c) != 0; });
+  for (CSubSection* c : below) {
     c->children.clear();
+    c->parent(nullptr);
     delete c;
   }
   s->children.clear();
-  s->scnPrpUTD(false);
-  const ShapeList own(s->shapeList);
-  s->shapeList.RemoveAll();
+  emptySubSection(*s);
+  for (CSubSection* each : subSections) {
+    std::vector<CString> gone;
+    for (const CMesh* m : each->meshes)
+      if (names.count(std::wstring(m->name.GetString())) != 0)
+        gone.push_back(m->name);
+    for (const CString& g : gone)
+      each->deleteMesh(g);
+  }
+}
+
+void CXSectionAnalysis::emptySubSection(CSubSection& s) {
+  const ShapeList own(s.shapeList);
+  s.shapeList.RemoveAll();
   POSITION pos = own.GetHeadPosition();
   while (pos) {
     CShapeAnalysis* shape = own.GetNext(pos);
     forgetShape(*this, shape);
     delete shape;
   }
-  s->removeUnion();
-  for (CSubSection* each : subSections)
-    each->deleteMesh(n);
+  s.removeUnion();
 }
 
 void CXSectionAnalysis::deleteMesh(CString& n) {

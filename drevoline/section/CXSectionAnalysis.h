@@ -135,6 +135,8 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
   void removeSubsectionReferences(CString name);
   // Deletes every child and shape of the named sub-section (it stays).
   void deleteSubSectionAndChildShapes(CString& name);
+  // Deletes the shapes and the union of s (its children stay).
+  void emptySubSection(CSubSection& s);
   void deleteMesh(CString& name);
 
   // ---- meshing ----

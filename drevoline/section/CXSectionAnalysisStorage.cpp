@@ -218,20 +218,20 @@ void CXSectionAnalysis::relinkMeshesAndWelds() {
 }
 
 void CXSectionAnalysis::resolvePendingLinks() {
-  // Links are stored by name: two sub-sections of one name would make them
-  // ambiguous, and a later deletion by name would free one and drop the
-  // other from the flat list.
+  // Links are stored by name. Two sub-sections may share one (a profile
+  // mirrored under its own name makes a second beside it); only a parent
+  // link to such a name is ambiguous, and refused (null marks the name).
   std::unordered_map<std::wstring, CSubSection*> byName;
   for (CSubSection* s : subSections)
-    if (!byName.emplace(std::wstring(s->name().GetString()), s).second)
-      throw std::logic_error("Subsection tree is corrupted");
+    if (const auto [at, fresh] = byName.emplace(std::wstring(s->name().GetString()), s); !fresh)
+      at->second = nullptr;
   for (const PendingLink<CShapeAnalysis>& link : gPendingShapeOwners)
     link.object->parent = storedOwner(subSections, link.object, link.name);
   for (const PendingLink<CSubSection>& link : gPendingSubSectionParents) {
     // A stored parent that no sub-section answers to would leave the
     // sub-section cut off from its tree.
     const auto found = byName.find(std::wstring(link.name.GetString()));
-    if (found == byName.end())
+    if (found == byName.end() || found->second == nullptr)
       throw std::logic_error("Subsection tree is corrupted");
     link.object->parent(found->second);
     found->second->children.push_back(link.object);

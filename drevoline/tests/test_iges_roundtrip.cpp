@@ -176,7 +176,7 @@ TEST_F(IgesRoundTrip, EmptySectionComesBackEmpty)
     CaptureStderr();
     const auto usage = allocation_probe::measure([&] { EXPECT_NO_THROW(t.target->readIGES(path, true)); });
     GetCapturedStderr();
-    EXPECT_LT(usage.seconds, 2.0);
+    // Its time is a row of make bench (bench_refusal_limits.cpp).
     if (usage.measured) {
         EXPECT_LT(usage.largestRequest, 200u << 20);
     }

@@ -2,6 +2,8 @@
 // and extreme outlines, and size controls that cannot be met.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <limits>
 
@@ -22,16 +24,21 @@ public:
     CCompositeCurve* curve = nullptr;
 };
 
-// Runs fn; true when it threw anything.
+// Runs fn; how it failed: "end of file" for the archive's end-of-file
+// exception, else a description of what it threw ("" when nothing).
 template <class F>
-bool throws(F fn)
+std::string failure(F fn)
 {
     try {
         fn();
+    } catch (const CArchiveException& e) {
+        return e.m_cause == CArchiveException::endOfFile ? "end of file" : "archive cause " + std::to_string(e.m_cause);
+    } catch (const std::exception& e) {
+        return std::string("exception: ") + e.what();
     } catch (...) {
-        return true;
+        return "something else";
     }
-    return false;
+    return "";
 }
 
 }  // namespace
@@ -59,10 +66,14 @@ TEST(MeshReview, EveryTruncatedFileFailsCleanly)
         Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         CMesh back;
         back.model = &resolver;
-        EXPECT_TRUE(throws([&] {
+        // A file cut anywhere ends inside a value, which the archive
+        // refuses, or after a count of records that the rest cannot hold,
+        // which the mesh refuses first: nothing else.
+        const std::string outcome = failure([&] {
             test_support::loaded(cut, [&](CArchive& ar) { back.Serialize(ar); });
             back.resolveReferences();
-        })) << n;
+        });
+        EXPECT_TRUE(outcome == "end of file" || outcome == "exception: Bad file") << n << ": " << outcome;
     }
 }
 

@@ -247,6 +247,30 @@ TEST_F(Plastic, SiYieldMomentAppliedGivesTheYieldStress) {
   EXPECT_NEAR(std::max(std::fabs(sf->maxStress), std::fabs(sf->minStress)), 50.0, 1e-9);
 }
 
+// Cozzone's stress grows linearly from fo at the neutral axis to F at the
+// extreme fibre, on both sides: +fo .. +F in tension (above the axis of the
+// 10 x 5 rectangle, y = 2.5), -fo .. -F in compression, at every node.
+TEST_F(Plastic, CozzoneStressRunsFromFoToTheExtremeFibreOnBothSides) {
+  meshed(box(0, 0, 10, 5), 0.3);
+  const struct {
+    double F, fo;
+  } cases[] = {{50, 18.804664723032044}, {40, 2.9903426430143076}, {60, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fo);
+    root->cozzoneMethodSolnsGivenfo(c.F, c.fo);
+    int tension = 0, compression = 0;
+    for (const auto& n : root->meshes[0]->nodes) {
+      const double v = n->position.y - 2.5;
+      if (v == 0.0) continue;
+      const double expected = v > 0 ? v / 2.5 * (c.F - c.fo) + c.fo : v / 2.5 * (c.F - c.fo) - c.fo;
+      EXPECT_NEAR(n->results[STRESS_ZZ], expected, 1e-9) << n->position.x << " " << n->position.y;
+      ++(v > 0 ? tension : compression);
+    }
+    EXPECT_GT(tension, 0);
+    EXPECT_GT(compression, 0);
+  }
+}
+
 // ---- fully plastic values ----
 
 TEST_F(Plastic, RectangleShapeFactorIsOneAndAHalf) {

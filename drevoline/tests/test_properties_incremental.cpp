@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"

@@ -154,9 +154,7 @@ TEST(SectionStorageOwners, ShapesOfOneNameInTwoSubSectionsEachComeBackToTheirOwn
   expectCloseFreesEveryList(loaded);
 }
 
-// Disabled: loading refuses two sub-sections of one name ("Subsection tree is
-// corrupted") until a sub-section leaves the model by identity everywhere.
-TEST(SectionStorageOwners, DISABLED_TwoSubSectionsOfOneNameEachKeepTheirUnion) {
+TEST(SectionStorageOwners, TwoSubSectionsOfOneNameEachKeepTheirUnion) {
   // A profile mirrored under its own name gives a second sub-section of
   // that name beside it; each holds a union of its own.
   CXSectionAnalysis m;

@@ -186,16 +186,24 @@ TEST(SectionTreeLoad, TwoSubSectionsOfOneNameAreRefused) {
 
 namespace {
 
-// Disabled: the tree walks and deletions recurse once per level, so a chain
-// 20000 deep overflows the stack; they need to walk without recursion.
-TEST(SectionTreeLoad, DISABLED_ADeepChainSavesOpensAndIsDeleted) {
+// The tree walks and deletions keep a stack of their own: a chain 20000
+// deep, far past what the call stack holds one frame a level for, saves,
+// opens and is deleted.
+TEST(SectionTreeLoad, ADeepChainSavesOpensAndIsDeleted) {
   const int depth = 20000;
   CXSectionAnalysis m;
   CSubSection* p = m.rootSubSection();
+  // Linked directly: adding a child marks every sub-section above it out
+  // of date, one step a level, which would make building the chain the
+  // test's cost.
   for (int i = 0; i < depth; ++i) {
     CString n;
     n.Format(L"S%d", i);
-    p = child(m, p, n.GetString());
+    auto* s = new CSubSection(&m, p);
+    s->name(n);
+    p->children.push_back(s);
+    m.subSections.push_back(s);
+    p = s;
   }
   const Bytes stored = test_support::stored([&](CArchive& ar) { m.write(ar); });
   CXSectionAnalysis loaded;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "test_union_support.h"
 
@@ -74,6 +75,57 @@ TEST(UnionSnap, APolylineArcIsSplitOnTheLegItIsNearest)
     expectPoint(second->cpts(0), P(2, 1), 0);
     expectPoint(second->cpts(1), P(2, 2), 0);
     EXPECT_NEAR(square->area(), 4.0, 1e-6);  // the area integral converges to 1e-7
+}
+
+TEST(UnionSnap, AnInnerCornerNearTheSplitPointGivesWayToIt)
+{
+    // The square [0, 2]² as one polyline arc (0,0) (2,0) (2,2) (0,2) (0,0); a
+    // triangle's corner within 1e-4 of one of its edges, more than 1e-4 from
+    // the square's corner (2, 0). The edge is split at the foot f; the
+    // square's corner stays unless it lies within 1e-4 of f, where it would
+    // leave a leg shorter than the snapping distance.
+    struct Case {
+        Pt vertex, second, third;  // the triangle
+        Pt foot;                   // the vertex's foot on the square's edge
+    };
+    const Case cases[] = {
+        {P(1.99992, -0.00007), P(1.5, -1), P(0.5, -1), P(1.99992, 0)},  // after the corner, 8e-5 from it
+        {P(1.99985, -0.00007), P(1.5, -1), P(0.5, -1), P(1.99985, 0)},  // 1.5e-4 from it: kept
+        {P(2.00007, 0.00008), P(3, 0.5), P(3, 1.5), P(2, 0.00008)},     // before the corner, 8e-5 from it
+    };
+    const std::vector<Pt> corners = {P(0, 0), P(2, 0), P(2, 2), P(0, 2), P(0, 0)};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.vertex.x << ", " << k.vertex.y);
+        ASSERT_GT((k.vertex - P(2, 0)).length(), CBooleanSum::kControlSnap);
+        // The expected pieces: the corners up to f's leg, f, the rest; the
+        // corner (2, 0) dropped when it lies within the snapping distance.
+        const bool onBottom = k.foot.y == 0.0;
+        const bool givesWay = (k.foot - P(2, 0)).length() < CBooleanSum::kControlSnap;
+        std::vector<Pt> first = {P(0, 0)}, second = {k.foot};
+        if (!onBottom && !givesWay)
+            first.push_back(P(2, 0));
+        first.push_back(k.foot);
+        if (onBottom && !givesWay)
+            second.push_back(P(2, 0));
+        second.insert(second.end(), corners.begin() + 2, corners.end());
+
+        auto square = polylineRectangle(0, 0, 2, 2);
+        auto triangle = polyline({k.vertex, k.second, k.third});
+        CBooleanSum sum;
+        sum.snapControlPoints(square.get(), triangle.get());
+        expectPoint(arcAt(triangle.get(), 0)->startPoint(), k.foot, 1e-15);
+        ASSERT_EQ(square->nArcs(), 2);
+        for (int a = 0; a < 2; ++a) {
+            const Bspline* arc = arcAt(square.get(), a);
+            const std::vector<Pt>& want = a == 0 ? first : second;
+            ASSERT_EQ(arc->nPts(), static_cast<int>(want.size())) << a;
+            for (int i = 0; i < arc->nPts(); ++i) {
+                expectPoint(arc->cpts(i), want[static_cast<std::size_t>(i)], 1e-15);
+                if (i > 0)
+                    EXPECT_GE((arc->cpts(i) - arc->cpts(i - 1)).length(), CBooleanSum::kControlSnap) << a << " " << i;
+            }
+        }
+    }
 }
 
 TEST(UnionSnap, CurvedArcsSnapOnlyAtTheirEnds)

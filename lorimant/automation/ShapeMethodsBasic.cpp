@@ -99,12 +99,20 @@ void buildBasicShape(CXSectionAnalysisDoc& doc, const BasicShapeForm& form, cons
         auto shape = std::make_unique<CShapeAnalysis>(&model);
         shape->sector(parent, &model, name, at.x, at.y, slot[0], slot[1], slot[2], slot[3], slot[4], form.kind,
                       at.origin, at.direction, at.rotation, at.sign < 1);
-        shape.release();
+        CShapeAnalysis* listed = shape.release();
         if (!form.refreshes) {
             if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
             return;
         }
-        RefreshModelChanged(doc, true);
+        // Refused while the section takes it in (its dots ran out of unique
+        // ids), the shape leaves again: deleting it takes it off every list.
+        try {
+            RefreshModelChanged(doc, true);
+        } catch (const std::overflow_error&) {
+            delete listed;
+            RefreshRedraw(doc);
+            throw;
+        }
     });
 }
 

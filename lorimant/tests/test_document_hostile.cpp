@@ -135,10 +135,9 @@ TEST_F(DocumentHostile, FileOpenOfAForeignFileReportsItsReason) {
 
 // A shape takes ids for itself and for each of its corner dots. Refused at
 // any of those steps because the counter ran out, it leaves nothing behind
-// (no shape, no dot of it) and the section goes on working.
-// Fails: with 7 ids left the shape is listed, then the dot refresh runs out,
-// the command reports "No unique ids left" and the sub-section keeps no dots.
-TEST_F(DocumentHostile, DISABLED_ShapeRefusedAtTheLastIdsLeavesNothingBehind) {
+// (no shape, no dot of it) and the section goes on working: with 7 ids left
+// the shape is listed before the dot refresh runs out.
+TEST_F(DocumentHostile, ShapeRefusedAtTheLastIdsLeavesNothingBehind) {
   openView();
   rectangle(L"plate", 0, 0, 4, 2);
   doc->ModelChanged();

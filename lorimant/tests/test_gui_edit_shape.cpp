@@ -55,7 +55,7 @@ class GuiEditShape : public GuiSectionViewTest {
     ASSERT_NE(canvas, nullptr);
     view->fullView();
     view->RebuildAndRedraw();
-    gui_test::Settle();
+    gui_test::WaitForPaint(*frame);
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // A double click at the model point, as the user makes it.

@@ -62,12 +62,22 @@ class GuiEndToEnd : public GuiLorimantTest {
     const double h = view->m_windowMax.y - view->m_windowMin.y;
     return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
   }
-  // A left click at the model point, as the user makes it.
-  void clickAt(double x, double y) {
-    sim.MouseMove(canvas->ClientToScreen(at(x, y)));
+  // A left click at the model point, as the user makes it; true once the
+  // view has taken it (picked holds). Two clicks in a row are made at
+  // least ten pixels apart: within the window system's double-click
+  // distance the second would be a double click, however slow the machine.
+  template <class Picked>
+  bool clickAt(double x, double y, Picked picked) {
+    const wxPoint p = canvas->ClientToScreen(at(x, y));
+    EXPECT_GT(std::abs(p.x - lastClick_.x) + std::abs(p.y - lastClick_.y), 10) << "too near the last click";
+    lastClick_ = p;
+    sim.MouseMove(p);
     gui_test::Settle();
     sim.MouseClick();
-    gui_test::Settle();
+    return gui_test::Eventually(picked);
+  }
+  bool pickedShape(double x, double y, const wchar_t* name) {
+    return clickAt(x, y, [&] { return view->pickedShapeNames() == std::vector<CString>{name}; });
   }
   // A command of the context menu, as its chosen entry reaches the canvas.
   void contextCommand(UINT id) {
@@ -82,6 +92,7 @@ class GuiEndToEnd : public GuiLorimantTest {
   CThickSectionView* view = nullptr;
   SectionCanvas* canvas = nullptr;
   wxUIActionSimulator sim;
+  wxPoint lastClick_{-1000, -1000};
 };
 
 // The numbers of a section-properties export, in order.
@@ -116,25 +127,20 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   ASSERT_NE(shape(L"c"), nullptr);
 
   // Change Sign of "c", picked by a click.
-  clickAt(11, 1);
-  ASSERT_EQ(view->pickedShapeNames(), std::vector<CString>{L"c"});
+  ASSERT_TRUE(pickedShape(11, 1, L"c")) << view->pickedShapeNames().size();
   command(EC::ChangeSign);
   EXPECT_LT(shape(L"c")->area(), 0);
   // The Delete key, Ctrl+Z and Redo.
-  clickAt(11, 1);
-  ASSERT_EQ(view->pickedShapeNames(), std::vector<CString>{L"c"});
+  ASSERT_TRUE(pickedShape(11.5, 1.5, L"c")) << view->pickedShapeNames().size();
   sim.Char(WXK_DELETE);
-  gui_test::Settle();
-  EXPECT_EQ(shape(L"c"), nullptr);
+  EXPECT_TRUE(gui_test::Eventually([&] { return shape(L"c") == nullptr; }));
   sim.Char('Z', wxMOD_CONTROL);
-  gui_test::Settle();
-  ASSERT_NE(shape(L"c"), nullptr);
+  ASSERT_TRUE(gui_test::Eventually([&] { return shape(L"c") != nullptr; }));
   command(EC::Redo);
   EXPECT_EQ(shape(L"c"), nullptr);
 
   // Rename "a" from the context menu through the text dialog.
-  clickAt(0.5, 0.5);
-  ASSERT_EQ(view->pickedShapeNames(), std::vector<CString>{L"a"});
+  ASSERT_TRUE(pickedShape(0.5, 0.5, L"a")) << view->pickedShapeNames().size();
   {
     dialog_test::ModalScript script([](CDialog& d) {
       gui_test::SaveWindowPng(d, "gui_end_to_end_rename");
@@ -157,8 +163,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   ASSERT_EQ(core().model()->rootSubSection()->constructionPoints.size(), 1u);
 
   // Move the vertex (0,0) of "left" to (-0.5, 0.25): the click picks the vertex.
-  clickAt(0, 0);
-  ASSERT_EQ(view->pickedDots().size(), 1u);
+  ASSERT_TRUE(clickAt(0, 0, [&] { return view->pickedDots().size() == 1u; }));
   {
     dialog_test::ModalScript script([](CDialog& d) {
       dialog_test::Type(d, C2dPointForm::IDC_X, "-0.5");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/CLog.h"
 #include "analysis/views/CommonDialogForms.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"

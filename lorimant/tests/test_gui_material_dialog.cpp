@@ -14,6 +14,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "analysis/model/CLog.h"
 #include "lorimant/automation/MaterialRecord.h"
@@ -114,6 +115,23 @@ TEST_F(GuiMaterialDialog, ANewMetalTypedInIsStoredAndJournalled)
             EXPECT_TRUE(d.GetDlgItem(Dlg::IDC_FCY_LT)->IsEnabled());
             Type(d, Dlg::IDC_FTU_L, "310.000");
             Type(d, Dlg::IDC_FTY_L, "276000");
+            Type(d, Dlg::IDC_FSU_L, "207000");
+            Type(d, Dlg::IDC_FSU_LT, "186000");
+            // Each allowable's L box stands in the L column and its LT box
+            // in the LT column, both on the allowable's own row.
+            const wxPoint l = d.GetDlgItem(Dlg::IDC_FTY_L)->GetScreenPosition();
+            const wxPoint lt = d.GetDlgItem(Dlg::IDC_FTY_LT)->GetScreenPosition();
+            EXPECT_GT(lt.x, l.x);
+            const std::pair<int, int> rows[] = {{Dlg::IDC_FCY_L, Dlg::IDC_FCY_LT}, {Dlg::IDC_FTU_L, Dlg::IDC_FTU_LT},
+                                                {Dlg::IDC_FCU_L, Dlg::IDC_FCU_LT}, {Dlg::IDC_FSU_L, Dlg::IDC_FSU_LT}};
+            for (const auto& [rowL, rowLT] : rows) {
+                const wxPoint a = d.GetDlgItem(rowL)->GetScreenPosition();
+                const wxPoint b = d.GetDlgItem(rowLT)->GetScreenPosition();
+                EXPECT_EQ(a.x, l.x) << rowL;
+                EXPECT_EQ(b.x, lt.x) << rowLT;
+                EXPECT_EQ(a.y, b.y) << rowL;
+                EXPECT_GT(a.y, l.y) << rowL;
+            }
             gui_test::SaveWindowPng(d, "dialog_material_add");
             Click(d, Dlg::IDC_OK);
         });
@@ -124,12 +142,15 @@ TEST_F(GuiMaterialDialog, ANewMetalTypedInIsStoredAndJournalled)
     ASSERT_TRUE(row(L"GUI-6061", stored));
     EXPECT_EQ(stored.metal.G, 26316.0);
     EXPECT_EQ(stored.metal.Ftu_L, 310000.0);
+    EXPECT_EQ(stored.metal.Fsu_L, 207000.0);
+    EXPECT_EQ(stored.metal.Fsu_LT, 186000.0);
     EXPECT_EQ(stored.metal.density(), 2.7);
     EXPECT_FALSE(stored.metal.isotropic);
+    // Fsu_lt before Fsu_l, as the method takes them.
     EXPECT_EQ(written(), std::vector<std::string>{
                              "xscn.AddMaterialDef \"GUI-6061\",\"Aluminium\",\"\",\"\",\"\",\"\",\"SIcm\",\"\",0,70000,"
-                             "-99999,2.7,-99999,310000,-99999,276000,-99999,-99999,-99999,-99999,-99999,-99999,"
-                             "-99999,0.33,26316,-99999,-99999,-99999,-99999,1,1,0,0.002,0.002,0.002,0.002,-99999,"
+                             "-99999,2.7,-99999,310000,-99999,276000,-99999,-99999,-99999,-99999,-99999,186000,"
+                             "207000,0.33,26316,-99999,-99999,-99999,-99999,1,1,0,0.002,0.002,0.002,0.002,-99999,"
                              "-99999,-99999,-99999,-99999,-99999,-99999,-99999,-99999,-99999"});
 }
 
@@ -285,11 +306,7 @@ TEST_F(GuiMaterialDialog, ColourHelpAndCalculator)
         EXPECT_NE(Hooks::messageBoxes()[0].text.Find(L"Shear modulus"), -1);
 
         Click(d, Dlg::IDC_CALCULATOR);
-        for (int i = 0; i < 250 && !fs::exists(marker); ++i) {
-            gui_test::Flush();
-            wxMilliSleep(20);
-        }
-        EXPECT_TRUE(fs::exists(marker));
+        EXPECT_TRUE(gui_test::Eventually([&] { return fs::exists(marker); }));
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

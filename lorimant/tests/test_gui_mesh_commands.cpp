@@ -47,14 +47,6 @@ class MenuCanvas : public SectionCanvas {
   }
 };
 
-void WaitEvents(int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
-    gui_test::Flush();
-    wxMilliSleep(20);
-  }
-  gui_test::Flush();
-}
-
 class GuiMeshCommands : public GuiLorimantTest {
  protected:
   void SetUp() override {
@@ -87,7 +79,7 @@ class GuiMeshCommands : public GuiLorimantTest {
     frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(700, 540));
     canvas = new MenuCanvas(frame, *view);
     frame->Show();
-    WaitEvents(200);
+    gui_test::WaitForPaint(*frame);
     view->fullView();
   }
   void TearDown() override {
@@ -157,12 +149,8 @@ TEST_F(GuiMeshCommands, MeshSelectedFromTheContextMenuThroughTheMeshDialog) {
   ASSERT_EQ(doc->model()->rootSubSection()->meshes.size(), 1u);
 
   ASSERT_TRUE(view->RunCommand(C::DisplayNodeIds));
-  canvas->Refresh();
-  WaitEvents(200);
   gui_test::SaveWindowPng(*frame, "meshed_section_node_ids");
   ASSERT_TRUE(view->RunCommand(C::DisplayElementIds));
-  canvas->Refresh();
-  WaitEvents(200);
   gui_test::SaveWindowPng(*frame, "meshed_section_element_ids");
 }
 

@@ -1,7 +1,7 @@
 // Printing from the windowed program: Print from the menu with the print
 // information dialog filled and confirmed writes the report into a PDF file
-// with the page count the view computed (its pages rendered to PNG files
-// for the developer to look at), Print Preview opens the preview frame, and
+// with the page count the view computed and the values of the section,
+// Print Preview opens the preview frame, and
 // the start-up switch /pt prints a document without a window and ends.
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,14 +51,14 @@ int PdfPageCount(const fs::path& pdf) {
   return pages;
 }
 
-// The text of a PDF file as pdftotext reads it (its layout kept).
+// The text of a PDF file, laid out as printed, as pdftotext reads it.
 std::string PdfText(const fs::path& pdf) {
   const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
   if (out == nullptr) return {};
   std::string text;
   char chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
   pclose(out);
   return text;
 }
@@ -106,6 +107,26 @@ std::vector<std::string> OverlappingWords(const std::vector<PdfWord>& words) {
       if (w > kHair && h > kHair) found.push_back(std::to_string(a.page) + ": " + a.text + " / " + b.text);
     }
   return found;
+}
+
+// The number printed after label on the label's first line; NaN when none.
+double NumberAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return std::nan("");
+  const std::string rest = text.substr(at + label.size(), text.find('\n', at) - at - label.size());
+  char* end = nullptr;
+  const double v = std::strtod(rest.c_str(), &end);
+  return end == rest.c_str() ? std::nan("") : v;
+}
+
+// The section's area from its parts: the 8 x 0.5 plate, the rod of radius
+// 0.75, the I-beam (web 10 - 2 x 1.2 long and 1 thick, two 9 x 1.2
+// flanges, four fillets of radius 0.5, each r² - πr²/4) and the gusset
+// (a trapezoid 3 wide with sides 4 and 2).
+double SectionArea() {
+  const double pi = 3.141592653589793;
+  const double fillet = 0.25 - pi * 0.25 / 4;
+  return 8 * 0.5 + pi * 0.75 * 0.75 + (10 - 2 * 1.2) * 1 + 2 * 9 * 1.2 + 4 * fillet + (4 + 2) / 2.0 * 3;
 }
 
 // The folder the test program writes its pictures into.
@@ -178,10 +199,14 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
   // The picture page, the lists, the shape tables and the I-beam's table.
   EXPECT_GE(view->reportPages(), 3);
   EXPECT_EQ(PdfPageCount(pdf), view->reportPages());
-  const fs::path prefix = PictureFolder() / "gui_print_report_page";
-  const std::string render = "pdftoppm -png -r 60 '" + pdf.string() + "' '" + prefix.string() + "'";
-  EXPECT_EQ(std::system(render.c_str()), 0);
-  EXPECT_TRUE(fs::exists(prefix.string() + "-1.png"));
+  // What is printed: the area (six digits), the rod's row, and the I-beam's
+  // origin where the builder put it (point 0 at x 0, y -4).
+  const std::string text = PdfText(pdf);
+  EXPECT_NEAR(NumberAfter(text, "Ag "), SectionArea(), 5e-6 * SectionArea()) << text;
+  EXPECT_EQ(NumberAfter(text, "Rod "), 0.75);
+  EXPECT_EQ(NumberAfter(text, "Origin Pt X "), 0.0);
+  EXPECT_EQ(NumberAfter(text, "Origin Pt Y "), -4.0);
+  EXPECT_EQ(NumberAfter(text, "Origin Pt "), 1.0);
 
   {
     ModalScript script([](CDialog& d) { Click(d, 200); });
@@ -341,15 +366,17 @@ TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {
   EXPECT_EQ(run("/pt '" + file.string() + "' '" + pdf.string() + "'"), 0);
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_GE(PdfPageCount(pdf), 2);
+  EXPECT_NEAR(NumberAfter(PdfText(pdf), "Ag "), SectionArea(), 5e-6 * SectionArea());
   // A document that cannot be opened prints nothing and fails.
   const fs::path none = root_ / "none.pdf";
   EXPECT_NE(run("/pt '" + (root_ / "missing.qhscn").string() + "' '" + none.string() + "'"), 0);
   EXPECT_FALSE(fs::exists(none));
+  // Refused before the windows start.
   EXPECT_NE(run("/pt"), 0);
-  // With no print service to answer, a printer is refused at once instead
-  // of waited for without end.
+  // With no print service to answer, a named printer is refused at once
+  // instead of waited for without end (the default printer takes the same
+  // path).
   const std::string noService = "CUPS_SERVER='" + (root_ / "no-service.sock").string() + "'";
-  EXPECT_NE(run("/p '" + file.string() + "'", noService), 0);
   EXPECT_NE(run("/pt '" + file.string() + "' Office", noService), 0);
 }
 

@@ -41,9 +41,12 @@ class RecordingCanvas : public SectionCanvas {
   }
 };
 
-// Runs the pending events for about ms milliseconds.
+// Runs the pending events for ms milliseconds: only where a test must let
+// time pass as such (a timer that must not fire into a closed view, the
+// pointer resting on one shape before it moves to the next).
 void Wait(int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
     gui_test::Flush();
     wxMilliSleep(20);
   }
@@ -94,7 +97,7 @@ class GuiSectionCanvas : public GuiLorimantTest {
     frame->SetMenuBar(bar);
     canvas = new RecordingCanvas(frame, *view);
     frame->Show();
-    Wait(200);
+    gui_test::WaitForPaint(*frame);
   }
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();
@@ -159,23 +162,31 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   // Delete is disabled until a click picks "a".
   EXPECT_FALSE(deleteEnabled());
   sim.MouseMove(onScreen(2, 1));
-  Wait(50);
+  gui_test::Settle();
   sim.MouseClick();
-  Wait(100);
-  ASSERT_EQ(view->pickedShapeNames(), std::vector<CString>{L"a"});
+  ASSERT_TRUE(gui_test::Eventually([&] { return view->pickedShapeNames() == std::vector<CString>{L"a"}; }));
   EXPECT_TRUE(deleteEnabled());
 
   // Esc clears; a double click picks "a" and keeps it through its second
   // release.
   sim.Char(WXK_ESCAPE);
-  Wait(600);
-  EXPECT_TRUE(view->pickedShapeNames().empty());
+  EXPECT_TRUE(gui_test::Eventually([&] { return view->pickedShapeNames().empty(); }));
   EXPECT_FALSE(deleteEnabled());
+  // A click far from "a" first: the window system joins a press to the
+  // one before it into a double click only near it, however slow the
+  // machine. It picks nothing.
+  sim.MouseMove(onScreen(5, -1));
+  gui_test::Settle();
+  sim.MouseClick();
+  gui_test::Settle();
+  EXPECT_TRUE(view->pickedShapeNames().empty());
   // (Edit only counted here: its dialog would cover the canvas.)
   int edits = 0;
   view->setEditEntry([&] { ++edits; });
+  sim.MouseMove(onScreen(2, 1));
+  gui_test::Settle();
   sim.MouseDblClick();
-  Wait(100);
+  EXPECT_TRUE(gui_test::Eventually([&] { return edits == 1; }));
   EXPECT_EQ(view->pickedShapeNames(), std::vector<CString>{L"a"});
   EXPECT_EQ(view->m_hold, 1);
   EXPECT_EQ(edits, 1);
@@ -186,15 +197,15 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   const float width = view->m_windowMax.x - view->m_windowMin.x;
   const wxPoint start = canvas->ClientToScreen(wxPoint(200, 200));
   sim.MouseMove(start);
-  Wait(50);
+  gui_test::Settle();
   sim.MouseDown(wxMOUSE_BTN_MIDDLE);
-  Wait(50);
+  gui_test::Settle();
   for (int step = 1; step <= 4; ++step) {
     sim.MouseMove(start + wxPoint(25 * step, 0));
-    Wait(30);
+    gui_test::Settle();
   }
   sim.MouseUp(wxMOUSE_BTN_MIDDLE);
-  Wait(100);
+  EXPECT_TRUE(gui_test::Eventually([&] { return !canvas->HasCapture(); }));
   EXPECT_NEAR(view->m_center.x, centre - 100 * perPixel, 1e-3);
   EXPECT_FLOAT_EQ(view->m_windowMax.x - view->m_windowMin.x, width);
   EXPECT_FALSE(canvas->HasCapture());
@@ -202,8 +213,7 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   // Shift+F10 opens "Section Operations" 5 pixels inside the corner.
   canvas->SetFocus();
   sim.Char(WXK_F10, wxMOD_SHIFT);
-  Wait(100);
-  ASSERT_EQ(canvas->points.size(), 1u);
+  ASSERT_TRUE(gui_test::Eventually([&] { return canvas->points.size() == 1u; }));
   EXPECT_EQ(canvas->points.back(), wxPoint(5, 5));
   ASSERT_EQ(canvas->labels.back().size(), 15u);
   EXPECT_EQ(canvas->labels.back().front(), "Edit");
@@ -214,14 +224,15 @@ TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   sim.MouseMove(onScreen(6.5, 1.5));
   Wait(50);
   sim.MouseMove(onScreen(2, 1));
-  Wait(800);
-  ASSERT_TRUE(view->tooltipShown());
+  // (The pointer passed over "b": its tooltip may show on the way.)
+  ASSERT_TRUE(gui_test::Eventually([&] {
+    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
+  }));
   EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:a  matl:steel");
   EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_section_canvas").empty());
   // The next move hides it (to where no later hover finds anything).
   sim.MouseMove(onScreen(5, -1));
-  Wait(100);
-  EXPECT_FALSE(view->tooltipShown());
+  EXPECT_TRUE(gui_test::Eventually([&] { return !view->tooltipShown(); }));
 }
 
 // The view goes before its window, as when its document closes, while the
@@ -250,7 +261,7 @@ TEST_F(GuiSectionCanvas, AViewClosedWithTimersPendingIsNotReached) {
   wxCommandEvent command(wxEVT_MENU, WxCommandId(C::Delete));
   frame->GetEventHandler()->ProcessEvent(command);
   canvas->Refresh();
-  Wait(100);
+  gui_test::Settle();
   EXPECT_FALSE(canvas->HasCapture());
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }

@@ -84,8 +84,7 @@ class GuiSectionTree : public GuiLorimantTest {
   // Moves the real pointer to p and lets the program see it.
   static void moveTo(wxUIActionSimulator& sim, const wxPoint& p) {
     sim.MouseMove(p);
-    gui_test::Flush();
-    wxMilliSleep(20);
+    gui_test::Settle();
   }
 
   std::size_t seen_ = 0;
@@ -206,8 +205,10 @@ TEST_F(GuiSectionTree, DraggingAShapeOntoASubSectionMovesIt) {
   // Resting on the closed S1 opens it after half a second.
   moveTo(sim, onScreen(item("S1")));
   EXPECT_FALSE(tree().IsExpanded(item("S1")));
-  for (int i = 0; i < 40 && !tree().IsExpanded(item("S1")); ++i) moveTo(sim, onScreen(item("S1")));
-  EXPECT_TRUE(tree().IsExpanded(item("S1")));
+  EXPECT_TRUE(gui_test::Eventually([&] {
+    moveTo(sim, onScreen(item("S1")));
+    return tree().IsExpanded(item("S1"));
+  }));
   EXPECT_TRUE(tree().IsDragging());
   moveTo(sim, onScreen(item("S2")));
   EXPECT_EQ(tree().DropTarget(), item("S2"));

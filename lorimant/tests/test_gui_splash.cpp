@@ -25,14 +25,11 @@ class GuiSplash : public GuiLorimantTest {
     GuiLorimantTest::TearDown();
   }
   static CSplashWindow* splash() { return CSplashWindow::m_pSplashWindow; }
-  // Runs the program's events until the splash window is gone (5 s at
-  // most); how long that took.
+  // Runs the program's events until the splash window is gone (with the
+  // window tests' patience); how long that took.
   static std::chrono::steady_clock::duration waitUntilHidden() {
     const auto begin = std::chrono::steady_clock::now();
-    while (splash() != nullptr && std::chrono::steady_clock::now() - begin < std::chrono::seconds(5)) {
-      gui_test::Flush();
-      wxMilliSleep(20);
-    }
+    gui_test::Eventually([] { return splash() == nullptr; });
     return std::chrono::steady_clock::now() - begin;
   }
   static bool hasStatusBand(CSplashWindow& window) {
@@ -54,7 +51,8 @@ TEST_F(GuiSplash, TheStartShowsBothLinesAndTheTimerEndsIt) {
   EXPECT_EQ(CSplashWindow::m_versionString, CString(L"Version 2.0.4"));
 
   // Timer 1 hides it.
-  EXPECT_LT(waitUntilHidden(), std::chrono::seconds(5));
+  waitUntilHidden();
+  EXPECT_EQ(splash(), nullptr);
 }
 
 TEST_F(GuiSplash, KeyAndButtonPressesHideItAndGoNoFurther) {
@@ -84,9 +82,7 @@ TEST_F(GuiSplash, ASecondShowingChangesOnlyStatusAndTimer) {
   CSplashWindow::ShowSplashScreen(nullptr, L"first", 0);
   CSplashWindow* first = splash();
   // Time 0 sets no timer: it stays.
-  gui_test::Flush();
-  wxMilliSleep(50);
-  gui_test::Flush();
+  gui_test::Settle();
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->IsTimerRunning());
   const wxPoint at = first->GetScreenPosition();

@@ -26,12 +26,7 @@ constexpr int kSI = CUnits::IDC_SI;
 constexpr int kUSCS = CUnits::IDC_USCS;
 
 // Lets the window system deliver what the simulator sent.
-void settle() {
-  for (int i = 0; i < 10; ++i) {
-    gui_test::Flush();
-    wxMilliSleep(10);
-  }
-}
+void settle() { gui_test::Settle(); }
 
 // Moves the pointer onto the middle of window and clicks there.
 void clickOn(wxUIActionSimulator& user, wxWindow& window) {

@@ -41,7 +41,7 @@ class GuiViewRedraw : public GuiLorimantTest {
     canvas = new SectionCanvas(frame, *view);
     frame->Show();
     ASSERT_TRUE(runMacro("xscn.AddDisk \"root\",\"D1\",1,0,0,1\n"));
-    gui_test::Settle();
+    gui_test::WaitForPaint(*frame);
   }
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();
@@ -100,8 +100,7 @@ TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
   EXPECT_EQ(view->rebuildCount(), rebuilds);
   EXPECT_TRUE(view->pictureOutOfDate());
 
-  gui_test::Settle();
-  EXPECT_EQ(view->renderCount(), renders + 1);
+  EXPECT_TRUE(gui_test::Eventually([&] { return view->renderCount() == renders + 1; }));
   EXPECT_EQ(view->rebuildCount(), rebuilds + 1);
   EXPECT_FALSE(view->pictureOutOfDate());
   // The screen shows the new section: D2 where the redo put it.
@@ -116,15 +115,13 @@ TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
   EXPECT_EQ(shown.Blue(), drawn.blue);
 
   // An expose with nothing changed shows the picture it has.
-  canvas->Refresh();
-  gui_test::Settle();
+  gui_test::WaitForPaint(*canvas);
   EXPECT_EQ(view->renderCount(), renders + 1);
 
   // A menu command is a turn of its own: drawn once more, no rebuild.
   wxCommandEvent click(wxEVT_MENU, WxCommandId(RedrawCommand::ShapeIds));
   frame->HandleWindowEvent(click);
-  gui_test::Settle();
-  EXPECT_EQ(view->renderCount(), renders + 2);
+  EXPECT_TRUE(gui_test::Eventually([&] { return view->renderCount() == renders + 2; }));
   EXPECT_EQ(view->rebuildCount(), rebuilds + 1);
   EXPECT_EQ(view->m_labelMode, 2);
   EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_view_redraw").empty());

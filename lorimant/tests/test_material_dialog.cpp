@@ -594,6 +594,8 @@ TEST_F(MaterialDialog, AddThenEditWriteTheRowsAndLinesThatReplayToTheSameMetal)
     MaterialRecord first;
     ASSERT_TRUE(row(database, L"2024-T3", first));
     EXPECT_EQ(first.metal.uns, CString(L"A92024"));
+    EXPECT_EQ(first.metal.Fsu_L, 40000.0);
+    EXPECT_EQ(first.metal.Fsu_LT, 39000.0);
     EXPECT_FALSE(first.metal.isotropic);
     const double expectedValues[37] = {1.07e7, 1.09e7, 0.1,    -99999, 65000,  64000, 47000, 42000, 39000, 45000,
                                        80000,  81000,  39000,  40000,  0.3375, 4e6,   104000, 129000, 73000, 88000,

@@ -14,6 +14,8 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/automation/MaterialAssignment.h"
+#include "lorimant/automation/MaterialRecord.h"
+#include "platform/sqldb/CSQLDatabase.h"
 #include "test_automation_analyses_support.h"
 #include "test_journal_replay.h"
 
@@ -138,6 +140,48 @@ TEST_F(UpToDate, AnotherMaterialMakesTheModulusWeightedValuesOutOfDate) {
             "run ComputeGeomSectionProperties again.");
   ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
   EXPECT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), 14.0 / 3.0, 1e-12);
+}
+
+// A material given to a sub-section reaches its shapes by several routes;
+// each leaves the modulus-weighted values out of date. Plate "left" (4 x 2
+// at x 0..4) in root and plate "right" (4 x 2 at x 4..8) in sub-section R:
+// R made three times as stiff moves the modulus-weighted centroid from
+// x = 4 to (1 * 2 + 3 * 6) / 4 = 5.
+TEST_F(UpToDate, AMaterialGivenToASubSectionMakesTheValuesOutOfDateByEveryRoute) {
+  const struct {
+    const wchar_t* method;
+    bool objectBeforeMaterial;  // SetMaterial names the sub-section as its object
+  } routes[] = {{L"SetMaterialOnSubSection", false}, {L"ApplyMaterialToSubSection", false}, {L"SetMaterial", true}};
+  // The routes take the material from the connected database.
+  const fs::path database = root_ / "materials.sqldb";
+  ok(L"CreateDatabase", {COleVariant(CString(database.c_str()))});
+  {
+    MaterialRecord stiffer;
+    stiffer.metal = *alloy();
+    stiffer.metal.name = L"stiffer";
+    stiffer.metal.E(3 * metal->E());
+    CSQLDatabase db(database.wstring());
+    db.connect();
+    ASSERT_TRUE(stiffer.write(db, false));
+  }
+  for (const auto& route : routes) {
+    SCOPED_TRACE(CString(route.method).ToUtf8());
+    ok(L"ClearAll", {});
+    ok(L"CreateSubSection", {COleVariant(L"R"), COleVariant(L"root")});
+    solid(root(), L"left", 0, 0, 4, 2);
+    solid(model()->findSubSectionMutable(L"R"), L"right", 4, 0, 4, 2);
+    ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+    ASSERT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), 4.0, 1e-12);
+
+    std::vector<COleVariant> args = {COleVariant(L"R"), COleVariant(L"stiffer")};
+    if (route.objectBeforeMaterial) args = {COleVariant(L"root"), COleVariant(L"R"), COleVariant(L"stiffer")};
+    ok(route.method, args);
+    EXPECT_EQ(refusal(L"GetValue", {I2(SA_ElasticCGx)}),
+              "The section properties of \"root\" are out of date (the section changed since they were computed): "
+              "run ComputeGeomSectionProperties again.");
+    ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+    EXPECT_NEAR(value(L"GetValue", {I2(SA_ElasticCGx)}), (1.0 * 2.0 + 3.0 * 6.0) / 4.0, 1e-12);
+  }
 }
 
 TEST_F(UpToDate, PlasticValuesWithoutAMeshNameTheMesh) {

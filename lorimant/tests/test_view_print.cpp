@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/views/CPrintInfoDlg.h"
@@ -344,6 +346,32 @@ TEST_F(ViewPrint, ALongPolygonIsSplitAndEveryBlockAfterItPrints) {
   EXPECT_EQ(rows, 100);
   EXPECT_GT(job->pageOf(L"Family"), 0);
   for (const ReportBlock& b : view->reportBlocks()) EXPECT_EQ(b.printed, 1);
+}
+
+// The profile table prints the origin point where the builder put it: the
+// point numbered iorig lies at the (x, y) the builder was given.
+TEST_F(ViewPrint, TheProfileTablePrintsTheOriginPointWhereTheBuilderPutIt) {
+  const struct {
+    int iorig;
+    double x, y;
+  } cases[] = {{0, 2.5, -7.0}, {3, -4.0, 1.25}, {6, 0.5, 9.0}};
+  const ProfileTableLayout* layout = FindProfileTableLayout(14);
+  ASSERT_NE(layout, nullptr);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iorig);
+    const CString name = CString(L"IB") + CString(std::to_string(++n).c_str());
+    ILorimant::AddIBeam(*doc, L"root", name,
+                        {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, static_cast<double>(c.iorig),
+                         static_cast<double>(c.iorig + 1), c.x, c.y, 0, 0, 0});
+    const CSubSection* ibeam = model()->findSubSection(name);
+    ASSERT_NE(ibeam, nullptr);
+    std::map<std::wstring, double> items;
+    for (const ProfileTableItem& item : ProfileItems(*ibeam, *layout)) items[item.label] = item.value;
+    EXPECT_EQ(items.at(L"Origin Pt"), c.iorig + 1);
+    EXPECT_NEAR(items.at(L"Origin Pt X"), c.x, 1e-12);
+    EXPECT_NEAR(items.at(L"Origin Pt Y"), c.y, 1e-12);
+  }
 }
 
 TEST_F(ViewPrint, AProfileWithABadPointIndexIsAPrintErrorAndThePageKeepsItsFooter) {

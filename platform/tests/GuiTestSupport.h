@@ -8,12 +8,17 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -57,25 +62,80 @@ inline void Flush()
     }
 }
 
-// Runs pending work and gives the X server time to deliver simulated input.
+// Waits until the X server has handled every request this process sent
+// (simulated input included, which the server turns into events for us)
+// and runs the events it sent back, until nothing is pending.
 inline void Settle()
 {
-    for (int i = 0; i < 6; ++i) {
+    // GDK's own connection, looked up at run time: the tests link wx, not
+    // GDK, whose functions the wx libraries have already loaded.
+    using Display = void*;
+    static const auto defaultDisplay =
+        reinterpret_cast<Display (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<void (*)(Display)>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    for (int round = 0; round < 20; ++round) {
+        if (defaultDisplay != nullptr && sync != nullptr)
+            if (Display display = defaultDisplay())
+                sync(display);
         Flush();
-        wxMilliSleep(15);
+        if (round >= 2 && !wxTheApp->Pending())
+            return;
     }
 }
 
-// Waits (two seconds at most) until simulated input had its effect; the
-// condition's last value.
+// How long a window test waits for a state at most: long enough for a
+// loaded machine, where a state that comes at all comes in well under it.
+constexpr std::chrono::seconds kPatience{30};
+
+// Waits until condition holds (simulated input had its effect, a window
+// showed, a file appeared), running pending work meanwhile, kPatience at
+// most; the condition's last value.
 template <class Condition>
 bool Eventually(Condition condition)
 {
-    for (int i = 0; i < 100 && !condition(); ++i) {
-        Flush();
-        wxMilliSleep(20);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return condition();
+        Settle();
+        wxMilliSleep(5);
     }
-    return condition();
+    return true;
+}
+
+// Counts the paint events of the windows inside one top window.
+class PaintCounter : public wxEventFilter {
+public:
+    explicit PaintCounter(wxWindow& top) : m_top(top) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w != nullptr && wxGetTopLevelParent(w) == &m_top)
+                ++m_count;
+        return Event_Skip;
+    }
+    int count() const { return m_count; }
+
+private:
+    wxWindow& m_top;
+    int m_count = 0;
+};
+
+// Asks window's top window to paint itself again and waits until it has:
+// GTK paints on its frame clock, every window inside the top window in one
+// pass. Two passes, so that what the first laid out (a page just shown)
+// is painted too. No wait when the window is not on the screen.
+inline void WaitForPaint(wxWindow& window)
+{
+    wxWindow& top = *wxGetTopLevelParent(&window);
+    for (int pass = 0; pass < 2 && top.IsShownOnScreen(); ++pass) {
+        Settle();
+        PaintCounter painted(top);
+        top.Refresh();
+        Eventually([&painted] { return painted.count() > 0; });
+    }
+    Settle();
 }
 
 // Copies window and, over it, every shown window inside it (each has its
@@ -102,13 +162,7 @@ inline std::filesystem::path SaveWindowPng(wxWindow& window, const std::string& 
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     window.Raise();
-    window.Refresh();
-    window.Update();
-    // GTK paints on its frame clock: give it a few frames.
-    for (int i = 0; i < 15; ++i) {
-        Flush();
-        wxMilliSleep(20);
-    }
+    WaitForPaint(window);
     wxBitmap bitmap(window.GetSize(), 24);
     {
         wxMemoryDC memory(bitmap);

@@ -452,15 +452,18 @@ TEST_F(GuiListCtrlEx, EnterAndEscapeInTheEditorStayWithTheEditInTheProgramsDialo
     gui_test::Settle();
     for (int key : {WXK_RETURN, WXK_ESCAPE}) {
         const wxRect rect = dialog.list->CellRectInArea(0, 0);
-        sim_.MouseMove(dialog.list->CellArea()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+        // The second double click lands 30 pixels from the first: the
+        // window system takes a press near the last double click, within
+        // its time, for a third click, however slow the machine.
+        const int x = key == WXK_RETURN ? 10 : 40;
+        ASSERT_GT(rect.width, 45);
+        sim_.MouseMove(dialog.list->CellArea()->ClientToScreen(rect.GetPosition() + wxPoint(x, rect.height / 2)));
         gui_test::Settle();
         sim_.MouseDblClick();
         ASSERT_TRUE(gui_test::Eventually([&] { return dialog.list->IsEditing(); })) << key;
         type(key == WXK_RETURN ? "Web" : "Lip");
         this->key(key);
         EXPECT_TRUE(gui_test::Eventually([&] { return !dialog.list->IsEditing(); })) << key;
-        // The next double click must not count as a third click of this one.
-        wxMilliSleep(600);
     }
     EXPECT_EQ(dialog.list->GetItemText(0, 0), L"Web");
     EXPECT_EQ(dialog.oks, 0);
