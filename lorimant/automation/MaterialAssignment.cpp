@@ -14,6 +14,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "platform/sqldb/CSQLDatabase.h"
 
 #include <set>
 
@@ -57,6 +58,17 @@ void propertiesChanged(CXSectionAnalysis& model) {
 }  // namespace
 
 std::shared_ptr<CMetal> SectionMaterial(const std::shared_ptr<CMetal>& metal) {
+  // Every number of the record must be finite (the colour, kept apart as
+  // floats, is not among them).
+  double rgb[3] = {0.0, 0.0, 0.0};
+  const auto values = metal->recordValues(rgb);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] == &rgb[0] || values[i] == &rgb[1] || values[i] == &rgb[2]) continue;
+    if (!std::isfinite(*values[i])) {
+      const std::string what = std::string(CSQLDatabase::metalValueName(static_cast<int>(i))) + " is not a finite number";
+      refuseValue(*metal, what.c_str(), *values[i]);
+    }
+  }
   // Written so that values that are not numbers fail too.
   if (!(metal->E() > 0.0) || !std::isfinite(metal->E()))
     refuseValue(*metal, "Young's modulus E must be a positive number", metal->E());

@@ -147,6 +147,12 @@ TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
         ASSERT_EQ(hr, DISP_E_EXCEPTION) << "pass " << pass << " id " << id << " " << result.dblVal;
         EXPECT_NE(CString(excep.bstrDescription).ToUtf8().find("have not been computed: run Compute"), std::string::npos)
             << "pass " << pass << " id " << id << " " << CString(excep.bstrDescription).ToUtf8();
+      } else if (id == 30 || id == 31 || (id >= 58 && id <= 61)) {
+        // The plastic analysis's values name the analysis to run.
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << id;
+        EXPECT_NE(CString(excep.bstrDescription).ToUtf8().find("run BruhnPlasticBendingAnalysis first"),
+                  std::string::npos)
+            << "pass " << pass << " id " << id;
       } else {
         EXPECT_EQ(hr, DISP_E_EXCEPTION) << id;
         EXPECT_EQ(CString(excep.bstrDescription).ToUtf8(), "GetValue has unrecognized valueID")

@@ -469,21 +469,25 @@ void alterDatabase(const fs::path& file, const char* sql) {
 // and the field, whichever method reads the row; never read as 0 or inf.
 TEST_F(AutomationMaterials, StoredFieldsThatAreNoNumberAreRefusedByName) {
   rectangle(root(), L"plate", 2, 1);
+  // A value that is no number is refused as the row is read, one that
+  // overflows as the material is applied.
+  const wchar_t* const notANumber = L"Could not recover material from database: Material \"bad\": the stored ";
   const struct {
     const char* update;
-    const wchar_t* field;
+    CString expected;
   } cases[] = {
-      {"UPDATE Metals SET E = 'abc' WHERE Name = 'bad'", L"E"},
-      {"UPDATE Metals SET Density = x'0102' WHERE Name = 'bad'", L"Density"},
-      {"UPDATE Metals SET Nu = '1e999' WHERE Name = 'bad'", L"Nu"},
-      {"UPDATE Metals SET Fty_L = 9e999 WHERE Name = 'bad'", L"Fty_L"},
-      {"UPDATE Metals SET G = '12 psi' WHERE Name = 'bad'", L"G"},
+      {"UPDATE Metals SET E = 'abc' WHERE Name = 'bad'", CString(notANumber) + L"E is not a number"},
+      {"UPDATE Metals SET Density = x'0102' WHERE Name = 'bad'", CString(notANumber) + L"Density is not a number"},
+      {"UPDATE Metals SET G = '12 psi' WHERE Name = 'bad'", CString(notANumber) + L"G is not a number"},
+      {"UPDATE Metals SET Nu = '1e999' WHERE Name = 'bad'",
+       L"Material \"bad\": Nu is not a finite number (inf given)."},
+      {"UPDATE Metals SET Fty_L = 9e999 WHERE Name = 'bad'",
+       L"Material \"bad\": Fty_L is not a finite number (inf given)."},
   };
   for (const auto& c : cases) {
     storeMetal(L"bad");
     alterDatabase(database, c.update);
-    const CString expected = CString(L"Could not recover material from database: Material \"bad\": the stored ") +
-                             c.field + L" is not a finite number";
+    const CString& expected = c.expected;
     for (const wchar_t* method : {L"ApplyMaterialToShape", L"ApplyMaterialToAll"}) {
       const CString target = CString(method) == L"ApplyMaterialToAll" ? L"root" : L"plate";
       expectRefused(invoke(method, {COleVariant(target), COleVariant(L"bad")}), 1, expected.GetString());

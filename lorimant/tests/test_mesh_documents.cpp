@@ -38,6 +38,7 @@ class MeshDocuments : public AnalysisMethodsTest {
     // The file keeps material names; opening fetches them from this database.
     const document_test::fs::path database = root_ / "materials.sqldb";
     mattest::MetalRow row = mattest::sampleRow(L"alloy", 1000);
+    row.values[14] = 0.33;  // Poisson's ratio: a material must have one in (-1, 0.5]
     mattest::createMaterialDatabase(database, {row});
     model()->materialDatabasePath = CString(database.wstring().c_str());
   }

@@ -328,6 +328,11 @@ bool CSQLDatabase::storeMetal(bool replace, const wchar_t* const texts[], bool i
     return sqlite3_changes(db_) > 0;
 }
 
+const char* CSQLDatabase::metalValueName(int i)
+{
+    return i >= 0 && i < MetalValueCount ? kValueColumns[static_cast<std::size_t>(i)] : "";
+}
+
 bool CSQLDatabase::loadMetal(wchar_t* const texts[], bool* isotropic, double* const values[])
 {
     const std::size_t nameLength = boundedLength(texts[0], kTextColumns[0]);
@@ -353,14 +358,12 @@ bool CSQLDatabase::loadMetal(wchar_t* const texts[], bool* isotropic, double* co
     if (isotropic) {
         *isotropic = sqlite3_column_int64(statement.get(), kFlagIndex) != 0;
     }
-    // A number that is not one (a word, a blob, an overflow) is refused
-    // with the material and the field, never read as 0 or infinity.
+    // A stored value that is no number (a word, a blob) is refused with the
+    // material and the field, never read as 0.
     for (int i = 0; i < MetalValueCount; ++i) {
-        const int column = kFirstValueIndex + i;
-        const double value = sqldb::readDouble(statement.get(), column);
-        if (!sqldb::holdsNumber(statement.get(), column) || !std::isfinite(value)) {
+        if (!sqldb::holdsNumber(statement.get(), kFirstValueIndex + i)) {
             throw sql_exception("Material \"" + wideToUtf8(stored[0]) + "\": the stored " + kValueColumns[i] +
-                " is not a finite number");
+                " is not a number");
         }
     }
     for (int i = 0; i < MetalValueCount; ++i) {

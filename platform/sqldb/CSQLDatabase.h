@@ -38,6 +38,9 @@ public:
     static constexpr std::size_t UnitsCapacity = 10;
     static constexpr std::size_t UnsCapacity = 50;
     static constexpr int MetalValueCount = 37;
+    // The column name of number i of a metal ("E", "Ec", "Density", ...),
+    // in the order of getMetal's numbers; "" outside 0 to 36.
+    static const char* metalValueName(int i);
 
     // Binds the object to the file at path; opens nothing.
     explicit CSQLDatabase(std::wstring path);
