@@ -221,6 +221,14 @@ bool boxesMeet(const Bspline& x, const Bspline& y)
            lo2.y <= hi1.y + slack;
 }
 
+// The larger side of the curve's box.
+double boxSize(const Bspline& c)
+{
+    Point<double> lo, hi;
+    c.extents(&lo, &hi, 1);
+    return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
 // The curve y lies on the curve x: x accepts y's start, end and middle.
 bool liesOn(const Bspline& x, const Bspline& y)
 {
@@ -341,8 +349,18 @@ void subdivide(const SplinePtr& A, const SplinePtr& B, PointList* L)
             appendChordIntersection(ch, L);
             continue;
         }
-        const std::vector<SplinePtr> xs = halves(X);
-        const std::vector<SplinePtr> ys = halves(Y);
+        // A piece more than twice the other's size is halved alone: halving
+        // both would multiply the small one's pieces inside the large one's
+        // box at every level (a probe line far longer than a small fillet
+        // ran past the pair limit), where this adds a few pairs per level.
+        const double sizeX = boxSize(*X), sizeY = boxSize(*Y);
+        std::vector<SplinePtr> xs = sizeY > 2.0 * sizeX ? std::vector<SplinePtr>{X} : halves(X);
+        std::vector<SplinePtr> ys = sizeX > 2.0 * sizeY ? std::vector<SplinePtr>{Y} : halves(Y);
+        if (xs.size() == 1 && ys.size() == 1) {
+            // The larger one could not be halved: the smaller one may be.
+            xs = halves(X);
+            ys = halves(Y);
+        }
         if (xs.size() == 1 && ys.size() == 1) {
             appendUnsplittable(*X, *Y, L);
             continue;

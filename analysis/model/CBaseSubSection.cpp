@@ -72,7 +72,8 @@ constexpr int kFourthCodes[] = {5,  60, 61, 62, 63, 66,  67,  68,  69,  74,  75,
 constexpr int kSixthCodes[] = {28, 29, 46, 50, 51, 205};
 constexpr int kDegreeCodes[] = {39, 40, 41};
 constexpr int kModulusCodes[] = {42, 43, 44};
-constexpr int kLengthModulusCodes[] = {198, 199, 200};
+// Moments: the four plastic moment rows (capacity and yield), 201 included.
+constexpr int kLengthModulusCodes[] = {198, 199, 200, 201};
 constexpr int kModulusPerVolumeCodes[] = {202};
 
 struct UnitGroup {
@@ -219,8 +220,13 @@ void CBaseSubSection::getUnits(int code, CString& out) {
   lengthLabel = si ? L"cm" : L"in";
   modulusLabel = si ? L"GPa" : L"lb";
   out.Empty();
-  if (const UnitGroup* group = unitGroupOf(code))
-    out = unitLabel(group->form, lengthLabel, modulusLabel);
+  const UnitGroup* group = unitGroupOf(code);
+  if (group == nullptr)
+    return;
+  // A moment is a stress times a volume: N·cm in SI (cm, N, kPa); US
+  // customary keeps its length and force labels.
+  out = si && group->form == UnitForm::lengthModulus ? CString(L"N\u00b7cm")
+                                                      : unitLabel(group->form, lengthLabel, modulusLabel);
 }
 
 void CBaseSubSection::addDot(CString&, double x, double y, void* client) {

@@ -78,8 +78,10 @@ int isUSCS() { return gUnitSystem == USCS ? 1 : 0; }
 
 EUnitSystem OutputUnitSystem() { return gUnitSystem == SI ? SI : USCS; }
 
+double stressAreaFactor() { return gUnitSystem == SI ? 0.1 : 1.0; }
+
 const char* OutputUnitSystemText() {
-  if (gUnitSystem == SI) return "SI (cm, GPa)";
+  if (gUnitSystem == SI) return "SI (cm, N, N\u00b7cm, kPa)";
   if (gUnitSystem == USCS) return "USCS (in, lbf)";
   return "USCS (in, lbf) (not chosen)";
 }

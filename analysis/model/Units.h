@@ -38,7 +38,13 @@ int isUSCS();
 // US customary, the system the computations then take values in (inches,
 // stresses not rescaled as SI's are).
 EUnitSystem OutputUnitSystem();
-// "SI (cm, GPa)" or "USCS (in, lbf)" for OutputUnitSystem(), with
+// What turns a stress of the current unit system, summed over areas (and
+// lever arms) of it, into its force (and moment): kPa cm² is 0.1 N and
+// kPa cm³ 0.1 N cm in SI (cm, N, N cm, kPa); US customary (in, lb, lb in,
+// psi) needs none, 1.
+double stressAreaFactor();
+
+// "SI (cm, N, N·cm, kPa)" or "USCS (in, lbf)" for OutputUnitSystem(), with
 // " (not chosen)" appended while gUnitSystem is undecided.
 const char* OutputUnitSystemText();
 

@@ -113,8 +113,16 @@ TEST_F(DialogForms, PointsAtAnglesRangesAndOrder) {
   }
 }
 
-TEST_F(DialogForms, PrintInformationOkWritesTheCellsOnly) {
+TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
   test_support::TempConfigHome config;
+  // Nothing written yet: reading keeps what the settings hold.
+  CPrintInfoDlg untouched;
+  untouched.m_company = L"Kept";
+  CPrintInfoForm::ReadProfile(untouched);
+  EXPECT_EQ(untouched.m_company, CString(L"Kept"));
+  EXPECT_EQ(untouched.m_titleLocation, -1);
+  EXPECT_EQ(untouched.m_label[3], CString());
+
   CPrintInfoDlg info;
   info.m_titleLocation = CPrintInfoDlg::Bottom;
   info.m_note = L"note";
@@ -146,7 +154,28 @@ TEST_F(DialogForms, PrintInformationOkWritesTheCellsOnly) {
     expected[L"label" + std::to_wstring(i)] = L"Label " + std::to_wstring(i);
     expected[L"field" + std::to_wstring(i)] = L"Value " + std::to_wstring(i);
   }
+  expected[L"company"] = L"Company";
+  expected[L"preparedBy"] = L"Preparer";
+  expected[L"title"] = L"Line one\\nLine two";  // the store escapes the line feed
+  expected[L"titleLocation"] = L"1";
+  expected[L"constructionInfo"] = L"1";
+  expected[L"materials"] = L"0";
   EXPECT_EQ(printInformationKeys(), expected);
+  // A print without the dialog reads all of it back (the note excepted).
+  CPrintInfoDlg read;
+  read.m_materials = TRUE;
+  CPrintInfoForm::ReadProfile(read);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(read.m_label[i], info.m_label[i]);
+    EXPECT_EQ(read.m_field[i], info.m_field[i]);
+  }
+  EXPECT_EQ(read.m_company, CString(L"Company"));
+  EXPECT_EQ(read.m_preparedBy, CString(L"Preparer"));
+  EXPECT_EQ(read.m_title, CString(L"Line one\nLine two"));
+  EXPECT_EQ(read.m_titleLocation, 1);
+  EXPECT_EQ(read.m_constructionInfo, TRUE);
+  EXPECT_EQ(read.m_materials, FALSE);
+  EXPECT_EQ(read.m_note, CString());
   EXPECT_EQ(Settings::GetProfileString(L"Print Information", L"field6"), CString(L"Value 6"));
   EXPECT_EQ(info.m_company, CString(L"Company"));
   EXPECT_EQ(info.m_preparedBy, CString(L"Preparer"));

@@ -263,8 +263,9 @@ TEST_F(Page, MaterialTableRunsTwoColumnsFromTheSameTop) {
     EXPECT_EQ(family->rect.TopLeft(), CPoint(2160, tableTop));
     EXPECT_EQ(density->rect.TopLeft(), CPoint(7920, tableTop));
     EXPECT_EQ(strain->rect.top, tableTop - 19 * 220);
-    // An unset value prints as its number.
-    EXPECT_NE(dc.findText(CString(L"-99999")), nullptr);
+    // A value the metal leaves unset (-99999) prints empty beside its name.
+    EXPECT_EQ(dc.findText(CString(L"-99999")), nullptr);
+    EXPECT_NE(dc.findText(CString(L"Fbru_15")), nullptr);
     // The DC's own font is back for the last four lines: small line heights.
     EXPECT_EQ(after, tableTop - 20 * 220 - 4 * 176);
     EXPECT_EQ(view.printMaterial(&dc, y, nullptr), y);
@@ -327,6 +328,29 @@ TEST_F(Page, PictureFitsThePageWidthOrItsHeight) {
     double y = 1.0, nextY = 0;
     view.splatImage(&dc, &y, &nextY);  // no picture held: nothing at all
     EXPECT_TRUE(dc.calls.empty());
+}
+
+// A report's first page: the picture stays inside the margins, between
+// 1 and 7 inches across and above 9 inches down, centred across.
+TEST_F(Page, PictureInsideTheMarginsFitsTheBox) {
+    struct Case {
+        int w, h;
+        CRect target;
+    };
+    // Room 3600 x 4800 pixels from (600, 600) at 600 dpi.
+    for (const Case& c : {Case{200, 100, CRect(600, 600, 4200, 2400)},
+                          Case{100, 1000, CRect(2160, 600, 2640, 5400)}}) {
+        HeldPicture picture(c.w, c.h);
+        CBaseViewer::bStretchDIBits = true;
+        dc.calls.clear();
+        double y = 1.0, nextY = 0;
+        view.splatImage(&dc, &y, &nextY, 1.0, 7.0, 9.0);
+        const auto stretched = dc.ofKind(DCCall::StretchDib);
+        ASSERT_EQ(stretched.size(), 1u);
+        EXPECT_EQ(stretched[0].rect, c.target);
+        EXPECT_DOUBLE_EQ(nextY, 1.0 + c.target.Height() / 600.0);
+    }
+    CBaseViewer::bStretchDIBits = false;
 }
 
 TEST_F(Page, EmbeddedPictureIsMagentaThenStretched) {

@@ -181,8 +181,9 @@ TEST(SubsectionUnits, LabelsOfSectionValues) {
   const Case cases[] = {
       {SI, 20, L""},        {SI, 0, L""},         {SI, 206, L""},          {SI, 40, L"degs"},
       {SI, 32, L"cm"},      {SI, 17, L"cm\u00b2"}, {SI, 23, L"cm\u00b3"}, {SI, 60, L"cm\u2074"},
-      {SI, 205, L"cm\u2076"}, {SI, 42, L"GPa"},    {SI, 199, L"cmGPa"},    {SI, 202, L"GPa/cm\u00b3"},
+      {SI, 205, L"cm\u2076"}, {SI, 42, L"GPa"},    {SI, 199, L"N\u00b7cm"},    {SI, 202, L"GPa/cm\u00b3"},
       {USCS, 195, L"in"},     {USCS, 189, L"in\u2074"}, {USCS, 44, L"lb"},        {USCS, 202, L"lb/in\u00b3"},
+      {SI, 201, L"N\u00b7cm"}, {USCS, 198, L"inlb"},   {USCS, 201, L"inlb"},
   };
   MapSubSection s;
   for (const Case& c : cases) {

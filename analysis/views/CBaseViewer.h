@@ -133,6 +133,11 @@ public:
     // The picture on a page, scaled to its width (or height), its top y
     // inches down; *nextY the inch under it.
     void splatImage(CDC* dc, double* y, double* nextY);
+    // The same inside the margins of a report page: scaled to fit between
+    // left and right (inches from the page's left edge) and between its top
+    // y and bottom (inches from the page's top), centred across; a bound
+    // past the page is the page's edge.
+    void splatImage(CDC* dc, double* y, double* nextY, double left, double right, double bottom);
     // The picture stretched into the embedded-object picture.
     void splatMetaFile(CDC* dc);
 
@@ -179,6 +184,8 @@ protected:
     CDC* m_pDC = nullptr;         // the DC output goes to (the print DC)
 
 private:
+    // One name-value line of a material table; an unset value prints empty.
+    void materialValue(CDC* dc, int* tabs, const wchar_t* label, double value);
     CPen m_titlePen;              // the blue rules of the title block
     // The DC for output "on the print DC": the print DC, else the one given.
     CDC* printDC(CDC* fallback) const { return m_pDC != nullptr ? m_pDC : fallback; }

@@ -123,6 +123,16 @@ void CBaseViewer::titleBlock(CDC* dc, int /*left*/, int y0, CString title, CPrin
     m_printY = y0 - d - h;
 }
 
+void CBaseViewer::materialValue(CDC* dc, int* tabs, const wchar_t* label, double value) {
+    // A value the material does not set (the database's -99999) is left empty.
+    if (value == kNoMaterialValue) {
+        CString empty;
+        printNameValuePair(dc, tabs, CString(label), empty);
+        return;
+    }
+    printNameValuePair(dc, tabs, CString(label), value);
+}
+
 int CBaseViewer::printMaterial(CDC* dc, int y, CMetal* metal) {
     m_printY = y;
     if (dc == nullptr || metal == nullptr) return m_printY;
@@ -148,7 +158,7 @@ int CBaseViewer::printMaterial(CDC* dc, int y, CMetal* metal) {
         {L"Fty_l", metal->Fty_L},    {L"Fty_lt", metal->Fty_LT},  {L"Fcy_l", metal->Fcy_L},
         {L"Fcy_lt", metal->Fcy_LT},  {L"Fcu_l", metal->Fcu_L},    {L"Fcu_lt", metal->Fcu_LT},
         {L"Fsu_lt", metal->Fsu_LT},  {L"Fsu_l", metal->Fsu_L}};
-    for (const auto& [label, value] : leftNumbers) printNameValuePair(dc, left, CString(label), value);
+    for (const auto& [label, value] : leftNumbers) materialValue(dc, left, label, value);
 
     m_printY = tableTop;
     int right[2] = {7920, 8064};
@@ -173,7 +183,7 @@ int CBaseViewer::printMaterial(CDC* dc, int y, CMetal* metal) {
         {L"RambergOsgood n LT_Compression2", metal->nUltimate[3]},
         {L"Max Tensile Strain", metal->maxTensileStrain},
         {L"Max Compression Strain", metal->maxCompressionStrain}};
-    for (const auto& [label, value] : rightNumbers) printNameValuePair(dc, right, CString(label), value);
+    for (const auto& [label, value] : rightNumbers) materialValue(dc, right, label, value);
 
     dc->SelectObject(previous);
     for (int i = 0; i < 4; ++i) nextLine(out);

@@ -164,7 +164,9 @@ void stretchPicture(CDC* dc, int x, int y, int width, int height, const CRect& b
 
 }  // namespace
 
-void CBaseViewer::splatImage(CDC* dc, double* y, double* nextY) {
+void CBaseViewer::splatImage(CDC* dc, double* y, double* nextY) { splatImage(dc, y, nextY, 0.0, 0.0, 0.0); }
+
+void CBaseViewer::splatImage(CDC* dc, double* y, double* nextY, double left, double right, double bottom) {
     int w = 0, h = 0;
     if (dc == nullptr || y == nullptr || pBitmapBits == nullptr || !pictureSize(pBitmapInfo, w, h)) return;
     dc->SetMapMode(MM_TEXT);
@@ -173,16 +175,25 @@ void CBaseViewer::splatImage(CDC* dc, double* y, double* nextY) {
     const int pageHeight = device->GetDeviceCaps(VERTRES);
     dc->FillSolidRect(0, 0, pageWidth, pageHeight, RGB(255, 255, 255));
     m_yPixelsPerInch = device->GetDeviceCaps(LOGPIXELSY);
-    // Fit the page width; a picture that would then be too tall fits the height.
-    int width = pageWidth;
-    int height = static_cast<int>(static_cast<double>(h) * pageWidth / w);
-    if (height > pageHeight) {
-        height = pageHeight;
-        width = static_cast<int>(static_cast<double>(w) * pageHeight / h);
-    }
-    const int left = (pageWidth - width) / 2;
+    const int xPixelsPerInch = device->GetDeviceCaps(LOGPIXELSX);
     const int top = static_cast<int>(*y * m_yPixelsPerInch);
-    stretchPicture(dc, left, top, width, height, CRect(left, top, left + width, top + height));
+    // The room: the whole page without bounds (the height then counts
+    // from the page's top), else the box inside the margins.
+    const bool bounded = bottom > 0.0;
+    const int boxLeft = std::clamp(static_cast<int>(left * xPixelsPerInch), 0, pageWidth);
+    const int boxRight = right > 0.0 ? std::clamp(static_cast<int>(right * xPixelsPerInch), boxLeft, pageWidth) : pageWidth;
+    const int roomWidth = boxRight - boxLeft;
+    const int roomHeight =
+        bounded ? std::clamp(static_cast<int>(bottom * m_yPixelsPerInch), top, pageHeight) - top : pageHeight;
+    // Fit the room's width; a picture that would then be too tall fits the height.
+    int width = roomWidth;
+    int height = static_cast<int>(static_cast<double>(h) * roomWidth / w);
+    if (height > roomHeight) {
+        height = roomHeight;
+        width = static_cast<int>(static_cast<double>(w) * roomHeight / h);
+    }
+    const int x = boxLeft + (roomWidth - width) / 2;
+    stretchPicture(dc, x, top, width, height, CRect(x, top, x + width, top + height));
     if (nextY != nullptr) *nextY = *y + (m_yPixelsPerInch > 0 ? static_cast<double>(height) / m_yPixelsPerInch : 0.0);
     dc->SetMapMode(MM_TWIPS);
 }

@@ -33,9 +33,14 @@ public:
     // The texts, the title location (radio Bottom 0 / Top 1) and the checks.
     void DoDataExchange(CDataExchange* pDX);
     // Writes the seven values as "field0" to "field6", then the seven
-    // labels as "label0" to "label6", under kSection; the other texts,
-    // the checks and the title location stay in the settings only.
+    // labels as "label0" to "label6", then "company", "preparedBy",
+    // "title", "titleLocation", "constructionInfo" and "materials", under
+    // kSection: a report printed without the dialog (the print switches)
+    // uses the whole of the last settings.
     void WriteProfile() const;
+    // Reads into info what WriteProfile wrote; a key never written keeps
+    // the value info has. The note line is not kept.
+    static void ReadProfile(CPrintInfoDlg& info);
 
     CPrintInfoDlg& m_info;
 };

@@ -166,6 +166,10 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // True from a Cozzone solution until the section changes (a change marks
   // the properties out of date; a forced recomputation does not).
   bool cozzoneUpToDate = false;
+  // True from a bending analysis (elastic, plastic, Cozzone) until the
+  // section changes; false after loading, where the node results and the
+  // extremes of the load conditions are not kept.
+  bool bendingUpToDate = false;
   double cozzoneLimitingStrain = 0.0;
   // The tension strain of the last unsymmetric solution, on the same linear
   // field as the compression strain kept above; 0 after a symmetric one.
@@ -181,7 +185,8 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // properties flag are as they were however the scope is left.
   class PoseGuard {
    public:
-    explicit PoseGuard(CSubSection* s) : m_s(s), m_utd(s->propertiesUpToDate), m_cozzone(s->cozzoneUpToDate) {}
+    explicit PoseGuard(CSubSection* s)
+        : m_s(s), m_utd(s->propertiesUpToDate), m_cozzone(s->cozzoneUpToDate), m_bending(s->bendingUpToDate) {}
     PoseGuard(const PoseGuard&) = delete;
     PoseGuard& operator=(const PoseGuard&) = delete;
     ~PoseGuard() { restore(); }
@@ -201,6 +206,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
     CSubSection* m_s;
     bool m_utd;
     bool m_cozzone;
+    bool m_bending;
     std::vector<Step> m_steps;
   };
 
@@ -548,8 +554,9 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   bool isRambergOsgoodParametersDefined() const;
   double minYield(bool L) const;
 
-  // Elastic section moduli: about the centroidal axes (x from value 60, y
-  // from 62) and the principal axes (from 145 and 146).
+  // Elastic section moduli about the centroidal x and y axes (Ix / c_y from
+  // value 62, Iy / c_x from value 60) and about the geometric principal
+  // axes (from 146 and 145); c is the farthest fibre from the axis.
   double elasticModulusX = 0.0, elasticModulusY = 0.0;
   double elasticModulusXp = 0.0, elasticModulusYp = 0.0;
   // Plastic section moduli about the equal-area axes: Zx from the split

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "analysis/model/CDot.h"
+#include "analysis/model/Units.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
@@ -22,14 +23,13 @@ const char* const kNoSingleMaterial = "Section not composed of single material, 
 
 const char* const kNotANumber = "Cozzone's method needs values that are numbers";
 
-// fb = F + (k - 1) fo, a tenth of it in SI; M = fb S.
+// fb = F + (k - 1) fo, a stress (kPa or psi); M = fb S in the moment unit
+// (N cm or lb in).
 void ruptureMoment(double F, double fo, double k, double S, double* M, double* fb) {
   if (!std::isfinite(F) || !std::isfinite(fo) || !std::isfinite(k) || !std::isfinite(S))
     throw std::logic_error(kNotANumber);
   *fb = F + (k - 1.0) * fo;
-  if (gUnitSystem == SI)
-    *fb *= 0.1;
-  *M = *fb * S;
+  *M = *fb * S * stressAreaFactor();
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ double freshPrincipalAngle(CSubSection& s) {
 void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   const std::shared_ptr<CMetal> metal = cozzoneMetal(*this);
   const double p = freshPrincipalAngle(*this);
-  const double S = elasticModulusYp;
+  const double S = elasticModulusXp;
   const double I = getValue(142);
   PoseGuard pose(this);
   pose.translate(Point<double>(-referencePoint.x, -referencePoint.y, 0.0));
@@ -134,6 +134,7 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   shearCorrectionFactor(hi.y, na, 0.0, M * hi.y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
   cozzoneUpToDate = true;
+  bendingUpToDate = true;
   resultKind = 3;
   refreshDots();
 }
@@ -174,13 +175,13 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   const double St = r[4] / ct;
   const double k = r[2] / St;
   const double fb1 = (k - 1.0) * fo1 + s1;
-  const double M1 = fb1 * St;
+  const double M1 = fb1 * St * stressAreaFactor();
   Point<double> na(0.0, 0.0, 0.0);
   cozzoneStresses(fo1, s1, fb1, na, 0.0, STRESS_ZZ, true);
   const double s2 = solveRambergOsgoodForStress(metal.get(), cozzoneLimitingStrain, true, true);
   const double fo2 = foTanabe(s2, false);
   const double fb2 = (k - 1.0) * fo2 + s2;
-  const double M = fb2 * r[10] / cc + M1;
+  const double M = fb2 * r[10] / cc * stressAreaFactor() + M1;
   cozzoneStresses(fo2, s2, fb2, na, 0.0, STRESS_ZZ, false);
   cozzoneMoment = M;
   cozzoneFb = fb2;
@@ -188,6 +189,7 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   shearCorrectionFactor(y, centroid, 0.0, M * y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
   cozzoneUpToDate = true;
+  bendingUpToDate = true;
   resultKind = 3;
   refreshDots();
 }

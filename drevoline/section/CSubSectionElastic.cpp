@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/geometry/Tolerance.h"
+#include "analysis/model/Units.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
@@ -120,6 +121,7 @@ CSectionForces* finishElastic(CSubSection& s, CSectionForces* sf, bool L) {
   s.maxmin(sf, STRESS_ZZ);
   s.addDefaultBendingResultLocations(L);
   s.computeResultantElasticBendingForces(sf);
+  s.bendingUpToDate = true;
   return sf;
 }
 
@@ -254,7 +256,7 @@ void CSubSection::computeResultantElasticBendingForces(CSectionForces* sf) const
   const double cx = getValue(135), cy = getValue(136);
   Point<double> c(cx, cy, 0.0);
   const double axisAngle = sf->neutralAxisAngle * kDegToRad;
-  const double unit = gUnitSystem == SI ? 0.1 : 1.0;
+  const double unit = stressAreaFactor();
   double force = 0.0, aboutAxis = 0.0, Mx = 0.0, My = 0.0;
   for (const CMesh* mesh : meshes) {
     for (const auto& e : mesh->trng3Elements) {
@@ -280,9 +282,10 @@ void CSubSection::calcResultantMomentsForces(double* Mx, double* My, double* P) 
   // moments, so that a ratio of resultants compares with the applied one.
   const double cx = getValue(135), cy = getValue(136);
   *Mx = *My = *P = 0.0;
+  const double unit = stressAreaFactor();
   for (const CMesh* mesh : meshes) {
     for (const auto& e : mesh->trng3Elements) {
-      const double F = e->averageValue(STRESS_ZZ) * e->area();
+      const double F = e->averageValue(STRESS_ZZ) * e->area() * unit;
       const Point<double> centre = e->center();
       *Mx += (centre.y - cy) * F;
       *My -= (centre.x - cx) * F;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "analysis/geometry/Matrix.h"
+#include "analysis/model/Units.h"
 #include "analysis/geometry/PlanarGeometry.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CMetal.h"
@@ -67,7 +68,7 @@ void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle,
         stress += solveRambergOsgoodForStress(&metal, s, tension, L);
       stress /= 3.0;
       const Point<double> c = e->center();
-      const double F = stress * e->area();
+      const double F = stress * e->area() * stressAreaFactor();
       *force += F;
       *momentNA += F * signedDistanceFromLine(&naPoint, a, &c);
       *Mx += (c.y - naPoint.y) * F;
@@ -99,9 +100,10 @@ void CSubSection::computeResultantBendingForces(CSectionForces* sf) {
   const Point<double> p = sf->neutralPoint;
   const double a = sf->neutralAxisAngle * kDegToRad;
   double force = 0.0, aboutAxis = 0.0, Mx = 0.0, My = 0.0;
+  const double unit = stressAreaFactor();
   for (const CMesh* mesh : meshes)
     for (const auto& e : mesh->trng3Elements) {
-      const double F = e->averageValue(STRESS_ZZ) * e->area();
+      const double F = e->averageValue(STRESS_ZZ) * e->area() * unit;
       const Point<double> c = e->center();
       force += F;
       aboutAxis += F * signedDistanceFromLine(const_cast<Point<double>*>(&p), a, &c);
@@ -200,6 +202,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString na
   maxmin(sf, STRESS_ZZ);
   addDefaultBendingResultLocations(true);
   findNeutralAxisAngle();
+  bendingUpToDate = true;
   return lc;
 }
 
@@ -241,5 +244,6 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForCentroid(CStr
   sf->valueA = Mna;
   sf->valueB = std::sqrt(Mx * Mx + My * My);
   calcPlasticStressesAtNodes(sf, d, strain, L);
+  bendingUpToDate = true;
   return lc;
 }

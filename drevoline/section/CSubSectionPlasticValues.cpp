@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "analysis/model/CMetal.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -57,7 +58,10 @@ void CSubSection::PoseGuard::restore() {
   }
   m_s->propertiesUpToDate = m_utd;
   // The moves undone leave the Cozzone results as current as they were.
-  if (moved) m_s->cozzoneUpToDate = m_cozzone;
+  if (moved) {
+    m_s->cozzoneUpToDate = m_cozzone;
+    m_s->bendingUpToDate = m_bending;
+  }
 }
 
 // ---- plastic neutral axis ----
@@ -143,7 +147,7 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
   v.axis = c;
   if (!principal)
     m_values[alongY ? 175 : 176] = c;
-  v.plasticModulus = (c1 - c2) * r[0];
+  v.plasticModulus = (c1 - c2) * r[0] * stressAreaFactor();
   if (!isMultipleMaterials()) {
     // The extreme fibres of the elastic modulus S = I / N lie at their
     // distances from the centroid, about which I is taken.
@@ -157,7 +161,7 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
     const double I = m_values[principal ? (alongY ? 145 : 146) : (alongY ? 60 : 62)];
     const double S = I / N;
     v.shapeFactor = (c1 - c2) * o / S;
-    v.yieldMoment = S * Fy;
+    v.yieldMoment = S * Fy * stressAreaFactor();
   }
   return std::fabs(r[7]) + r[1];
 }

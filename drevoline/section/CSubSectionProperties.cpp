@@ -163,9 +163,11 @@ void CSubSection::scnPrpUTD(bool utd) {
   propertiesUpToDate = utd;
   if (!utd) {
     cozzoneUpToDate = false;
+    bendingUpToDate = false;
     for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent) {
       p->propertiesUpToDate = false;
       p->cozzoneUpToDate = false;
+      p->bendingUpToDate = false;
     }
   }
 }
@@ -741,20 +743,24 @@ void CSubSection::principalExtremeFibersFromCG(Point<double>* min, Point<double>
 }
 
 void CSubSection::elasticSectionModulii() {
+  // A modulus is named by the axis it is about: Sx = Ix / c_y, where Ix
+  // (value 62, the integral of y squared) is about the centroidal x axis
+  // and c_y the farthest fibre from that axis; Sy = Iy / c_x with value 60.
   Point<double> lo, hi;
   extremeFibersFromCG(&lo, &hi, false);
   double cx = std::max(std::fabs(lo.x), std::fabs(hi.x));
   double cy = std::max(std::fabs(lo.y), std::fabs(hi.y));
-  elasticModulusX = m_values[60] / cx;
-  elasticModulusY = m_values[62] / cy;
+  elasticModulusX = m_values[62] / cy;
+  elasticModulusY = m_values[60] / cx;
   // The principal moments 145 and 146 are about the geometric principal
   // axes, so their fibres are measured along those axes too; the
-  // modulus-weighted axes differ as soon as the materials do.
+  // modulus-weighted axes differ as soon as the materials do. Value 146
+  // (the integral of v squared) is about the principal x axis.
   fiberBox(m_values[39], &lo, &hi);
   cx = std::max(std::fabs(lo.x), std::fabs(hi.x));
   cy = std::max(std::fabs(lo.y), std::fabs(hi.y));
-  elasticModulusXp = m_values[145] / cx;
-  elasticModulusYp = m_values[146] / cy;
+  elasticModulusXp = m_values[146] / cy;
+  elasticModulusYp = m_values[145] / cx;
 }
 
 void CSubSection::principalPropertiesThick() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/model/CLoadCondition.h"
+#include "analysis/model/Units.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
 #include "drevoline/mesh/CFETrng3.h"
@@ -49,14 +50,15 @@ inline std::shared_ptr<CLoadCondition> takeOrMakeLoadCondition(CSubSection& s, c
 }
 
 // The largest force the meshed section can carry: every triangle at its
-// metal's ultimate stress (L or LT); the scale of the force tests.
+// metal's ultimate stress (L or LT), in the unit system's force unit; the
+// scale of the force tests.
 inline double forceCapacity(const CSubSection& s, bool L) {
   double total = 0.0;
   for (const CMesh* mesh : s.meshes)
     for (const auto& e : mesh->trng3Elements)
       if (e->material != nullptr)
         total += e->area() * std::fabs(e->material->ultimateStress(true, L));
-  return total;
+  return total * stressAreaFactor();
 }
 
 }  // namespace plastic

@@ -3,6 +3,7 @@
 // against closed forms and hand-worked figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -202,9 +203,48 @@ TEST_F(Plastic, CozzoneModulusOfRuptureOfTheRectangle) {
   EXPECT_NEAR(top, 50.0, 1e-9);
   // Q of the upper half is 25 x 1.25, summed by whole triangles.
   EXPECT_NEAR(root->shearQ, 31.25, 0.05);
+}
+
+// fb is a stress in both systems (psi, kPa): F + (k - 1) fo. M is fb S in
+// lb in, and in N cm a tenth of fb[kPa] S[cm³] (1 kPa cm³ = 0.1 N cm).
+TEST_F(Plastic, CozzoneStressAndMomentInBothUnitSystems) {
+  box(0, 0, 10, 5);
+  const double S = 10 * 25 / 6.0, fo = 18.804664723032044, fb = 50 + 0.5 * fo;
+  const struct {
+    EUnitSystem units;
+    double momentPerStressVolume;
+  } cases[] = {{USCS, 1.0}, {SI, 0.1}};
+  for (const auto& c : cases) {
+    gUnitSystem = c.units;
+    double M = 0, got = 0;
+    root->cozzoneMethodSoln(1.5, 50, S, true, &M, &got);
+    EXPECT_NEAR(got, fb, 1e-9) << c.units;
+    EXPECT_NEAR(M, c.momentPerStressVolume * fb * S, 1e-9) << c.units;
+    root->cozzoneMethodSolnGivenfo(50, fo, 1.5, S, &M, &got);
+    EXPECT_NEAR(got, fb, 1e-12) << c.units;
+    EXPECT_NEAR(M, c.momentPerStressVolume * fb * S, 1e-9) << c.units;
+  }
+}
+
+// In SI the yield moment and the capacity are in N cm: the yield moment
+// applied as a bending moment brings the extreme fibre exactly to Fy.
+TEST_F(Plastic, SiYieldMomentAppliedGivesTheYieldStress) {
   gUnitSystem = SI;
-  root->cozzoneMethodSoln(1.5, 50, S, true, &M, &fb);
-  EXPECT_NEAR(fb, 5.940233, 1e-6);
+  meshed(box(0, 0, 10, 5), 0.3);
+  const double Sx = 10 * 25 / 6.0, Zx = 10 * 25 / 4.0;
+  const CSubSection::PlasticValues& v = root->plasticValues[0][0];
+  EXPECT_NEAR(v.yieldMoment, 0.1 * 50 * Sx, 1e-9);
+  EXPECT_NEAR(v.plasticModulus, 0.1 * 50 * Zx, 1e-5);
+  EXPECT_NEAR(root->plasticValues[1][0].yieldMoment, 0.1 * 50 * 5 * 100 / 6.0, 1e-9);
+  const double My = root->plasticValues[1][0].yieldMoment;
+  CSectionForces* sf = root->applyUnrestrainedBendingForces(L"yield", 0.0, v.yieldMoment, 0.0, true);
+  EXPECT_NEAR(sf->maxStress, 50.0, 1e-9);
+  EXPECT_NEAR(sf->minStress, -50.0, 1e-9);
+  // The resultant of the stress field is the applied moment, in N cm (its
+  // one-point sum over the triangles is near it, not exact).
+  EXPECT_NEAR(sf->resultantMx, v.yieldMoment, 0.03 * v.yieldMoment);
+  sf = root->applyUnrestrainedBendingForces(L"yield y", 0.0, 0.0, My, true);
+  EXPECT_NEAR(std::max(std::fabs(sf->maxStress), std::fabs(sf->minStress)), 50.0, 1e-9);
 }
 
 // ---- fully plastic values ----

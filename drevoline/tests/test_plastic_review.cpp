@@ -345,8 +345,9 @@ TEST_F(PlasticReview, UnsymmetricCozzoneOnATeeByHand) {
 }
 
 TEST_F(PlasticReview, SymmetricCozzoneOnTheIBeamInBothUnitSystems) {
-  // k = Z / S = 216 / 176, S = 176: M = (F + (k - 1) fo) S, a tenth in SI;
-  // the shear correction ratio does not depend on the units.
+  // k = Z / S = 216 / 176, S = 176: fb = F + (k - 1) fo, a stress in both
+  // systems, and M = fb S, in SI a tenth of kPa cm³ (N cm); the shear
+  // correction ratio does not depend on the units.
   box(0, 0, 10, 2);
   box(4.5, 2, 5.5, 10);
   box(0, 10, 10, 12);
@@ -360,7 +361,8 @@ TEST_F(PlasticReview, SymmetricCozzoneOnTheIBeamInBothUnitSystems) {
   EXPECT_GT(ratio, 0.0);
   gUnitSystem = SI;
   root->cozzoneMethodSolnsGivenfo(50, fo);
-  EXPECT_NEAR(root->cozzoneFb, 0.1 * (50 + (k - 1) * fo), 1e-7);
+  EXPECT_NEAR(root->cozzoneFb, 50 + (k - 1) * fo, 1e-6);
+  EXPECT_NEAR(root->cozzoneMoment, 0.1 * (50 + (k - 1) * fo) * 176, 1e-5);
   EXPECT_NEAR(root->shearRatio, ratio, 1e-9 * ratio);
   EXPECT_NEAR(root->shearQ, Q, 1e-12);
 }

@@ -230,11 +230,11 @@ void OracleProps::expectAsWorkedOut(const std::vector<OracleShape>& shapes, doub
   };
   double cx = 0, cy = 0;
   fibres(0.0, &cx, &cy);
-  EXPECT_NEAR(root->elasticModulusX, root->getValue(60) / cx, 1e-11 * L * L * L) << "elastic modulus x";
-  EXPECT_NEAR(root->elasticModulusY, root->getValue(62) / cy, 1e-11 * L * L * L) << "elastic modulus y";
+  EXPECT_NEAR(root->elasticModulusX, root->getValue(62) / cy, 1e-11 * L * L * L) << "elastic modulus x";
+  EXPECT_NEAR(root->elasticModulusY, root->getValue(60) / cx, 1e-11 * L * L * L) << "elastic modulus y";
   fibres(a, &cx, &cy);
-  EXPECT_NEAR(root->elasticModulusXp, root->getValue(145) / cx, 1e-11 * L * L * L) << "principal modulus x";
-  EXPECT_NEAR(root->elasticModulusYp, root->getValue(146) / cy, 1e-11 * L * L * L) << "principal modulus y";
+  EXPECT_NEAR(root->elasticModulusXp, root->getValue(146) / cy, 1e-11 * L * L * L) << "principal modulus x";
+  EXPECT_NEAR(root->elasticModulusYp, root->getValue(145) / cx, 1e-11 * L * L * L) << "principal modulus y";
 
   // Equal-area splits about the model axes and the principal axes.
   const OracleSplit sx = oracleSplit(shapes, 1, 0), sy = oracleSplit(shapes, 0, 1);

@@ -1,11 +1,12 @@
 // Elastic section moduli of a sub-section against closed forms. The model's
 // value 60 is the integral of x² dA and value 62 that of y² dA (both about
-// the area centroid), so modulus "X" is value 60 over the largest |x| of the
-// section measured from the centroid and modulus "Y" is value 62 over the
-// largest |y|. The principal pair divides the geometric principal moments
-// (values 145 and 146) by the fibre distances in the principal axes.
+// the area centroid). A modulus is named by the axis it is about: Sx is Ix
+// (value 62) over the largest |y| from the centroid, Sy is Iy (value 60)
+// over the largest |x|; the principal pair likewise about the geometric
+// principal axes (values 146 and 145, fibres measured in those axes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -111,12 +112,12 @@ void expectStableUnderRecomputation(SectionModuli& t, const Moduli& expected) {
 
 }  // namespace
 
-// 4 x 2 on [0,4] x [0,2]: integral of x² = 2 * 4³ / 12 = 32/3 over c_x = 2;
-// integral of y² = 4 * 2³ / 12 = 8/3 over c_y = 1. Principal axes are the
+// 4 x 2 on [0,4] x [0,2]: Ix = 4 * 2³ / 12 = 8/3 over c_y = 1 (b h² / 6);
+// Iy = 2 * 4³ / 12 = 32/3 over c_x = 2. Principal axes are the
 // centroidal ones (no product), so the principal pair repeats them.
 TEST_F(SectionModuli, RectangleFromClosedFormsAndStableWhenComputedAgain) {
   box(0, 0, 4, 2);
-  expectStableUnderRecomputation(*this, {16.0 / 3, 8.0 / 3, 16.0 / 3, 8.0 / 3});
+  expectStableUnderRecomputation(*this, {8.0 / 3, 16.0 / 3, 8.0 / 3, 16.0 / 3});
   EXPECT_NEAR(root->getValue(60), 32.0 / 3, 1e-12);
   EXPECT_NEAR(root->getValue(62), 8.0 / 3, 1e-12);
   EXPECT_EQ(root->getValue(132), 2.0);
@@ -127,18 +128,18 @@ TEST_F(SectionModuli, RectangleFromClosedFormsAndStableWhenComputedAgain) {
 // swaps, which pins which modulus divides which integral.
 TEST_F(SectionModuli, RectangleOnEndSwapsThePair) {
   box(5, -3, 7, 1);
-  expectStableUnderRecomputation(*this, {8.0 / 3, 16.0 / 3, 8.0 / 3, 16.0 / 3});
+  expectStableUnderRecomputation(*this, {16.0 / 3, 8.0 / 3, 16.0 / 3, 8.0 / 3});
 }
 
 // T (flange 10 x 2 on web 2 x 8, foot at (3, 1)): area 36, centroid
-// (3, 1 + 61/9). Integral of x²: 8 * 2³ / 12 + 2 * 10³ / 12 = 172, c_x = 5.
-// Integral of y²: 2 * 8³ / 12 + 16 (25/9)² + 10 * 2³ / 12 + 20 (20/9)² =
-// 25452/81, c_y = 61/9 (the web's foot, not the flange top at 29/9). The
+// (3, 1 + 61/9). Iy: 8 * 2³ / 12 + 2 * 10³ / 12 = 172, c_x = 5.
+// Ix: 2 * 8³ / 12 + 16 (25/9)² + 10 * 2³ / 12 + 20 (20/9)² = 25452/81,
+// c_y = 61/9 (the web's foot, not the flange top at 29/9). The
 // section is symmetric about its vertical axis: principal axes as above.
 TEST_F(SectionModuli, UnsymmetricTeeUsesTheFartherFibre) {
   tee(3, 1);
-  const double sx = 172.0 / 5;
-  const double sy = 25452.0 / 81 / (61.0 / 9);
+  const double sx = 25452.0 / 81 / (61.0 / 9);
+  const double sy = 172.0 / 5;
   expectStableUnderRecomputation(*this, {sx, sy, sx, sy});
   EXPECT_NEAR(root->getValue(133), 1 + 61.0 / 9, 1e-12);
   EXPECT_NEAR(root->getValue(62), 25452.0 / 81, 1e-9);
@@ -146,17 +147,17 @@ TEST_F(SectionModuli, UnsymmetricTeeUsesTheFartherFibre) {
 
 // The 4 x 2 rectangle turned by 30 degrees: its principal axes are its own
 // sides, so the principal pair is that of the upright rectangle; about the
-// model axes the integrals of x² and y² are 32/3 cos² + 8/3 sin² = 26/3 and
-// 14/3, over the corner distances 2 cos 30 + sin 30 and 2 sin 30 + cos 30.
+// model axes Iy and Ix are 32/3 cos² + 8/3 sin² = 26/3 and 14/3, over the
+// corner distances c_x = 2 cos 30 + sin 30 and c_y = 2 sin 30 + cos 30.
 // Turned by 60 degrees the principal angle is -30: the principal pair swaps.
 TEST_F(SectionModuli, TurnedRectangleMeasuresItsPrincipalFibresAlongItsSides) {
   const double r3 = std::sqrt(3.0);
   turnedRectangle(4, 2, {1, 2, 0}, 30);
-  expectStableUnderRecomputation(*this, {26.0 / 3 / (r3 + 0.5), 14.0 / 3 / (1 + r3 / 2), 16.0 / 3, 8.0 / 3});
+  expectStableUnderRecomputation(*this, {14.0 / 3 / (1 + r3 / 2), 26.0 / 3 / (r3 + 0.5), 8.0 / 3, 16.0 / 3});
   EXPECT_NEAR(root->getValue(39), 30.0, 1e-9);
   model.deleteShape(root->shapeList.GetHead()->name());
   turnedRectangle(4, 2, {1, 2, 0}, 60);
-  expectStableUnderRecomputation(*this, {14.0 / 3 / (1 + r3 / 2), 26.0 / 3 / (r3 + 0.5), 8.0 / 3, 16.0 / 3});
+  expectStableUnderRecomputation(*this, {26.0 / 3 / (r3 + 0.5), 14.0 / 3 / (1 + r3 / 2), 16.0 / 3, 8.0 / 3});
   EXPECT_NEAR(root->getValue(39), -30.0, 1e-9);
 }
 
@@ -177,4 +178,51 @@ TEST_F(SectionModuli, GeometricModuliDoNotDependOnTheMaterials) {
   ASSERT_GT(std::fabs(root->getValue(40) - angle), 1.0);
   EXPECT_NEAR(root->getValue(39), angle, 1e-9);
   expectStableUnderRecomputation(*this, single);
+}
+
+// Sections made of upright rectangles, each modulus from the textbook sums
+// computed here: Ix = sum(b h³ / 12 + A dy²), Sx = Ix / c_y, Sy = Iy / c_x.
+// The 10 (x) by 5 (y) rectangle's Sx is b h² / 6 = 41.667, not 83.333.
+TEST_F(SectionModuli, BuiltUpSectionsMatchTheirClosedForms) {
+  struct Rect {
+    double x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Rect> parts;
+  };
+  const Case cases[] = {
+      {"rectangle 10 x 5", {{0, 0, 10, 5}}},
+      {"tee, flange 8 x 1 on web 1 x 6", {{3.5, 0, 4.5, 6}, {0, 6, 8, 7}}},
+      {"I-beam, flanges 6 x 1, web 0.5 x 10", {{0, 0, 6, 1}, {2.75, 1, 3.25, 11}, {0, 11, 6, 12}}},
+      {"unequal I, flanges 8 x 1 and 4 x 2", {{0, 0, 8, 1}, {3.5, 1, 4.5, 9}, {2, 9, 6, 11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double A = 0, Ax = 0, Ay = 0, xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (const Rect& r : c.parts) {
+      box(r.x0, r.y0, r.x1, r.y1);
+      const double a = (r.x1 - r.x0) * (r.y1 - r.y0);
+      A += a;
+      Ax += a * (r.x0 + r.x1) / 2;
+      Ay += a * (r.y0 + r.y1) / 2;
+      xmin = std::min(xmin, r.x0), xmax = std::max(xmax, r.x1);
+      ymin = std::min(ymin, r.y0), ymax = std::max(ymax, r.y1);
+    }
+    const double gx = Ax / A, gy = Ay / A;
+    double Ix = 0, Iy = 0;
+    for (const Rect& r : c.parts) {
+      const double b = r.x1 - r.x0, h = r.y1 - r.y0;
+      const double dx = (r.x0 + r.x1) / 2 - gx, dy = (r.y0 + r.y1) / 2 - gy;
+      Ix += b * h * h * h / 12 + b * h * dy * dy;
+      Iy += h * b * b * b / 12 + b * h * dx * dx;
+    }
+    const double sx = Ix / std::max(ymax - gy, gy - ymin);
+    const double sy = Iy / std::max(xmax - gx, gx - xmin);
+    ASSERT_TRUE(root->forceRecalcProperties());
+    // Symmetric about a vertical axis: the principal axes are the centroidal ones.
+    expectModuli(moduli(), {sx, sy, sx, sy}, "computed");
+    while (!root->shapeList.IsEmpty())
+      model.deleteShape(root->shapeList.GetHead()->name());
+  }
 }

@@ -85,8 +85,10 @@ TEST_F(Review, ChannelAtThreeScales) {
     expectRel(r->getValue(60) / s4, 86.0 - 841.0 / 18.0, 1e-12);
     EXPECT_NEAR(r->getValue(61) / s4, 0.0, 1e-10);
     EXPECT_NEAR(r->getValue(39), 0.0, 1e-9);
-    expectRel(r->elasticModulusX / s3, (86.0 - 841.0 / 18.0) / (5.0 - xc), 1e-12);
-    expectRel(r->elasticModulusY / s3, 246.0 / 5.0, 1e-12);
+    // Sx = Ix / c_y (about x, over the half depth), Sy = Iy / c_x (over the
+    // flange tips' distance from the centroid).
+    expectRel(r->elasticModulusX / s3, 246.0 / 5.0, 1e-12);
+    expectRel(r->elasticModulusY / s3, (86.0 - 841.0 / 18.0) / (5.0 - xc), 1e-12);
     expectRel(r->plasticCentroid.x / s, 0.9, 1e-12);
     expectRel(r->plasticCentroid.y / s, 5.0, 1e-12);
     expectRel(r->plasticZx / s3, 20.9, 1e-12);

@@ -212,6 +212,7 @@ BOOL CMatlDlgLogic::OnInitDialog()
 {
     m_ended = false;
     m_endCode = IDCANCEL;
+    m_conversions.clear();
     // A dialog run again starts with every control enabled.
     for (auto& [id, disabled] : m_disabled)
         if (disabled) {
@@ -347,14 +348,26 @@ void CMatlDlgLogic::convert(bool toUSCS)
     double* const stresses[] = {&m_E,      &m_Ec,     &m_G,      &m_Fcy_l,  &m_Fty_l,  &m_Fsu_l,  &m_Fcu_l,
                                 &m_Ftu_l,  &m_Fcy_lt, &m_Fty_lt, &m_Fsu_lt, &m_Fcu_lt, &m_Ftu_lt, &m_Fbru15,
                                 &m_Fbru20, &m_Fbry15, &m_Fbry20};
-    const auto scale = [toUSCS](double& value, const Factor& factor) {
-        if (IsDefined(value))
-            value *= toUSCS ? factor.toUSCS : factor.toSI;
+    // The two factors are not exact inverses: a value converted back that
+    // the user left as the last conversion made it returns to the value it
+    // was converted from, so that there and back is the identity.
+    std::map<const double*, Conversion> made;
+    const auto scale = [&](double& value, const Factor& factor) {
+        if (!IsDefined(value))
+            return;
+        const double from = value;
+        const auto last = m_conversions.find(&value);
+        const bool back = last != m_conversions.end() && m_lastToUSCS != toUSCS &&
+                          std::fabs(value - last->second.to) <= 1e-12 * std::fabs(last->second.to);
+        value = back ? last->second.from : value * (toUSCS ? factor.toUSCS : factor.toSI);
+        made[&value] = {from, value};
     };
     for (double* value : stresses)
         scale(*value, kStressFactor);
     scale(m_density, kDensityFactor);
     scale(m_thickness, kLengthFactor);
+    m_conversions = std::move(made);
+    m_lastToUSCS = toUSCS;
     showUnitsChoice(toUSCS);
     setUnits(m_units);
     Exchange(FALSE);

@@ -279,6 +279,14 @@ private:
     std::map<int, COLORREF> m_labelColours;
     // What each grouped box showed last.
     std::map<int, CString> m_shownGrouped;
+    // What the last unit conversion made of each value it scaled, and
+    // which way it went.
+    struct Conversion {
+        double from;
+        double to;
+    };
+    std::map<const double*, Conversion> m_conversions;
+    bool m_lastToUSCS = false;
     int m_endCode = 2; // IDCANCEL
     bool m_ended = false;
 };

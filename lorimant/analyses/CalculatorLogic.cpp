@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 
@@ -54,6 +55,19 @@ void RambergOsgoodStressLogic::OnSolve() {
     message(L"Yield and Ultimate values for tension and compression must be defined for the material used in this "
             L"section",
             L"Plastic Stress", MB_OK);
+  // Past the end of the curve (the strain at Ftu, or at Fcu for a
+  // compression strain) the curve gives no stress.
+  if (const std::shared_ptr<CMetal> metal = sub->singleMaterial()) {
+    const bool tension = m_strain >= 0.0;
+    const double end = metal->plasticUltimateStrain(tension, true);
+    if (std::fabs(m_strain) > std::fabs(end)) {
+      CString text;
+      text.Format(L"The strain %g is past the end of the material's stress-strain curve: the strain at %s is %g.",
+                  m_strain, tension ? L"Ftu" : L"Fcu", end);
+      message(text, L"Ramberg Osgood Stress", MB_OK | MB_ICONERROR);
+      return;
+    }
+  }
   try {
     m_stress = sub->solveStressGivenStrain(m_strain, false);
   } catch (...) {
@@ -69,9 +83,12 @@ ForceConversionLogic::ForceConversionLogic(CThickSectionView& view)
     : ModelessDialogLogic(IDD, L"Change Forces Axis System", view) {}
 
 void ForceConversionLogic::DoDataExchange(CDataExchange* pDX) {
-  for (auto [id, value] : {std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}, std::pair{IDC_ANGLE, &m_angle},
-                           std::pair{IDC_FX_OUT, &m_fxOut}, std::pair{IDC_FY_OUT, &m_fyOut}})
+  for (auto [id, value] : {std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}, std::pair{IDC_ANGLE, &m_angle}})
     DDX_Text(pDX, id, *value);
+  // The results at the scale of the forces turned.
+  const double scale = std::hypot(m_fx, m_fy);
+  DDX_Result(pDX, IDC_FX_OUT, m_fxOut, scale);
+  DDX_Result(pDX, IDC_FY_OUT, m_fyOut, scale);
 }
 
 void ForceConversionLogic::OnCommand(UINT id) {
@@ -88,9 +105,11 @@ ProjectForceLogic::ProjectForceLogic(CThickSectionView& view)
     : ModelessDialogLogic(IDD, L"Project Force or Moment Onto Axes", view) {}
 
 void ProjectForceLogic::DoDataExchange(CDataExchange* pDX) {
-  for (auto [id, value] : {std::pair{IDC_MAGNITUDE, &m_magnitude}, std::pair{IDC_ANGLE, &m_angle},
-                           std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}})
+  for (auto [id, value] : {std::pair{IDC_MAGNITUDE, &m_magnitude}, std::pair{IDC_ANGLE, &m_angle}})
     DDX_Text(pDX, id, *value);
+  // The components at the scale of the magnitude projected.
+  DDX_Result(pDX, IDC_FX, m_fx, m_magnitude);
+  DDX_Result(pDX, IDC_FY, m_fy, m_magnitude);
 }
 
 void ProjectForceLogic::OnCommand(UINT id) {

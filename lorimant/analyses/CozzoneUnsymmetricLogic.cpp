@@ -43,7 +43,9 @@ void CozzoneUnsymmetricLogic::startUp() {
   sub->forceRecalcProperties();
   m_y = sub->getValue(136);
   const std::shared_ptr<CMetal> m = sub->singleMaterial();
-  m_strain = m ? m->maxTensileStrain : 0.0;
+  // "Default is strain at Ftu": the strain of the metal's tension curve
+  // at its ultimate stress (the curve's end, so that a solution exists).
+  m_strain = m ? m->plasticUltimateStrain(true, true) : 0.0;
 }
 
 void CozzoneUnsymmetricLogic::solveDependents(bool on) {

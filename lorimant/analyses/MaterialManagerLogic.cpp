@@ -12,6 +12,7 @@
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/MaterialAssignment.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/Hooks.h"
@@ -279,8 +280,27 @@ void MaterialManagerLogic::OnEdit()
                       L"want to continue?",
                       kDatabaseCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    m_host.runMaterialDialog(kEditMode, row.name, row.units, model().materialDatabaseFile());
+    if (m_host.runMaterialDialog(kEditMode, row.name, row.units, model().materialDatabaseFile()) == IDOK)
+        takeEditedMaterial(row.name);
     fillList();
+}
+
+void MaterialManagerLogic::takeEditedMaterial(const CString& name)
+{
+    std::shared_ptr<CMetal> edited;
+    try {
+        std::unique_ptr<CSQLDatabase> db = connect();
+        edited = CModel::fetchMetal(*db, name);
+    } catch (const std::exception& e) {
+        showError(CString(e.what()), kErrorCaption);
+        return;
+    }
+    // As the question said: every object using the metal has its new values.
+    if (!TakeEditedMaterial(model(), *edited))
+        return;
+    m_doc.ModelChanged();
+    if (ActiveSectionView* view = m_doc.activeView())
+        view->RebuildAndRedraw();
 }
 
 void MaterialManagerLogic::OnAdd()

@@ -102,7 +102,9 @@ public:
     // selection; a failure journals nothing and changes nothing.
     void OnDelete();
     // Opens the selected metal in the material dialog for editing after the
-    // lock test and the question, then refills the list.
+    // lock test and the question, then refills the list. Stored (OK), the
+    // metal's new values reach every shape of the model that uses it, as
+    // the question says; the properties and results are then out of date.
     void OnEdit();
     // Asks for the unit system, then opens the material dialog for a new
     // metal; refills the list when it ends with OK.
@@ -157,6 +159,7 @@ protected:
 private:
     CXSectionAnalysis& model() const;
     std::unique_ptr<CSQLDatabase> connect() const;
+    void takeEditedMaterial(const CString& name);
     const CString* selectedName() const;
     bool isEditable(const CString& name);
     void replaceRows(std::vector<MaterialRow> rows);

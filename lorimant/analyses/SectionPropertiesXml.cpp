@@ -140,7 +140,7 @@ CString SectionPropertyDimension(const wchar_t* unitTemplate, EUnitSystem units)
 {
     CString text(unitTemplate);
     text.Replace(L"lengthUnit", units == USCS ? L"in" : L"cm");
-    text.Replace(L"forceUnit", units == USCS ? L"lbf" : L"GPa");
+    text.Replace(L"forceUnit", units == USCS ? L"lbf" : L"N");
     return text;
 }
 

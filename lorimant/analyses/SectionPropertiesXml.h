@@ -17,7 +17,7 @@ class CXmlReader;
 using SectionValueSource = std::function<double(short valueId)>;
 
 // A unit template with the unit names of units put in: every "lengthUnit"
-// becomes "cm" (SI) or "in" (US customary), then every "forceUnit" "GPa" or
+// becomes "cm" (SI) or "in" (US customary), then every "forceUnit" "N" or
 // "lbf"; other text passes unchanged.
 CString SectionPropertyDimension(const wchar_t* unitTemplate, EUnitSystem units);
 

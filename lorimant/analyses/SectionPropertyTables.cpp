@@ -23,10 +23,12 @@ constexpr SectionPropertyRow kGeometric[] = {
     {L"RadGyrYc", L"Radius of gyration about centroidal y", L"lengthUnit", 17},
     {L"RadGyrMin", L"Radius of gyration minimum", L"lengthUnit", 14},
     {L"RadGyrMax", L"Radius of gyration maximum", L"lengthUnit", 15},
-    {L"ElasticSectionModulusXmin", L"Elastic section modulus centroidal about XMin", L"lengthUnit^3", 22},
-    {L"ElasticSectionModulusXmax", L"Elastic section modulus centroidal about XMax", L"lengthUnit^3", 23},
-    {L"ElasticSectionModulusYmin", L"Elastic section modulus centroidal about YMin", L"lengthUnit^3", 24},
-    {L"ElasticSectionModulusYmax", L"Elastic section modulus centroidal about YMax", L"lengthUnit^3", 25},
+    // The element names stay as files have them; each description names
+    // the modulus the element holds.
+    {L"ElasticSectionModulusXmin", L"Elastic section modulus about centroidal X axis (Ixc/Ymax)", L"lengthUnit^3", 22},
+    {L"ElasticSectionModulusXmax", L"Elastic section modulus about centroidal Y axis (Iyc/Xmax)", L"lengthUnit^3", 23},
+    {L"ElasticSectionModulusYmin", L"Elastic section modulus about principal X axis (Ixp/Ymax)", L"lengthUnit^3", 24},
+    {L"ElasticSectionModulusYmax", L"Elastic section modulus about principal Y axis (Iyp/Xmax)", L"lengthUnit^3", 25},
 };
 
 constexpr SectionPropertyRow kElastic[] = {

@@ -147,6 +147,14 @@ bool IsPlasticPropertyId(int valueId)
     return (valueId >= 34 && valueId <= 49) || (valueId >= 64 && valueId <= 67) || (valueId >= 69 && valueId <= 72);
 }
 
+bool NeedsOneMaterial(int valueId)
+{
+    // Z, the shape factors and the yield moments divide by one yield
+    // stress; the hinges and the capacities weigh each material's own.
+    return IsPlasticPropertyId(valueId) && !(valueId >= 40 && valueId <= 41) && !(valueId >= 46 && valueId <= 47) &&
+           !(valueId >= 64 && valueId <= 67);
+}
+
 CString PlasticPropertiesRefusal(const CSubSection& sub)
 {
     if (sub.plasticValuesComputed) return CString();
@@ -188,6 +196,10 @@ CString SectionPropertyRefusal(const CSubSection& sub, int valueId)
         text.Format(L"The section properties of \"%s\" are out of date (the section changed since they were "
                     L"computed): run %s again.",
                     name, run);
+        return text;
+    }
+    if (plastic && NeedsOneMaterial(valueId) && sub.isMultipleMaterials()) {
+        text.Format(L"Plastic values are not computed for sub-section \"%s\": it uses more than one material.", name);
         return text;
     }
     return plastic ? PlasticPropertiesRefusal(sub) : CString();

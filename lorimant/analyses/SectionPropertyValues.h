@@ -18,6 +18,10 @@ std::optional<double> SectionPropertyValue(const CSubSection& sub, int valueId);
 // plastic moduli, capacities, yield moments, plastic hinges).
 bool IsPlasticPropertyId(int valueId);
 
+// True for the plastic identifiers computed only for a section of one
+// material: Z, the shape factors, the yield moments and their extremes.
+bool NeedsOneMaterial(int valueId);
+
 // Why the value of valueId cannot be given for sub now, as a text that
 // names the computation to run or what is missing: the properties were
 // never computed or are out of date; for a plastic value also no mesh, a

@@ -35,19 +35,62 @@ const ForcesRow kLoadValueRows[] = {
     {SA_PlasticResultantMomentAngle_MrAngle, [](const CSectionForces& f) { return f.resultantDirection; }},
 };
 
-// Results of a section-forces load condition, by bending-result identifier.
+// Values of a section-forces load condition, by bending-result identifier:
+// the applied moments, then what an analysis of it computed.
+const ForcesRow kAppliedRows[] = {
+    {BA_MomentAboutXAxis, [](const CSectionForces& f) { return f.Mx; }},
+    {BA_MomentAboutYAxis, [](const CSectionForces& f) { return f.My; }},
+};
 const ForcesRow kBendingRows[] = {
     {BA_PointOnNeutralAxisX, [](const CSectionForces& f) { return f.neutralPoint.x; }},
     {BA_PointOnNeutralAxisY, [](const CSectionForces& f) { return f.neutralPoint.y; }},
-    {BA_MomentAboutXAxis, [](const CSectionForces& f) { return f.Mx; }},
-    {BA_MomentAboutYAxis, [](const CSectionForces& f) { return f.My; }},
     {BA_MomentNeutralAxis, [](const CSectionForces& f) { return f.valueA; }},
     {BA_MinStress, [](const CSectionForces& f) { return f.minStress; }},
     {BA_MaxStress, [](const CSectionForces& f) { return f.maxStress; }},
     {BA_MinStrain, [](const CSectionForces& f) { return f.minStrain; }},
     {BA_MaxStrain, [](const CSectionForces& f) { return f.maxStrain; }},
+    {BA_MinStressLocationX, [](const CSectionForces& f) { return f.minStressPoint.x; }},
+    {BA_MinStressLocationY, [](const CSectionForces& f) { return f.minStressPoint.y; }},
+    {BA_MaxStressLocationX, [](const CSectionForces& f) { return f.maxStressPoint.x; }},
+    {BA_MaxStressLocationY, [](const CSectionForces& f) { return f.maxStressPoint.y; }},
+    {BA_MinStrainLocationX, [](const CSectionForces& f) { return f.minStrainPoint.x; }},
+    {BA_MinStrainLocationY, [](const CSectionForces& f) { return f.minStrainPoint.y; }},
+    {BA_MaxStrainLocationX, [](const CSectionForces& f) { return f.maxStrainPoint.x; }},
+    {BA_MaxStrainLocationY, [](const CSectionForces& f) { return f.maxStrainPoint.y; }},
+    {BA_ResultantantMoment, [](const CSectionForces& f) { return f.resultantMagnitude; }},
+    {BA_ResultantMomentAngle, [](const CSectionForces& f) { return f.resultantDirection; }},
     {BA_NeutralAxisAngle, [](const CSectionForces& f) { return f.neutralAxisAngle; }},
 };
+
+// The macro method that makes the results of a section-forces record of
+// this analysis kind (4 and 5 elastic, 6 plastic, 7 Cozzone).
+const wchar_t* analysisMethod(int kind)
+{
+    switch (kind) {
+    case 5: return L"ApplyRestrainedBendingForces";
+    case 6: return L"BruhnPlasticBendingAnalysis";
+    case 7: return L"ComputeCozzonePlasticMomentsGivenFo";
+    default: return L"ApplyUnrestrainedBendingForces";
+    }
+}
+
+// Bending results live in memory only while the section is the one they
+// were computed for: a load never analysed has none, a document opened
+// from a file keeps none, and a changed section makes them stale.
+void refuseStaleBending(const CSubSection& s, const CString& loadName, int kind)
+{
+    CString text;
+    if (kind < 4 || kind > 7)
+        text.Format(L"Load condition \"%s\" has not been analysed: run ApplyUnrestrainedBendingForces or "
+                    L"ApplyRestrainedBendingForces with it first.",
+                    loadName.GetString());
+    else if (!s.bendingUpToDate)
+        text.Format(L"The bending results of load condition \"%s\" are not current (the section changed since "
+                    L"they were computed, or the document was opened from a file, which keeps no results): run "
+                    L"%s again.",
+                    loadName.GetString(), analysisMethod(kind));
+    if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
+}
 
 template <class Row>
 const Row* findRow(const Row* begin, const Row* end, int id)
@@ -57,8 +100,7 @@ const Row* findRow(const Row* begin, const Row* end, int id)
     return nullptr;
 }
 
-// The Cozzone results the sub-section keeps; the margins of safety are
-// not computed by the model and read as 0.
+// The Cozzone results the sub-section keeps.
 double cozzoneResult(const CSubSection& s, int id)
 {
     switch (id) {
@@ -66,7 +108,7 @@ double cozzoneResult(const CSubSection& s, int id)
     case BA_COZZONE_RUPTUREMOMENTABOUTXP: return s.cozzoneMoment;
     case BA_COZZONE_SHEARCORRECTIONFACTOR: return s.shearRatio;
     case BA_COZZONE_Q: return s.shearQ;
-    default: return 0.0;
+    default: AfxThrowOleDispatchException(1, L"Unsupported result.");
     }
 }
 
@@ -114,7 +156,17 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID)
         const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
         const CSectionForces* forces = lc ? lc->scnForces() : nullptr;
         const ForcesRow* row = findRow(std::begin(kLoadValueRows), std::end(kLoadValueRows), valueID);
-        if (row == nullptr || forces == nullptr) throw std::logic_error("GetValue has unrecognized valueID");
+        if (row == nullptr) throw std::logic_error("GetValue has unrecognized valueID");
+        // Values of a plastic bending analysis: the applied load condition
+        // must hold one, current.
+        if (forces == nullptr || forces->kind != 6) {
+            CString text;
+            text.Format(L"GetValue(%d) is a result of a plastic bending analysis, and sub-section \"%s\" has none "
+                        L"applied: run BruhnPlasticBendingAnalysis first.",
+                        valueID, sub.name().GetString());
+            AfxThrowOleDispatchException(1, text);
+        }
+        refuseStaleBending(sub, lc->name(), forces->kind);
         return row->read(*forces);
     });
 }
@@ -129,7 +181,9 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
         case BA_COZZONE_SHEARCORRECTIONFACTOR:
         case BA_COZZONE_Q: refuseWithoutCozzone(sub); return cozzoneResult(sub, result);
         case BA_COZZONE_MSBENDING:
-        case BA_COZZONE_MSSHEAR: return cozzoneResult(sub, result);
+        case BA_COZZONE_MSSHEAR:
+            AfxThrowOleDispatchException(1, L"The Cozzone margins of safety are computed by the Cozzone Method "
+                                            L"dialog from its allowables; no macro method computes them.");
         case BA_COZZONE_RUPTUREMODULUSABOUTYP:
         case BA_COZZONE_RUPTUREMOMENTABOUTYP: AfxThrowOleDispatchException(1, L"Unsupported result.");
         default: break;
@@ -143,10 +197,12 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
             refuseLoadCondition(L"Load condition is not a section forces load condition does not exist does not exist.",
                                 L"No bending analysis has given section forces to the load condition", loadCaseName,
                                 sub);
-        if (const ForcesRow* row = findRow(std::begin(kBendingRows), std::end(kBendingRows), result))
+        if (const ForcesRow* row = findRow(std::begin(kAppliedRows), std::end(kAppliedRows), result))
             return row->read(*forces);
-        if (result >= BA_MinStressLocationX && result <= BA_ResultantMomentAngle) return 0.0;
-        AfxThrowOleDispatchException(1, L"Unsupported result.");
+        const ForcesRow* row = findRow(std::begin(kBendingRows), std::end(kBendingRows), result);
+        if (row == nullptr) AfxThrowOleDispatchException(1, L"Unsupported result.");
+        refuseStaleBending(sub, lc->name(), forces->kind);
+        return row->read(*forces);
     });
 }
 
@@ -207,6 +263,7 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
         }
         if (upToDate) sub.scnPrpUTD(true);
         sub.cozzoneUpToDate = cozzoneUpToDate;
+        sub.bendingUpToDate = true;
     });
 }
 

@@ -74,6 +74,17 @@ void RefuseNonFinite(std::initializer_list<double> values)
         if (!std::isfinite(v)) AfxThrowOleDispatchException(1, L"Invalid number.");
 }
 
+void RefuseHuge(std::initializer_list<double> values)
+{
+    constexpr double kLargestDimension = 1e50;
+    for (const double v : values) {
+        if (std::fabs(v) <= kLargestDimension) continue;
+        CString text;
+        text.Format(L"Lengths and coordinates must lie between -1e+50 and 1e+50 (%g given).", v);
+        AfxThrowOleDispatchException(1, text);
+    }
+}
+
 void RefreshModelChanged(CXSectionAnalysisDoc& doc, bool clearPicks)
 {
     doc.ModelChanged();

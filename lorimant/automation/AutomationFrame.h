@@ -59,6 +59,11 @@ CShapeAnalysis* ResolveShapeInCurrent(CXSectionAnalysis& model, const CString& n
 // number, so that no geometry is built from one.
 void RefuseNonFinite(std::initializer_list<double> values);
 
+// Refuses (1) a length or coordinate beyond 1e50 either way, naming it:
+// second moments (fourth powers) of such a section would overflow, and
+// the limit leaves every real unit and scale alone.
+void RefuseHuge(std::initializer_list<double> values);
+
 // The model-changed sequence: the document's change routine (check-point,
 // properties out of date, property lists emptied, tree rebuilt); then, with
 // an active view, its picks cleared when asked, its display lists rebuilt

@@ -403,6 +403,16 @@ before its analysis); it is never given as 0.
 | density | g/cm³ | lb/in³ |
 | angle | degrees, counter-clockwise | degrees, counter-clockwise |
 
+Every moment a macro reads is a force times a length in these units: a
+plastic or yield moment is Fy Z or Fy S with Fy in kPa and Z in cm³ turned
+into N·cm (1 kPa·cm³ = 0.1 N·cm), so that the yield moment applied as a
+bending moment brings the extreme fibre to exactly Fy. A section modulus is
+named by its axis: Sx = Ix / c_y, with Ix about the centroidal x axis and
+c_y the farthest fibre's distance from it. A material of the other unit
+system (its units "SIcm" or "USCSin") is converted when it is applied; one
+whose E is not positive or whose Poisson's ratio lies outside (-1, 0.5] is
+refused.
+
 ## Placing shapes: point numbers
 
 Every shape builder places its shape by two point numbers: the point

@@ -191,8 +191,15 @@ const MemberDescription kDescriptions[] = {
      "xscn.ComputeGeomSectionProperties"},
     {"LorimantDocument", "ComputeAllSectionProperties", "subsectionName",
      "Recomputes every section property of a sub-section (geometric, elastic, plastic).", "", ""},
-    {"LorimantDocument", "GetValue", "valueID", "One section property of the current sub-section.",
-     "the value, in the units of the document", ""},
+    {"LorimantDocument", "GetValue", "valueID",
+     "One section property of the current sub-section. Each second moment, section modulus and moment is about "
+     "the axis its name gives: SA_AreaElasticSectionModulusX is Sx = Ix / c_y (the second moment about the "
+     "centroidal x axis over the largest distance of a fibre from that axis), SA_AreaElasticSectionModulusY is "
+     "Sy = Iy / c_x, and the Xp and Yp pair the same about the principal axes; MxCapacity is Fy Zx and MxYield "
+     "Fy Sx. A value not computed, out of date, or needing a section of one material is refused, saying why; "
+     "the plastic bending values (PNAx, Mna, Mr and their angles) need BruhnPlasticBendingAnalysis.",
+     "the value: lengths in cm or in, areas, first and second moments and moduli in their powers, moments in "
+     "N·cm or lb·in, angles in degrees", ""},
     {"LorimantDocument", "CreateFatSectionLoad", "name, Vx, Vy, Vz, Mx, My, Mz",
      "Adds a load condition of section forces to the current sub-section.", "", ""},
     {"LorimantDocument", "DeleteLoad", "name", "Deletes a load condition of the current sub-section.", "", ""},
@@ -204,7 +211,12 @@ const MemberDescription kDescriptions[] = {
      "subsectionName, LoadCaseName, Fz, AngleNeutralAxis, MomentAboutNeutralAxis, bL",
      "Solves restrained elastic bending about a given neutral axis.", "", ""},
     {"LorimantDocument", "BendingAnalysisResult", "LoadCaseName, Result",
-     "A result of the bending or Cozzone analyses.", "the value", ""},
+     "A result of the bending or Cozzone analyses. The load's own moments are always read; what an analysis "
+     "computed (stresses, strains and where they occur, the neutral axis, the resultant) is refused, with the "
+     "analysis to run, when the load was never analysed, the section changed since, or the document was opened "
+     "from a file (which keeps no results). BA_COZZONE_RUPTUREMODULUSABOUTXP is the modulus of rupture fb, a "
+     "stress; BA_COZZONE_RUPTUREMOMENTABOUTXP is fb Sx about the principal x axis.",
+     "the value: stresses in kPa or psi, moments in N·cm or lb·in, points in cm or in, angles in degrees", ""},
     {"LorimantDocument", "BruhnPlasticBendingAnalysis", "subsectionName, LoadCaseName, NeutralAxisAngle",
      "Solves plastic bending by the Bruhn method for a neutral-axis angle.", "", ""},
     {"LorimantDocument", "AddCriticalPoint", "subsectionName, x, y, Allowable",

@@ -38,6 +38,10 @@ MetalPtr readMaterial(const CXSectionAnalysis& model, const CString& name, const
         if (db->matlExists(name.ToStdWString())) metal = CModel::fetchMetal(*db, name);
     } catch (const COleDispatchException&) {
         throw;  // no database connected: its own words say what to do
+    } catch (const std::exception& e) {
+        // A stored value that is no number names the material and field.
+        AfxThrowOleDispatchException(1, (CString(L"Could not recover material from database: ") + CString(e.what()))
+                                            .GetString());
     } catch (...) {
         AfxThrowOleDispatchException(1, L"Could not recover material from database");
     }
@@ -102,7 +106,7 @@ COleVariant FindShape(CXSectionAnalysisDoc& doc, const CString& name)
 void ApplyMaterialToSelected(CXSectionAnalysisDoc& doc, const CString&, const CString& material)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        const MetalPtr metal = readMaterial(model, material, L"Material not found in current database");
+        const MetalPtr metal = SectionMaterial(readMaterial(model, material, L"Material not found in current database"));
         adopt(model, metal);
         if (ActiveSectionView* view = doc.activeView())
             for (const CString& name : view->pickedShapeNames())
@@ -168,6 +172,8 @@ void EditMaterial(CXSectionAnalysisDoc& doc, MaterialRecord& record)
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         std::unique_ptr<CSQLDatabase> db = OpenMaterialDatabase(model);
         if (!record.write(*db, true)) refuse(L"Material %s does not exist in the database.", record.metal.name);
+        // The shapes that use the metal take its new values.
+        if (TakeEditedMaterial(model, *CModel::fetchMetal(*db, record.metal.name))) doc.ModelChanged();
     });
 }
 

@@ -69,21 +69,12 @@ void ensureRoot(CXSectionAnalysisDoc& doc, CXSectionAnalysis& model)
         model.initialize();
 }
 
-// Lengths and coordinates far beyond any section: their second moments
-// (fourth powers) would overflow and the outline's own checks fail with
-// nothing to say. The limit leaves every real unit and scale alone.
-constexpr double kLargestDimension = 1e50;
-
+// Lengths and coordinates far beyond any section are refused: the
+// outline's own checks would fail with nothing to say.
 void refuseHuge(const std::vector<double>& dims, const Placement& at)
 {
-    std::vector<double> all = dims;
-    all.insert(all.end(), {at.x, at.y});
-    for (const double v : all) {
-        if (std::fabs(v) <= kLargestDimension) continue;
-        CString text;
-        text.Format(L"Lengths and coordinates must lie between -1e+50 and 1e+50 (%g given).", v);
-        AfxThrowOleDispatchException(1, text);
-    }
+    for (const double d : dims) RefuseHuge({d});
+    RefuseHuge({at.x, at.y});
 }
 
 void buildBasicShape(CXSectionAnalysisDoc& doc, const BasicShapeForm& form, const std::vector<double>& dims,

@@ -29,10 +29,12 @@ std::vector<CShapeAnalysis*> shapesNamed(const CXSectionAnalysis& model, CShapeA
     return out;
 }
 
-// Refuses (1) a mirror line that is not finite or whose normal has no length.
+// Refuses (1) a mirror line that is not finite, lies beyond 1e50 or whose
+// normal has no length.
 void refuseBadMirrorLine(double x, double y, double ux, double uy)
 {
     RefuseNonFinite({x, y, ux, uy});
+    RefuseHuge({x, y, ux, uy});
     if (ux == 0.0 && uy == 0.0) AfxThrowOleDispatchException(1, L"The mirror line needs a direction.");
 }
 
@@ -63,6 +65,7 @@ void RotateShape(CXSectionAnalysisDoc& doc, const CString& nm, double x, double 
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y, ang});
+        RefuseHuge({x, y});
         Point<double> c(x, y, 0.0);
         for (CShapeAnalysis* s : shapesNamed(model, ResolveShapeInCurrent(model, nm), nm)) s->rotate(&c, ang);
         RefreshModelChanged(doc);
@@ -73,6 +76,7 @@ void TranslateShape(CXSectionAnalysisDoc& doc, const CString& nm, double x, doub
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
+        RefuseHuge({x, y});
         Point<double> d(x, y, 0.0);
         for (CShapeAnalysis* s : shapesNamed(model, ResolveShapeInCurrent(model, nm), nm)) s->translate(&d);
         RefreshModelChanged(doc);
@@ -136,6 +140,7 @@ void RotateDuplicateShape(CXSectionAnalysisDoc& doc, const CString& nm, const CS
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y, rot});
+        RefuseHuge({x, y});
         if (CShapeAnalysis* shape = ResolveShapeInCurrent(model, nm)) {
             model.rotateDuplicateShapeOrSubSection(shape, newnm, x, y, rot);
         } else {
@@ -154,6 +159,7 @@ void TranslateDuplicateShape(CXSectionAnalysisDoc& doc, const CString& nm, const
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
+        RefuseHuge({x, y});
         CSubSection& current = RequireCurrentSubSection(model);
         Point<double> d(x, y, 0.0);
         // The copy of a profile's piece gets a sub-section of its own, any
@@ -184,6 +190,7 @@ void RotateAll(CXSectionAnalysisDoc& doc, double x, double y, double ang)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y, ang});
+        RefuseHuge({x, y});
         CSubSection& current = RequireCurrentSubSection(model);
         JournalLine(doc, L"xscn.RotateAll %s,%s,%s", x, y, ang);
         {
@@ -198,6 +205,7 @@ void TranslateAll(CXSectionAnalysisDoc& doc, double x, double y)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         RefuseNonFinite({x, y});
+        RefuseHuge({x, y});
         CSubSection& current = RequireCurrentSubSection(model);
         JournalLine(doc, L"xscn.TranslateAll %s,%s", x, y);
         {

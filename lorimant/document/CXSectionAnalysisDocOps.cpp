@@ -12,6 +12,7 @@
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/MaterialRecord.h"
+#include "platform/sqldb/sql_exception.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
@@ -119,6 +120,10 @@ std::shared_ptr<CMetal> CXSectionAnalysisDoc::FetchMaterial(CString name) {
     return metal;
   } catch (const COleDispatchException&) {
     throw;
+  } catch (const sql_exception& e) {
+    // A stored value that is no number names the material and field.
+    AfxThrowOleDispatchException(
+        1, (CString(L"Could not recover material from database: ") + CString(e.what())).GetString());
   } catch (...) {
     AfxThrowOleDispatchException(1, L"Could not recover material from database");
   }

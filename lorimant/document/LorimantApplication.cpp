@@ -45,6 +45,10 @@ CString MainFrameTitle(const CString& documentName) {
   return documentName.IsEmpty() ? title : documentName + L" - " + title;
 }
 
+CString DocumentTitleText(const CString& documentName, bool modified) {
+  return modified ? documentName + L"*" : documentName;
+}
+
 void RecentFileList::Load() {
   m_files.clear();
   for (int i = 0; i < kSize; ++i) {

@@ -25,6 +25,8 @@ inline constexpr int kResultPaneId = 1401;
 // Commands of the application.
 inline constexpr int kCommandFileNew = 57600;
 inline constexpr int kCommandFileOpen = 57601;
+inline constexpr int kCommandFileSave = 57603;
+inline constexpr int kCommandFileSaveAs = 57604;
 inline constexpr int kCommandAppExit = 57665;
 
 // Sets the profile's registry key and application name.
@@ -36,6 +38,9 @@ CString NewDocumentName(int n);
 // The main window's title: "<document> - Lorimant - Release Version 2.0.4
 // Built On: ...", or without the document part when documentName is empty.
 CString MainFrameTitle(const CString& documentName);
+// A document's name as the window title and its tab show it: the name of a
+// document with unsaved changes ends in "*".
+CString DocumentTitleText(const CString& documentName, bool modified);
 // The status bar's version text, "Release Version 2.0.4".
 CString ReleaseVersionText();
 

@@ -205,6 +205,12 @@ void flagDown(Icon& i, double y, bool mirrored, const wxColour& fill) {
   else
     i.poly({{3, y}, {13, y}, {13, y + 5.5}}, fill, kSteelLine);
 }
+// A diskette: the body, its label and its shutter.
+void floppy(Icon& i) {
+  i.poly({{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}}, kBlue, kInk);
+  i.rect(4, 1.5, 7, 4.5, kPaper, kInk);
+  i.rect(3.5, 8.5, 9, 6, kPaper, kInk);
+}
 // A window with a title bar.
 void window(Icon& i, double x, double y, double w, double h) {
   i.rect(x, y, w, h, kWhite, kInk);
@@ -225,6 +231,12 @@ const Entry kImages[] = {
      [](Icon& i) {
        i.poly({{1.5, 4}, {6, 4}, {7.5, 5.5}, {13, 5.5}, {13, 13.5}, {1.5, 13.5}}, kYellow, kInk);
        i.poly({{3.5, 8}, {15, 8}, {13, 13.5}, {1.5, 13.5}}, kOrange, kInk);
+     }},
+    {"save", [](Icon& i) { floppy(i); }},
+    {"save_as",
+     [](Icon& i) {
+       floppy(i);
+       i.stroke({{9, 14.5}, {15, 8.5}}, kOrange, 2.2);
      }},
     {"print_setup",
      [](Icon& i) {

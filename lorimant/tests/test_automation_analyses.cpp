@@ -65,19 +65,32 @@ TEST_F(AutomationAnalyses, GetValueOfAnISectionGivesItsClosedForms) {
   for (const auto& c : cases) EXPECT_NEAR(value(L"GetValue", {I2(c.id)}), c.expected, 1e-4) << c.id;
 }
 
-TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutALoad) {
+TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutAPlasticAnalysis) {
   iSection();
-  for (int id : {12, 13, 26, 27, 28, 32, 33, 62, 63, 30, 31, 58, 61, 0, 73}) {
+  for (int id : {12, 13, 26, 27, 28, 32, 33, 62, 63, 0, 73}) {
     COleVariant result;
     expectRefused(invoke(L"GetValue", {I2(id)}, &result), 1, L"GetValue has unrecognized valueID");
   }
-  // With a current load condition the neutral-axis values are read.
+  // The neutral-axis values of a plastic analysis name it, with no load
+  // applied and with a load that no plastic analysis made.
+  const auto plasticRefusal = [](int id) {
+    CString text;
+    text.Format(L"GetValue(%d) is a result of a plastic bending analysis, and sub-section \"root\" has none "
+                L"applied: run BruhnPlasticBendingAnalysis first.",
+                id);
+    return text;
+  };
+  for (int id : {30, 31, 58, 59, 60, 61}) {
+    COleVariant result;
+    expectRefused(invoke(L"GetValue", {I2(id)}, &result), 1, plasticRefusal(id));
+  }
   ASSERT_EQ(invoke(L"CreateFatSectionLoad", {COleVariant(L"LC"), COleVariant(0.0), COleVariant(0.0),
                                              COleVariant(0.0), COleVariant(5.0), COleVariant(0.0), COleVariant(0.0)}),
             S_OK);
-  root()->curAppLC()->scnForcesMutable()->neutralPoint = Point<double>(1.5, 2.5, 0);
-  EXPECT_EQ(value(L"GetValue", {I2(SA_PlasticCentroidalPointNeutralAxisX_PNAx)}), 1.5);
-  EXPECT_EQ(value(L"GetValue", {I2(SA_PlasticCentroidalPointNeutralAxisY_PNAy)}), 2.5);
+  ASSERT_TRUE(root()->curAppLC());
+  COleVariant result;
+  expectRefused(invoke(L"GetValue", {I2(SA_PlasticMomentAboutNeutralAxis_Mna)}, &result), 1,
+                plasticRefusal(SA_PlasticMomentAboutNeutralAxis_Mna));
 }
 
 TEST_F(AutomationAnalyses, BendingAnalysisResultReadsTheNamedSectionForces) {
@@ -87,8 +100,12 @@ TEST_F(AutomationAnalyses, BendingAnalysisResultReadsTheNamedSectionForces) {
             S_OK);
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_MomentAboutXAxis)}), 4.0);
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_MomentAboutYAxis)}), 6.0);
-  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_MinStrainLocationX)}), 0.0);
   COleVariant r;
+  // What an analysis computes is refused until one has run.
+  for (int id : {BA_MinStress, BA_MinStrainLocationX, BA_ResultantantMoment, BA_NeutralAxisAngle})
+    expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(id)}, &r), 1,
+                  L"Load condition \"LC\" has not been analysed: run ApplyUnrestrainedBendingForces or "
+                  L"ApplyRestrainedBendingForces with it first.");
   for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTYP, BA_COZZONE_RUPTUREMOMENTABOUTYP})
     expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(id)}, &r), 1, L"Unsupported result.");
   expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"none"), I2(BA_MinStress)}, &r), 1,

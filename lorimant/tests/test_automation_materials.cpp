@@ -1,7 +1,11 @@
 // The material object and the document's material-database methods, run
 // against a real material database of the test's own.
+#include <sqlite3.h>
+
 #include <string>
 
+#include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "test_automation_objects_support.h"
 
@@ -450,4 +454,108 @@ TEST_F(AutomationMaterials, ApplyMaterialToSelectedMakesTheModulusWeightedValues
   ASSERT_EQ(invoke(L"ComputeAllSectionProperties", {T(L"root")}), S_OK);
   ASSERT_EQ(invoke(L"GetValue", {COleVariant(static_cast<SHORT>(SA_ElasticCGx))}, &x), S_OK);
   EXPECT_NEAR(x.dblVal, 6.5 / 3.0, 1e-12);
+}
+
+namespace {
+
+// Runs sql on the test's material database, as another program would.
+void alterDatabase(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+// A stored field that is not a finite number is refused with the material
+// and the field, whichever method reads the row; never read as 0 or inf.
+TEST_F(AutomationMaterials, StoredFieldsThatAreNoNumberAreRefusedByName) {
+  rectangle(root(), L"plate", 2, 1);
+  const struct {
+    const char* update;
+    const wchar_t* field;
+  } cases[] = {
+      {"UPDATE Metals SET E = 'abc' WHERE Name = 'bad'", L"E"},
+      {"UPDATE Metals SET Density = x'0102' WHERE Name = 'bad'", L"Density"},
+      {"UPDATE Metals SET Nu = '1e999' WHERE Name = 'bad'", L"Nu"},
+      {"UPDATE Metals SET Fty_L = 9e999 WHERE Name = 'bad'", L"Fty_L"},
+      {"UPDATE Metals SET G = '12 psi' WHERE Name = 'bad'", L"G"},
+  };
+  for (const auto& c : cases) {
+    storeMetal(L"bad");
+    alterDatabase(database, c.update);
+    const CString expected = CString(L"Could not recover material from database: Material \"bad\": the stored ") +
+                             c.field + L" is not a finite number";
+    for (const wchar_t* method : {L"ApplyMaterialToShape", L"ApplyMaterialToAll"}) {
+      const CString target = CString(method) == L"ApplyMaterialToAll" ? L"root" : L"plate";
+      expectRefused(invoke(method, {COleVariant(target), COleVariant(L"bad")}), 1, expected.GetString());
+    }
+    alterDatabase(database, "DELETE FROM Metals WHERE Name = 'bad'");
+  }
+  // A number stored as text, blanks around it, is a number.
+  storeMetal(L"texts");
+  alterDatabase(database, "UPDATE Metals SET E = ' 71.5 ' WHERE Name = 'texts'");
+  ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"texts")}), S_OK)
+      << CString(excep.bstrDescription).ToUtf8();
+  EXPECT_EQ(doc->model()->findShape(L"plate")->material()->E(), 71.5);
+}
+
+// Values no section can use are refused when the material is applied, and
+// the shape keeps what it had.
+TEST_F(AutomationMaterials, ApplyingRefusesImpossibleModuliAndPoissonsRatios) {
+  CShapeAnalysis* plate = rectangle(root(), L"plate", 2, 1);
+  const struct {
+    const wchar_t* name;
+    double E, nu;
+    const wchar_t* text;
+  } cases[] = {
+      {L"zeroE", 0, 0.3, L"Material \"zeroE\": Young's modulus E must be a positive number (0 given)."},
+      {L"negE", -70, 0.3, L"Material \"negE\": Young's modulus E must be a positive number (-70 given)."},
+      {L"bigNu", 70, 2.5, L"Material \"bigNu\": Poisson's ratio must lie above -1 and at most 0.5 (2.5 given)."},
+      {L"minusOne", 70, -1, L"Material \"minusOne\": Poisson's ratio must lie above -1 and at most 0.5 (-1 given)."},
+  };
+  for (const auto& c : cases) {
+    storeMetal(c.name, c.E, c.nu);
+    expectRefused(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(c.name)}), 1, c.text);
+    EXPECT_EQ(plate->material(), nullptr) << CString(c.name).ToUtf8();
+  }
+  storeMetal(L"light");
+  alterDatabase(database, "UPDATE Metals SET Density = -2.7 WHERE Name = 'light'");
+  expectRefused(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"light")}), 1,
+                L"Material \"light\": the density must not be negative (-2.7 given).");
+  // The bounds themselves: nu = 0.5 (incompressible) and a tiny E are used.
+  storeMetal(L"rubber", 1e-3, 0.5);
+  ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"rubber")}), S_OK);
+  EXPECT_EQ(doc->model()->materials.GetCount(), 1);
+}
+
+// A material of the other unit system is converted when applied: 10e6 psi
+// is 68947572.93178 kPa (6.894757293178 kPa per psi), so the modulus-
+// weighted area of the 2 x 1 cm plate is that times 2 in an SI section.
+TEST_F(AutomationMaterials, AMaterialOfTheOtherUnitSystemIsConverted) {
+  const EUnitSystem before = static_cast<EUnitSystem>(gUnitSystem);
+  CShapeAnalysis* plate = rectangle(root(), L"plate", 2, 1);
+  const double kPaPerPsi = 6.894757293178;
+  storeMetal(L"imperial", 10e6, 0.33, 3.8e6);
+  alterDatabase(database, "UPDATE Metals SET Units = 'USCSin', Density = 0.1, Fty_L = 50000 WHERE Name = 'imperial'");
+  doc->setUnitSystem(SI);
+  ASSERT_EQ(gUnitSystem, SI);
+  ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"imperial")}), S_OK)
+      << CString(excep.bstrDescription).ToUtf8();
+  const std::shared_ptr<CMetal> used = plate->material();
+  EXPECT_EQ(used->units, CString(L"SIcm"));
+  EXPECT_NEAR(used->E(), 10e6 * kPaPerPsi, 1e-6);
+  EXPECT_NEAR(used->G, 3.8e6 * kPaPerPsi, 1e-6);
+  EXPECT_NEAR(used->Fty_L, 50000 * kPaPerPsi, 1e-7);
+  EXPECT_NEAR(used->density(), 0.1 * 27.6801, 1e-12);
+  EXPECT_EQ(used->nu(), 0.33);
+  ASSERT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK) << CString(excep.bstrDescription).ToUtf8();
+  EXPECT_NEAR(doc->model()->rootSubSection()->getValue(18) * doc->model()->rootSubSection()->Emin(),
+              2 * 10e6 * kPaPerPsi, 1e-3);
+  // The same material in a US customary section is used as it is.
+  doc->setUnitSystem(USCS);
+  ASSERT_EQ(invoke(L"ApplyMaterialToShape", {COleVariant(L"plate"), COleVariant(L"imperial")}), S_OK);
+  EXPECT_EQ(plate->material()->E(), 10e6);
+  gUnitSystem = before;
 }

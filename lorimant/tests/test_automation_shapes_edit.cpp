@@ -116,6 +116,41 @@ TEST_F(AutomationShapeEdits, WholeSubSectionTransformsJournalOneLineEach) {
   EXPECT_EQ(linesWith("All "), (std::vector<std::string>{"xscn.TranslateAll 1,2", "xscn.RotateAll 0,0,180"}));
 }
 
+// Coordinates beyond 1e50 are refused as the builders refuse them, before
+// any shape moves or any line is journalled: an outline moved that far has
+// no area left to compute.
+TEST_F(AutomationShapeEdits, TransformsRefuseAbsurdCoordinatesAndChangeNothing) {
+  const Point<double> before = mid(L"R1"), webBefore = mid(L"web");
+  const std::size_t journalled = journalLines().size();
+  const std::vector<std::pair<const wchar_t*, std::vector<COleVariant>>> calls = {
+      {L"TranslateShape", {T(L"R1"), R(1e300), R(0)}},
+      {L"TranslateShape", {T(L"G"), R(0), R(-1e51)}},
+      {L"TranslateAll", {R(0), R(1e300)}},
+      {L"RotateAll", {R(1e300), R(0), R(30)}},
+      {L"RotateShape", {T(L"R1"), R(0), R(-1e300), R(30)}},
+      {L"MirrorShape", {T(L"R1"), R(1e300), R(0), R(1), R(0)}},
+      {L"MirrorShape", {T(L"R1"), R(0), R(0), R(1e300), R(0)}},
+      {L"MirrorDuplicate", {T(L"R1"), T(L"c"), R(0), R(1e300), R(1), R(0)}},
+      {L"RotateDuplicateShape", {T(L"R1"), T(L"c"), R(1e300), R(0), R(30)}},
+      {L"TranslateDuplicateShape", {T(L"R1"), T(L"c"), R(1e300), R(0)}},
+      {L"GroupMirrorDuplicate", {T(L"G"), T(L"G9"), R(0), R(0), R(1e300), R(1)}},
+  };
+  for (const auto& [name, args] : calls) {
+    ASSERT_EQ(invoke(name, args), DISP_E_EXCEPTION) << CString(name).ToUtf8();
+    EXPECT_EQ(excep.wCode, 1);
+    const std::string text = CString(excep.bstrDescription).ToUtf8();
+    EXPECT_EQ(text.rfind("Lengths and coordinates must lie between -1e+50 and 1e+50 (", 0), 0u)
+        << CString(name).ToUtf8() << ": " << text;
+  }
+  EXPECT_EQ(mid(L"R1"), before);
+  EXPECT_EQ(mid(L"web"), webBefore);
+  EXPECT_EQ(doc->model()->findShape(L"c"), nullptr);
+  EXPECT_EQ(journalLines().size(), journalled);
+  // The limit itself is a coordinate like any other.
+  ASSERT_EQ(invoke(L"TranslateShape", {T(L"R1"), R(1e50), R(0)}), S_OK);
+  ASSERT_EQ(invoke(L"TranslateShape", {T(L"R1"), R(-1e50), R(0)}), S_OK);
+}
+
 TEST_F(AutomationShapeEdits, UnknownNamesAreRefusedAndChangeNothing) {
   const Point<double> before = mid(L"R1");
   const int shapes = doc->model()->shapes.GetCount();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
@@ -67,12 +68,15 @@ TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {
   F convert(*view);
   CMemoryControls& c = open(convert, {F::IDC_FX, F::IDC_FY, F::IDC_ANGLE, F::IDC_FX_OUT, F::IDC_FY_OUT});
   EXPECT_EQ(c.GetText(F::IDC_FX_OUT), CString(L"0"));
+  // Results show 6 significant digits; rounding noise at the inputs'
+  // scale shows as 0.
   c.SetText(F::IDC_FX, CString(L"3"));
   c.SetText(F::IDC_FY, CString(L"4"));
   c.SetText(F::IDC_ANGLE, CString(L"30"));
   convert.OnCommand(F::IDC_CONVERT);
-  EXPECT_NEAR(shown(c, F::IDC_FX_OUT), 3 * std::sqrt(3.0) / 2 - 2, 1e-12);
-  EXPECT_NEAR(shown(c, F::IDC_FY_OUT), 1.5 + 2 * std::sqrt(3.0), 1e-12);
+  EXPECT_EQ(c.GetText(F::IDC_FX_OUT), CString(L"0.598076"));  // 3 sqrt(3) / 2 - 2
+  EXPECT_EQ(c.GetText(F::IDC_FY_OUT), CString(L"4.9641"));    // 1.5 + 2 sqrt(3)
+  EXPECT_NEAR(convert.m_fxOut, 3 * std::sqrt(3.0) / 2 - 2, 1e-12);
 
   using P = ProjectForceLogic;
   P project(*view);
@@ -80,8 +84,14 @@ TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {
   p.SetText(P::IDC_MAGNITUDE, CString(L"10"));
   p.SetText(P::IDC_ANGLE, CString(L"180"));
   project.OnCommand(P::IDC_PROJECT);
-  EXPECT_NEAR(shown(p, P::IDC_FX), -10.0, 1e-12);
-  EXPECT_NEAR(shown(p, P::IDC_FY), 0.0, 1e-12);
+  EXPECT_EQ(p.GetText(P::IDC_FX), CString(L"-10"));
+  EXPECT_EQ(p.GetText(P::IDC_FY), CString(L"0"));  // 10 sin(pi) is 1.2e-15, not a force
+  // A small force is not noise at its own scale.
+  p.SetText(P::IDC_MAGNITUDE, CString(L"1e-9"));
+  p.SetText(P::IDC_ANGLE, CString(L"30"));
+  project.OnCommand(P::IDC_PROJECT);
+  EXPECT_EQ(p.GetText(P::IDC_FX), CString(L"8.66025e-10"));
+  EXPECT_EQ(p.GetText(P::IDC_FY), CString(L"5e-10"));
   // Neither touches the model nor writes a line.
   EXPECT_FALSE(doc->IsModified());
 }
@@ -96,6 +106,32 @@ TEST_F(CalculatorDialogs, RambergOsgoodStressOfTheSingleMetal) {
   d.OnCommand(RambergOsgoodStressLogic::IDC_SOLVE);
   EXPECT_TRUE(Hooks::messageBoxes().empty());
   EXPECT_NEAR(shown(c, RambergOsgoodStressLogic::IDC_STRESS), 60000.0, 0.1);
+}
+
+// A strain past the curve's end (the strain at Ftu, Ftu / E + alpha
+// (Ftu / Fty)^n, or at Fcu in compression) is said to be so; the stress
+// box keeps what it had. Just inside the end the stress is found.
+TEST_F(CalculatorDialogs, RambergOsgoodStrainPastTheCurvesEnd) {
+  buildRectangle(*doc);
+  const double end = 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10);
+  RambergOsgoodStressLogic d(*view);
+  CMemoryControls& c = openStress(d);
+  for (const double strain : {end * 1.01, -end * 1.01}) {
+    c.SetText(RambergOsgoodStressLogic::IDC_STRESS, CString(L"0"));
+    c.SetText(RambergOsgoodStressLogic::IDC_STRAIN, CString(std::to_string(strain).c_str()));
+    Hooks::clearRecords();
+    d.OnCommand(RambergOsgoodStressLogic::IDC_SOLVE);
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u) << strain;
+    EXPECT_NE(Hooks::messageBoxes()[0].text.Find(L"past the end"), -1);
+    EXPECT_NE(Hooks::messageBoxes()[0].text.Find(strain > 0 ? L"Ftu" : L"Fcu"), -1);
+    EXPECT_EQ(shown(c, RambergOsgoodStressLogic::IDC_STRESS), 0.0);
+  }
+  c.SetText(RambergOsgoodStressLogic::IDC_STRAIN, CString(std::to_string(end * 0.99).c_str()));
+  Hooks::clearRecords();
+  d.OnCommand(RambergOsgoodStressLogic::IDC_SOLVE);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
+  EXPECT_GT(shown(c, RambergOsgoodStressLogic::IDC_STRESS), 60000.0);
+  EXPECT_LT(shown(c, RambergOsgoodStressLogic::IDC_STRESS), 70000.0);
 }
 
 TEST_F(CalculatorDialogs, RambergOsgoodStressMessages) {

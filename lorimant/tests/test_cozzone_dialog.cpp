@@ -3,6 +3,8 @@
 // memory and their modal run scripted.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -314,16 +316,25 @@ TEST_F(CozzoneDialog, TheJournalReplaysToTheSameMoment) {
 
 // ---- the unsymmetric dialog ----
 
-TEST_F(CozzoneDialog, UnsymmetricStartsAtTheCentroidAndTheMetalsStrain) {
+// The strain box starts at the strain at Ftu, as its note says: on the
+// curve Ftu / E + alpha (Ftu / Fty)^n, not the metal's largest tensile
+// strain; Solve with that default finds the solution.
+TEST_F(CozzoneDialog, UnsymmetricStartsAtTheCentroidAndTheStrainAtFtu) {
   build();
+  root()->singleMaterial()->maxTensileStrain = 0.1;
+  const double strainAtFtu = 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10);
   U d(*view);
   run(d, [&](CMemoryControls& c) {
     EXPECT_EQ(c.GetText(U::IDC_Y), CString(L"1.0000"));
-    EXPECT_EQ(c.GetText(U::IDC_STRAIN), CString(L"0.016"));
+    EXPECT_NEAR(number(c, U::IDC_STRAIN), strainAtFtu, 1e-7);
     for (int id : U::kResultIds) {
       EXPECT_FALSE(d.layout().enabled(id)) << id;
       EXPECT_EQ(c.GetText(id), CString()) << id;
     }
+    Hooks::clearRecords();
+    d.OnCommand(U::IDC_SOLVE);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(c.GetText(U::IDC_MOMENT).IsEmpty());
   });
 }
 

@@ -282,7 +282,7 @@ TEST_F(GuiCommonDialogs, PrintInformation) {
     EXPECT_EQ(Settings::GetProfileString(L"Print Information", CString(L"field") + CString(std::to_string(i))),
               CString(L"Value ") + CString(std::to_string(i)));
   }
-  EXPECT_EQ(Settings::GetProfileString(L"Print Information", L"company", L"absent"), CString(L"absent"));
+  EXPECT_EQ(Settings::GetProfileString(L"Print Information", L"company", L"absent"), CString(L"Company"));
   EXPECT_EQ(info.m_company, CString(L"Company"));
   EXPECT_EQ(info.m_preparedBy, CString(L"Preparer"));
   EXPECT_EQ(info.m_title, CString(L"Line one\nLine two"));

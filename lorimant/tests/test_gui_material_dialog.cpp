@@ -231,7 +231,11 @@ TEST_F(GuiMaterialDialog, EditAndViewModes)
     {
         ModalScript script([&](CDialog& d) {
             expectStatesFollowTheLogic(view);
-            for (int id : {Dlg::IDC_E, Dlg::IDC_FAMILY, Dlg::IDC_UNITS, Dlg::IDC_ISOTROPIC, Dlg::IDC_SWATCH})
+            // What a locked metal disables: every box of a value and the
+            // texts, the LT and bearing boxes and Ec too.
+            for (int id : {Dlg::IDC_E, Dlg::IDC_EC, Dlg::IDC_FAMILY, Dlg::IDC_UNS, Dlg::IDC_UNITS, Dlg::IDC_ISOTROPIC,
+                           Dlg::IDC_SWATCH, Dlg::IDC_FTU_LT, Dlg::IDC_FTY_LT, Dlg::IDC_FCY_LT, Dlg::IDC_FCU_LT,
+                           Dlg::IDC_FSU_LT, Dlg::IDC_FBRU15, Dlg::IDC_FBRU20, Dlg::IDC_FBRY15, Dlg::IDC_FBRY20})
                 EXPECT_FALSE(d.GetDlgItem(id)->IsEnabled()) << id;
             for (int id : std::initializer_list<int>{Dlg::IDC_OK, IDCANCEL, Dlg::IDC_COLOUR, Dlg::IDC_SI_TO_USCS})
                 EXPECT_TRUE(d.GetDlgItem(id)->IsEnabled()) << id;

@@ -8,14 +8,21 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "analysis/model/CMetal.h"
 #include "analysis/views/CPrintInfoDlg.h"
+#include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/ui/CPrintInfoDialog.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Settings.h"
@@ -41,6 +48,64 @@ int PdfPageCount(const fs::path& pdf) {
     if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
   pclose(out);
   return pages;
+}
+
+// The text of a PDF file as pdftotext reads it (its layout kept).
+std::string PdfText(const fs::path& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+  pclose(out);
+  return text;
+}
+
+// A word of a PDF page and its box (points, y downwards).
+struct PdfWord {
+  int page;
+  double x0, y0, x1, y1;
+  std::string text;
+};
+
+// The words of every page with their boxes, as pdftotext -bbox finds them.
+std::vector<PdfWord> PdfWords(const fs::path& pdf) {
+  const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  std::vector<PdfWord> words;
+  if (out == nullptr) return words;
+  int page = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    if (std::strstr(line, "<page ") != nullptr) ++page;
+    PdfWord w{page, 0, 0, 0, 0, {}};
+    char text[2048];
+    if (std::sscanf(line, " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%2047[^<]", &w.x0, &w.y0, &w.x1,
+                    &w.y1, text) == 5) {
+      w.text = text;
+      words.push_back(w);
+    }
+  }
+  pclose(out);
+  return words;
+}
+
+// The pairs of words of one page whose boxes overlap (by more than a
+// hair: a quarter of a point each way), as "page: a / b" texts.
+std::vector<std::string> OverlappingWords(const std::vector<PdfWord>& words) {
+  constexpr double kHair = 0.25;
+  std::vector<std::string> found;
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = i + 1; j < words.size(); ++j) {
+      const PdfWord& a = words[i];
+      const PdfWord& b = words[j];
+      if (a.page != b.page) continue;
+      const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+      const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+      if (w > kHair && h > kHair) found.push_back(std::to_string(a.page) + ": " + a.text + " / " + b.text);
+    }
+  return found;
 }
 
 // The folder the test program writes its pictures into.
@@ -134,6 +199,134 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
   gui_test::Flush();
   // The view's picture is its own again: a paint after printing draws.
   EXPECT_NE(view->renderPixels(), nullptr);
+}
+
+// What every report of the section must show: the title block's texts,
+// the property tables with their column headings and the shape tables.
+const char* const kReportTexts[] = {
+    "Quenholt Structures", "J. Engineer", "Wing spar", "Project", "Spar-7", "Checked", "KL",
+    "Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Value", "Units",
+    "Description", "Rectangle", "Disk", "Polygon Shape"};
+
+// Print with "Print to File" chosen in the system's print dialog (the
+// dialog says so with its print-to-file flag, as the toolkit's does) and a
+// .pdf name: the PDF is written with the whole print information, its
+// tables set so that no two words overprint, unset material values empty.
+// The dialog offered all pages, not a range of 1 to 65535.
+TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
+  ASSERT_TRUE(start(section("print.qhscn")));
+  CThickSectionView* view = activeView();
+  ASSERT_NE(view, nullptr);
+  // A metal whose bearing values the database left unset.
+  auto metal = std::make_shared<CMetal>(CString(L"Alloy 7075"), 1.04e7, 3.9e6, 0.33, 0.101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(metal->Fbru15, -99999.0);
+  documents()[0]->core().model()->materials.AddTail(metal);
+  documents()[0]->core().model()->findShape(L"Plate")->material(metal);
+  const fs::path pdf = PictureFolder() / "gui_print_to_file.pdf";
+  std::error_code ec;
+  fs::remove(pdf, ec);
+  bool allPagesOffered = false;
+  SetPrintDialogHook([&](wxPrintDialogData& data) {
+    allPagesOffered = data.GetAllPages() && data.GetToPage() != 65535;
+    data.SetPrintToFile(true);
+    data.GetPrintData().SetFilename(wxString::FromUTF8(pdf.string()));
+    return true;
+  });
+  {
+    ModalScript script([](CDialog& d) {
+      Type(d, 460, "Project");
+      Type(d, 359, "Spar-7");
+      Type(d, 462, "Checked");
+      Type(d, 361, "KL");
+      Type(d, 243, "Quenholt Structures");
+      Type(d, 680, "J. Engineer");
+      Type(d, 684, "Wing spar\nStation 12");
+      Tick(d, 292);
+      Tick(d, 683);
+      Click(d, 200);
+    });
+    command(kCommandPrint);
+  }
+  EXPECT_TRUE(allPagesOffered);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string text = PdfText(pdf);
+  for (const char* expected : kReportTexts) EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  EXPECT_NE(text.find("Alloy 7075"), std::string::npos);
+  EXPECT_NE(text.find("Fbru_15"), std::string::npos);
+  EXPECT_EQ(text.find("-99999"), std::string::npos);
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  EXPECT_GT(words.size(), 100u);
+  const std::vector<std::string> overlaps = OverlappingWords(words);
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
+  const fs::path prefix = PictureFolder() / "gui_print_to_file_page";
+  const std::string render = "pdftoppm -png -r 60 '" + pdf.string() + "' '" + prefix.string() + "'";
+  EXPECT_EQ(std::system(render.c_str()), 0);
+
+  // A file name that is not a PDF's is refused with the reason.
+  Hooks::reset();
+  const fs::path ps = root_ / "report.ps";
+  SetPrintDialogHook([&](wxPrintDialogData& data) {
+    data.SetPrintToFile(true);
+    data.GetPrintData().SetFilename(wxString::FromUTF8(ps.string()));
+    return true;
+  });
+  {
+    ModalScript script([](CDialog& d) { Click(d, 200); });
+    command(kCommandPrint);
+  }
+  EXPECT_FALSE(fs::exists(ps));
+  ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+  EXPECT_NE(Hooks::messageBoxes()[0].text.Find(L".pdf"), -1);
+  // A folder that does not exist: the file could not be written.
+  Hooks::reset();
+  const fs::path nowhere = root_ / "no such folder" / "report.pdf";
+  SetPrintDialogHook([&](wxPrintDialogData& data) {
+    data.SetPrintToFile(true);
+    data.GetPrintData().SetFilename(wxString::FromUTF8(nowhere.string()));
+    return true;
+  });
+  {
+    ModalScript script([](CDialog& d) { Click(d, 200); });
+    command(kCommandPrint);
+  }
+  ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+  EXPECT_NE(Hooks::messageBoxes()[0].text.Find(CString(nowhere.wstring().c_str())), -1);
+}
+
+// /pt prints with the whole print information last confirmed in the
+// dialog (kept in the settings): the title block, the company, the
+// preparer and the shape tables, with no two words overprinting.
+TEST_F(GuiPrint, StartUpSwitchUsesTheWholeStoredPrintInformation) {
+  const fs::path file = section("stored.qhscn");
+  {
+    CPrintInfoDlg info;
+    ModalScript script([](CDialog& d) {
+      Type(d, 460, "Project");
+      Type(d, 359, "Spar-7");
+      Type(d, 462, "Checked");
+      Type(d, 361, "KL");
+      Type(d, 243, "Quenholt Structures");
+      Type(d, 680, "J. Engineer");
+      Type(d, 684, "Wing spar");
+      Tick(d, 292);
+      Tick(d, 683);
+      Click(d, 200);
+    });
+    CPrintInfoDialog dialog(info);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  const fs::path pdf = PictureFolder() / "gui_print_switch.pdf";
+  std::error_code ec;
+  fs::remove(pdf, ec);
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) + "' /pt '" +
+                              file.string() + "' '" + pdf.string() + "' > /dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  const std::string text = PdfText(pdf);
+  for (const char* expected : kReportTexts) EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  const std::vector<std::string> overlaps = OverlappingWords(PdfWords(pdf));
+  EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
 }
 
 TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {

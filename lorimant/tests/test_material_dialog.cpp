@@ -442,6 +442,33 @@ TEST_F(MaterialDialog, ConvertingThereAndBackGivesTheValuesAgain)
     EXPECT_EQ(d->text(Dlg::IDC_G), L"12,345");
 }
 
+// A density typed in lbf/in^3 converted to g/cm^3 and back is what was
+// typed, not 0.1 x 27.6801 x 0.03612729; changed in between, it converts
+// what the box then holds.
+TEST_F(MaterialDialog, DensityThereAndBackIsWhatWasTyped)
+{
+    MaterialRecord record = stored(L"DN", 10.3e6, 0.33, 3.9e6);
+    record.metal.units = L"USCSin";
+    record.metal.density(0.1);
+    store(record);
+    auto d = open(Dlg::kEdit, L"DN");
+    ASSERT_EQ(d->text(Dlg::IDC_DENSITY), L"0.1");
+    d->OnBnClickedUSCStoSI();
+    EXPECT_DOUBLE_EQ(d->m_density, 0.1 * 27.6801);
+    d->OnBnClickedSItoUSCS();
+    EXPECT_EQ(d->m_density, 0.1);
+    EXPECT_EQ(d->text(Dlg::IDC_DENSITY), L"0.1");
+    // Twice over, still the same.
+    d->OnBnClickedUSCStoSI();
+    d->OnBnClickedSItoUSCS();
+    EXPECT_EQ(d->m_density, 0.1);
+
+    d->OnBnClickedUSCStoSI();
+    d->type(Dlg::IDC_DENSITY, L"2.7");
+    d->OnBnClickedSItoUSCS();
+    EXPECT_DOUBLE_EQ(d->m_density, 2.7 * 0.03612729);
+}
+
 TEST_F(MaterialDialog, ANumberTypedAgainAfterTheIsotropicBoxClearedItConverts)
 {
     MaterialRecord record = stored(L"AN", 70000, 0.33, 26316);

@@ -20,7 +20,12 @@
 #include "analysis/model/Globals.h"
 #include "analysis/model/LightProperties.h"
 #include "lorimant/analyses/MaterialManagerLogic.h"
+#include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
+#include "lorimant/automation/MaterialAssignment.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/SqlTestSupport.h"
@@ -586,6 +591,70 @@ TEST_F(MaterialManager, EditAndViewOpenTheSelectedMetal)
     EXPECT_EQ(host.dialogs[1].name, CString(L"S235"));
     EXPECT_EQ(manager->selection(), -1);
     EXPECT_FALSE(manager->IsButtonEnabled(Mgr::IDC_VIEW));
+}
+
+// EDIT answered Yes to "affect all objects using that material" and
+// stored: the shapes using the metal have its new values (the metal they
+// hold, not a copy), another metal is untouched, the properties are out
+// of date and the view redraws; the automation method does the same, so
+// that a replay of the journal's line leaves the same model.
+TEST_F(MaterialManager, AnEditReachesEveryShapeUsingTheMetal)
+{
+    ILorimant::AddDisk(*doc, L"root", L"D1", 1.0, 0, 0, 1);
+    ILorimant::AddDisk(*doc, L"root", L"D2", 1.0, 5, 0, 1);
+    CXSectionAnalysis& model = *doc->model();
+    auto held = std::make_shared<CMetal>();
+    held->name = L"S235";
+    held->E(1.0);
+    auto other = std::make_shared<CMetal>();
+    other->name = L"2024-T3";
+    other->E(2.0);
+    GiveMaterialToShape(model, *model.findShape(L"D1"), held);
+    GiveMaterialToShape(model, *model.findShape(L"D2"), other);
+    CSubSection* root = model.rootSubSection();
+    const auto editS235 = [this](double E, double Ec) {
+        std::unique_ptr<CSQLDatabase> db = open();
+        MaterialRecord record;
+        ASSERT_TRUE(record.read(*db, L"S235"));
+        record.metal.E(E);
+        record.metal.Ec = Ec;
+        ASSERT_TRUE(record.write(*db, true));
+    };
+
+    // Cancelled: the database and the shapes keep what they had.
+    select(L"S235");
+    root->scnPrpUTD(true);
+    Hooks::scriptAnswers({IDYES});
+    host.dialogAnswer = IDCANCEL;
+    manager->OnEdit();
+    EXPECT_EQ(held->E(), 1.0);
+    EXPECT_TRUE(root->scnPrpUTD());
+
+    select(L"S235");
+    doc->SetModifiedFlag(false);
+    const int redraws = view.redraws;
+    Hooks::scriptAnswers({IDYES});
+    host.dialogAnswer = IDOK;
+    host.duringDialog = [&] { editS235(2.05e7, 2.1e7); };
+    manager->OnEdit();
+    EXPECT_EQ(model.findShape(L"D1")->material(), held);
+    EXPECT_EQ(held->E(), 2.05e7);
+    EXPECT_EQ(held->Ec, 2.1e7);
+    EXPECT_EQ(held->family, CString(L"Steel"));
+    EXPECT_EQ(other->E(), 2.0);
+    EXPECT_FALSE(root->scnPrpUTD());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_GT(view.redraws, redraws);
+
+    // The automation method (a replayed journal line).
+    root->scnPrpUTD(true);
+    MaterialRecord record;
+    ASSERT_TRUE(record.read(*open(), L"S235"));
+    record.metal.E(3.0e7);
+    ILorimant::EditMaterial(*doc, record);
+    EXPECT_EQ(held->E(), 3.0e7);
+    EXPECT_EQ(other->E(), 2.0);
+    EXPECT_FALSE(root->scnPrpUTD());
 }
 
 TEST_F(MaterialManager, NoConnectionStaysOpenBetweenOperations)

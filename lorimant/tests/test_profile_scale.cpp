@@ -193,4 +193,26 @@ TEST_F(ProfileScale, BasicShapesAreRightOrRefusedAtEveryScale) {
     }
 }
 
+// Slender webs: a T of web thickness 0.1, flange 1 x 0.1 and fillets 0.01
+// whose web grows to 5000 (aspect 50000) builds, with the closed-form area
+// (web, two outstands of 0.45 x 0.1, two fillets) and its centroid on the
+// web's axis.
+TEST_F(ProfileScale, ExtrudedTWithALongThinWebBuilds) {
+    int n = 0;
+    for (double web : {300.0, 500.0, 1000.0, 5000.0}) {
+        SCOPED_TRACE("web " + std::to_string(web));
+        const CString name = CString(L"T") + CString(std::to_wstring(++n).c_str());
+        try {
+            ILorimant::AddExtrudedT(*doc, L"root", name, {web, 0.1, 0.45, 0.1, 1, 0.1, 0.01, 0.01, 90, 0, 3, 0, 0, 0, 0});
+        } catch (const COleDispatchException& e) {
+            ADD_FAILURE() << "refused: " << e.m_strDescription.ToUtf8();
+            continue;
+        }
+        const Props m = measured(name);
+        const double area = web * 0.1 + 0.9 * 0.1 + 2 * filletArea(0.01);
+        EXPECT_NEAR(m.area, area, 1e-9 * area);
+        EXPECT_NEAR(m.cx, 0.5, 1e-9);
+    }
+}
+
 }  // namespace

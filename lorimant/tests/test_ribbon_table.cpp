@@ -1,15 +1,17 @@
 // The ribbon table against the section view's command table: every command
 // that has a place on the ribbon is there once, on its page and panel,
 // with its label as the command table writes it; the lists and the pages
-// of the application menu and the settings.
+// of the application menu and the settings; the frame's shortcut keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "lorimant/app/FrameAccelerators.h"
 #include "lorimant/app/RibbonTable.h"
 #include "lorimant/resources/LorimantImages.h"
 
@@ -111,6 +113,8 @@ const Placement kCommandTable[] = {
 const Placement kMenuAndSettings[] = {
     {57600, "File", nullptr, "New"},
     {57601, "File", nullptr, "Open"},
+    {57603, "File", nullptr, "Save"},
+    {57604, "File", nullptr, "Save As"},
     {57606, "File", nullptr, "Print Setup"},
     {57607, "File", nullptr, "Print"},
     {57609, "File", nullptr, "Print Preview"},
@@ -208,3 +212,27 @@ TEST(RibbonTable, EveryElementNamesAPictureOfOurs) {
 }
 
 }  // namespace
+
+// The frame's shortcuts: the keys a user of a document program expects,
+// each with its command; modifiers must match exactly.
+TEST(FrameAccelerators, EachKeyItsCommand) {
+  const struct {
+    int key;
+    bool ctrl, shift, alt;
+    int command;
+  } cases[] = {
+      {'N', true, false, false, 57600},  {'O', true, false, false, 57601},  {'S', true, false, false, 57603},
+      {'S', true, true, false, 57604},   {'P', true, false, false, 57607},  {'Z', true, false, false, 57643},
+      {kFrameKeyBack, false, false, true, 57643}, {'Y', true, false, false, 57644},
+      {kFrameKeyDelete, false, false, false, 32869}, {'X', true, false, false, 32869},
+      // no shortcut
+      {'S', false, false, false, 0}, {'Z', true, true, false, 0}, {'Z', false, false, false, 0},
+      {kFrameKeyDelete, true, false, false, 0}, {kFrameKeyBack, false, false, false, 0}, {kFrameKeyNone, true, false, false, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameAcceleratorCommand(c.key, c.ctrl, c.shift, c.alt), c.command)
+        << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt;
+  // No key is bound twice.
+  std::set<std::tuple<int, bool, bool, bool>> keys;
+  for (const FrameAccelerator& a : FrameAccelerators()) EXPECT_TRUE(keys.insert({a.key, a.ctrl, a.shift, a.alt}).second);
+}

@@ -18,19 +18,18 @@ using namespace automation_test;
 // The closed forms of a 4 x 2 rectangle with a corner at the origin, by
 // automation value identifier (one material, so the elastic values are the
 // geometric ones).
-// The elastic section moduli 22 to 25 (X, Y, Xp, Yp) are the model's value 60
-// (the integral of x squared, 32/3) over the largest |x| from the centroid (2)
-// and value 62 (the integral of y squared, 8/3) over the largest |y| (1): X is
-// 16/3 and Y 8/3, unlike the second moments, where "about X" is the integral
-// of y squared. The principal axes are the centroidal ones, so Xp and Yp repeat
-// them.
+// The elastic section moduli 22 to 25 (X, Y, Xp, Yp) are each about the
+// axis they name, as the second moments are: Sx is Ix (the integral of y
+// squared, 8/3) over the largest |y| from the centroid (1), b h² / 6 = 8/3;
+// Sy is Iy (32/3) over the largest |x| (2), 16/3. The principal axes are the
+// centroidal ones, so Xp and Yp repeat them.
 const std::map<short, double>& rectangleValues()
 {
     static const std::map<short, double> values = {
         {1, 8.0},  {2, 2.0},  {3, 1.0},  {11, 0.0}, {10, 8.0 / 3},  {9, 32.0 / 3},   {7, 32.0 / 3},
         {6, 8.0 / 3}, {8, 0.0}, {20, 128.0 / 3}, {19, 32.0 / 3}, {21, 16.0}, {18, 40.0 / 3},
         {29, std::sqrt(5.0 / 3)}, {16, std::sqrt(1.0 / 3)}, {17, std::sqrt(4.0 / 3)}, {14, std::sqrt(1.0 / 3)},
-        {15, std::sqrt(4.0 / 3)}, {22, 16.0 / 3}, {23, 8.0 / 3}, {24, 16.0 / 3}, {25, 8.0 / 3},
+        {15, std::sqrt(4.0 / 3)}, {22, 8.0 / 3}, {23, 16.0 / 3}, {24, 8.0 / 3}, {25, 16.0 / 3},
         {50, 8.0}, {51, 2.0}, {52, 1.0}, {53, 0.0}, {54, 8.0 / 3}, {55, 32.0 / 3}, {68, 0.0}, {56, 8.0 / 3},
         {57, 32.0 / 3},
     };
@@ -158,7 +157,7 @@ TEST(SectionPropertyDimension, PutsTheUnitNamesOfTheUnitSystemIn)
         const wchar_t* expected;
     } cases[] = {
         {L"lengthUnit^4", SI, L"cm^4"},          {L"lengthUnit^4", USCS, L"in^4"},
-        {L"lengthUnit-forceUnit", SI, L"cm-GPa"}, {L"lengthUnit-forceUnit", USCS, L"in-lbf"},
+        {L"lengthUnit-forceUnit", SI, L"cm-N"}, {L"lengthUnit-forceUnit", USCS, L"in-lbf"},
         {L"lengthUnit^4L", USCS, L"in^4L"},      {L"deg", USCS, L"deg"},
         {L"unitless", SI, L"unitless"},
     };
@@ -217,7 +216,7 @@ TEST_F(SectionPropertiesXmlTest, PlasticGroupIsWrittenOnlyWhenAskedWithForceUnit
     const auto plastic = groupRows(xml, "PlasticSectionProperties");
     ASSERT_EQ(plastic.size(), 24u);
     EXPECT_EQ(plastic[12].element, "MxCapacity");
-    EXPECT_EQ(plastic[12].dimension, "cm-GPa");
+    EXPECT_EQ(plastic[12].dimension, "cm-N");
     EXPECT_EQ(plastic[4].dimension, "unitless");
     // A section without material or mesh has no plastic group.
     rectangle(root(), L"r", 4, 2);

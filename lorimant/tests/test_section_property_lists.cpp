@@ -74,12 +74,16 @@ TEST_F(PropertyListsTest, ElasticRowsOfTheRectangleInTheirOrderWithTheirClosedFo
     EXPECT_EQ(propListUtf8(text[2]), expected[i].text) << expected[i].symbol;
     EXPECT_NEAR(rows[i].value, expected[i].closedForm, 1e-9) << expected[i].symbol;
   }
-  // The four section moduli are GetValue's 22 to 25, under their own descriptions.
+  // The four section moduli are GetValue's 22 to 25, under their own
+  // descriptions: about x, Ix over the half depth (b h² / 6), about y, Iy
+  // over the half width; the principal axes are the centroidal ones.
   const char* const moduli[][2] = {{"Section Modulus", "Sx"}, {"", "Sy"}, {"", "Sx"}, {"", "Sy"}};
+  const double closedModuli[] = {Ix / (h / 2), Iy / (b / 2), Ix / (h / 2), Iy / (b / 2)};
   for (int i = 0; i < 4; ++i) {
     const PropertyListRow& row = rows[21 + static_cast<size_t>(i)];
     EXPECT_EQ(propListUtf8(row.group), moduli[i][0]);
     EXPECT_EQ(propListUtf8(row.symbol), moduli[i][1]);
+    EXPECT_NEAR(row.value, closedModuli[i], 1e-12) << i;
     EXPECT_EQ(row.value, value(L"GetValue", {I2(22 + i)}));
     EXPECT_EQ(row.unitCode, 156);
   }
@@ -158,7 +162,7 @@ TEST_F(PropertyListsTest, PagesReadWhatTheListsAndGetValueRead) {
     int id;
     double closedForm;
   } geometric[] = {{"Section Area (u^2)", 1, 8.0},   {"Ix (about Xc)", 6, 8.0 / 3}, {"Iy (about Yc)", 7, 32.0 / 3},
-                   {"Ix (about X)", 19, 32.0 / 3},  {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 16.0 / 3}};
+                   {"Ix (about X)", 19, 32.0 / 3},  {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 8.0 / 3},   {"Iyc/Xmax", 23, 16.0 / 3}};
   for (const auto& g : geometric) {
     const PageBox* box = nullptr;
     for (const PageBox& b : GeometricPageBoxes())

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -181,8 +182,11 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
     EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}),
               "The Cozzone method has not been run on sub-section \"root\": run "
               "ComputeCozzonePlasticMomentsGivenFo first.");
-  // The margins of safety are not computed by the model: always 0.
-  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_MSBENDING)}), 0.0);
+  // The margins of safety come from the dialog's allowables only.
+  for (int id : {BA_COZZONE_MSBENDING, BA_COZZONE_MSSHEAR})
+    EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}),
+              "The Cozzone margins of safety are computed by the Cozzone Method dialog from its allowables; no "
+              "macro method computes them.");
   ok(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(60.0)});
   EXPECT_GT(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), 0.0);
   // Analyses and recomputations that change nothing keep them current.
@@ -201,6 +205,83 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
   ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
   for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTXP, BA_COZZONE_RUPTUREMOMENTABOUTXP, BA_COZZONE_Q})
     EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}), stale);
+}
+
+// Bending results are read while the section is the one analysed; an
+// edit, or a document opened from a file (which keeps no node results),
+// makes them refused with the analysis to run.
+TEST_F(UpToDate, BendingResultsAreRefusedAfterAnEditAndAfterOpening) {
+  meshedPlate();
+  const std::vector<COleVariant> axial = {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
+                                          COleVariant(0.0), COleVariant(0.0), I4(1)};
+  ok(L"ApplyUnrestrainedBendingForces", axial);
+  // 8 over the 4 x 2 plate everywhere.
+  for (int id : {BA_MinStress, BA_MaxStress})
+    EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(id)}), 1.0, 1e-9) << id;
+  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MomentAboutXAxis)}), 0.0);
+  const std::string stale =
+      "The bending results of load condition \"axial\" are not current (the section changed since they were "
+      "computed, or the document was opened from a file, which keeps no results): run "
+      "ApplyUnrestrainedBendingForces again.";
+  const fs::path file = root_ / "bent.lor";
+  ok(L"FileSave", {COleVariant(CString(file.c_str()))});
+  ok(L"FileOpen", {COleVariant(CString(file.c_str()))});
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  for (int id : {BA_MinStress, BA_MaxStress, BA_ResultantantMoment, BA_MaxStressLocationX})
+    EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(id)}), stale) << id;
+  // The applied moments are the load's own: still read.
+  EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MomentAboutYAxis)}), 0.0);
+  for (int id : {30, 31, 58, 59, 60, 61})
+    EXPECT_EQ(refusal(L"GetValue", {I2(id)}),
+              "GetValue(" + std::to_string(id) +
+                  ") is a result of a plastic bending analysis, and sub-section \"root\" has none applied: run "
+                  "BruhnPlasticBendingAnalysis first.");
+  ok(L"ApplyUnrestrainedBendingForces", axial);
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}), 1.0, 1e-9);
+  // The resultant of the stress field is the applied force: no moment.
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_ResultantantMoment)}), 0.0, 1e-9);
+  ok(L"AddRectangle", rectangleArgs(L"more", 1, 1, 10));
+  EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}), stale);
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}), stale);
+}
+
+// In SI the plastic and yield moments are in N cm: a macro that applies the
+// yield moment it reads finds Fy (50 kPa) at the extreme fibre. The 4 x 2 cm
+// plate: Sx = b h² / 6 = 8/3 cm³, Zx = b h² / 4 = 4 cm³, 1 kPa cm³ = 0.1 N cm.
+TEST_F(UpToDate, SiYieldMomentReadAndAppliedGivesTheYieldStress) {
+  doc->setUnitSystem(SI);
+  meshedPlate();
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  const double Mx = value(L"GetValue", {I2(SA_PlasticYieldMomentAboutPlasticCentroidalX_MxYield)});
+  EXPECT_NEAR(Mx, 0.1 * 50 * 8.0 / 3, 1e-9);
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_PlasticMomentAboutPlasticCentroidalX_MxCapacity)}), 0.1 * 50 * 4.0, 1e-6);
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_AreaElasticSectionModulusX)}), 8.0 / 3, 1e-12);
+  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"yield"), COleVariant(0.0),
+                                         COleVariant(Mx), COleVariant(0.0), I4(1)});
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MaxStress)}), 50.0, 1e-9);
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MinStress)}), -50.0, 1e-9);
+  // The peak lies on the fibre farthest from the x axis, y = 0 or 2.
+  const double y = value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MaxStressLocationY)});
+  EXPECT_TRUE(y == 0.0 || y == 2.0) << y;
+}
+
+// Two materials: the values that need one material are refused, saying so.
+TEST_F(UpToDate, CompositePlasticModuliNameTheSecondMaterial) {
+  meshedPlate();
+  solid(root(), L"other", 4, 0, 4, 2);
+  std::shared_ptr<CMetal> stiffer = alloy();
+  stiffer->name = L"stiffer";
+  stiffer->E(20000);
+  GiveMaterialToShape(*model(), *ResolveShape(*model(), L"other"), stiffer);
+  ok(L"MeshShape", {COleVariant(L"other"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)});
+  ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
+  for (int id : {SA_PlasticSectionModulusAboutPlasticCentroidalX_Zx, SA_PlasticSectionModulusAboutPlasticCentroidalY_Zy,
+                 SA_PlasticShapeFactorAboutPlasticCentroidalX_Kx, SA_PlasticYieldMomentAboutPlasticCentroidalX_MxYield,
+                 SA_PlasticMaximumSectionModulus_Zmax})
+    EXPECT_EQ(refusal(L"GetValue", {I2(id)}),
+              "Plastic values are not computed for sub-section \"root\": it uses more than one material.")
+        << id;
 }
 
 TEST_F(UpToDate, JournalledTranslationsReplayBitForBit) {

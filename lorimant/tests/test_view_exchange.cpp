@@ -208,12 +208,10 @@ TEST_F(ExchangeCommands, PolygonExportOfARectangleMatchesItsClosedForms) {
   EXPECT_EQ(written["CGy "], "0.5");
   EXPECT_GT(written["Iyc "].size(), std::string("0.666667").size()) << written["Iyc "];
   EXPECT_LT(std::fabs(std::stod(written["Ixyc "])), 1e-12);
-  // The principal axes of a rectangle are its centroidal axes, in either order.
-  std::vector<double> principal = {std::stod(written["ElasticSectionModulusAboutXp "]),
-                                   std::stod(written["ElasticSectionModulusAboutYp "])};
-  std::sort(principal.begin(), principal.end());
-  EXPECT_NEAR(principal[0], ixc / (h / 2), 1e-12);
-  EXPECT_NEAR(principal[1], iyc / (b / 2), 1e-12);
+  // The principal axes of an upright rectangle are its centroidal axes
+  // (principal angle 0): each modulus is about the axis its label names.
+  EXPECT_NEAR(std::stod(written["ElasticSectionModulusAboutXp "]), ixc / (h / 2), 1e-12);
+  EXPECT_NEAR(std::stod(written["ElasticSectionModulusAboutYp "]), iyc / (b / 2), 1e-12);
 }
 
 TEST_F(ExchangeCommands, PolygonExportSignsAHoleMinusOne) {
@@ -424,6 +422,26 @@ TEST_F(ExchangeCommands, TheXmlExportReadsBackAsGetValueGivesIt) {
     const double v = ILorimant::GetValue(*doc, id);
     EXPECT_NEAR(back->value(id), v, 1e-5 * std::fabs(v)) << id;
   }
+  // Each element holds what its description names, for b = 2 along x and
+  // h = 1 along y: IyyC "about centroidal X" is b h³ / 12, IxxC "about
+  // centroidal Y" h b³ / 12, ElasticSectionModulusXmin "about centroidal X
+  // axis" b h² / 6 and ...Xmax "about centroidal Y axis" h b² / 6.
+  const double b = 2, h = 1;
+  const struct {
+    short id;
+    double expected;
+  } closedForms[] = {
+      {SA_Area2ndMomentOfInertiaAboutXc, b * h * h * h / 12}, {SA_Area2ndMomentOfInertiaAboutYc, h * b * b * b / 12},
+      {SA_AreaElasticSectionModulusX, b * h * h / 6},         {SA_AreaElasticSectionModulusY, h * b * b / 6},
+      {SA_AreaElasticSectionModulusXp, b * h * h / 6},        {SA_AreaElasticSectionModulusYp, h * b * b / 6},
+      {SA_AreaRadiusGyrationAboutX, h / std::sqrt(12.0)},     {SA_AreaRadiusGyrationAboutY, b / std::sqrt(12.0)},
+  };
+  for (const auto& c : closedForms) EXPECT_NEAR(back->value(c.id), c.expected, 1e-5 * c.expected) << c.id;
+  const std::string xml = readAll(out);
+  for (const char* element : {"<IyyC Description=\"Moment of inertia about centroidal X axis\"",
+                              "<ElasticSectionModulusXmin Description=\"Elastic section modulus about centroidal X "
+                              "axis (Ixc/Ymax)\""})
+    EXPECT_NE(xml.find(element), std::string::npos) << element;
   // A file that cannot be made is said, under the command's name.
   ask.file = wide(root_ / "missing" / "props.xml");
   ask.textAnswer = CString(L"set two");
@@ -589,6 +607,10 @@ TEST_F(MaterialDatabase, ConnectRefusesFoldersAndTextFilesAndTakesADatabase) {
   EXPECT_EQ(ask.messages.size(), 2u);
   EXPECT_TRUE(model()->materialDatabasePath.IsEmpty());
   EXPECT_TRUE(journalled("xscn.ConnectDatabase").empty());
+  // None connected: the path's box says so.
+  ASSERT_TRUE(run(EC::ShowDatabasePath));
+  EXPECT_EQ(lastMessage(),
+            std::make_pair(CString(L"No material database is connected."), CString(L"Path To Current Database")));
 
   // A database made by the database service.
   {

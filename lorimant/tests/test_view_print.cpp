@@ -220,10 +220,34 @@ TEST_F(ViewPrint, ReportAfterAnEditHasItsPropertiesAndPaginatesOnce) {
   EXPECT_NE(page2.findText(CString(L"R1")), nullptr);
   EXPECT_NE(page2.findText(CString(L"Positive")), nullptr);
 
-  // The property tables: headers centred between the bounds, 25 rows with
-  // the even ones banded grey.
-  EXPECT_EQ(centre(*page2.findText(CString(L"Group"))), 1820);
-  EXPECT_EQ(centre(*page2.findText(CString(L"Description"))), 7728);
+  // The property tables: the headers in order, each column as wide as its
+  // widest text so that no two texts of a line overprint; 25 rows with the
+  // even ones banded grey.
+  LONG previous = 0;
+  for (const wchar_t* header : {L"Group", L"Symbol", L"Value", L"Units", L"Description"}) {
+    const DCCall* text = page2.findText(CString(header));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(centre(*text), previous) << CStringA(header).GetString();
+    previous = centre(*text);
+  }
+  // The elastic table's texts: from its headings to the plastic table's title.
+  std::vector<const DCCall*> texts;
+  bool inTable = false;
+  for (const DCCall& call : page2.calls) {
+    if (call.kind != DCCall::Text || call.text.IsEmpty()) continue;
+    if (call.text == CString(L"Group")) inTable = true;
+    if (call.text == CString(L"Plastic Section Properties")) break;
+    if (inTable) texts.push_back(&call);
+  }
+  EXPECT_GT(texts.size(), 100u);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      if (texts[i]->rect.top != texts[j]->rect.top) continue;
+      const auto a = CRecordingDC::textSpan(*texts[i]);
+      const auto b = CRecordingDC::textSpan(*texts[j]);
+      EXPECT_TRUE(a.second <= b.first || b.second <= a.first)
+          << CStringA(texts[i]->text).GetString() << " / " << CStringA(texts[j]->text).GetString();
+    }
   int bands = 0;
   for (const DCCall& fill : page2.ofKind(DCCall::Fill))
     if (fill.colour == RGB(200, 200, 200) && fill.rect.left == 1100 && fill.rect.right == 10900) ++bands;

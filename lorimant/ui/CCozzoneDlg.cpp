@@ -38,7 +38,7 @@ wxArrayString itemsOf(const std::vector<CString>& items) {
   return out;
 }
 
-wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(4); }
+wxFlexGridSizer* cozzoneColumns() { return ThreeColumnGrid(4); }
 
 wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
   return TitledGroup(parent, title, inside, 4);
@@ -127,7 +127,7 @@ void CCozzoneDlg::CreateControls() {
 wxSizer* CCozzoneDlg::makeInputs() {
   using L = CozzoneLogic;
   const wxString stress(m_logic.stressUnit().GetString());
-  auto* grid = threeColumns();
+  auto* grid = cozzoneColumns();
   AddRow(grid, "fm Source", AddCombo(L::IDC_FM_SOURCE, itemsOf(L::fmSources()), false));
   AddRow(grid, "fm", AddEdit(L::IDC_FM), stress);
   AddRow(grid, "fo Source", AddCombo(L::IDC_FO_SOURCE, itemsOf(L::foSources()), false));
@@ -142,7 +142,7 @@ wxSizer* CCozzoneDlg::makeInputs() {
 
 wxSizer* CCozzoneDlg::makeResults() {
   using L = CozzoneLogic;
-  auto* grid = threeColumns();
+  auto* grid = cozzoneColumns();
   AddRow(grid, "Moment Capacity", AddEdit(L::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
   AddRow(grid, "Shear Correction Factor", AddEdit(L::IDC_SHEAR_FACTOR, wxTE_READONLY));
   return grouped(this, "Results", grid);
@@ -151,10 +151,10 @@ wxSizer* CCozzoneDlg::makeResults() {
 wxSizer* CCozzoneDlg::makeShear() {
   using L = CozzoneLogic;
   const wxString stress(m_logic.stressUnit().GetString());
-  auto* grid = threeColumns();
+  auto* grid = cozzoneColumns();
   AddRow(grid, "Shear Force (V)", AddEdit(L::IDC_V), wxString(m_logic.forceUnit().GetString()));
   AddRow(grid, "Width (b)", AddEdit(L::IDC_B));
-  auto* outputs = threeColumns();
+  auto* outputs = cozzoneColumns();
   AddRow(outputs, "Maximum Shear Stress", AddEdit(L::IDC_SHEAR, wxTE_READONLY), stress);
   AddRow(outputs, "Margin of Safety", AddEdit(L::IDC_MS, wxTE_READONLY));
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -176,10 +176,10 @@ std::vector<int> CCozzoneGivenCmpStrain::switchedIds() const {
 
 void CCozzoneGivenCmpStrain::CreateControls() {
   using U = CozzoneUnsymmetricLogic;
-  auto* inputs = threeColumns();
+  auto* inputs = cozzoneColumns();
   AddRow(inputs, "Y Coord of Neutral Axis", AddEdit(U::IDC_Y), "Default is CG");
   AddRow(inputs, "Allowable Compressive Strain", AddEdit(U::IDC_STRAIN), "Default is strain at Ftu");
-  auto* results = threeColumns();
+  auto* results = cozzoneColumns();
   AddRow(results, "Moment Capacity", AddEdit(U::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
   AddRow(results, "Shear Correction Factor", AddEdit(U::IDC_SHEAR_FACTOR, wxTE_READONLY));
   AddRow(results, "Tensile Strain", AddEdit(U::IDC_TENSILE, wxTE_READONLY));

@@ -2,6 +2,8 @@
 #include "lorimant/ui/CMainFrame.h"
 
 #include <wx/panel.h>
+#include <wx/spinctrl.h>
+#include <wx/textentry.h>
 #include <wx/printdlg.h>
 #include <wx/statusbr.h>
 
@@ -11,6 +13,7 @@
 #include "analysis/model/Globals.h"
 #include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/app/CaptionBar.h"
+#include "lorimant/app/FrameAccelerators.h"
 #include "lorimant/app/MainRibbon.h"
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
@@ -40,6 +43,34 @@ constexpr const char* kRibbonPane = "Ribbon";
 constexpr const char* kCaptionBarPane = "CaptionBar";
 
 using wx_convert::toWx;
+
+// The wx key codes of the frame's shortcut keys other than letters.
+struct ShortcutKey {
+  int wx;
+  int key;
+};
+constexpr ShortcutKey kShortcutKeys[] = {
+    {WXK_DELETE, kFrameKeyDelete}, {WXK_NUMPAD_DELETE, kFrameKeyDelete}, {WXK_BACK, kFrameKeyBack}};
+
+// The shortcut table's key of a wx key code (kFrameKeyNone for others).
+int shortcutKey(int wxCode) {
+  if (wxCode >= 'A' && wxCode <= 'Z') return wxCode;
+  if (wxCode >= 'a' && wxCode <= 'z') return wxCode - 'a' + 'A';
+  for (const ShortcutKey& k : kShortcutKeys)
+    if (k.wx == wxCode) return k.key;
+  return kFrameKeyNone;
+}
+
+// Whether window is a text box being edited: its keys are its own.
+bool isEditingText(wxWindow* window) {
+  if (auto* entry = dynamic_cast<wxTextEntry*>(window)) return entry->IsEditable();
+  return dynamic_cast<wxSpinCtrl*>(window) != nullptr || dynamic_cast<wxSpinCtrlDouble*>(window) != nullptr;
+}
+
+// The readable name of doc as the title and its tab show it.
+wxString markedName(const wxDocument& doc) {
+  return toWx(DocumentTitleText(CString::FromUtf8(doc.GetUserReadableName().utf8_string()), doc.IsModified()));
+}
 
 }  // namespace
 
@@ -74,6 +105,21 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
     if (m_docManager != nullptr) m_docManager->OnFileOpen(event);
   }, WxCommandId(kCommandFileOpen));
+  // Save and Save As act on the active document (Save As for one never saved).
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (m_docManager != nullptr) m_docManager->OnFileSave(event);
+  }, WxCommandId(kCommandFileSave));
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (m_docManager != nullptr) m_docManager->OnFileSaveAs(event);
+  }, WxCommandId(kCommandFileSaveAs));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    event.Enable(m_docManager != nullptr && m_docManager->GetCurrentDocument() != nullptr);
+  }, WxCommandId(kCommandFileSave), WxCommandId(kCommandFileSaveAs));
+  Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    UpdateModifiedMarks();
+    event.Skip();
+  });
 }
 
 CMainFrame::~CMainFrame() {
@@ -236,14 +282,43 @@ void CMainFrame::ShowResultPane() {
 }
 
 void CMainFrame::UpdateTitle() {
-  if (wxDocument* active = ACMfcMdiAppGlue::GetActiveDoc())
+  if (wxDocument* active = ACMfcMdiAppGlue::GetActiveDoc()) {
     ShowTitleFor(*active);
-  else
-    SetTitle(toWx(MainFrameTitle(CString())));
+    return;
+  }
+  const wxString title = toWx(MainFrameTitle(CString()));
+  if (GetTitle() != title) SetTitle(title);
 }
 
 void CMainFrame::ShowTitleFor(const wxDocument& doc) {
-  SetTitle(toWx(MainFrameTitle(CString::FromUtf8(doc.GetUserReadableName().utf8_string()))));
+  const wxString title = toWx(MainFrameTitle(CString(markedName(doc).wc_str())));
+  if (GetTitle() != title) SetTitle(title);
+}
+
+void CMainFrame::UpdateModifiedMarks() {
+  if (m_docManager == nullptr) return;
+  for (wxObject* d : m_docManager->GetDocuments()) {
+    const auto* doc = static_cast<wxDocument*>(d);
+    const wxString name = markedName(*doc);
+    for (wxView* view : doc->GetViewsVector())
+      if (auto* tab = dynamic_cast<wxTopLevelWindow*>(view->GetFrame()); tab != nullptr && tab->GetTitle() != name)
+        tab->SetTitle(name);
+  }
+  UpdateTitle();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+  // Unless taken here, the key goes on to the window with the focus.
+  event.Skip();
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus != nullptr && (wxGetTopLevelParent(focus) != this || isEditingText(focus))) return;
+  const int command =
+      FrameAcceleratorCommand(shortcutKey(event.GetKeyCode()), event.ControlDown(), event.ShiftDown(), event.AltDown());
+  if (command == 0) return;
+  wxCommandEvent click(wxEVT_MENU, WxCommandId(static_cast<UINT>(command)));
+  click.SetEventObject(this);
+  // A command the view's rule refuses is left to the focused window.
+  if (ProcessWindowEvent(click)) event.Skip(false);
 }
 
 void CMainFrame::ShowStatusText(const wxString& text) {

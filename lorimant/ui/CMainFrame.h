@@ -20,6 +20,7 @@ class CaptionBar;
 class MainRibbon;
 class wxChoice;
 class wxDropFilesEvent;
+class wxKeyEvent;
 class wxRibbonPage;
 class wxRibbonPanel;
 class wxUpdateUIEvent;
@@ -42,8 +43,12 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   COutputWnd* resultPane() const { return m_resultPane; }
   // The title after the active child's document name, or without one.
   void UpdateTitle();
-  // The title after doc's name (doc is being activated).
+  // The title after doc's name (doc is being activated), marked "*" while
+  // the document has unsaved changes.
   void ShowTitleFor(const wxDocument& doc);
+  // Brings the modified marks of the title and of every document's tab up
+  // to date (run whenever the program is idle).
+  void UpdateModifiedMarks();
   // Shows text in the status bar's message field.
   void ShowStatusText(const wxString& text);
   // The pane manager (the tabs are its centre pane).
@@ -102,6 +107,7 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   void bindFrameCommands();
   void applyLook();
   void OnDropFiles(wxDropFilesEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnUnits();
   void OnWindows();
   void OnPrintSetup();

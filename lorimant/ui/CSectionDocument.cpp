@@ -4,6 +4,9 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/ui/CMainFrame.h"
+#include "lorimant/ui/FileQuestions.h"
+
+#include <wx/filename.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSectionDocument, wxDocument);
 
@@ -60,6 +63,24 @@ bool CSectionDocument::OnSaveDocument(const wxString& file) {
   Modify(false);
   SetFilename(file);
   SetDocumentSaved(true);
+  return true;
+}
+
+bool CSectionDocument::SaveAs() {
+  FileQuestion question;
+  question.defaultExtension = kDocumentExtension;
+  question.filters = {{CString(kDocumentFilterName) + L" (" + kDocumentFilter + L")", kDocumentFilter}};
+  question.overwritePrompt = true;
+  // A document never saved offers its new name; a saved one its file's.
+  const wxString name = GetDocumentSaved() ? wxFileNameFromPath(GetFilename()) : GetUserReadableName();
+  question.fileName = CString(WithDefaultExtension(name, question).wc_str());
+  CString path;
+  if (!AskFileWithDialog(GetDocumentWindow(), question, true, path)) return false;
+  const wxString file(path.GetString());
+  if (!OnSaveDocument(file)) return false;
+  SetTitle(wxFileNameFromPath(file));
+  SetFilename(file, true);
+  if (GetDocumentManager() != nullptr) GetDocumentManager()->AddFileToHistory(file);
   return true;
 }
 

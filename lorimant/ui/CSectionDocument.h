@@ -32,6 +32,12 @@ class CSectionDocument : public wxDocument {
   bool OnOpenDocument(const wxString& file) override;
   // Writes the file; false when it cannot be written (the message was shown).
   bool OnSaveDocument(const wxString& file) override;
+  // Asks for the file with the file dialog (the section files' type, the
+  // document's name preset, the extension added when none is typed) and
+  // writes it there; the document then takes that name and the file goes
+  // first in the recent files. False when cancelled or not written (the
+  // failure was shown); the document keeps its name then.
+  bool SaveAs() override;
   // The close question and the save prompt; false keeps the document open.
   // A document that never got a model, or is already closed, asks nothing.
   bool OnSaveModified() override;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "analysis/model/CDot.h"
+#include "analysis/views/CPrintInfoForm.h"
 #include "analysis/model/CGrid.h"
 #include "analysis/model/CResultLocation.h"
 #include "analysis/views/CPrintInfoDlg.h"
@@ -59,7 +60,13 @@ std::vector<const DspRecord*> pickedRecords(const CThickSectionView& view) {
 }  // namespace
 
 CPrintInfoDlg* CThickSectionView::printInfo() {
-  static CPrintInfoDlg settings;
+  // The last settings confirmed in the dialog, also in a run that prints
+  // without asking.
+  static CPrintInfoDlg settings = [] {
+    CPrintInfoDlg stored;
+    CPrintInfoForm::ReadProfile(stored);
+    return stored;
+  }();
   return &settings;
 }
 

@@ -112,7 +112,8 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
                                                       int height = 480);
   // The view last constructed or activated (null when none).
   static CThickSectionView* current();
-  // The print settings that every section view shares.
+  // The print settings that every section view shares, read from the
+  // profile at first use.
   static CPrintInfoDlg* printInfo();
 
   // The view's document (null until set).

@@ -3,6 +3,7 @@
 // the pages: the picture page, the property lists, the shape, polygon and
 // profile tables and the material tables. Page output is in twips.
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "analysis/geometry/Bspline.h"
@@ -26,9 +27,33 @@ constexpr int kGap = 120;
 // Room left under each property table.
 constexpr int kTableFoot = 720;
 constexpr int kLeftEdge = 1100;
-// The column bounds of the property tables and their headers.
+// Where the page's foot prints (twips below the top): the base line of a
+// title block at the foot and of the page number.
+constexpr int kFootTitleBaseline = 14800;
+constexpr int kPageNumberBaseline = 14958;
+constexpr double kTwipsPerInch = 1440.0;
+// The narrowest column bounds of the property tables, their headers and
+// the room between a column's bound and its text.
 constexpr int kPropertyBounds[] = {1100, 2540, 3260, 4124, 4556, 10900};
 constexpr const wchar_t* kPropertyHeaders[] = {L"Group", L"Symbol", L"Value", L"Units", L"Description"};
+constexpr int kCellMargin = 40;
+
+// The column bounds of a property table with these cells, measured in the
+// selected font: each of the first four columns at least as wide as its
+// narrowest bound and as its widest text with a margin on both sides; the
+// description takes what is left up to the right edge.
+std::array<int, 6> propertyBounds(CDC* dc, const std::vector<std::array<CString, 5>>& cells) {
+  std::array<int, 6> bounds{};
+  bounds[0] = kPropertyBounds[0];
+  for (std::size_t c = 0; c < 4; ++c) {
+    int width = kPropertyBounds[c + 1] - kPropertyBounds[c];
+    width = std::max(width, static_cast<int>(dc->GetTextExtent(CString(kPropertyHeaders[c])).cx) + 2 * kCellMargin);
+    for (const auto& row : cells) width = std::max(width, static_cast<int>(dc->GetTextExtent(row[c]).cx) + 2 * kCellMargin);
+    bounds[c + 1] = bounds[c] + width;
+  }
+  bounds[5] = std::max(kPropertyBounds[5], bounds[4] + 2 * kCellMargin);
+  return bounds;
+}
 
 // "Positive" or "Negative" by the shape's sign.
 CString signText(const CShapeAnalysis& s) { return CString(s.isNegative() ? L"Negative" : L"Positive"); }
@@ -134,9 +159,11 @@ void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   makeReportBlocks();
   m_printing = true;
   m_reportPages = LayOutReport(m_reportBlocks, m_reportPageHeight, reportFirstTop(dc));
+  // A range chosen in the print dialog is kept within the report's pages.
   if (info != nullptr) {
-    info->SetMinPage(1);
-    info->SetMaxPage(static_cast<UINT>(m_reportPages));
+    const UINT pages = static_cast<UINT>(m_reportPages);
+    info->SetMinPage(std::clamp(info->GetMinPage(), 1u, pages));
+    info->SetMaxPage(std::clamp(info->GetMaxPage(), info->GetMinPage(), pages));
   }
 }
 
@@ -256,7 +283,13 @@ void CThickSectionView::printFirstPage(CDC* dc) {
   const bool titleAtTop = m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation == CPrintInfoDlg::Top;
   double top = titleAtTop ? 2.0 : 0.5;
   double below = top;
-  splatImage(dc, &top, &below);
+  // The picture keeps the margins of the text: across from the left edge
+  // to the right edge, down to the title block at the foot, else to above
+  // the page number.
+  const bool titleAtBottom = m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation == CPrintInfoDlg::Bottom;
+  const int bottom = titleAtBottom ? kFootTitleBaseline - 5 * m_bodyLineHeight - kGap
+                                   : kPageNumberBaseline - 2 * m_bodyLineHeight;
+  splatImage(dc, &top, &below, kLeftEdge / kTwipsPerInch, kRightEdge / kTwipsPerInch, bottom / kTwipsPerInch);
   dc->SetMapMode(MM_TWIPS);
   if (m_stationDisplay) {
     CString text;
@@ -325,6 +358,8 @@ void CThickSectionView::printPropertyTable(CDC* dc, int top, const wchar_t* titl
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
   const std::vector<PropertyListRow> rows =
       sub == nullptr ? std::vector<PropertyListRow>{} : plastic ? PlasticPropertyRows(*sub) : ElasticPropertyRows(*sub);
+  std::vector<std::array<CString, 5>> cells;
+  for (const PropertyListRow& row : rows) cells.push_back(ListCellTexts(row, *sub));
   const int R = m_bodyLineHeight;
   const int d = m_bodyMetrics.tmDescent;
   const int y0 = -top;
@@ -333,32 +368,33 @@ void CThickSectionView::printPropertyTable(CDC* dc, int top, const wchar_t* titl
   dc->SetTextAlign(TA_LEFT | TA_BASELINE);
   dc->TextOut(kLeftEdge, y0 - m_headingLineHeight + m_headingMetrics.tmDescent, CString(title));
   const int headerTop = y0 - m_headingLineHeight - kGap;
-  dc->MoveTo(kLeftEdge, headerTop + kGap / 2);
-  dc->LineTo(kRightEdge, headerTop + kGap / 2);
-
   dc->SelectObject(&m_bodyFont);
+  const std::array<int, 6> bounds = propertyBounds(dc, cells);
+  const int right = bounds[5];
+  dc->MoveTo(kLeftEdge, headerTop + kGap / 2);
+  dc->LineTo(right, headerTop + kGap / 2);
+
   dc->SetTextAlign(TA_CENTER | TA_BASELINE);
-  for (int c = 0; c < 5; ++c)
-    dc->TextOut((kPropertyBounds[c] + kPropertyBounds[c + 1]) / 2, headerTop - R + d, CString(kPropertyHeaders[c]));
+  for (std::size_t c = 0; c < 5; ++c)
+    dc->TextOut((bounds[c] + bounds[c + 1]) / 2, headerTop - R + d, CString(kPropertyHeaders[c]));
   const int rowsTop = headerTop - R;
   dc->MoveTo(kLeftEdge, rowsTop);
-  dc->LineTo(kRightEdge, rowsTop);
+  dc->LineTo(right, rowsTop);
 
   dc->SetTextAlign(TA_LEFT | TA_BASELINE);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
     m_printYPrevious = rowsTop - static_cast<int>(i) * R;
     m_printY = m_printYPrevious - R;
     highlightRow(dc, nullptr, static_cast<int>(i));
-    const std::array<CString, 5> texts = ListCellTexts(rows[i], *sub);
-    for (int c = 0; c < 5; ++c) dc->TextOut(kPropertyBounds[c] + 40, m_printY + d, texts[static_cast<std::size_t>(c)]);
+    for (std::size_t c = 0; c < 5; ++c) dc->TextOut(bounds[c] + kCellMargin, m_printY + d, cells[i][c]);
   }
-  const int bottom = rowsTop - static_cast<int>(rows.size()) * R;
-  for (int x : kPropertyBounds) {
+  const int bottom = rowsTop - static_cast<int>(cells.size()) * R;
+  for (int x : bounds) {
     dc->MoveTo(x, headerTop + kGap / 2);
     dc->LineTo(x, bottom);
   }
   dc->MoveTo(kLeftEdge, bottom);
-  dc->LineTo(kRightEdge, bottom);
+  dc->LineTo(right, bottom);
   m_printY = bottom - kTableFoot;
 }
 

@@ -285,5 +285,8 @@ void CThickSectionView::OnConnectDatabase() {
 void CThickSectionView::OnShowDatabasePath() {
   const CXSectionAnalysis* m = model();
   if (m == nullptr) return;
-  showMessage(m->materialDatabasePath, L"Path To Current Database", MB_OK | MB_ICONINFORMATION);
+  // An empty box would say nothing: no database is connected.
+  const CString text =
+      m->materialDatabasePath.IsEmpty() ? CString(L"No material database is connected.") : m->materialDatabasePath;
+  showMessage(text, L"Path To Current Database", MB_OK | MB_ICONINFORMATION);
 }

@@ -160,6 +160,20 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
     readDouble(pDX, pDX->m_pControls->GetText(id), value);
 }
 
+CString ResultText(double value, double scale)
+{
+    if (std::fabs(value) < 1e-12 * std::fabs(scale))
+        value = 0.0;
+    return formatted(L"%.6g", value);
+}
+
+void DDX_Result(CDataExchange* pDX, int id, double& value, double scale)
+{
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate)
+        pDX->m_pControls->SetText(id, ResultText(value, scale));
+}
+
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars)
 {
     if (!pDX->m_bSaveAndValidate) {

@@ -91,6 +91,13 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, float& value);
 // Double: shown "%.15g"; refused with "Please enter a number.".
 void DDX_Text(CDataExchange* pDX, int id, double& value);
+// A computed result shown in a box that no format is given for: 6
+// significant digits ("%.6g"), and 0 for a value smaller in size than
+// 1e-12 times scale (the size of the inputs it came from), which is
+// rounding noise. Reading leaves value as it is: the box is an output.
+void DDX_Result(CDataExchange* pDX, int id, double& value, double scale);
+// The text DDX_Result shows.
+CString ResultText(double value, double scale);
 // After DDX_Text of a string: limits the box when showing; refuses a
 // longer text with "Enter no more than %d characters." when reading.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars);

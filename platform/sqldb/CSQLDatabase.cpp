@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cwchar>
 #include <filesystem>
@@ -351,6 +352,16 @@ bool CSQLDatabase::loadMetal(wchar_t* const texts[], bool* isotropic, double* co
     }
     if (isotropic) {
         *isotropic = sqlite3_column_int64(statement.get(), kFlagIndex) != 0;
+    }
+    // A number that is not one (a word, a blob, an overflow) is refused
+    // with the material and the field, never read as 0 or infinity.
+    for (int i = 0; i < MetalValueCount; ++i) {
+        const int column = kFirstValueIndex + i;
+        const double value = sqldb::readDouble(statement.get(), column);
+        if (!sqldb::holdsNumber(statement.get(), column) || !std::isfinite(value)) {
+            throw sql_exception("Material \"" + wideToUtf8(stored[0]) + "\": the stored " + kValueColumns[i] +
+                " is not a finite number");
+        }
     }
     for (int i = 0; i < MetalValueCount; ++i) {
         if (values[i]) {

@@ -241,6 +241,31 @@ double readDouble(sqlite3_value* value)
     return toDouble(ValueSource{value});
 }
 
+bool holdsNumber(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const std::string whole(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+        size_t first = 0, last = whole.size();
+        while (first < last && isBlank(whole[first])) ++first;
+        while (last > first && isBlank(whole[last - 1])) --last;
+        if (first == last) return false;
+        const std::string number = whole.substr(first, last - first);
+        char* end = nullptr;
+        // Only decimal characters: no hexadecimal, "inf" or "nan".
+        for (char c : number)
+            if (!isNumberChar(c)) return false;
+        strtod_l(number.c_str(), &end, cNumericLocale());
+        return end == number.c_str() + number.size();
+    }
+    case SQLITE_BLOB:
+        return sqlite3_column_bytes(stmt, column) == kDoubleBytes;
+    default:
+        return true;
+    }
+}
+
 std::wstring readText(sqlite3_stmt* stmt, int column)
 {
     return toText(ColumnSource{stmt, column});

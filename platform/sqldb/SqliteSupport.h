@@ -69,6 +69,11 @@ double readDouble(sqlite3_stmt* stmt, int column);
 // The same for a value copied with sqlite3_value_dup.
 double readDouble(sqlite3_value* value);
 
+// True when the column of the current row holds a number that readDouble
+// gives whole: an integer, a real, NULL, an 8-byte blob, or a text that is
+// one decimal number and nothing else (blanks around it aside).
+bool holdsNumber(sqlite3_stmt* stmt, int column);
+
 // The column of the current row as a wide text; NULL as an empty text.
 std::wstring readText(sqlite3_stmt* stmt, int column);
 // The same for a value copied with sqlite3_value_dup.

@@ -8,11 +8,15 @@
 
 #include <wx/dcgraph.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/gtk/print.h>
 #include <wx/graphics.h>
 #include <wx/paper.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <dlfcn.h>
+#include <libintl.h>
 
 #include <memory>
 
@@ -140,12 +144,36 @@ wxPrintData& ProgramPrintData() {
     return data;
 }
 
+namespace {
+
+// The file the toolkit's print dialog was told to print into (its
+// "output-uri" setting) as a path; empty when it names none.
+wxString dialogOutputFile(wxPrintData& data) {
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    GtkPrintSettings* settings = native != nullptr ? native->GetPrintConfig() : nullptr;
+    // Looked up in the toolkit the program runs on, whose headers the
+    // program does not otherwise need.
+    using Get = const char* (*)(GtkPrintSettings*, const char*);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+    const char* uri = settings != nullptr && get != nullptr ? get(settings, "output-uri") : nullptr;
+    if (uri == nullptr || *uri == '\0') return wxString();
+    return wxFileName::URLToFileName(wxString::FromUTF8(uri)).GetFullPath();
+}
+
+}  // namespace
+
 bool wxPreparePrinting(wxWindow* parent, wxPrintDialogData& data, CPrintInfo* info) {
     if (info == nullptr) return false;
+    // Before the view has begun printing its page count is unknown (the
+    // job's range is still the whole range): the dialog offers all pages.
+    const bool known = info->GetMaxPage() != CPrintInfo().GetMaxPage();
     data.SetMinPage(static_cast<int>(info->GetMinPage()));
-    data.SetMaxPage(static_cast<int>(info->GetMaxPage()));
-    data.SetFromPage(static_cast<int>(info->GetMinPage()));
-    data.SetToPage(static_cast<int>(info->GetMaxPage()));
+    data.SetMaxPage(known ? static_cast<int>(info->GetMaxPage()) : 0);
+    data.SetFromPage(known ? static_cast<int>(info->GetMinPage()) : 0);
+    data.SetToPage(known ? static_cast<int>(info->GetMaxPage()) : 0);
+    data.SetAllPages(true);
+    // The dialog chooses afresh whether this job goes into a file.
+    data.GetPrintData().SetPrintMode(wxPRINT_MODE_PRINTER);
     if (PrintDialogHook& hook = printDialogHook()) {
         if (!hook(data)) return false;
     } else {
@@ -153,9 +181,21 @@ bool wxPreparePrinting(wxWindow* parent, wxPrintDialogData& data, CPrintInfo* in
         if (dialog.ShowModal() != wxID_OK) return false;
         data = dialog.GetPrintDialogData();
     }
-    info->SetMinPage(static_cast<UINT>(data.GetFromPage()));
-    info->SetMaxPage(static_cast<UINT>(data.GetToPage()));
-    info->m_deviceName = CString(data.GetPrintData().GetPrinterName().wc_str());
+    // Printing to a file: the file the dialog named.
+    wxPrintData& print = data.GetPrintData();
+    // The toolkit's file printer goes by its translated name.
+    const wxString filePrinter = wxString::FromUTF8(dgettext("gtk30", "Print to File"));
+    if (data.GetPrintToFile() || print.GetPrinterName() == filePrinter) {
+        print.SetPrintMode(wxPRINT_MODE_FILE);
+        const wxString file = dialogOutputFile(print);
+        if (!file.empty()) print.SetFilename(file);
+    }
+    // A range the user chose; all pages leave the job's range as it is.
+    if (!data.GetAllPages() && data.GetFromPage() > 0 && data.GetToPage() >= data.GetFromPage()) {
+        info->SetMinPage(static_cast<UINT>(data.GetFromPage()));
+        info->SetMaxPage(static_cast<UINT>(data.GetToPage()));
+    }
+    info->m_deviceName = CString(print.GetPrinterName().wc_str());
     return true;
 }
 
@@ -246,9 +286,20 @@ bool wxPrintPagesToPdf(const wxString& path, const wxPrintData& data, CPrintClie
 
 bool wxPrintJob(wxWindow* parent, wxPrintDialogData& data, CPrintClient& client, CPrintInfo& info) {
     const wxPrintData& print = data.GetPrintData();
-    if (print.GetPrintMode() == wxPRINT_MODE_FILE && print.GetFilename().Lower().EndsWith(".pdf"))
-        return wxPrintPagesToPdf(print.GetFilename(), print, client, info);
-    return wxPrintPages(parent, data, client, info);
+    if (print.GetPrintMode() != wxPRINT_MODE_FILE) return wxPrintPages(parent, data, client, info);
+    CString text;
+    const wxString file = print.GetFilename();
+    if (!file.Lower().EndsWith(".pdf")) {
+        text.Format(L"Only PDF files can be printed to: the file name must end in \".pdf\" (%s).",
+                    static_cast<const wchar_t*>(file.wc_str()));
+    } else if (wxPrintPagesToPdf(file, print, client, info)) {
+        return true;
+    } else if (info.m_bContinuePrinting != FALSE) {
+        // (a failure of the view's own output was shown where it happened)
+        text.Format(L"The file %s could not be written.", static_cast<const wchar_t*>(file.wc_str()));
+    }
+    if (!text.IsEmpty()) Hooks::messageBox(text, CString(L"Print to File"), MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 namespace {
