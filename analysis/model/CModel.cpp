@@ -198,8 +198,9 @@ void CModel::readMaterials(CArchive& ar) {
   ar >> count;
   ar.EnsureCount(static_cast<ULONGLONG>(std::max(count, 0)), 1);  // a name each
   materials.RemoveAll();
-  // The database is opened only for a material no model lends; a file that
-  // is not there leaves the materials by name only (missingMaterialDatabase).
+  // The database is opened only for a material no model lends; in a
+  // document file, a database that is not there leaves the materials by
+  // name only (missingMaterialDatabase).
   const CString file = materialDatabaseFile();
   std::unique_ptr<CSQLDatabase> db;
   std::unordered_set<CString> listed;
@@ -213,7 +214,7 @@ void CModel::readMaterials(CArchive& ar) {
     }
     if (!db && missingMaterialDatabase.IsEmpty()) {
       std::error_code error;
-      if (!std::filesystem::is_regular_file(std::filesystem::path(file.ToUtf8()), error)) {
+      if (readingDocumentFile && !std::filesystem::is_regular_file(std::filesystem::path(file.ToUtf8()), error)) {
         missingMaterialDatabase = file.IsEmpty() ? CString(L"(no material database)") : file;
       } else {
         db = std::make_unique<CSQLDatabase>(file.ToStdWString());
@@ -277,6 +278,7 @@ std::shared_ptr<CMetal> CModel::findMaterial(const CString& name) const { return
 
 const CModel::MaterialList* CModel::reusableMaterials = nullptr;
 const CString* CModel::loadingDocumentFolder = nullptr;
+bool CModel::readingDocumentFile = false;
 
 std::shared_ptr<CMetal> CModel::loadedMaterial(const CString& name) {
   if (std::shared_ptr<CMetal> own = findMaterial(name)) return own;

@@ -104,6 +104,10 @@ class CModel : public CObject {
   static const MaterialList* reusableMaterials;
   // The folder a model being read takes as its documentFolder; null: none.
   static const CString* loadingDocumentFolder;
+  // True while a document file (not an undo snapshot) is read: a material
+  // database that is not there then leaves the materials by name only
+  // (missingMaterialDatabase) instead of failing the read.
+  static bool readingDocumentFile;
   // The first material of that name (exact, case-sensitive); empty when none.
   std::shared_ptr<CMetal> findMetal(const CString& name) const;
   // A new metal read from the connected material database. Throws

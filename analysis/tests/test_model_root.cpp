@@ -167,10 +167,29 @@ TEST_F(ModelRootDatabase, MissingMaterialStopsTheLoad) {
   EXPECT_EQ(model.materials.GetHead()->name, L"A");
 }
 
-TEST_F(ModelRootDatabase, MissingDatabaseFailsTheLoad) {
-  CModel model;
+// A missing database fails only a load that needs a material from it; a
+// document file keeps such materials by name and says which file is missing.
+TEST_F(ModelRootDatabase, MissingDatabaseFailsOnlyALoadThatNeedsIt) {
   const std::u16string missing = (folder.path() / "nothing.sqldb").u16string();
-  EXPECT_THROW(load(model, modelStream(missing, {}, u"NoMatl", u"NoMatl")), sql_exception);
+  {
+    CModel model;
+    EXPECT_NO_THROW(load(model, modelStream(missing, {}, u"NoMatl", u"NoMatl")));
+    EXPECT_TRUE(model.missingMaterialDatabase.IsEmpty());
+  }
+  {
+    CModel model;
+    EXPECT_THROW(load(model, modelStream(missing, {u"A"}, u"NoMatl", u"NoMatl")), sql_exception);
+  }
+  CModel model;
+  CModel::readingDocumentFile = true;
+  EXPECT_NO_THROW(load(model, modelStream(missing, {u"A", u"B"}, u"B", u"NoMatl")));
+  CModel::readingDocumentFile = false;
+  ASSERT_EQ(model.materials.GetCount(), 2);
+  EXPECT_EQ(model.materials.GetHead()->name, L"A");
+  EXPECT_LT(model.materials.GetHead()->E(), 0.0);  // no value: computing refuses it
+  ASSERT_NE(model.defaultMaterial, nullptr);
+  EXPECT_EQ(model.defaultMaterial->name, L"B");
+  EXPECT_EQ(model.missingMaterialDatabase, CString::FromUtf8((folder.path() / "nothing.sqldb").string()));
 }
 
 TEST_F(ModelRootDatabase, WindowsPathFindsTheDefaultFolder) {

@@ -257,7 +257,10 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
         // So do the Cozzone results: the section is the one they were made for.
         const bool upToDate = sub.scnPrpUTD();
         const bool cozzoneUpToDate = sub.cozzoneUpToDate;
-        RefreshModelChanged(doc);
+        {
+            const CheckPointsHeld held(doc);  // the bending dialog's Apply is no undo step
+            RefreshModelChanged(doc);
+        }
         if (upToDate) sub.scnPrpUTD(true);
         sub.cozzoneUpToDate = cozzoneUpToDate;
         sub.bendingUpToDate = true;

@@ -116,6 +116,20 @@ void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... a
 // has no usable yield strengths, naming the material and the strength.
 void RefuseMissingPlasticWeights(const CSubSection& sub);
 
+// Holds doc's undo check-points back for the lifetime of the object: the
+// analysis methods refresh as a model change does but, like the analysis
+// dialogs that write their lines, add no undo step.
+class CheckPointsHeld {
+public:
+    explicit CheckPointsHeld(CXSectionAnalysisDoc& doc) : m_doc(doc) { m_doc.DisableCheckPoint(); }
+    ~CheckPointsHeld() { m_doc.EnableCheckPoint(); }
+    CheckPointsHeld(const CheckPointsHeld&) = delete;
+    CheckPointsHeld& operator=(const CheckPointsHeld&) = delete;
+
+private:
+    CXSectionAnalysisDoc& m_doc;
+};
+
 // Blocks doc's journal under name for the lifetime of the object, so that
 // the model's own lines are not written while a method works.
 class JournalBlock : public CLogBlock {

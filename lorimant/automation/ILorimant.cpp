@@ -96,6 +96,7 @@ void ComputeCozzoneUnsymmetricMethod(CXSectionAnalysisDoc& doc, double y, double
         if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
         current->cozzoneUnsymmetricMethod(y, strain);
         JournalLine(doc, L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", y, strain);
+        const CheckPointsHeld held(doc);  // the Cozzone dialog's solution is no undo step
         RefreshModelChanged(doc, false);
     });
 }

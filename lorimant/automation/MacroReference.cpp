@@ -361,6 +361,10 @@ this reference and `lorimant --list` every method and enumeration name.
 - `Exit Sub` or `End Sub` ends the macro; the lines a journal's header and
   epilogue hold (`Sub ...`, `Option Explicit`, `On Error GoTo ErrHandler`,
   ...) are accepted and do nothing.
+- The whole macro is read before its first line runs: when any line is not a
+  statement (a missing quote, a stray comma), nothing runs and every such
+  line is printed on standard error with its number; the program ends with
+  status 1.
 - The first statement that fails stops the run: its line number, its text and
   what went wrong are printed on standard error and the program ends with
   status 1.

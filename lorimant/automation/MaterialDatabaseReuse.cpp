@@ -143,6 +143,8 @@ bool StoredRecordEquals(CSQLDatabase& db, MaterialRecord& record)
 
 bool DatabaseHoldsRowsAhead(const CString& file)
 {
+    // Outside a macro there is no journal to tell what the file should hold.
+    if (JournalRunNumber() == 0) return false;
     std::map<std::wstring, MaterialRecord> rows;
     if (!rowsAhead(rows)) return false;
     try {

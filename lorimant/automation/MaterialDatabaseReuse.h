@@ -13,7 +13,7 @@ struct MaterialRecord;
 // CreateDatabase, ConnectDatabase or FileOpen) leave exactly the metals that
 // the material database file holds, value for value. False outside a macro,
 // for a file that is not a material database, and for calls whose arguments
-// are not written out as values.
+// are not written out as values. Outside a macro run: false.
 bool DatabaseHoldsRowsAhead(const CString& file);
 
 // Marks file as the database a running macro's CreateDatabase found and

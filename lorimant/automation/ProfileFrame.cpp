@@ -295,7 +295,7 @@ void refuseFirst(const wchar_t* text, std::initializer_list<NamedLength> lengths
     for (const NamedLength& l : lengths) {
         if (zeroAllowed ? l.value >= 0 : l.value > 0) continue;
         CString message;
-        message.Format(L"%s: %s is %s, and it must be %s.", text, l.name, JournalNumber(l.value).GetString(),
+        message.Format(L"%s: %s is %g, and it must be %s.", text, l.name, l.value,
                        zeroAllowed ? L"zero or more" : L"greater than zero");
         RefuseProfile(message.GetString());
     }
@@ -336,7 +336,7 @@ void ProfileBuild::refuseUnion() const
         text.AppendFormat(L": the pieces of the profile did not unite. Its smallest radius is %s (%s); a radius much "
                           L"smaller than the profile's other dimensions keeps the pieces from uniting, so give it a "
                           L"larger value.",
-                          CString::FromUtf8(smallest).GetString(), JournalNumber(value).GetString());
+                          CString::FromUtf8(smallest).GetString(), CString::FromUtf8(MacroNumberText(value)).GetString());
     RefuseProfile(text.GetString());
 }
 

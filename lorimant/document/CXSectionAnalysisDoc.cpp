@@ -247,9 +247,13 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
     // Relative database paths name files beside the document, wherever it
     // is opened from.
     m_openingFolder = folderOf(path);
+    CModel::readingDocumentFile = true;
     struct Forget {
       CString& folder;
-      ~Forget() { folder.Empty(); }
+      ~Forget() {
+        folder.Empty();
+        CModel::readingDocumentFile = false;
+      }
     } forget{m_openingFolder};
     Serialize(ar);
     ar.Close();

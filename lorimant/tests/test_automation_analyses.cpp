@@ -109,7 +109,8 @@ TEST_F(AutomationAnalyses, BendingAnalysisResultReadsTheNamedSectionForces) {
   for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTYP, BA_COZZONE_RUPTUREMOMENTABOUTYP})
     expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(id)}, &r), 1, L"Unsupported result.");
   expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"none"), I2(BA_MinStress)}, &r), 1,
-                L"Load condition does not exist does not exist.");
+                L"Load condition does not exist does not exist. There is no load condition \"none\" in the current "
+                L"sub-section \"root\".");
   // Deleting the load makes its name unknown and leaves nothing applied.
   ASSERT_EQ(invoke(L"DeleteLoad", {COleVariant(L"LC")}), S_OK);
   EXPECT_FALSE(root()->curAppLC());

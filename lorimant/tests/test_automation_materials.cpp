@@ -260,7 +260,10 @@ TEST_F(AutomationMaterials, ConnectAndCreateStoreThePathOnlyAfterSuccess) {
   // An existing file is never replaced.
   EXPECT_EQ(invoke(L"CreateDatabase", {COleVariant(database.wstring().c_str())}), DISP_E_EXCEPTION);
   EXPECT_EQ(excep.wCode, 1001);
-  EXPECT_EQ(excep.bstrDescription, CString(L"Unable to construct the database"));
+  EXPECT_EQ(excep.bstrDescription,
+            CString::FromUtf8("Unable to construct the database: the file \"" + fs::weakly_canonical(database).string() +
+                              "\" already exists. It is left as it is; ConnectDatabase uses it, or give CreateDatabase "
+                              "a new file."));
   EXPECT_EQ(doc->model()->materialDatabasePath, kept);
   storeMetal(L"2024");
   EXPECT_TRUE(stored(L"2024"));

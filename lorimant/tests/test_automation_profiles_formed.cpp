@@ -70,12 +70,15 @@ TEST_F(ProfileTest, FormedBendAnglesAndLegLengths) {
         {L"AddFormedL", formedL(8, 19.99), kFormedLAt, angles},
         {L"AddFormedL", formedL(8, 170.01), kFormedLAt, angles},
         // A leg shorter than k is inconsistent: a refusal, not an escaping exception.
-        {L"AddFormedL", formedL(0.29), kFormedLAt, L"Inconsistent geometry, check leg lengths"},
+        {L"AddFormedL", formedL(0.29), kFormedLAt,
+         L"Inconsistent geometry, check leg lengths: the straight part of the flange, flangeLength - (thickness + "
+         L"radius) / tan(flangeAngle / 2), is -0.01, and it must be zero or more."},
         // A leg exactly k long leaves a zero-length flange, which the shape refuses.
         {L"AddFormedL", formedL((0.1 + 0.2) / std::tan(std::numbers::pi / 4)), kFormedLAt, L"Invalid length or width"},
         {L"AddFormedC", formedC(90, 19), kFormedCAt, angles},
         {L"AddFormedC", [] { auto v = formedC(90, 90); v[0] = 0.5; return v; }(), kFormedCAt,
-         L"Inconsistent geometry, check leg lengths and angle inputs"},
+         L"Inconsistent geometry, check leg lengths and angle inputs: the straight part of the web is -0.6, and it "
+         L"must be zero or more."},
     };
     int n = 0;
     for (const Case& k : cases) {

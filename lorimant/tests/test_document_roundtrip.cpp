@@ -285,7 +285,7 @@ const MethodCase kMethods[] = {
     {"ComputeCozzonePlasticMomentsGivenFo",
      "xscn.SetCurrentSubSection \"M1\"\nxscn.MeshShape \"A_M1\",TRIANGLE_3NODES,20,0.1,1\n"
      "xscn.MeshShape \"B_M1\",TRIANGLE_3NODES,20,0.1,1\nxscn.ComputeCozzonePlasticMomentsGivenFo 60,100"},
-    {"SetUnitsystem", "xscn.SetUnitsystem QHT_USCS"},
+    {"SetUnitsystem", "xscn.SetUnitsystem QHT_SI"},  // the system the section has: another is refused
     {"ReadIGES", "xscn.WriteIGES \"%DIR%/section.igs\"\nxscn.CreateSubSection \"I\",\"root\"\n"
                  "xscn.SetCurrentSubSection \"I\"\nxscn.ReadIGES \"%DIR%/section.igs\""},
     {"CopyPasteShape", "xscn.CopyPasteShape \"M1\",\"A\",\"A_C\""},

@@ -375,6 +375,21 @@ TEST_F(MacroRun, TheReferenceSaysWhatTheProgramDoes) {
   EXPECT_TRUE(journalled("xscn.ComputeCozzoneUnsymmetricMethod 2.5,0.01"));
 }
 
+// The analyses refresh as a change does but, like the dialogs that write
+// their lines, add no undo step: Undo after them undoes the meshing before.
+TEST_F(MacroRun, AnalysesAreNoUndoStep) {
+  solid(root(), L"plate", 0, 0, 10, 5);
+  doc->CheckPoint();
+  const JournalRunResult r = run("xscn.MeshShape \"plate\",TRIANGLE_3NODES,2000,0.1,0.5\n"
+                                 "xscn.ApplyUnrestrainedBendingForces \"root\",\"bend\",0,8,0,1\n"
+                                 "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
+  ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
+  ASSERT_FALSE(root()->meshes.empty());
+  ASSERT_TRUE(run("xscn.Undo\n").ok);
+  EXPECT_TRUE(root()->meshes.empty());
+  EXPECT_NE(model()->findShape(CString(L"plate")), nullptr);
+}
+
 // Each refusal says what is wrong: the established text first, then what it
 // lacked (the file and why, the name, the parameter).
 TEST_F(MacroRun, RefusalsSayWhatIsWrong) {

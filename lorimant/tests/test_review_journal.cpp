@@ -173,8 +173,7 @@ TEST_F(ReviewJournal, ScaledUnionUndoesAndRedoesAtItsOwnSize) {
   plate->material(metal);
   rib->material(metal);
   doc->CheckPoint();
-  ILorimant::Union(*doc);
-  doc->CheckPoint();
+  ILorimant::Union(*doc);  // one undo step, as the view's Union
   const auto unionArea = [&]() {
     CSubSection* r = doc->model()->rootSubSection();
     if (r->getUnionShapes() == nullptr) return -1.0;

@@ -264,7 +264,9 @@ TEST_F(SectionPropertiesXmlTest, UnreadableFilesFailWithTheirMessageInsteadOfARe
         writeText(root_ / c.file, c.text);
         EXPECT_EQ(readFailure(root_ / c.file), c.message) << c.file;
     }
-    EXPECT_EQ(readFailure(root_ / "absent.xml"), "Error creating file reader");
+    EXPECT_EQ(readFailure(root_ / "absent.xml"),
+              "Error creating file reader: cannot open \"" + (root_ / "absent.xml").string() +
+                  "\": No such file or directory.");
 }
 
 TEST_F(SectionPropertiesXmlTest, ExportIntoAMissingFolderFailsWithTheWritersTextAndHresult)
@@ -297,9 +299,10 @@ TEST_F(SectionPropertiesXmlTest, ReadSectionPropertiesKeepsOneSetPerNameAndServe
     ASSERT_EQ(invoke(L"GetFileSectionValue", {COleVariant(L"rect4x2"), COleVariant(SHORT(12))}, &result), S_OK);
     EXPECT_EQ(result.dblVal, 0.0);
     expectRefused(invoke(L"GetFileSectionValue", {COleVariant(L"other"), COleVariant(SHORT(1))}), 1001,
-                  L"Checks FAILED,  Results do not match the inputs within tolerance.");
+                  L"Checks FAILED,  Results do not match the inputs within tolerance. No set of section properties "
+                  L"named \"other\" has been read in: ReadSectionProperties reads one.");
     expectRefused(invoke(L"ReadSectionProperties", {COleVariant(L"/nonexistent/x.xml")}), 1,
-                  L"Error creating file reader");
+                  L"Error creating file reader: cannot open \"/nonexistent/x.xml\": No such file or directory.");
 }
 
 // The whole path: the document's rectangle exported through automation in US
