@@ -724,7 +724,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   virtual void stressDisplay(CSubSection* sub, bool on);
   // (CThickSectionViewResults.cpp) With the properties up to date and a
   // valid view window: the blue "Mr" arrow from the centroid along the
-  // resultant moment and, unless the forces are a Cozzone result (kind 7),
+  // resultant moment (a Cozzone result without resultants: its moment M
+  // along the principal x axis) and, unless the forces are a Cozzone
+  // result (kind 7),
   // the "Mna" arrow from the neutral-axis point; then the markers of kinds
   // 1 and 2, and 3 when the plastic centroid means something.
   virtual void drawPlasticArrows(CSubSection* sub, CSectionForces* forces);

@@ -189,9 +189,9 @@ void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forc
   resultOverlayState();
   double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;
   double moment = forces->resultantMagnitude;
-  if (forces->kind == kCozzoneForces) {
-    // A Cozzone record keeps its moment M as the total moment and has no
-    // resultants ("Mr 0" along x would be wrong): it bends the section
+  if (forces->kind == kCozzoneForces && moment == 0.0) {
+    // A Cozzone solution keeps its moment M as the total moment and sums
+    // no resultants ("Mr 0" along x would be wrong): it bends the section
     // about its principal x axis.
     moment = forces->valueB;
     angle = sub->getValue(kPrincipalAngle);
