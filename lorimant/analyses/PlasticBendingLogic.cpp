@@ -201,6 +201,8 @@ void PlasticBendingLogic::OnSolve() {
   copyResults(sf);
   redrawContour();
   fillCriticalPoints();
+  // The locations' values are this solution's now.
+  fillLocations();
   UpdateData(FALSE);
   verify(*sub, sf, limitMax, limitMin);
 }

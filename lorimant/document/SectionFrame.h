@@ -22,6 +22,10 @@ class SectionFrame {
   virtual void SetResultSubSection(CSubSection* /*sub*/) {}
   // Fills the result pane's property lists from its sub-section.
   virtual void FillPropertyLists() {}
+  // What the active document shows changed (its model, its results or
+  // which document is active): the tree, the ribbon's load-condition list
+  // and the result pane follow at the next refresh.
+  virtual void SectionShownChanged() {}
   // The new-file command: opens a document window (a section view) on doc.
   // Without windows there is nothing to open.
   virtual void OpenDocumentWindow(class CXSectionAnalysisDoc& /*doc*/) {}

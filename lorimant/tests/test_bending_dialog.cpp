@@ -8,7 +8,10 @@
 #include <functional>
 #include <initializer_list>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
@@ -16,6 +19,7 @@
 #include "analysis/model/CSectionForces.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/Utilities.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/BendingDialogLogic.h"
@@ -24,6 +28,7 @@
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "test_bending_dialog_support.h"
+#include "test_view_png.h"
 #include "test_view_support.h"
 
 namespace bending_dialog_test {
@@ -379,6 +384,59 @@ TEST_F(BendingDialog, DeletingAndEditingRowsReachTheirOwnLocations) {
   d.selectRow(0, true);
   d.OnDeleteKey();
   EXPECT_EQ(d.rows().size(), 2u);
+}
+
+// The colours of the contour scale from -375 to 375 for the values from
+// a to b, sampled; a pixel near one of them (within 10 a channel) shows
+// such a value.
+std::function<bool(const Rgba8&)> scaleColours(double a, double b) {
+  std::vector<Rgba8> samples;
+  for (int i = 0; i <= 40; ++i) {
+    double r = 0.0, g = 0.0, bl = 0.0;
+    getColorZeroGreen(a + (b - a) * i / 40.0, -375.0, 375.0, &r, &g, &bl);
+    samples.push_back({static_cast<std::uint8_t>(std::lround(r * 255)), static_cast<std::uint8_t>(std::lround(g * 255)),
+                       static_cast<std::uint8_t>(std::lround(bl * 255)), 255});
+  }
+  return [samples](const Rgba8& p) {
+    return std::any_of(samples.begin(), samples.end(), [&](const Rgba8& s) {
+      return std::abs(p.red - s.red) <= 10 && std::abs(p.green - s.green) <= 10 && std::abs(p.blue - s.blue) <= 10;
+    });
+  };
+}
+
+// Bent about x, the rectangle's contour runs from the scale's lower end
+// (stress -375 at the bottom fibre) to its upper end (+375 at the top): the
+// colours of the outer 15 % of the range show only in their own half. In
+// the 200 x 200 view the rectangle covers pixels x 17..183, y 58..142 and
+// the neutral axis y = 1 is row 100. Each APPLY draws its own result: the
+// opposite moment swaps the halves.
+TEST_F(BendingDialog, ApplyDrawsTheStressContourOverTheMesh) {
+  view->SetGridPosition(GridPosition::NoShow);
+  view->fullView();
+  B& d = open(0);
+  const auto upper = scaleColours(0.85 * 375, 375), lower = scaleColours(-375, -0.85 * 375);
+  const struct {
+    const wchar_t* name;
+    const wchar_t* mx;
+    bool tensionAbove;
+  } cases[] = {{L"LC1", L"1000", true}, {L"LC2", L"-1000", false}};
+  for (const auto& c : cases) {
+    apply(d, c.name, L"0", c.mx, L"0");
+    SCOPED_TRACE(CStringA(c.mx).GetString());
+    // Left of the colour scale and its labels at the right edge.
+    const int upperAbove = countPixels(20, 102, 135, 140, upper), upperBelow = countPixels(20, 60, 135, 98, upper);
+    const int lowerAbove = countPixels(20, 102, 135, 140, lower), lowerBelow = countPixels(20, 60, 135, 98, lower);
+    EXPECT_GT(c.tensionAbove ? upperAbove : upperBelow, 50);
+    EXPECT_EQ(c.tensionAbove ? upperBelow : upperAbove, 0);
+    EXPECT_GT(c.tensionAbove ? lowerBelow : lowerAbove, 50);
+    EXPECT_EQ(c.tensionAbove ? lowerAbove : lowerBelow, 0);
+    if (c.tensionAbove) view_test::SaveViewPng(*view, "view_contour");
+  }
+  // The scale: its upper end at the top of the bar (pixels x 176..192,
+  // y 50..150), its lower end at the bottom.
+  EXPECT_GT(countPixels(178, 144, 190, 148, upper), 20);
+  EXPECT_GT(countPixels(178, 52, 190, 56, lower), 20);
+  EXPECT_EQ(countPixels(178, 52, 190, 56, upper), 0);
 }
 
 TEST_F(BendingDialog, ClosingResetsTheView) {

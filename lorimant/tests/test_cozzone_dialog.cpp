@@ -18,6 +18,7 @@
 #include "lorimant/analyses/CozzoneLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "test_cozzone_support.h"
+#include "test_view_png.h"
 
 namespace cozzone_dialog_test {
 
@@ -419,6 +420,31 @@ namespace cozzone_dialog_test {
 // Stood on its short side (2 wide, 4 tall) the rectangle still has a
 // horizontal principal axis, now its strong one: M = fb b h^2 / 6 with
 // b 2 and h 4.
+// A Cozzone solution shows one blue arrow, "Mr" with its moment M, from
+// the centroid (2, 1) along the principal x axis: in a 1000-pixel view of
+// x -0.4..4.4 (1000 / 4.8 pixels a unit) from pixel (500, 500) to
+// (620, 500), its label's black box at the middle as wide as the
+// six-digit moment needs (past 585; "Mr 0" would end near 575).
+TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
+  host.client = CRect(0, 0, 1000, 1000);
+  view->OnSize(0, 1000, 1000);
+  view->SetGridPosition(GridPosition::NoShow);
+  build();
+  view->fullView();
+  S d(*view);
+  run(d, [&](CMemoryControls& c) {
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(messages().empty());
+    const auto blue = [](const Rgba8& p) { return p.blue > 200 && p.red < 40 && p.green < 40; };
+    const auto black = [](const Rgba8& p) { return p.blue < 20 && p.red < 20 && p.green < 20; };
+    EXPECT_GT(countPixels(610, 499, 619, 501, blue), 3);
+    EXPECT_EQ(countPixels(380, 499, 390, 501, blue), 0);
+    EXPECT_GT(countPixels(585, 498, 589, 502, black), 5);
+    EXPECT_EQ(countPixels(512, 510, 608, 514, blue) + countPixels(512, 486, 608, 490, blue), 0);
+    view_test::SaveViewPng(*view, "view_cozzone");
+  });
+}
+
 TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
   build(90.0);
   S d(*view);

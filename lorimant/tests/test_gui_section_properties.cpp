@@ -3,9 +3,11 @@
 // meshed 4 x 2 rectangle of a metal with yield values (US customary units).
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <cwchar>
 #include <memory>
 
 #include "analysis/model/CMetal.h"
@@ -18,6 +20,7 @@
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CSectionalProperties.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionTreeModel.h"
 #include "platform/ui/CQHTabCtrl.h"
 
 namespace {
@@ -129,6 +132,69 @@ TEST_F(GuiSectionProperties, SectionPropertiesFillsBothListsOfTheResultPane) {
   EXPECT_EQ(elastic.GetItemCount(), 0);
   EXPECT_EQ(elastic.GetColumnCount(), 5);
   EXPECT_TRUE(Hooks::messageBoxes().empty());
+}
+
+// The pane belongs to the active document: a new document (no values)
+// empties it, going back to the first tab shows the plate's area 8 again,
+// and closing every document empties it. Filled, it is wide enough for
+// the columns up to the units.
+TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) {
+  meshedPlate();
+  view().OnSectionProperties();
+  gui_test::Flush();
+  COutputWnd* pane = frame().resultPane();
+  ASSERT_NE(pane, nullptr);
+  CScnPropListCtrl& elastic = pane->elasticList();
+  ASSERT_EQ(elastic.GetItemCount(), 25);
+  // Group, symbol, value and units show whole (the description may need
+  // the list's scroll bar in a narrow frame).
+  int columns = 0;
+  for (int c = 0; c < 4; ++c) columns += elastic.GetColumnWidth(c);
+  EXPECT_GE(elastic.GetClientSize().x, columns);
+  EXPECT_FALSE(gui_test::SaveWindowPng(frame(), "gui_result_pane_docked").empty());
+
+  ASSERT_NE(manager().CreateNewDocument(), nullptr);
+  gui_test::Flush();
+  ASSERT_EQ(documents().size(), 2u);
+  EXPECT_EQ(elastic.GetItemCount(), 0);
+  frame().GetNotebook()->SetSelection(0);
+  gui_test::Flush();
+  ASSERT_EQ(GetActiveSectionDoc(), &doc());
+  ASSERT_EQ(elastic.GetItemCount(), 25);
+  EXPECT_EQ(elastic.GetItemText(0, 2), "8");
+
+  gCloseWithoutAsking = true;
+  for (int closing = 0; closing < 2; ++closing) {
+    frame().GetActiveChild()->Close();
+    gui_test::Flush();
+  }
+  gCloseWithoutAsking = false;
+  ASSERT_TRUE(documents().empty());
+  EXPECT_EQ(elastic.GetItemCount(), 0);
+  EXPECT_EQ(pane->plasticList().GetItemCount(), 0);
+}
+
+// A load condition made by an analysis shows in the tree and in the
+// ribbon's load-condition list (the applied one chosen) as soon as the
+// view is told of the change, as the analyses tell it.
+TEST_F(GuiSectionProperties, LoadConditionsShowInTheTreeAndTheRibbonList) {
+  meshedPlate();
+  wxChoice* list = frame().FindRibbonChoice(33331);
+  ASSERT_NE(list, nullptr);
+  const auto treeHas = [this](const wchar_t* label) {
+    for (const SectionTreeRow& row : frame().sectionTree().logic().rows())
+      if (row.label.Left(static_cast<int>(wcslen(label))) == CString(label)) return true;
+    return false;
+  };
+  for (const wchar_t* name : {L"LC1", L"LC2"}) {
+    ASSERT_NE(root()->applyUnrestrainedBendingForces(CString(name), 0, 1000, 0, true), nullptr);
+    view().RebuildAndRedraw();
+    gui_test::Flush();
+    EXPECT_TRUE(treeHas((CString(name) + L":").GetString())) << CStringA(name).GetString();
+    ASSERT_EQ(list->GetCount(), CString(name) == L"LC1" ? 1u : 2u);
+    EXPECT_EQ(list->GetStringSelection(), wxString(name));
+  }
+  EXPECT_EQ(list->GetString(0), "LC1");
 }
 
 TEST_F(GuiSectionProperties, DisplaySectionPropertiesOpensTheSheetWithTheModelsPrecision) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <utility>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/geometry/Tolerance.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CLog.h"
@@ -15,10 +18,12 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/analyses/PlasticBendingLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
 #include "test_bending_dialog_support.h"
+#include "test_view_png.h"
 #include "test_view_support.h"
 
 namespace plastic_dialog_test {
@@ -224,6 +229,58 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
 
   solve(d, L"LC3", L"30");
   EXPECT_EQ(xscnLines().back(), "xscn.BruhnPlasticBendingAnalysis \"root\",\"LC3\",30");
+}
+
+// After each solution the view draws, in blue, the resisting-moment arrow
+// from the centroid (2, 1) along the moment vector (horizontal for a
+// neutral axis at 0 degrees) and the neutral-axis moment's arrow from its
+// point along the axis, each 120 pixels long (12 % of the 1000-pixel
+// width) with its label in a black box at its middle. The fit shows
+// x -0.4..4.4 and y -1.4..3.4, 1000 / 4.8 pixels a unit. The location list
+// holds this solution's values.
+TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
+  host.client = CRect(0, 0, 1000, 1000);
+  view->OnSize(0, 1000, 1000);
+  view->SetGridPosition(GridPosition::NoShow);
+  view->fullView();
+  P& d = open();
+  const auto blue = [](const Rgba8& p) { return p.blue > 200 && p.red < 40 && p.green < 40; };
+  const auto black = [](const Rgba8& p) { return p.blue < 20 && p.red < 20 && p.green < 20; };
+  const auto pixelOf = [](const Point<double>& p) {
+    return std::pair<int, int>{static_cast<int>(std::lround((p.x + 0.4) * 1000 / 4.8)),
+                               static_cast<int>(std::lround((p.y + 1.4) * 1000 / 4.8))};
+  };
+  for (const wchar_t* name : {L"LC2", L"LC3"}) {
+    solve(d, name, L"0");
+    SCOPED_TRACE(CStringA(name).GetString());
+    const CSectionForces* sf = root()->curAppLC()->scnForces();
+    ASSERT_NE(sf, nullptr);
+    ASSERT_GT(std::fabs(sf->resultantMx), 1000 * std::fabs(sf->resultantMy));
+    ASSERT_LT(angleError(sf->resultantNeutralAxisAngle, 0.0), 0.01);
+    const int mrDirection = sf->resultantMx > 0 ? 1 : -1;
+    const struct {
+      std::pair<int, int> start;
+      int direction;
+    } arrows[] = {{pixelOf(Point<double>(2, 1, 0)), mrDirection},
+                  {pixelOf(sf->neutralPoint), std::cos(sf->resultantNeutralAxisAngle * angle_units::kDegreesToRadians) > 0 ? 1 : -1}};
+    for (const auto& a : arrows) {
+      const auto [x, y] = a.start;
+      EXPECT_EQ(y, 500);
+      const int tip = x + 120 * a.direction, middle = x + 60 * a.direction;
+      // The head, and the label's box; nothing blue 12 pixels above or below.
+      EXPECT_GT(countPixels(std::min(tip, tip - 5 * a.direction), y - 1, std::max(tip, tip - 5 * a.direction), y + 1,
+                            blue), 3) << x;
+      EXPECT_GT(countPixels(middle - 10, y - 2, middle + 10, y + 2, black), 30) << x;
+      EXPECT_EQ(countPixels(std::min(x, tip) + 12, y + 10, std::max(x, tip) - 12, y + 14, blue), 0) << x;
+      EXPECT_EQ(countPixels(std::min(x, tip) + 12, y - 14, std::max(x, tip) - 12, y - 10, blue), 0) << x;
+    }
+    const auto& locations = root()->resultLocations;
+    ASSERT_EQ(d.rows().size(), locations.size());
+    ASSERT_FALSE(locations.empty());
+    for (std::size_t i = 0; i < locations.size(); ++i)
+      EXPECT_EQ(d.rows()[i].cells[P::kStress], BendingDialogLogic::wholeNumberText(locations[i]->value)) << i;
+  }
+  view_test::SaveViewPng(*view, "view_plastic");
 }
 
 TEST_F(PlasticDialog, QuotesInTheNameAreDoubledInTheJournal) {

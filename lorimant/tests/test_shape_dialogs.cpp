@@ -434,6 +434,37 @@ TEST_F(ShapeDialogs, RelativePointAlongTurnedAxesIsAddedAndJournalled) {
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
+// A point applied over a meshed shape shows at once (green over the
+// mesh), and Full View takes in one applied far from the shapes: with the
+// rectangle (0,0)-(2,1) and the points (1, 0.5) and (6, 4) the fit spans
+// x -0.6..6.6 and y -1.6..5.6, 27.8 pixels a unit.
+TEST_F(ShapeDialogs, RelativePointsShowOverAMeshAndFullViewFitsThem) {
+  CShapeAnalysis* shape = rectangle(L"R", 0, 0, 2, 1);
+  openView();
+  view->EnsureRootSubSection();
+  mesh(shape);
+  shape->material()->setColour(0.8, 0.4, 0.2);
+  view->SetGridPosition(GridPosition::NoShow);
+  CRelativePoint relative(*view);
+  windows.give(relative, kRelativeIds);
+  relative.show();
+  MemoryWindow& w = windows.last();
+  for (const wchar_t* x : {L"1", L"6"}) {
+    w.c.SetText(CRelativePoint::IDC_DELTA_X, x);
+    w.c.SetText(CRelativePoint::IDC_DELTA_Y, CString(x) == L"1" ? L"0.5" : L"4");
+    relative.OnOK();
+  }
+  view->fullView();
+  const auto green = [](const Rgba8& p) { return p.green > 150 && p.red < 80 && p.blue < 80; };
+  const struct {
+    int x, y;
+  } at[] = {{44, 58}, {183, 156}};
+  for (const auto& a : at) EXPECT_GT(countPixels(a.x - 5, a.y - 5, a.x + 5, a.y + 5, green), 10) << a.x;
+  // Nothing green elsewhere inside the rectangle.
+  EXPECT_EQ(countPixels(60, 50, 70, 60, green), 0);
+  EXPECT_NO_THROW(relative.OnCancel());
+}
+
 TEST_F(ShapeDialogs, RelativePointCommandOpensItPresetWithTheLastPickedPoint) {
   root()->addConstructionPoint(1, 1);
   root()->addConstructionPoint(-2, 5);

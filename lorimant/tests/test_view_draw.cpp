@@ -8,6 +8,8 @@
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CSectionForces.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
+#include "lorimant/view/SectionViewCommands.h"
+#include "test_view_png.h"
 #include "test_view_support.h"
 
 using namespace view_test;
@@ -127,6 +129,27 @@ TEST_F(SectionPicture, MeshedShapeShowsItsMaterialsColour) {
     }
   EXPECT_GT(full, inside / 2);
   EXPECT_EQ(dark, 0);
+}
+
+// The element outlines: black lines between the faces, over the fill;
+// Display Mesh hides the mesh (the shape's own fill shows, no lines inside)
+// and shows it again.
+TEST_F(SectionPicture, MeshShowsElementOutlinesThatDisplayMeshToggles) {
+  CShapeAnalysis* shape = model()->shapes.GetHead();
+  mesh(shape);
+  shape->material()->setColour(0.8, 0.4, 0.2);
+  view->SetGridPosition(GridPosition::NoShow);
+  view->RebuildAndRedraw();
+  const auto black = [](const Rgba8& p) { return p.red < 20 && p.green < 20 && p.blue < 20; };
+  // Inside the rectangle's border (pixels x 17..183, y 58..142): elements
+  // of about 0.5 x 0.5 (40 pixels a side) give over a thousand line pixels.
+  const int lines = countPixels(21, 62, 179, 138, black);
+  EXPECT_GT(lines, 400);
+  SaveViewPng(*view, "view_mesh");
+  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  EXPECT_EQ(countPixels(21, 62, 179, 138, black), 0);
+  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  EXPECT_EQ(countPixels(21, 62, 179, 138, black), lines);
 }
 
 // A view that shows the stress result of the applied load condition.

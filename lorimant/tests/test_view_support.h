@@ -239,6 +239,18 @@ class SectionViewTest : public document_test::DocumentTest {
     return view->buffer()->pixel(x, y);
   }
 
+  // The number of pixels of the box (x0..x1, y0..y1), counted from the
+  // lower left of the picture as it is now, for which test is true.
+  int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Rgba8&)>& test) const {
+    view->renderPixels();
+    view->makeCurrent();
+    glFinish();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += test(view->buffer()->pixel(x, y)) ? 1 : 0;
+    return n;
+  }
+
   HeadlessSectionFrame frame;
   SectionHost host;
   std::unique_ptr<CXSectionAnalysisDoc> doc;

@@ -5,8 +5,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/printdlg.h>
+#include <wx/choice.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "lorimant/ui/COutputWnd.h"
 #include "lorimant/ui/CSectionalProperties.h"
 #include "lorimant/view/SectionTreeModel.h"
+#include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/CWindowsDlg.h"
@@ -335,6 +338,41 @@ int CMainFrame::RefreshSectionTree() { return m_sectionTree != nullptr ? m_secti
 
 void CMainFrame::DeleteSectionTree() {
   if (m_sectionTree != nullptr) m_sectionTree->DeleteAllItems();
+  // A document is going: the panes show the one active after it, or nothing.
+  SectionShownChanged();
+}
+
+void CMainFrame::SectionShownChanged() {
+  if (m_shownRefreshAsked) return;
+  m_shownRefreshAsked = true;
+  CallAfter([this] {
+    m_shownRefreshAsked = false;
+    RefreshShownPanes();
+  });
+}
+
+void CMainFrame::RefreshShownPanes() {
+  CXSectionAnalysisDoc* doc = GetActiveSectionDoc();
+  if (m_sectionTree != nullptr && RefreshSectionTree() == 0) m_sectionTree->DeleteAllItems();
+  fillLoadConditionList();
+  if (m_resultPane == nullptr) return;
+  if (CSubSection* sub = ResultPaneSubSectionOf(doc))
+    m_resultPane->RefreshPlasticProperties(sub);
+  else
+    m_resultPane->ClearPropertyLists();
+}
+
+void CMainFrame::fillLoadConditionList() {
+  wxChoice* list = m_ribbon != nullptr ? m_ribbon->FindChoice(SectionCommand::LoadCondition) : nullptr;
+  if (list == nullptr) return;
+  const LoadConditionChoice choice = LoadConditionChoiceOf(GetActiveSectionDoc());
+  wxArrayString names;
+  for (const CString& name : choice.names) names.Add(toWx(name));
+  if (list->GetStrings() != names) list->Set(names);
+  if (choice.selected >= 0)
+    list->SetSelection(choice.selected);
+  else if (!names.empty() && list->GetSelection() == wxNOT_FOUND)
+    list->SetSelection(0);
 }
 
 void CMainFrame::ClearPropertyLists() {
@@ -347,7 +385,23 @@ void CMainFrame::SetResultSubSection(CSubSection* sub) {
 }
 
 void CMainFrame::FillPropertyLists() {
-  if (m_resultPane != nullptr) m_resultPane->FillPropertyLists();
+  if (m_resultPane == nullptr) return;
+  m_resultPane->FillPropertyLists();
+  fitResultPane();
+}
+
+void CMainFrame::fitResultPane() {
+  wxAuiPaneInfo& pane = m_panes.GetPane(m_resultPane);
+  const int needed = m_resultPane->ColumnsWidth();
+  if (!pane.IsOk() || !pane.IsDocked() || m_resultPane->GetSize().x >= needed) return;
+  // A docked pane starts at a third of the frame at most, which cuts the
+  // value and unit columns: when the user asks for the properties the dock
+  // widens to show them (as far as half the frame; the list scrolls for
+  // the rest), and the user may narrow it again afterwards.
+  const int room = std::max(GetClientSize().x / 2, 200);
+  pane.MinSize(std::min(needed, room), -1);
+  m_panes.Update();
+  pane.MinSize(-1, -1);
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {

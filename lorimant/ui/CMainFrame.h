@@ -99,6 +99,14 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   void SetResultSubSection(CSubSection* sub) override;
   // Fills the result pane's lists from that sub-section.
   void FillPropertyLists() override;
+  // Asks for RefreshShownPanes once the present event is handled (once
+  // however often it is asked before then).
+  void SectionShownChanged() override;
+  // The tree, the ribbon's load-condition list and the result pane (when
+  // it exists) show the active document as it is now: the pane its current
+  // sub-section's values, or nothing when no document is active or the
+  // values are out of date.
+  void RefreshShownPanes();
 
  private:
   void createPanes();
@@ -113,6 +121,8 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   void OnPrintSetup();
   void OnToggleCaptionBar();
   void OnUpdateLook(wxUpdateUIEvent& event);
+  void fillLoadConditionList();
+  void fitResultPane();
 
   wxAuiManager m_panes;
   COutputWnd* m_resultPane = nullptr;
@@ -120,4 +130,5 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   CaptionBar* m_captionBar = nullptr;
   int m_look = 0;
   CSectionTreeView* m_sectionTree = nullptr;
+  bool m_shownRefreshAsked = false;
 };

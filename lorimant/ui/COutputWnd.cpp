@@ -18,6 +18,8 @@ constexpr long kListStyle = wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_N
 
 // Room the list draws around a cell's text.
 constexpr int kCellPadding = 12;
+// The pane's frame and the tab control's edges around a list.
+constexpr int kPaneBorders = 16;
 
 const wchar_t* const kColumns[] = {L"Group", L"Symbol", L"Value", L"Units", L"Description"};
 
@@ -66,6 +68,11 @@ void CScnPropListCtrl::FillProperties(CSubSection* sub) {
   showRows(*this, m_rows, *sub);
 }
 
+void CScnPropListCtrl::ClearRows() {
+  m_rows.clear();
+  DeleteAllItems();
+}
+
 CPlasticScnPropListCtrl::CPlasticScnPropListCtrl(wxWindow* parent)
     : CColoredListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kListStyle) {
   prepareList(*this);
@@ -103,7 +110,7 @@ COutputWnd::COutputWnd(wxWindow* parent, int id) : wxPanel(parent, id) {
 
 void COutputWnd::ClearPropertyLists() {
   m_pending = nullptr;
-  m_elastic->DeleteAllItems();
+  m_elastic->ClearRows();
   m_plastic->DeleteAllItems();
 }
 
@@ -115,4 +122,15 @@ void COutputWnd::RefreshPlasticProperties(CSubSection* sub) {
   m_elastic->FillProperties(sub);
   m_plastic->FillProperties(sub);
   Refresh();
+}
+
+int COutputWnd::ColumnsWidth() const {
+  int widest = 0;
+  for (const CColoredListCtrl* list : {static_cast<const CColoredListCtrl*>(m_elastic),
+                                       static_cast<const CColoredListCtrl*>(m_plastic)}) {
+    int sum = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) sum += list->GetColumnWidth(column);
+    widest = std::max(widest, sum);
+  }
+  return widest + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + kPaneBorders;
 }

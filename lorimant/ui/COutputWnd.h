@@ -24,6 +24,8 @@ class CScnPropListCtrl : public CColoredListCtrl {
   void FillProperties(CSubSection* sub);
   // The rows shown (the list's own copies of the values).
   const std::vector<PropertyListRow>& rows() const { return m_rows; }
+  // Empties the list and its rows (the columns stay).
+  void ClearRows();
 
  private:
   std::vector<PropertyListRow> m_rows;
@@ -57,6 +59,9 @@ class COutputWnd : public wxPanel {
   void FillPropertyLists();
   // Fills the elastic list, then the plastic one, from sub.
   void RefreshPlasticProperties(CSubSection* sub);
+  // The width in pixels that shows every column of the wider list whole,
+  // with room for a vertical scroll bar and the borders.
+  int ColumnsWidth() const;
 
   CQHTabCtrl& tabs() const { return *m_tabs; }
   CScnPropListCtrl& elasticList() const { return *m_elastic; }

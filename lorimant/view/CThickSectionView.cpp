@@ -3,6 +3,7 @@
 #include "lorimant/view/CThickSectionView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -166,7 +167,10 @@ void CThickSectionView::OnActivateView(BOOL activate, CBaseViewer* activated, CB
     RefreshScene();
     fullView();
   }
-  if (m_document != nullptr) m_document->frame()->RefreshSectionTree();
+  if (m_document != nullptr) {
+    m_document->frame()->RefreshSectionTree();
+    m_document->frame()->SectionShownChanged();
+  }
 }
 
 void CThickSectionView::OnUpdate(CBaseViewer* /*sender*/, LONG_PTR hint, CObject* hintObject) {
@@ -227,6 +231,8 @@ void CThickSectionView::markListsOutOfDate() {
   ClearPicks();
   EnsureRootSubSection();
   m_listsStale = true;
+  // The panes that show the model follow by the same notice.
+  if (m_document != nullptr) m_document->frame()->SectionShownChanged();
 }
 
 void CThickSectionView::ClearPicks() {
@@ -262,12 +268,15 @@ void CThickSectionView::fullView() {
   const double aspect = static_cast<double>(client.Height()) / client.Width();
   ratio(static_cast<float>(aspect));
   Point<double> lo(-10, -10, 0), hi(10, 10, 0);
-  if (CSubSection* sub = m->currentSubSectionMutable(); sub != nullptr && sub->nShapes() > 0) {
-    sub->extents(&lo, &hi);
-  }
-  if (hi.x - lo.x < 0.001 && hi.y - lo.y < 0.001) {
+  if (!fitBox(m->currentSubSectionMutable(), lo, hi)) {
     lo = Point<double>(-10, -10, 0);
     hi = Point<double>(10, 10, 0);
+  }
+  if (hi.x - lo.x < 0.001 && hi.y - lo.y < 0.001) {
+    // A lone point (or a shape of no size) in the middle of a 20 x 20 box.
+    const Point<double> c = (lo + hi) * 0.5;
+    lo = Point<double>(c.x - 10, c.y - 10, 0);
+    hi = Point<double>(c.x + 10, c.y + 10, 0);
   }
   m_center = Point<float>(static_cast<float>((lo.x + hi.x) / 2), static_cast<float>((lo.y + hi.y) / 2), 0.0f);
   m_eye = Point<float>(m_center.x, m_center.y, 100.0f);
@@ -277,6 +286,30 @@ void CThickSectionView::fullView() {
   const double half = 0.6 * std::max(w, h / aspect);
   viewWindow(static_cast<float>(half));
   RefreshScene();
+}
+
+bool CThickSectionView::fitBox(CSubSection* sub, Point<double>& lo, Point<double>& hi) {
+  if (sub == nullptr) return false;
+  bool found = false;
+  if (sub->nShapes() > 0) {
+    sub->extents(&lo, &hi);
+    found = true;
+  }
+  // Construction points show too: a point far from the shapes stays in view.
+  for (const CDot* d : sub->constructionPoints) {
+    const Point<double>& p = d->location;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!found) {
+      lo = hi = Point<double>(p.x, p.y, 0.0);
+      found = true;
+      continue;
+    }
+    lo.x = std::min(lo.x, p.x);
+    lo.y = std::min(lo.y, p.y);
+    hi.x = std::max(hi.x, p.x);
+    hi.y = std::max(hi.y, p.y);
+  }
+  return found;
 }
 
 std::unordered_set<const void*> CThickSectionView::objectsHeld() const {

@@ -182,10 +182,14 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // made sure of). Nothing without a model. Two records on one list id
   // throw "Duplicate identifiers in display list".
   void RebuildDisplayLists();
-  // Fits the view window to the current sub-section (a 20 x 20 box around
-  // the origin when it is empty): centred on it, half-width 0.6 x the
-  // larger of its width and its height / aspect, so that it fits both ways.
+  // Fits the view window to the current sub-section's shapes and
+  // construction points (a 20 x 20 box around the origin when it is empty,
+  // around a lone point): centred on them, half-width 0.6 x the larger of
+  // the box's width and its height / aspect, so that it fits both ways.
   void fullView() override;
+  // The box of sub's shapes and construction points in lo, hi; false (lo,
+  // hi untouched) when it holds neither.
+  static bool fitBox(CSubSection* sub, Point<double>& lo, Point<double>& hi);
   // With a model: every pick off, redraw, the help status text.
   void ClearPicks() override;
   // Makes the model ready for a shape: unit system asked, "root" created
@@ -704,27 +708,37 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // translate) that the dialog factory can make and that do not exist yet;
   // "created" once all four exist.
   virtual void CreateModelessDialogs();
-  // The record of one mesh: the mesh's own plain or contour drawing when
-  // it has one; this default draws its nodes as points.
+  // The record of one mesh: its plain drawing (elements in their
+  // materials' colours under black outlines) or its contour picture of the
+  // sub-section's displayed result.
   virtual DspRecord* meshRecord(CMesh* mesh, CSubSection* sub, bool contour);
   // The sub-section's result range for the section forces (maxmin of
   // its displayed result kind).
   virtual void computeResultRange(CSubSection* sub, CSectionForces* forces);
-  // The sub-section's result kind (0 none, 3 stress, 4 strain) and its
-  // stress-display flag; the results component keeps them.
-  virtual int resultKind(const CSubSection* /*sub*/) const { return m_resultKind; }
-  virtual void resultKind(CSubSection* /*sub*/, int kind) { m_resultKind = kind; }
-  virtual bool stressDisplay(const CSubSection* /*sub*/) const { return m_stressDisplay; }
-  virtual void stressDisplay(CSubSection* /*sub*/, bool on) { m_stressDisplay = on; }
+  // (CThickSectionViewResults.cpp) The sub-section's result kind (0 none,
+  // 3 stress, 4 strain), which the analyses and PlotResult set; its stress
+  // display is on while that kind is a contour (3 or 4), and switching it
+  // off sets the kind to 0.
+  virtual int resultKind(const CSubSection* sub) const;
+  virtual void resultKind(CSubSection* sub, int kind);
+  virtual bool stressDisplay(const CSubSection* sub) const;
+  virtual void stressDisplay(CSubSection* sub, bool on);
   // (CThickSectionViewResults.cpp) With the properties up to date and a
   // valid view window: the blue "Mr" arrow from the centroid along the
-  // resultant moment and, unless the forces are a Cozzone result (kind 7),
+  // resultant moment (a Cozzone result without resultants: its moment M
+  // along the principal x axis) and, unless the forces are a Cozzone
+  // result (kind 7),
   // the "Mna" arrow from the neutral-axis point; then the markers of kinds
   // 1 and 2, and 3 when the plastic centroid means something.
   virtual void drawPlasticArrows(CSubSection* sub, CSectionForces* forces);
   // With the properties up to date: the markers of kind 2, and of kind 3
   // as above.
   virtual void drawSectionMarkers(CSubSection* sub);
+  // The colour scale of a contour from lo to hi (nothing unless lo < hi):
+  // a bar at the right edge over the middle half of the height, lo at the
+  // bottom, in the contour's colours and outlined black, with lo, hi and
+  // (inside the range) 0 written beside it.
+  void drawColourScale(double lo, double hi);
   // Node identifiers on a white background at their nodes; element numbers
   // at their elements' centres, quadrilaterals then triangles: the labels
   // the element and node value picks find (CThickSectionViewMeshLabels.cpp).
@@ -871,8 +885,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
 
   CXSectionAnalysisDoc* m_document = nullptr;
   std::unique_ptr<CViewHost> m_ownHost;
-  int m_resultKind = 0;
-  bool m_stressDisplay = false;
   CXSectionAnalysis* m_listsModel = nullptr;  // the model the records were built from
   bool m_boxOverlayShown = false;
   Point<double> m_boxOverlayLo, m_boxOverlayHi;

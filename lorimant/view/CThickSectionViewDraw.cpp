@@ -104,6 +104,11 @@ void CThickSectionView::drawScene() {
   cameraPosition();
   glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Everything lies in the plane z = 0 and is drawn in priority order: a
+  // record (or a mesh's outlines over its own faces) at the same depth as
+  // what is under it must pass the depth test, or the mesh lines, contour
+  // lines and points drawn after a meshed shape's faces would vanish.
+  glDepthFunc(GL_LEQUAL);
   errCheck();
   if (m_gridShown) {
     createGrid();
@@ -123,6 +128,8 @@ void CThickSectionView::drawScene() {
     drawPlasticArrows(sub, forces);
     drawExtremeValues(sub, forces, kind);
     drawResultLocationLabels(sub);
+    // The scale of the contour the meshes show (their range, from the rebuild).
+    if (stressDisplay(sub) && !sub->meshes.empty()) drawColourScale(sub->resultMin, sub->resultMax);
   }
   if (sub->scnPrpUTD() && kind == 0) drawSectionMarkers(sub);
   if (!sub->meshes.empty()) {

@@ -118,6 +118,9 @@ void CThickSectionView::postMeshes(CSubSection* sub) {
     DspRecord* record = nullptr;
     if (stressDisplay(sub)) {
       if (std::shared_ptr<CLoadCondition> lc = sub->appliedLoad()) {
+        // The contour shows the kind the view labels (a Cozzone solution
+        // sets only the kind).
+        sub->displayedResult = static_cast<RESULTS>(resultKind(sub));
         computeResultRange(sub, lc->scnForcesMutable());
         record = meshRecord(mesh, sub, true);
       } else {

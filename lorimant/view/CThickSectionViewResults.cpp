@@ -2,8 +2,11 @@
 // plastic bending result and the section markers (centroid, area and mass
 // centroids, plastic centroid).
 #include <cmath>
+#include <vector>
 
 #include "analysis/model/CSectionForces.h"
+#include "analysis/model/Utilities.h"
+#include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "analysis/geometry/AngleUnits.h"
@@ -17,6 +20,8 @@ constexpr float kArrowHeadLength = 10.0f;
 constexpr float kArrowHeadWidth = 3.0f;
 // Cozzone's results carry no neutral-axis moment of their own.
 constexpr int kCozzoneForces = 7;
+// The property code of the modulus-weighted principal angle (degrees).
+constexpr int kPrincipalAngle = 40;
 
 // Marker sizes in pixels: the cross from the centre to each end, the disc's
 // radius, and how far the label starts from the centre.
@@ -147,7 +152,31 @@ void drawMarkerSymbol(double x, double y) {
   glEnd();
 }
 
+// The colour scale of a contour picture, in window pixels: a bar this far
+// from the right edge, this wide, over the middle half of the height, in
+// this many bands; its labels this far left of the bar.
+constexpr double kScaleRightMargin = 8.0;
+constexpr double kScaleWidth = 16.0;
+constexpr int kScaleBands = 32;
+constexpr double kScaleLabelGap = 4.0;
+
 }  // namespace
+
+int CThickSectionView::resultKind(const CSubSection* sub) const { return sub != nullptr ? sub->resultKind : 0; }
+
+void CThickSectionView::resultKind(CSubSection* sub, int kind) {
+  if (sub != nullptr) sub->resultKind = kind;
+}
+
+bool CThickSectionView::stressDisplay(const CSubSection* sub) const {
+  const int kind = resultKind(sub);
+  return kind == STRESS_ZZ || kind == STRAIN_ZZ;
+}
+
+void CThickSectionView::stressDisplay(CSubSection* sub, bool on) {
+  // Turning it on is the analyses' business: they choose the kind.
+  if (!on) resultKind(sub, 0);
+}
 
 bool CThickSectionView::plasticMarkerShown(const CSubSection* sub) {
   return sub->isFcyDefined() && sub->isSingleMaterial() && !sub->meshes.empty();
@@ -158,9 +187,17 @@ void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forc
   const double halfWidth = (static_cast<double>(m_windowMax.x) - m_windowMin.x) / 2.0;
   if (!std::isfinite(halfWidth) || halfWidth <= 0.0) return;
   resultOverlayState();
-  const double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;
+  double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;
+  double moment = forces->resultantMagnitude;
+  if (forces->kind == kCozzoneForces && moment == 0.0) {
+    // A Cozzone solution keeps its moment M as the total moment and sums
+    // no resultants ("Mr 0" along x would be wrong): it bends the section
+    // about its principal x axis.
+    moment = forces->valueB;
+    angle = sub->getValue(kPrincipalAngle);
+  }
   CStringA label;
-  label.Format("Mr %g", forces->resultantMagnitude);
+  label.Format("Mr %g", moment);
   drawArrowWithLabel(sub->getValue(135), sub->getValue(136), 0.0, angle, kArrowLength, kArrowHeadLength,
                      kArrowHeadWidth, 0.0f, 0.0f, 1.0f, label, false);
   if (forces->kind != kCozzoneForces) {
@@ -209,4 +246,52 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
   if (!projection.toModel(x + s.dx * kLabelOffsetX, y + s.dy * kLabelOffsetY, depth, labelAt)) return;
   text3D(labelAt.x, labelAt.y, labelAt.z, 0.0f, 0.0f, 0.0f, s.placement, CStringA(label), -1);
   resultOverlayState();
+}
+
+void CThickSectionView::drawColourScale(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return;
+  resultOverlayState();
+  const Projection projection;
+  const GLint* vp = projection.viewport;
+  const double right = vp[0] + vp[2] - kScaleRightMargin;
+  const double left = right - kScaleWidth;
+  const double bottom = vp[1] + 0.25 * vp[3];
+  const double top = vp[1] + 0.75 * vp[3];
+  const auto heightOf = [&](double v) { return bottom + (v - lo) / (hi - lo) * (top - bottom); };
+  {
+    PixelSpace pixels;
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= kScaleBands; ++i) {
+      const double v = lo + (hi - lo) * i / kScaleBands;
+      double r = 0.0, g = 0.0, b = 0.0;
+      getColorZeroGreen(v, lo, hi, &r, &g, &b);
+      glColor3d(r, g, b);
+      glVertex2d(left, heightOf(v));
+      glVertex2d(right, heightOf(v));
+    }
+    glEnd();
+    glShadeModel(GL_FLAT);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2d(left, bottom);
+    glVertex2d(right, bottom);
+    glVertex2d(right, top);
+    glVertex2d(left, top);
+    glEnd();
+  }
+  // The end values, and zero where the scale turns green.
+  double x = 0.0, y = 0.0, depth = 0.0;
+  if (!projection.toPixel(Point<double>(0.0, 0.0, 0.0), x, y, depth)) return;
+  std::vector<double> marks{lo, hi};
+  if (lo < 0.0 && hi > 0.0) marks.push_back(0.0);
+  for (double v : marks) {
+    Point<double> at;
+    if (!projection.toModel(left - kScaleLabelGap, heightOf(v), depth, at)) continue;
+    CStringA label;
+    label.Format("%g", v);
+    text3DwithBackground(at.x, at.y, at.z, 0.0f, 0.0f, 0.0f, "rc", label, 1.0f, 1.0f, 1.0f, -1);
+  }
+  resultOverlayState();
+  glEnable(GL_DEPTH_TEST);
 }

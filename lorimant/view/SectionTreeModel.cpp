@@ -498,3 +498,23 @@ bool SectionTreeModel::moveDropped(CXSectionAnalysisDoc& doc, const SectionTreeR
   }
   return false;
 }
+
+LoadConditionChoice LoadConditionChoiceOf(const CXSectionAnalysisDoc* doc) {
+  LoadConditionChoice choice;
+  const CXSectionAnalysis* model = doc != nullptr ? doc->model() : nullptr;
+  const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr;
+  if (sub == nullptr) return choice;
+  const std::shared_ptr<CLoadCondition> applied = sub->curAppLC();
+  for (const std::shared_ptr<CLoadCondition>& lc : sub->loadConditions) {
+    if (!lc) continue;
+    if (lc == applied) choice.selected = static_cast<int>(choice.names.size());
+    choice.names.push_back(lc->name());
+  }
+  return choice;
+}
+
+CSubSection* ResultPaneSubSectionOf(CXSectionAnalysisDoc* doc) {
+  CXSectionAnalysis* model = doc != nullptr ? doc->model() : nullptr;
+  CSubSection* sub = model != nullptr ? model->currentSubSectionMutable() : nullptr;
+  return sub != nullptr && sub->scnPrpUTD() ? sub : nullptr;
+}

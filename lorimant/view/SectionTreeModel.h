@@ -240,3 +240,25 @@ class SectionTreeModel {
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used
 };
+
+// ---- what the main frame's panes show of the active document ----
+// The section tree, the ribbon's load-condition list and the result pane
+// "Section Properties" all follow the document whose window is active, and
+// are brought up to date by the same change notice as the section view.
+
+// The ribbon's load-condition list: the names of the current sub-section's
+// load conditions in their order and the index of the applied one (-1 when
+// none is applied or there is no sub-section).
+struct LoadConditionChoice {
+  std::vector<CString> names;
+  int selected = -1;
+};
+
+// The list for doc (empty for null or a document without a model).
+LoadConditionChoice LoadConditionChoiceOf(const CXSectionAnalysisDoc* doc);
+
+// The sub-section whose properties the result pane lists for doc: its
+// current sub-section while that one's properties are up to date; null
+// otherwise (no document, no model, or values out of date), when the pane
+// is emptied.
+CSubSection* ResultPaneSubSectionOf(CXSectionAnalysisDoc* doc);
