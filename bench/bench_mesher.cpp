@@ -419,6 +419,53 @@ void meshArgs(benchmark::internal::Benchmark* b)
         b->Args({2, extra});
 }
 
+// The element model's build (create2DFEM) alone, on the I-beam meshed and
+// smoothed with range(0) extra nodes. growth_exponent (on the larger run):
+// log of the time ratio over log of the vertex ratio against the run
+// before it; n log n gives a little over 1.
+struct ElementRun {
+    double vertices = 0.0;
+    double seconds = 0.0;
+};
+ElementRun g_lastElementRun;
+
+void BM_ElementModel(benchmark::State& state)
+{
+    const Input& input = kInputs[2];
+    const int extra = static_cast<int>(state.range(0));
+    state.SetLabel(input.name);
+    auto material = std::make_shared<CMetal>();
+    material->name = L"steel";
+    CModel owner;
+    owner.materials.AddTail(material);
+    Curves curves = curvesOf(input.make());
+    double secs = 0.0;
+    long long vertices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CMesh mesh;
+        meshOurs(mesh, curves, extra, material.get());
+        mesh.smooth();
+        trianglesOf(mesh, vertices);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        mesh.create2DFEM(1.0);
+        secs += seconds(t0, Clock::now());
+        state.PauseTiming();
+        state.counters["elements"] = static_cast<double>(mesh.trng3Elements.size());
+        state.ResumeTiming();
+    }
+    const ElementRun run{static_cast<double>(vertices), secs / static_cast<double>(state.iterations())};
+    state.counters["vertices"] = run.vertices;
+    state.counters["elements_ms"] = 1e3 * run.seconds;
+    if (g_lastElementRun.vertices > 0.0 && run.vertices > g_lastElementRun.vertices)
+        state.counters["growth_exponent"] =
+            std::log(run.seconds / g_lastElementRun.seconds) / std::log(run.vertices / g_lastElementRun.vertices);
+    g_lastElementRun = run;
+}
+
 }  // namespace
+
+BENCHMARK(BM_ElementModel)->Arg(64000)->Arg(256000)->ArgName("extra")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Mesh)->Apply(meshArgs)->ArgNames({"input", "extra"})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -109,6 +109,8 @@ public:
     // The bytes a loading archive can still read: those buffered plus the
     // rest of the file; the largest value when the file's end is unknown
     // (a pipe). Lets a reader refuse a stored count before allocating.
+    // The file is asked for its length and position once (again after a
+    // Flush); from then on the archive counts what it reads itself.
     ULONGLONG BytesLeft() const;
     // Refuses, before anything is allocated for them, count stored items
     // of at least itemBytes bytes each that the bytes left cannot hold:
@@ -220,6 +222,7 @@ private:
     void checkLoading() const;
     void fillBuffer();
     void writeBuffer();
+    UINT readFile(void* buffer, UINT count);
     void mapStored(const void* key);
     DWORD readTag(WORD& wordTag);
     CRuntimeClass* loadNewClass(UINT& schema);
@@ -235,6 +238,12 @@ private:
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
     int m_loadDepth = 0;     // objects being loaded, one inside the other
+    // Loading: the file's end and the file position the archive has read
+    // up to, known once BytesLeft first asked the file (m_endKnown).
+    mutable bool m_endKnown = false;
+    mutable bool m_endless = false;  // the file has no end to ask for (a pipe)
+    mutable ULONGLONG m_fileEnd = 0;
+    mutable ULONGLONG m_filePos = 0;
 };
 
 // Extraction of an object reference of any class.
