@@ -115,14 +115,14 @@ void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
       continue;
     }
     const std::size_t start = i;
-    const std::size_t before = m_pending.size() - start;  // chunk length is before + i
+    const std::size_t pending = m_pending.size();  // the chunk's length is pending + (i - start)
     const std::size_t limit = std::min<std::size_t>(count, start + (kMax - m_pending.size()));
     std::uint64_t h = m_roll;
     bool found = false;
     while (i < limit) {
       h = (h << 1) + table[in[i]];
       ++i;
-      if ((h & kCutMask) == 0 && before + i >= kMin) {
+      if ((h & kCutMask) == 0 && pending + (i - start) >= kMin) {
         found = true;
         break;
       }

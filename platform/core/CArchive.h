@@ -15,6 +15,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -202,18 +203,32 @@ private:
         UINT schema;      // stored schema of a class entry
     };
 
+    // A value that fits in the buffer is copied in place; anything else
+    // (a full buffer, the end of the buffered bytes, a closed archive, the
+    // wrong direction) takes Write or EnsureRead, which do the same with
+    // their checks.
     template <class T>
     CArchive& put(T v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        Write(&v, sizeof v);
+        if (m_pFile != nullptr && IsStoring() && m_cur + sizeof v < m_buffer.size()) {
+            std::memcpy(m_buffer.data() + m_cur, &v, sizeof v);
+            m_cur += sizeof v;
+        } else {
+            Write(&v, sizeof v);
+        }
         return *this;
     }
     template <class T>
     CArchive& get(T& v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        EnsureRead(&v, sizeof v);
+        if (m_pFile != nullptr && IsLoading() && m_max - m_cur >= sizeof v) {
+            std::memcpy(&v, m_buffer.data() + m_cur, sizeof v);
+            m_cur += sizeof v;
+        } else {
+            EnsureRead(&v, sizeof v);
+        }
         return *this;
     }
     CArchive& putByte(BYTE b) { return put(b); }
