@@ -15,6 +15,7 @@
 //   - the command state of 1,000 picked rectangles.
 // The journal goes to a profile folder of the suite's own.
 #include <fcntl.h>
+#include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -122,6 +123,15 @@ double seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// The process's CPU seconds so far: on a shared machine the wall-clock
+// time also holds the waits for a core.
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 std::string addDisk(int i)
 {
     // Disks of radius 0.4 on a grid of unit pitch, 20 to a row.
@@ -133,8 +143,10 @@ std::string addDisk(int i)
 // Times the AddDisk of disk number n (n - 1 there already); the new disk
 // is deleted again, untimed. drawn: one picture per command, as a window's
 // paint draws it.
-// The time of the 10th disk's AddDisk, for the ratio of the 400th's.
+// The wall-clock and CPU time of the 10th disk's AddDisk (without and with
+// a picture), for the ratios of the later disks'.
 double g_tenthAddDisk[2] = {0.0, 0.0};
+double g_tenthAddDiskCpu[2] = {0.0, 0.0};
 
 void timeAddDisk(benchmark::State& state, bool drawn)
 {
@@ -147,12 +159,14 @@ void timeAddDisk(benchmark::State& state, bool drawn)
         s.view().renderPixels();
     const std::string add = addDisk(n);
     const std::string remove = "xscn.DeleteShape \"D" + std::to_string(n) + "\"";
-    double timed = 0.0;
+    double timed = 0.0, cpu = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         s.run(add);
         if (drawn)
             s.view().renderPixels();
+        cpu += cpuSeconds() - c0;
         timed += seconds(t0, Clock::now());
         state.PauseTiming();
         s.run(remove);
@@ -163,10 +177,15 @@ void timeAddDisk(benchmark::State& state, bool drawn)
     state.counters["renders_per_command"] =
         benchmark::Counter(s.view().renderCount(), benchmark::Counter::kAvgIterations);
     const double perCommand = timed / static_cast<double>(state.iterations());
-    if (n == 10)
+    const double cpuPerCommand = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * cpuPerCommand;
+    if (n == 10) {
         g_tenthAddDisk[drawn] = perCommand;
-    else if (g_tenthAddDisk[drawn] > 0.0)
+        g_tenthAddDiskCpu[drawn] = cpuPerCommand;
+    } else if (g_tenthAddDisk[drawn] > 0.0) {
         state.counters["ratio_to_10th"] = perCommand / g_tenthAddDisk[drawn];
+        state.counters["cpu_ratio_to_10th"] = cpuPerCommand / g_tenthAddDiskCpu[drawn];
+    }
 }
 
 void BM_AddDisk(benchmark::State& state) { timeAddDisk(state, false); }
@@ -269,19 +288,23 @@ void BM_FileOpenSpeed(benchmark::State& state)
     const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
     Session s;
-    double timed = 0.0;
+    double timed = 0.0, cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         if (cold)
             dropFromCache(file);
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         s.run("xscn.FileOpen \"" + file + "\"");
+        cpu += cpuSeconds() - c0;
         timed += seconds(t0, Clock::now());
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["MB"] = mb;
-    state.counters["MB_per_s"] = mb * static_cast<double>(state.iterations()) / timed;
+    state.counters["MB_per_s"] = mb * runs / timed;
+    state.counters["MB_per_cpu_s"] = mb * runs / cpu;
 }
 BENCHMARK(BM_FileOpenSpeed)
     ->ArgNames({"nodes", "cold"})
@@ -301,7 +324,7 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
     ProfileFolder profile;
     const std::string file = (profile.path() / "ibeam.qhscn").string();
     const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
-    double timed = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
+    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Session>();
@@ -312,8 +335,10 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
         PeakMemory::reset();
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         for (int i = 0; i < kCommands; ++i)
             s->run("xscn.TranslateAll 0.125,-0.0625");
+        cpu += cpuSeconds() - c0;
         timed += seconds(t0, Clock::now());
         state.PauseTiming();
         peak += static_cast<double>(PeakMemory::peak());
@@ -326,6 +351,7 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
     const double runs = static_cast<double>(state.iterations());
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["ms_per_command"] = 1e3 * timed / runs / kCommands;
+    state.counters["cpu_ms_per_command"] = 1e3 * cpu / runs / kCommands;
     state.counters["MB_added_per_command"] = added / runs / kCommands / 1e6;
     state.counters["peak_MB"] = peak / runs / 1e6;
     state.counters["undo_MB_at_open"] = first / runs / 1e6;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include "analysis/geometry/Bspline.h"
@@ -426,7 +428,15 @@ void meshArgs(benchmark::internal::Benchmark* b)
 struct ElementRun {
     double vertices = 0.0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
 };
+
+double cpuNow()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 ElementRun g_lastElementRun;
 
 void BM_ElementModel(benchmark::State& state)
@@ -439,7 +449,7 @@ void BM_ElementModel(benchmark::State& state)
     CModel owner;
     owner.materials.AddTail(material);
     Curves curves = curvesOf(input.make());
-    double secs = 0.0;
+    double secs = 0.0, cpu = 0.0;
     long long vertices = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -449,18 +459,24 @@ void BM_ElementModel(benchmark::State& state)
         trianglesOf(mesh, vertices);
         state.ResumeTiming();
         const auto t0 = Clock::now();
+        const double c0 = cpuNow();
         mesh.create2DFEM(1.0);
+        cpu += cpuNow() - c0;
         secs += seconds(t0, Clock::now());
         state.PauseTiming();
         state.counters["elements"] = static_cast<double>(mesh.trng3Elements.size());
         state.ResumeTiming();
     }
-    const ElementRun run{static_cast<double>(vertices), secs / static_cast<double>(state.iterations())};
+    const double runs = static_cast<double>(state.iterations());
+    const ElementRun run{static_cast<double>(vertices), secs / runs, cpu / runs};
     state.counters["vertices"] = run.vertices;
     state.counters["elements_ms"] = 1e3 * run.seconds;
-    if (g_lastElementRun.vertices > 0.0 && run.vertices > g_lastElementRun.vertices)
-        state.counters["growth_exponent"] =
-            std::log(run.seconds / g_lastElementRun.seconds) / std::log(run.vertices / g_lastElementRun.vertices);
+    state.counters["elements_cpu_ms"] = 1e3 * run.cpuSeconds;
+    if (g_lastElementRun.vertices > 0.0 && run.vertices > g_lastElementRun.vertices) {
+        const double sizes = std::log(run.vertices / g_lastElementRun.vertices);
+        state.counters["growth_exponent"] = std::log(run.seconds / g_lastElementRun.seconds) / sizes;
+        state.counters["cpu_growth_exponent"] = std::log(run.cpuSeconds / g_lastElementRun.cpuSeconds) / sizes;
+    }
     g_lastElementRun = run;
 }
 
