@@ -55,6 +55,11 @@ void CUndo::Redo() {
   AddUndo(snapshot);
 }
 
+std::vector<BYTE> CUndo::CurrentSnapshotBytes() const {
+  if (undoList.IsEmpty()) return {};
+  return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
+}
+
 void CUndo::EnableCheckPoint() {
   if (disableCount > 0) --disableCount;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "analysis/model/UndoSnapshot.h"
 #include "platform/core/CList.h"
@@ -51,6 +52,9 @@ class CUndo {
   void EnableCheckPoint();
   // The bytes all snapshots hold together, shared bytes counted once.
   std::size_t UndoBytesHeld() const { return chunkStore.BytesHeld(); }
+  // The stored bytes of the current state (empty without a snapshot):
+  // what an Undo that comes back to this state reads.
+  std::vector<BYTE> CurrentSnapshotBytes() const;
 
   // The owner's state: written when the archive is storing, read back when
   // it is loading.
