@@ -12,5 +12,7 @@ void reset();
 // The most bytes allocated at once since the last reset, less those
 // allocated at the reset.
 std::size_t peak();
+// The bytes allocated now.
+std::size_t current();
 
 }  // namespace PeakMemory

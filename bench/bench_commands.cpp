@@ -7,10 +7,19 @@
 //     draws it (one display-list rebuild and one render);
 //   - Undo of a 100-disk model, and FileOpen of a meshed I-beam document
 //     of about 16,000 nodes, each also with one picture drawn after it;
+//   - FileOpen of meshed I-beams of about 16,000 and 64,000 nodes from a
+//     file whose pages were dropped from the cache (cold) or are there
+//     (warm), in MB/s of the file;
+//   - 30 TranslateAll on the 64,000-node document: time, heap added and
+//     peak heap per command, and the bytes the undo store holds;
 //   - the command state of 1,000 picked rectangles.
 // The journal goes to a profile folder of the suite's own.
+#include <fcntl.h>
+#include <time.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/PeakMemory.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -106,6 +116,22 @@ private:
     std::unique_ptr<JournalInterpreter> m_interpreter;
 };
 
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The process's CPU seconds so far: on a shared machine the wall-clock
+// time also holds the waits for a core.
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 std::string addDisk(int i)
 {
     // Disks of radius 0.4 on a grid of unit pitch, 20 to a row.
@@ -117,6 +143,11 @@ std::string addDisk(int i)
 // Times the AddDisk of disk number n (n - 1 there already); the new disk
 // is deleted again, untimed. drawn: one picture per command, as a window's
 // paint draws it.
+// The wall-clock and CPU time of the 10th disk's AddDisk (without and with
+// a picture), for the ratios of the later disks'.
+double g_tenthAddDisk[2] = {0.0, 0.0};
+double g_tenthAddDiskCpu[2] = {0.0, 0.0};
+
 void timeAddDisk(benchmark::State& state, bool drawn)
 {
     const int n = static_cast<int>(state.range(0));
@@ -128,10 +159,15 @@ void timeAddDisk(benchmark::State& state, bool drawn)
         s.view().renderPixels();
     const std::string add = addDisk(n);
     const std::string remove = "xscn.DeleteShape \"D" + std::to_string(n) + "\"";
+    double timed = 0.0, cpu = 0.0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         s.run(add);
         if (drawn)
             s.view().renderPixels();
+        cpu += cpuSeconds() - c0;
+        timed += seconds(t0, Clock::now());
         state.PauseTiming();
         s.run(remove);
         if (drawn)
@@ -140,6 +176,16 @@ void timeAddDisk(benchmark::State& state, bool drawn)
     }
     state.counters["renders_per_command"] =
         benchmark::Counter(s.view().renderCount(), benchmark::Counter::kAvgIterations);
+    const double perCommand = timed / static_cast<double>(state.iterations());
+    const double cpuPerCommand = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * cpuPerCommand;
+    if (n == 10) {
+        g_tenthAddDisk[drawn] = perCommand;
+        g_tenthAddDiskCpu[drawn] = cpuPerCommand;
+    } else if (g_tenthAddDisk[drawn] > 0.0) {
+        state.counters["ratio_to_10th"] = perCommand / g_tenthAddDisk[drawn];
+        state.counters["cpu_ratio_to_10th"] = cpuPerCommand / g_tenthAddDiskCpu[drawn];
+    }
 }
 
 void BM_AddDisk(benchmark::State& state) { timeAddDisk(state, false); }
@@ -173,28 +219,46 @@ BENCHMARK(BM_Undo100Disks)->Unit(benchmark::kMillisecond);
 void BM_Undo100DisksDrawn(benchmark::State& state) { timeUndo(state, true); }
 BENCHMARK(BM_Undo100DisksDrawn)->Unit(benchmark::kMillisecond);
 
+// A document of an I-beam meshed into about `nodes` nodes, saved as `file`;
+// returns the mesh's node count.
+std::size_t saveMeshedIBeam(const ProfileFolder& profile, const std::string& file, int nodes)
+{
+    Session maker;
+    maker.run("xscn.CreateDatabase \"" + (profile.path() / "materials.sqldb").string() + "\"");
+    maker.run("xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+              "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+              "0.002,10,10,10,10,10,10,10,10,0.01,0.01");
+    maker.run("xscn.AddIBeam \"root\",\"I1\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,0,0,0,0");
+    maker.run("xscn.ApplyMaterialToAll \"root\",\"steel\"");
+    maker.run("xscn.SetCurrentSubSection \"I1\"");
+    maker.run("xscn.MeshSubSection \"I1\",TRIANGLE_3NODES," + std::to_string(nodes) + ",0.01,1");
+    maker.run("xscn.FileSave \"" + file + "\"");
+    std::size_t count = 0;
+    for (const CSubSection* sub : maker.doc().model()->subSections)
+        for (const CMesh* m : sub->meshes)
+            count += m->nodes.size();
+    return count;
+}
+
+// Writes the file's pages to disk and drops them from the page cache, so
+// that the next read comes from the disk.
+void dropFromCache(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + file);
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 // FileOpen of an I-beam meshed into about 16,000 nodes; drawn: one picture
 // after it, as a window's paint draws it.
 void timeFileOpen(benchmark::State& state, bool drawn)
 {
     ProfileFolder profile;
     const std::string file = (profile.path() / "ibeam.qhscn").string();
-    std::size_t nodes = 0;
-    {
-        Session maker;
-        maker.run("xscn.CreateDatabase \"" + (profile.path() / "materials.sqldb").string() + "\"");
-        maker.run("xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
-                  "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
-                  "0.002,10,10,10,10,10,10,10,10,0.01,0.01");
-        maker.run("xscn.AddIBeam \"root\",\"I1\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,0,0,0,0");
-        maker.run("xscn.ApplyMaterialToAll \"root\",\"steel\"");
-        maker.run("xscn.SetCurrentSubSection \"I1\"");
-        maker.run("xscn.MeshSubSection \"I1\",TRIANGLE_3NODES,16000,0.01,1");
-        maker.run("xscn.FileSave \"" + file + "\"");
-        for (const CSubSection* sub : maker.doc().model()->subSections)
-            for (const CMesh* m : sub->meshes)
-                nodes += m->nodes.size();
-    }
+    const std::size_t nodes = saveMeshedIBeam(profile, file, 16000);
     Session s;
     for (auto _ : state) {
         s.run("xscn.FileOpen \"" + file + "\"");
@@ -211,6 +275,89 @@ BENCHMARK(BM_FileOpenMeshedIBeam)->Unit(benchmark::kMillisecond);
 
 void BM_FileOpenMeshedIBeamDrawn(benchmark::State& state) { timeFileOpen(state, true); }
 BENCHMARK(BM_FileOpenMeshedIBeamDrawn)->Unit(benchmark::kMillisecond);
+
+// FileOpen of an I-beam meshed into about range(0) nodes, from the disk
+// (range(1) = 1: the file's pages dropped from the cache before each open)
+// or from the page cache. MB_per_s: the file's size over the time; the
+// open includes the undo store's first snapshot of the document.
+void BM_FileOpenSpeed(benchmark::State& state)
+{
+    const bool cold = state.range(1) != 0;
+    ProfileFolder profile;
+    const std::string file = (profile.path() / "ibeam.qhscn").string();
+    const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
+    const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
+    Session s;
+    double timed = 0.0, cpu = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            dropFromCache(file);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
+        s.run("xscn.FileOpen \"" + file + "\"");
+        cpu += cpuSeconds() - c0;
+        timed += seconds(t0, Clock::now());
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["MB"] = mb;
+    state.counters["MB_per_s"] = mb * runs / timed;
+    state.counters["MB_per_cpu_s"] = mb * runs / cpu;
+}
+BENCHMARK(BM_FileOpenSpeed)
+    ->ArgNames({"nodes", "cold"})
+    ->Args({16000, 1})
+    ->Args({16000, 0})
+    ->Args({64000, 1})
+    ->Args({64000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// 30 TranslateAll on the I-beam meshed into about 64,000 nodes, each a
+// check point of the undo store. Per command: the time, the heap it leaves
+// allocated and the peak heap above the start; and what the undo store
+// holds after the 30.
+void BM_TranslateAllMeshed64k(benchmark::State& state)
+{
+    constexpr int kCommands = 30;
+    ProfileFolder profile;
+    const std::string file = (profile.path() / "ibeam.qhscn").string();
+    const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
+    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>();
+        s->run("xscn.FileOpen \"" + file + "\"");
+        s->run("xscn.SetCurrentSubSection \"I1\"");
+        const std::size_t before = PeakMemory::current();
+        const std::size_t heldBefore = s->doc().UndoBytesHeld();
+        PeakMemory::reset();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
+        for (int i = 0; i < kCommands; ++i)
+            s->run("xscn.TranslateAll 0.125,-0.0625");
+        cpu += cpuSeconds() - c0;
+        timed += seconds(t0, Clock::now());
+        state.PauseTiming();
+        peak += static_cast<double>(PeakMemory::peak());
+        added += static_cast<double>(PeakMemory::current()) - static_cast<double>(before);
+        held += static_cast<double>(s->doc().UndoBytesHeld());
+        first += static_cast<double>(heldBefore);
+        s.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["ms_per_command"] = 1e3 * timed / runs / kCommands;
+    state.counters["cpu_ms_per_command"] = 1e3 * cpu / runs / kCommands;
+    state.counters["MB_added_per_command"] = added / runs / kCommands / 1e6;
+    state.counters["peak_MB"] = peak / runs / 1e6;
+    state.counters["undo_MB_at_open"] = first / runs / 1e6;
+    state.counters["undo_MB_after_30"] = held / runs / 1e6;
+}
+BENCHMARK(BM_TranslateAllMeshed64k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The command state of a section of 1,000 rectangles, all picked, asked 50
 // times (as the updates of the ribbon ask it). limit_ratio: the time over

@@ -92,7 +92,7 @@ private:
 
     static bool isSummary(const std::string& name)
     {
-        static const char* const kinds[] = {"ratio", "skipped", "refused", "valid", "identical"};
+        static const char* const kinds[] = {"ratio", "skipped", "refused", "valid", "identical", "exponent", "per_s", "per_cpu_s", "per_command", "peak_MB", "undo_MB"};
         for (const char* k : kinds)
             if (name.find(k) != std::string::npos)
                 return true;

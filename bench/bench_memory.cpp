@@ -43,6 +43,11 @@ void PeakMemory::reset()
     g_peak = g_current;
 }
 
+std::size_t PeakMemory::current()
+{
+    return g_current;
+}
+
 std::size_t PeakMemory::peak()
 {
     return g_peak - g_base;

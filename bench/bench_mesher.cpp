@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include "analysis/geometry/Bspline.h"
@@ -419,6 +421,67 @@ void meshArgs(benchmark::internal::Benchmark* b)
         b->Args({2, extra});
 }
 
+// The element model's build (create2DFEM) alone, on the I-beam meshed and
+// smoothed with range(0) extra nodes. growth_exponent (on the larger run):
+// log of the time ratio over log of the vertex ratio against the run
+// before it; n log n gives a little over 1.
+struct ElementRun {
+    double vertices = 0.0;
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+};
+
+double cpuNow()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+ElementRun g_lastElementRun;
+
+void BM_ElementModel(benchmark::State& state)
+{
+    const Input& input = kInputs[2];
+    const int extra = static_cast<int>(state.range(0));
+    state.SetLabel(input.name);
+    auto material = std::make_shared<CMetal>();
+    material->name = L"steel";
+    CModel owner;
+    owner.materials.AddTail(material);
+    Curves curves = curvesOf(input.make());
+    double secs = 0.0, cpu = 0.0;
+    long long vertices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CMesh mesh;
+        meshOurs(mesh, curves, extra, material.get());
+        mesh.smooth();
+        trianglesOf(mesh, vertices);
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const double c0 = cpuNow();
+        mesh.create2DFEM(1.0);
+        cpu += cpuNow() - c0;
+        secs += seconds(t0, Clock::now());
+        state.PauseTiming();
+        state.counters["elements"] = static_cast<double>(mesh.trng3Elements.size());
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const ElementRun run{static_cast<double>(vertices), secs / runs, cpu / runs};
+    state.counters["vertices"] = run.vertices;
+    state.counters["elements_ms"] = 1e3 * run.seconds;
+    state.counters["elements_cpu_ms"] = 1e3 * run.cpuSeconds;
+    if (g_lastElementRun.vertices > 0.0 && run.vertices > g_lastElementRun.vertices) {
+        const double sizes = std::log(run.vertices / g_lastElementRun.vertices);
+        state.counters["growth_exponent"] = std::log(run.seconds / g_lastElementRun.seconds) / sizes;
+        state.counters["cpu_growth_exponent"] = std::log(run.cpuSeconds / g_lastElementRun.cpuSeconds) / sizes;
+    }
+    g_lastElementRun = run;
+}
+
 }  // namespace
+
+BENCHMARK(BM_ElementModel)->Arg(64000)->Arg(256000)->ArgName("extra")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Mesh)->Apply(meshArgs)->ArgNames({"input", "extra"})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,16 +1,15 @@
-// Snapshot undo over in-memory files.
+// Snapshot undo over shared-chunk snapshots.
 #include "analysis/model/CUndo.h"
 
 #include <memory>
 
 #include "platform/core/CArchive.h"
-#include "platform/core/CFile.h"
 
 namespace {
 
 constexpr int kArchiveBufferBytes = 4096;
 
-CMemFile* asFile(CObject* snapshot) { return static_cast<CMemFile*>(snapshot); }
+UndoSnapshot* asSnapshot(CObject* snapshot) { return static_cast<UndoSnapshot*>(snapshot); }
 
 void deleteAll(CObList& list) {
   while (!list.IsEmpty()) delete list.RemoveHead();
@@ -18,9 +17,9 @@ void deleteAll(CObList& list) {
 
 }  // namespace
 
-CUndo::CUndo() : CUndo(100, 0x8000) {}
+CUndo::CUndo() : CUndo(100) {}
 
-CUndo::CUndo(long levelCount, long growStep) : growBytes(growStep), levels(levelCount) {}
+CUndo::CUndo(long levelCount, std::size_t budget) : levels(levelCount), budgetBytes(budget) {}
 
 CUndo::~CUndo() {
   deleteAll(undoList);
@@ -29,58 +28,67 @@ CUndo::~CUndo() {
 
 void CUndo::CheckPoint() {
   if (disableCount > 0) return;
-  auto file = std::make_unique<CMemFile>(static_cast<UINT>(growBytes));
-  Store(file.get());
-  AddUndo(file.release());
-  ClearRedoList();
+  auto snapshot = std::make_unique<UndoSnapshot>();
+  Store(snapshot.get());
+  ClearRedoList();  // first, so that the budget counts only what stays
+  AddUndo(snapshot.release());
 }
 
 void CUndo::Undo() {
   if (undoList.GetCount() < 2) return;
   CObject* current = undoList.RemoveHead();
   try {
-    Load(asFile(undoList.GetHead()));
+    Load(asSnapshot(undoList.GetHead()));
   } catch (...) {
     // The owner still holds the current state: its snapshot stays the head.
     undoList.AddHead(current);
     throw;
   }
-  AddRedo(asFile(current));
+  AddRedo(asSnapshot(current));
 }
 
 void CUndo::Redo() {
   if (redoList.IsEmpty()) return;
-  CMemFile* file = asFile(redoList.GetHead());
-  Load(file);  // a failed load leaves both lists as they were
+  UndoSnapshot* snapshot = asSnapshot(redoList.GetHead());
+  Load(snapshot);  // a failed load leaves both lists as they were
   redoList.RemoveHead();
-  AddUndo(file);
+  AddUndo(snapshot);
+}
+
+std::vector<BYTE> CUndo::CurrentSnapshotBytes() const {
+  if (undoList.IsEmpty()) return {};
+  return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
 }
 
 void CUndo::EnableCheckPoint() {
   if (disableCount > 0) --disableCount;
 }
 
-void CUndo::Store(CMemFile* file) {
-  file->SeekToBegin();
-  CArchive ar(file, CArchive::store, kArchiveBufferBytes);
+void CUndo::Store(UndoSnapshot* snapshot) {
+  UndoSnapshotWriter file(chunkStore, *snapshot);
+  CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
   Serialize(ar);
   ar.Close();
+  file.Finish();
 }
 
-void CUndo::Load(CMemFile* file) {
+void CUndo::Load(const UndoSnapshot* snapshot) {
   DeleteContents();
-  file->SeekToBegin();
-  CArchive ar(file, CArchive::load, kArchiveBufferBytes);
+  UndoSnapshotReader file(*snapshot);
+  CArchive ar(&file, CArchive::load, kArchiveBufferBytes);
   Serialize(ar);
   ar.Close();
 }
 
-void CUndo::AddUndo(CMemFile* file) {
+void CUndo::AddUndo(UndoSnapshot* snapshot) {
   if (undoList.GetCount() > levels) delete undoList.RemoveTail();
-  undoList.AddHead(file);
+  undoList.AddHead(snapshot);
+  // Over the budget: the oldest states go first; the current state and
+  // the one an Undo restores stay whatever they cost.
+  while (chunkStore.BytesHeld() > budgetBytes && undoList.GetCount() > 2) delete undoList.RemoveTail();
 }
 
-void CUndo::AddRedo(CMemFile* file) { redoList.AddHead(file); }
+void CUndo::AddRedo(UndoSnapshot* snapshot) { redoList.AddHead(snapshot); }
 
 void CUndo::ClearRedoList() { deleteAll(redoList); }
 

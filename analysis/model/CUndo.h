@@ -1,31 +1,39 @@
 // Snapshot undo: a mix-in that gives its owner (the document) undo and redo
-// by whole snapshots, each the owner's complete state serialised into an
-// in-memory file.
+// by whole snapshots, each the owner's complete state serialised. Snapshots
+// keep the bytes they share with others once (see UndoSnapshot.h), so a step
+// costs in memory about what changed.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "analysis/model/UndoSnapshot.h"
 #include "platform/core/CList.h"
 
 class CArchive;
-class CMemFile;
 
 // Keeps at most levels + 1 snapshots on the undo list (the current state
 // at the head, then the states that can be restored) and the undone ones on
-// the redo list. The owner supplies the serialisation.
+// the redo list. While the snapshots together hold more bytes than the
+// memory budget, the oldest restorable states are dropped, but never the
+// current one nor the one before it. The owner supplies the serialisation.
 class CUndo {
  public:
-  // 100 levels, snapshots growing in steps of 0x8000 bytes.
+  // 100 levels and the default budget.
   CUndo();
   // Empty lists, check points enabled.
-  CUndo(long levels, long growBytes);
+  explicit CUndo(long levels, std::size_t budgetBytes = kDefaultBudgetBytes);
   // Deletes every snapshot of both lists.
   virtual ~CUndo();
   CUndo(const CUndo&) = delete;
   CUndo& operator=(const CUndo&) = delete;
 
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{256} << 20;
+
   // Unless check points are disabled: stores the owner's state as a new
   // snapshot at the head of the undo list (dropping the oldest beyond
-  // levels + 1) and forgets the redo list. Exceptions of the owner's
-  // serialisation pass to the caller and add no snapshot.
+  // levels + 1 and beyond the budget) and forgets the redo list. Exceptions
+  // of the owner's serialisation pass to the caller and add no snapshot.
   void CheckPoint();
   // With at least two snapshots: moves the current one to the redo list and
   // restores the one before it. Otherwise does nothing. A restore that
@@ -42,6 +50,11 @@ class CUndo {
   void DisableCheckPoint() { ++disableCount; }
   // Undoes one DisableCheckPoint; never counts below zero.
   void EnableCheckPoint();
+  // The bytes all snapshots hold together, shared bytes counted once.
+  std::size_t UndoBytesHeld() const { return chunkStore.BytesHeld(); }
+  // The stored bytes of the current state (empty without a snapshot):
+  // what an Undo that comes back to this state reads.
+  std::vector<BYTE> CurrentSnapshotBytes() const;
 
   // The owner's state: written when the archive is storing, read back when
   // it is loading.
@@ -50,23 +63,24 @@ class CUndo {
   virtual void DeleteContents() = 0;
 
  protected:
-  // Writes the owner's state into file from its start.
-  void Store(CMemFile* file);
-  // Clears the owner, then reads its state from the start of file.
-  void Load(CMemFile* file);
-  // Puts file at the head of the undo list, first deleting the oldest
-  // snapshot when the list already holds more than levels.
-  void AddUndo(CMemFile* file);
-  // Puts file at the head of the redo list.
-  void AddRedo(CMemFile* file);
+  // Writes the owner's state into an empty snapshot.
+  void Store(UndoSnapshot* snapshot);
+  // Clears the owner, then reads its state from the snapshot.
+  void Load(const UndoSnapshot* snapshot);
+  // Puts snapshot at the head of the undo list, first deleting the oldest
+  // snapshots beyond levels + 1 and beyond the budget.
+  void AddUndo(UndoSnapshot* snapshot);
+  // Puts snapshot at the head of the redo list.
+  void AddRedo(UndoSnapshot* snapshot);
   // Deletes every snapshot of the redo list.
   void ClearRedoList();
   // Deletes every snapshot of both lists: nothing to undo or redo.
   void ClearUndoHistory();
 
-  long growBytes;
   long levels;
+  std::size_t budgetBytes;
   int disableCount = 0;
-  CObList undoList{10};  // CMemFile*, newest first; the head is the current state
-  CObList redoList{10};  // CMemFile*, most recently undone first
+  UndoChunkStore chunkStore;  // declared before the lists: it outlives their chunks
+  CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
+  CObList redoList{10};  // UndoSnapshot*, most recently undone first
 };

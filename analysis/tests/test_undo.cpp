@@ -1,6 +1,8 @@
 // Snapshot undo with an owner whose whole state is one int.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -39,7 +41,7 @@ class IntOwner : public CUndo {
   int undoCount() const { return static_cast<int>(undoList.GetCount()); }
   int redoCount() const { return static_cast<int>(redoList.GetCount()); }
   std::vector<BYTE> currentSnapshot() const {
-    return static_cast<const CMemFile*>(undoList.GetHead())->GetBytes();
+    return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
   }
 
   int value = 0;
@@ -127,4 +129,120 @@ TEST(Undo, AFailedStoreAddsNoSnapshot) {
   EXPECT_THROW(owner.CheckPoint(), std::runtime_error);
   EXPECT_EQ(owner.undoCount(), 1);
   EXPECT_EQ(owner.currentSnapshot(), (std::vector<BYTE>{1, 0, 0, 0}));
+}
+
+namespace {
+
+// An owner whose state is a run of bytes, written with its length. On
+// loading it also checks that the archive sees the snapshot's end.
+class BytesOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << static_cast<UINT>(state.size());
+      ar.Write(state.data(), static_cast<UINT>(state.size()));
+      return;
+    }
+    UINT n = 0;
+    ar >> n;
+    if (ar.BytesLeft() != n) throw std::runtime_error("the end of the snapshot is not where it was written");
+    state.resize(n);
+    ar.EnsureRead(state.data(), n);
+  }
+  void DeleteContents() override { state.assign(3, 0xEE); }
+  int undoCount() const { return static_cast<int>(undoList.GetCount()); }
+
+  std::vector<BYTE> state;
+};
+
+std::vector<BYTE> randomBytes(std::mt19937& random, std::size_t n) {
+  std::vector<BYTE> b(n);
+  for (BYTE& x : b) x = static_cast<BYTE>(random());
+  return b;
+}
+
+}  // namespace
+
+// A long run of edits, undos and redos: every restored state is, byte for
+// byte, the state that was stored at that step, as a store of whole copies
+// would give it back; the states shared most of their bytes, and the store
+// held them about once.
+TEST(Undo, SharedSnapshotsRestoreEveryStateExactly) {
+  std::mt19937 random(12345);
+  BytesOwner owner(100);
+  owner.state = randomBytes(random, 1 << 20);
+  owner.CheckPoint();
+  std::vector<std::vector<BYTE>> history{owner.state};  // plain copies, oldest first
+  std::size_t at = 0;                                   // the current state in history
+  for (int step = 0; step < 300; ++step) {
+    const unsigned action = random() % 10;
+    if (action < 2 && at > 0) {
+      owner.Undo();
+      --at;
+    } else if (action < 3 && at + 1 < history.size()) {
+      owner.Redo();
+      ++at;
+    } else {
+      std::vector<BYTE>& s = owner.state;
+      const std::size_t where = random() % s.size();
+      const std::vector<BYTE> run = randomBytes(random, 1 + random() % 300);
+      switch (action % 3) {
+        case 0: s.insert(s.begin() + static_cast<std::ptrdiff_t>(where), run.begin(), run.end()); break;
+        case 1: s.erase(s.begin() + static_cast<std::ptrdiff_t>(where),
+                        s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), where + run.size()))); break;
+        default:
+          for (std::size_t i = 0; i < run.size() && where + i < s.size(); ++i) s[where + i] = run[i];
+      }
+      owner.CheckPoint();
+      history.resize(at + 1);
+      history.push_back(owner.state);
+      ++at;
+    }
+    ASSERT_EQ(owner.state, history[at]) << "step " << step;
+  }
+  // Back through every state still kept.
+  const std::size_t top = at;
+  while (owner.CanUndo()) {
+    owner.Undo();
+    --at;
+    ASSERT_EQ(owner.state, history[at]);
+  }
+  EXPECT_EQ(owner.undoCount(), 1);
+  EXPECT_EQ(top - at, std::min<std::size_t>(100, top));  // all levels: none dropped for memory
+  // Whole copies would hold 101 states of about 1 MiB each.
+  EXPECT_LT(owner.UndoBytesHeld(), (std::size_t{101} << 20) / 8);
+}
+
+// Beyond the budget the oldest states go, never the current one or the
+// one before it; what stays restores exactly.
+TEST(Undo, TheBudgetDropsTheOldestStatesOnly) {
+  std::mt19937 random(7);
+  const std::size_t size = 100000;
+  BytesOwner owner(100, 350000);  // room for 3 unshared states, not 4
+  std::vector<std::vector<BYTE>> history;
+  for (int i = 0; i < 6; ++i) {
+    owner.state = randomBytes(random, size);
+    owner.CheckPoint();
+    history.push_back(owner.state);
+    EXPECT_LE(owner.UndoBytesHeld(), 350000u);
+  }
+  EXPECT_EQ(owner.undoCount(), 3);
+  owner.Undo();
+  EXPECT_EQ(owner.state, history[4]);
+  owner.Undo();
+  EXPECT_EQ(owner.state, history[3]);
+  EXPECT_FALSE(owner.CanUndo());
+
+  BytesOwner tight(100, 1);  // no room at all: the two newest stay
+  for (int i = 0; i < 4; ++i) {
+    tight.state = randomBytes(random, 5000);
+    tight.CheckPoint();
+  }
+  const std::vector<BYTE> last = tight.state;
+  EXPECT_EQ(tight.undoCount(), 2);
+  tight.Undo();
+  tight.Redo();
+  EXPECT_EQ(tight.state, last);
 }

@@ -162,7 +162,7 @@ bool saveFailed(const std::filesystem::path& temporary, const CString& reason) {
 
 }  // namespace
 
-CBaseXSectionAnalysisDoc::CBaseXSectionAnalysisDoc() : CUndo(100, 0x8000) {}
+CBaseXSectionAnalysisDoc::CBaseXSectionAnalysisDoc() : CUndo(100) {}
 
 void CBaseXSectionAnalysisDoc::DeleteContents() { throw std::logic_error("should never be called"); }
 

@@ -131,7 +131,14 @@ void CArchive::fillBuffer()
 {
     m_cur = 0;
     m_max = 0;
-    m_max = m_pFile->Read(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+    m_max = readFile(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+}
+
+UINT CArchive::readFile(void* buffer, UINT count)
+{
+    const UINT n = m_pFile->Read(buffer, count);
+    m_filePos += n;
+    return n;
 }
 
 void CArchive::Flush()
@@ -142,10 +149,12 @@ void CArchive::Flush()
         m_pFile->Flush();
         return;
     }
-    // Hand the bytes read ahead back to the file.
+    // Hand the bytes read ahead back to the file. The caller may now read
+    // or seek the file itself: BytesLeft asks the file again.
     if (m_max > m_cur)
         m_pFile->Seek(-static_cast<LONGLONG>(m_max - m_cur), CFile::current);
     m_cur = m_max = 0;
+    m_endKnown = m_endless = false;
 }
 
 void CArchive::Close()
@@ -170,7 +179,7 @@ UINT CArchive::Read(void* buffer, UINT count)
         if (m_cur == m_max) {
             const UINT rest = count - done;
             if (rest >= m_buffer.size()) { // large reads bypass the buffer
-                const UINT n = m_pFile->Read(out + done, rest);
+                const UINT n = readFile(out + done, rest);
                 done += n;
                 break;
             }
@@ -498,14 +507,21 @@ ULONGLONG CArchive::BytesLeft() const
 {
     checkLoading();
     const ULONGLONG buffered = m_max - m_cur;
-    try {
-        const ULONGLONG length = m_pFile->GetLength();
-        const ULONGLONG position = m_pFile->GetPosition();
-        return buffered + (length > position ? length - position : 0);
-    } catch (const CFileException&) {
-        // Not seekable: the end cannot be known in advance.
+    if (m_endless)
         return std::numeric_limits<ULONGLONG>::max();
+    // A file that grew past the end seen before is asked again.
+    if (!m_endKnown || m_filePos > m_fileEnd) {
+        try {
+            m_fileEnd = m_pFile->GetLength();
+            m_filePos = m_pFile->GetPosition();
+        } catch (const CFileException&) {
+            // Not seekable: the end cannot be known in advance.
+            m_endless = true;
+            return std::numeric_limits<ULONGLONG>::max();
+        }
+        m_endKnown = true;
     }
+    return buffered + (m_fileEnd > m_filePos ? m_fileEnd - m_filePos : 0);
 }
 
 void CArchive::EnsureCount(ULONGLONG count, ULONGLONG itemBytes)

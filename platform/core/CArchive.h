@@ -15,6 +15,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -109,6 +110,8 @@ public:
     // The bytes a loading archive can still read: those buffered plus the
     // rest of the file; the largest value when the file's end is unknown
     // (a pipe). Lets a reader refuse a stored count before allocating.
+    // The file is asked for its length and position once (again after a
+    // Flush); from then on the archive counts what it reads itself.
     ULONGLONG BytesLeft() const;
     // Refuses, before anything is allocated for them, count stored items
     // of at least itemBytes bytes each that the bytes left cannot hold:
@@ -200,18 +203,32 @@ private:
         UINT schema;      // stored schema of a class entry
     };
 
+    // A value that fits in the buffer is copied in place; anything else
+    // (a full buffer, the end of the buffered bytes, a closed archive, the
+    // wrong direction) takes Write or EnsureRead, which do the same with
+    // their checks.
     template <class T>
     CArchive& put(T v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        Write(&v, sizeof v);
+        if (m_pFile != nullptr && IsStoring() && m_cur + sizeof v < m_buffer.size()) {
+            std::memcpy(m_buffer.data() + m_cur, &v, sizeof v);
+            m_cur += sizeof v;
+        } else {
+            Write(&v, sizeof v);
+        }
         return *this;
     }
     template <class T>
     CArchive& get(T& v)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        EnsureRead(&v, sizeof v);
+        if (m_pFile != nullptr && IsLoading() && m_max - m_cur >= sizeof v) {
+            std::memcpy(&v, m_buffer.data() + m_cur, sizeof v);
+            m_cur += sizeof v;
+        } else {
+            EnsureRead(&v, sizeof v);
+        }
         return *this;
     }
     CArchive& putByte(BYTE b) { return put(b); }
@@ -220,6 +237,7 @@ private:
     void checkLoading() const;
     void fillBuffer();
     void writeBuffer();
+    UINT readFile(void* buffer, UINT count);
     void mapStored(const void* key);
     DWORD readTag(WORD& wordTag);
     CRuntimeClass* loadNewClass(UINT& schema);
@@ -235,6 +253,12 @@ private:
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
     int m_loadDepth = 0;     // objects being loaded, one inside the other
+    // Loading: the file's end and the file position the archive has read
+    // up to, known once BytesLeft first asked the file (m_endKnown).
+    mutable bool m_endKnown = false;
+    mutable bool m_endless = false;  // the file has no end to ask for (a pipe)
+    mutable ULONGLONG m_fileEnd = 0;
+    mutable ULONGLONG m_filePos = 0;
 };
 
 // Extraction of an object reference of any class.

@@ -197,16 +197,20 @@ BOOL CMemFile::Open(const wchar_t* path, UINT, CFileException* error)
 
 void CMemFile::ensureCapacity(std::size_t size)
 {
-    if (size <= m_data.size())
+    if (size <= m_capacity)
         return;
-    std::size_t capacity = size;
+    std::size_t capacity = std::max(size, m_capacity * 2);
     if (m_growBytes > 0) {
         const std::size_t step = m_growBytes;
-        capacity = (size + step - 1) / step * step;
-    } else {
-        capacity = std::max(size, m_data.size() * 2);
+        capacity = (capacity + step - 1) / step * step;
     }
-    m_data.resize(capacity); // new bytes are zero; std::bad_alloc when memory runs out
+    // Default-initialised: the bytes beyond the length are never read
+    // before they are written. std::bad_alloc when memory runs out.
+    std::unique_ptr<BYTE[]> grown(new BYTE[capacity]);
+    if (m_length > 0)
+        std::memcpy(grown.get(), m_data.get(), m_length);
+    m_data = std::move(grown);
+    m_capacity = capacity;
 }
 
 UINT CMemFile::Read(void* buffer, UINT count)
@@ -214,7 +218,7 @@ UINT CMemFile::Read(void* buffer, UINT count)
     if (m_position >= m_length || count == 0)
         return 0;
     const std::size_t n = std::min<std::size_t>(count, m_length - m_position);
-    std::memcpy(buffer, m_data.data() + m_position, n);
+    std::memcpy(buffer, m_data.get() + m_position, n);
     m_position += n;
     return static_cast<UINT>(n);
 }
@@ -226,9 +230,8 @@ void CMemFile::Write(const void* buffer, UINT count)
     const std::size_t end = m_position + count;
     ensureCapacity(end);
     if (m_position > m_length) // a gap left by seeking past the end reads as zeros
-        std::fill(m_data.begin() + static_cast<std::ptrdiff_t>(m_length),
-                  m_data.begin() + static_cast<std::ptrdiff_t>(m_position), BYTE(0));
-    std::memcpy(m_data.data() + m_position, buffer, count);
+        std::memset(m_data.get() + m_length, 0, m_position - m_length);
+    std::memcpy(m_data.get() + m_position, buffer, count);
     m_position = end;
     m_length = std::max(m_length, end);
 }
@@ -253,8 +256,7 @@ void CMemFile::SetLength(ULONGLONG newLength)
     const auto n = static_cast<std::size_t>(newLength);
     if (n > m_length) {
         ensureCapacity(n);
-        std::fill(m_data.begin() + static_cast<std::ptrdiff_t>(m_length),
-                  m_data.begin() + static_cast<std::ptrdiff_t>(n), BYTE(0));
+        std::memset(m_data.get() + m_length, 0, n - m_length);
     }
     m_length = n;
     m_position = std::min(m_position, m_length);
@@ -262,7 +264,11 @@ void CMemFile::SetLength(ULONGLONG newLength)
 
 void CMemFile::SetBytes(const void* bytes, std::size_t size)
 {
-    m_data.assign(static_cast<const BYTE*>(bytes), static_cast<const BYTE*>(bytes) + size);
+    std::unique_ptr<BYTE[]> copy(new BYTE[size > 0 ? size : 1]);
+    if (size > 0)
+        std::memcpy(copy.get(), bytes, size);
+    m_data = std::move(copy);
+    m_capacity = size;
     m_length = size;
     m_position = 0;
 }

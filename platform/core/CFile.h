@@ -8,6 +8,7 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CFileException;
@@ -80,7 +81,8 @@ protected:
     CString m_strFileName;
 };
 
-// A file in memory that grows in steps of growBytes.
+// A file in memory that grows in steps of growBytes, and at least doubles
+// when it grows, so that writing n bytes copies O(n) bytes in all.
 class CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
 public:
@@ -105,16 +107,20 @@ public:
     bool IsOpen() const override { return true; }
 
     // The bytes of the file (GetLength() of them); valid until the next write.
-    const BYTE* GetData() const { return m_data.data(); }
+    const BYTE* GetData() const { return m_data.get(); }
     // Copy of the bytes of the file.
-    std::vector<BYTE> GetBytes() const { return std::vector<BYTE>(m_data.begin(), m_data.begin() + static_cast<std::ptrdiff_t>(m_length)); }
+    std::vector<BYTE> GetBytes() const { return std::vector<BYTE>(m_data.get(), m_data.get() + m_length); }
     // Replaces the contents with a copy of the bytes and moves to the start.
     void SetBytes(const void* bytes, std::size_t size);
 
 private:
     void ensureCapacity(std::size_t size);
 
-    std::vector<BYTE> m_data;
+    // Bytes from m_length to m_capacity are not initialised: every byte
+    // below m_length was written, or filled with zeros where a seek past the
+    // end or SetLength left a gap.
+    std::unique_ptr<BYTE[]> m_data;
+    std::size_t m_capacity = 0;
     std::size_t m_length = 0;
     std::size_t m_position = 0;
     UINT m_growBytes;

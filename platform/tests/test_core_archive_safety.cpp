@@ -157,6 +157,50 @@ TEST(CoreArchiveSafety, BytesLeft)
     EXPECT_EQ(ar.BytesLeft(), 400u);
 }
 
+// A memory file that counts how often it is asked for its length and
+// position.
+class AskedFile : public CMemFile {
+public:
+    using CMemFile::CMemFile;
+    ULONGLONG GetLength() const override { ++asked; return CMemFile::GetLength(); }
+    ULONGLONG GetPosition() const override { ++asked; return CMemFile::GetPosition(); }
+    mutable int asked = 0;
+};
+
+// The archive asks the file once and counts what it reads from then on,
+// through the buffer and around it; after a Flush the caller may move in
+// the file itself, and the archive asks again.
+TEST(CoreArchiveSafety, BytesLeftAsksTheFileOnceAndCountsTheReads)
+{
+    const Bytes bytes(1000, 7);
+    AskedFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load, 128);
+    BYTE buffer[300];
+    const struct {
+        UINT read;
+        ULONGLONG left;
+    } steps[] = {{0, 1000}, {1, 999}, {127, 872}, {200, 672}, {300, 372}, {72, 300}, {300, 0}};
+    for (const auto& s : steps) {
+        ar.EnsureRead(buffer, s.read);
+        EXPECT_EQ(ar.BytesLeft(), s.left) << "after reading " << s.read;
+        EXPECT_EQ(ar.BytesLeft(), s.left);
+    }
+    EXPECT_EQ(file.asked, 2);
+    EXPECT_THROW(ar.EnsureRead(buffer, 1), CArchiveException);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+
+    AskedFile again(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar2(&again, CArchive::load, 128);
+    ar2.EnsureRead(buffer, 10);
+    EXPECT_EQ(ar2.BytesLeft(), 990u);
+    ar2.Flush();
+    again.Seek(500, CFile::current);
+    EXPECT_EQ(ar2.BytesLeft(), 490u);
+    ar2.EnsureRead(buffer, 90);
+    EXPECT_EQ(ar2.BytesLeft(), 400u);
+    EXPECT_EQ(again.asked, 4);
+}
+
 // A stored count or length that the bytes left cannot fill is refused
 // before anything is made for it: 2^28 doubles would be 2 GiB, 2^30
 // UTF-16 units 2 GiB, with 8 bytes of data behind them.

@@ -88,6 +88,35 @@ TEST(CoreFile, DiskAndMemoryFiles)
     EXPECT_EQ(m.Read(buf, 8), 5u);
 }
 
+// A memory file written in small pieces keeps every byte across its
+// growth; bytes it once held past a shorter length read as zeros when the
+// file grows over them again, by SetLength or by a write past the end.
+TEST(CoreFile, MemoryFileGrowthAndGapsOverOldBytes)
+{
+    CMemFile m(16);
+    std::vector<BYTE> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const BYTE b[3] = {static_cast<BYTE>(i), static_cast<BYTE>(i >> 8), 0xFF};
+        m.Write(b, 3);
+        expected.insert(expected.end(), b, b + 3);
+    }
+    EXPECT_EQ(m.GetBytes(), expected);
+
+    m.SetLength(10);
+    m.SetLength(50);
+    expected.resize(10);
+    expected.resize(50, 0);
+    EXPECT_EQ(m.GetBytes(), expected);
+
+    m.SetLength(5);
+    m.Seek(20, CFile::begin);
+    m.Write("z", 1);
+    expected.resize(5);
+    expected.resize(20, 0);
+    expected.push_back('z');
+    EXPECT_EQ(m.GetBytes(), expected);
+}
+
 TEST(CoreSettings, ProfileValuesPersistInTheStore)
 {
     test_support::TempConfigHome home;

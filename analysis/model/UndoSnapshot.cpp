@@ -1,0 +1,204 @@
+// Undo snapshots cut into content-defined chunks that are shared between
+// snapshots holding the same bytes.
+#include "analysis/model/UndoSnapshot.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/Exceptions.h"
+
+namespace {
+
+// Chunks are cut where the rolling hash of the last 64 bytes has its low 13
+// bits clear (one place in 8 KiB on average), but never shorter than kMin or
+// longer than kMax bytes. The hash is only rolled from 64 bytes before kMin
+// on: a cut depends on the chunk's length reaching kMin and the 64 bytes
+// before it, so after an inserted or removed run the cuts fall again where
+// they fell before.
+constexpr std::size_t kMin = 2048;
+constexpr std::size_t kMax = 65536;
+constexpr std::size_t kRollFrom = kMin - 64;
+constexpr std::uint64_t kCutMask = (std::uint64_t{1} << 13) - 1;
+
+// Fixed pseudo-random values, one for each byte value.
+const std::array<std::uint64_t, 256>& gear() {
+  static const std::array<std::uint64_t, 256> table = [] {
+    std::array<std::uint64_t, 256> t{};
+    std::uint64_t s = 0x4c6f72696d616e74ull;
+    for (auto& v : t) {
+      // splitmix64
+      std::uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+      z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+      v = z ^ (z >> 31);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// A 64-bit hash of a chunk's bytes, to find an equal chunk quickly; equal
+// hashes are always confirmed by comparing the bytes.
+std::uint64_t chunkHash(const BYTE* bytes, std::size_t size) {
+  std::uint64_t h = 0x2545f4914f6cdd1dull ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+  return h ^ (h >> 32);
+}
+
+[[noreturn]] void refuse() { AfxThrowFileException(CFileException::genericException, EINVAL); }
+
+}  // namespace
+
+UndoChunk::UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size, std::uint64_t hash)
+    : m_store(store), m_bytes(bytes, bytes + size), m_hash(hash) {
+  m_store.m_bytesHeld += size;
+  ++m_store.m_chunksAlive;
+}
+
+UndoChunk::~UndoChunk() { m_store.forget(*this); }
+
+std::vector<BYTE> UndoSnapshot::Bytes() const {
+  std::vector<BYTE> all;
+  all.reserve(length);
+  for (const UndoChunkPtr& c : chunks) all.insert(all.end(), c->bytes().begin(), c->bytes().end());
+  return all;
+}
+
+UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size) {
+  const std::uint64_t hash = chunkHash(bytes, size);
+  auto it = m_index.find(hash);
+  if (it != m_index.end()) {
+    if (UndoChunkPtr kept = it->second.lock()) {
+      if (kept->bytes().size() == size && std::memcmp(kept->bytes().data(), bytes, size) == 0) return kept;
+    }
+  }
+  auto chunk = std::make_shared<const UndoChunk>(*this, bytes, size, hash);
+  m_index[hash] = chunk;
+  // Entries of chunks that died are swept now and then.
+  if (m_index.size() > 2 * m_chunksAlive + 1024) {
+    for (auto e = m_index.begin(); e != m_index.end();) e = e->second.expired() ? m_index.erase(e) : std::next(e);
+  }
+  return chunk;
+}
+
+void UndoChunkStore::forget(const UndoChunk& chunk) {
+  m_bytesHeld -= chunk.bytes().size();
+  --m_chunksAlive;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot)
+    : m_store(store), m_snapshot(snapshot) {
+  m_pending.reserve(kMax);
+}
+
+void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
+  const auto* in = static_cast<const BYTE*>(buffer);
+  const auto& table = gear();
+  std::size_t i = 0;
+  while (i < count) {
+    // The start of a chunk is copied without rolling the hash.
+    if (m_pending.size() < kRollFrom) {
+      const std::size_t n = std::min<std::size_t>(count - i, kRollFrom - m_pending.size());
+      m_pending.insert(m_pending.end(), in + i, in + i + n);
+      i += n;
+      continue;
+    }
+    const std::size_t start = i;
+    const std::size_t pending = m_pending.size();  // the chunk's length is pending + (i - start)
+    const std::size_t limit = std::min<std::size_t>(count, start + (kMax - m_pending.size()));
+    std::uint64_t h = m_roll;
+    bool found = false;
+    while (i < limit) {
+      h = (h << 1) + table[in[i]];
+      ++i;
+      if ((h & kCutMask) == 0 && pending + (i - start) >= kMin) {
+        found = true;
+        break;
+      }
+    }
+    m_roll = h;
+    m_pending.insert(m_pending.end(), in + start, in + i);
+    if (found || m_pending.size() >= kMax) cut(m_pending.size());
+  }
+}
+
+void UndoSnapshotWriter::cut(std::size_t size) {
+  m_snapshot.chunks.push_back(m_store.Intern(m_pending.data(), size));
+  m_snapshot.starts.push_back(m_snapshot.length);
+  m_snapshot.length += size;
+  m_pending.clear();
+  m_roll = 0;
+}
+
+void UndoSnapshotWriter::Finish() {
+  if (!m_pending.empty()) cut(m_pending.size());
+}
+
+BOOL UndoSnapshotWriter::Open(const wchar_t* path, UINT, CFileException* error) {
+  if (error != nullptr) *error = CFileException(CFileException::genericException, 0, path);
+  return FALSE;
+}
+
+UINT UndoSnapshotWriter::Read(void*, UINT) { refuse(); }
+
+ULONGLONG UndoSnapshotWriter::Seek(LONGLONG offset, UINT from) {
+  // Only "where am I" is answered: the stream is written front to back.
+  if (offset != 0 || from == CFile::begin) refuse();
+  return GetPosition();
+}
+
+void UndoSnapshotWriter::SetLength(ULONGLONG) { refuse(); }
+
+// ---- reading ----------------------------------------------------------------
+
+UINT UndoSnapshotReader::Read(void* buffer, UINT count) {
+  auto* out = static_cast<BYTE*>(buffer);
+  UINT done = 0;
+  if (m_position >= m_snapshot.length) return 0;
+  // The chunk holding the position: the last that starts at or before it.
+  std::size_t c = static_cast<std::size_t>(
+      std::upper_bound(m_snapshot.starts.begin(), m_snapshot.starts.end(), m_position) - m_snapshot.starts.begin() - 1);
+  while (done < count && c < m_snapshot.chunks.size()) {
+    const std::vector<BYTE>& bytes = m_snapshot.chunks[c]->bytes();
+    const std::size_t at = m_position - m_snapshot.starts[c];
+    const std::size_t n = std::min<std::size_t>(count - done, bytes.size() - at);
+    std::memcpy(out + done, bytes.data() + at, n);
+    done += static_cast<UINT>(n);
+    m_position += n;
+    ++c;
+  }
+  return done;
+}
+
+ULONGLONG UndoSnapshotReader::Seek(LONGLONG offset, UINT from) {
+  LONGLONG base = 0;
+  switch (from) {
+    case CFile::begin: base = 0; break;
+    case CFile::current: base = static_cast<LONGLONG>(m_position); break;
+    case CFile::end: base = static_cast<LONGLONG>(m_snapshot.length); break;
+    default: refuse();
+  }
+  if (base + offset < 0) AfxThrowFileException(CFileException::badSeek, EINVAL);
+  m_position = static_cast<std::size_t>(base + offset);
+  return m_position;
+}
+
+BOOL UndoSnapshotReader::Open(const wchar_t* path, UINT, CFileException* error) {
+  if (error != nullptr) *error = CFileException(CFileException::genericException, 0, path);
+  return FALSE;
+}
+
+void UndoSnapshotReader::Write(const void*, UINT) { refuse(); }
+
+void UndoSnapshotReader::SetLength(ULONGLONG) { refuse(); }

@@ -1,0 +1,108 @@
+// Undo and redo through the automation interface read back, byte for
+// byte, the state each command's check point stored (what a store of whole
+// copies would hold and read back).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/model/CLog.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
+#include "test_journal_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journal_test::JournalSessionTest;
+
+// The bytes the document writes now.
+std::vector<BYTE> written(CXSectionAnalysisDoc& doc) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  doc.Serialize(ar);
+  ar.Close();
+  return file.GetBytes();
+}
+
+// Each a change that takes one check point: a section large enough to be
+// stored in many pieces, a mesh, moves of all of it and deletions.
+std::vector<std::string> changes() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i)
+    lines.push_back("xscn.AddDisk \"root\",\"D" + std::to_string(i) + "\",0.4," + std::to_string(i % 8) + "," +
+                    std::to_string(i / 8) + ",1");
+  lines.push_back("xscn.AddRectangle \"root\",\"R\",2,1,-6,-2,0,1,0,1");
+  lines.push_back("xscn.MeshShape \"R\",TRIANGLE_3NODES,300,0.1,1");
+  lines.push_back("xscn.TranslateAll 0.5,-0.25");
+  lines.push_back("xscn.DeleteShape \"D7\"");
+  lines.push_back("xscn.TranslateAll -1,2");
+  lines.push_back("xscn.DeleteShape \"D31\"");
+  lines.push_back("xscn.TranslateAll 0.125,0");
+  return lines;
+}
+
+class UndoSteps : public JournalSessionTest {
+ protected:
+  void runOk(const std::string& line) {
+    const JournalRunResult r = run(*doc, line + "\n");
+    ASSERT_TRUE(r.ok) << line << ": " << r.description;
+  }
+};
+
+}  // namespace
+
+TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
+  const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_steps_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
+  ASSERT_NO_FATAL_FAILURE(runOk(
+      "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+      "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+      "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  const std::vector<std::string> lines = changes();
+  // Not a change of its own (no check point): the mesh needs it.
+  const std::string material = "xscn.ApplyMaterialToAll \"root\",\"steel\"";
+  std::vector<std::vector<BYTE>> after;  // the stored bytes of each change
+  std::vector<std::string> labels;       // the command that stored each
+  for (const std::string& line : lines) {
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+    if (line.find("AddRectangle") != std::string::npos) {
+      ASSERT_NO_FATAL_FAILURE(runOk(material));
+    }
+    // What the command's check point wrote: a store of whole copies would
+    // hold these very bytes. (A command that takes no check point adds none.)
+    std::vector<BYTE> stored = doc->CurrentSnapshotBytes();
+    ASSERT_FALSE(stored.empty());
+    if (after.empty() || stored != after.back()) {
+      after.push_back(std::move(stored));
+      labels.push_back(line);
+    }
+  }
+  ASSERT_GT(after.size(), 40u);
+  // The last state is the one the document writes now.
+  EXPECT_EQ(after.back(), written(*doc));
+  // Back to the first change, then half way forward, a new change, and back.
+  for (std::size_t i = after.size() - 1; i-- > 0;) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), after[i]) << "undone to " << labels[i];
+  }
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), after.front());
+  for (std::size_t i = 1; i < after.size() / 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), after[i]) << "redone to " << labels[i];
+  }
+  const std::size_t kept = after.size() / 2 - 1;
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.TranslateAll 3,3"));
+  EXPECT_FALSE(doc->CanRedo());
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), after[kept]);
+
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
