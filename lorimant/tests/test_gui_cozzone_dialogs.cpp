@@ -127,12 +127,15 @@ TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetTitle(), "Cozzone Plastic Bending Analysis for Unsymmetric Sections");
     EXPECT_EQ(w->GetDlgItemText(U::IDC_Y), CString(L"1.0000"));
-    EXPECT_EQ(w->GetDlgItemText(U::IDC_STRAIN), CString(L"0.016"));
+    // The strain at Ftu: 70000 / E + 0.002 (70 / 60)^10.
+    EXPECT_NEAR(boxNumber(*w, U::IDC_STRAIN), 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10), 1e-12);
     EXPECT_FALSE(enabledIn(*w, U::IDC_MOMENT));
     Hooks::clearRecords();
     Click(*w, U::IDC_SOLVE);
     EXPECT_TRUE(Hooks::messageBoxes().empty());
-    EXPECT_EQ(lastLine(), "xscn.ComputeCozzoneUnsymmetricMethod 1,0.016");
+    const std::string prefix = "xscn.ComputeCozzoneUnsymmetricMethod 1,";
+    ASSERT_EQ(lastLine().rfind(prefix, 0), 0u) << lastLine();
+    EXPECT_NEAR(std::stod(lastLine().substr(prefix.size())), 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10), 1e-15);
     // The metal's compression limit, 0.012, governs; the axis halves the
     // rectangle, so the tension side strains as much.
     EXPECT_EQ(w->GetDlgItemText(U::IDC_COMPRESSIVE), CString(L"0.012"));
@@ -155,8 +158,9 @@ TEST_F(GuiCozzoneDialogs, CalculatorsComputeThroughTheirWindows) {
   Type(*rotate, ForceConversionLogic::IDC_FY, "4");
   Type(*rotate, ForceConversionLogic::IDC_ANGLE, "30");
   Click(*rotate, ForceConversionLogic::IDC_CONVERT);
-  EXPECT_NEAR(boxNumber(*rotate, ForceConversionLogic::IDC_FX_OUT), 3 * std::sqrt(3.0) / 2 - 2, 1e-12);
-  EXPECT_NEAR(boxNumber(*rotate, ForceConversionLogic::IDC_FY_OUT), 1.5 + 2 * std::sqrt(3.0), 1e-12);
+  // 3 sqrt(3) / 2 - 2 and 1.5 + 2 sqrt(3) to 6 significant digits.
+  EXPECT_EQ(rotate->GetDlgItemText(ForceConversionLogic::IDC_FX_OUT), CString(L"0.598076"));
+  EXPECT_EQ(rotate->GetDlgItemText(ForceConversionLogic::IDC_FY_OUT), CString(L"4.9641"));
   gui_test::SaveWindowPng(*rotate, "force_conversion_dialog");
 
   auto* project = openCalculator<CProjectDlg>(C::ProjectForces);
