@@ -12,6 +12,7 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/geometry/Matrix.h"
 #include "analysis/model/Units.h"
+#include "platform/core/CFile.h"
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/iges/IgesReader.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -190,10 +191,31 @@ void buildShapes()
 
 }  // namespace
 
+namespace {
+
+// The largest IGES file read: drawings of sections hold kilobytes to a few
+// megabytes.
+constexpr ULONGLONG kMaxIgesBytes = 256ull << 20;
+
+// The IGES file opened for reading; null when it cannot be, is no regular
+// file (a FIFO or device is never waited on) or is larger than kMaxIgesBytes.
+FILE* openIgesFile(const CString& fileName)
+{
+    CFile file;
+    if (!file.Open(fileName, CFile::modeRead) || file.GetLength() > kMaxIgesBytes)
+        return nullptr;
+    FILE* stream = ::fdopen(file.m_hFile, "r");
+    if (stream != nullptr)
+        file.m_hFile = CFile::hFileNull;  // the stream owns the descriptor now
+    return stream;
+}
+
+}  // namespace
+
 void CXSectionAnalysis::readIGES(CString& fileName, bool intoCurrent)
 {
     importedShapes.clear();
-    FILE* file = std::fopen(fileName.ToUtf8().c_str(), "r");
+    FILE* file = openIgesFile(fileName);
     if (!file)
         throw L"Can't open IGES file";
     ImportScope scope{file};

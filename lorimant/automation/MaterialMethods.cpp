@@ -12,6 +12,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/MaterialAssignment.h"
 #include "lorimant/automation/WrittenFiles.h"
+#include "platform/core/Exceptions.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
 namespace ILorimant {
@@ -102,20 +103,19 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const std::wstring file = databaseFile(path);
-        CSQLDatabase db(file);
-        try {
-            db.createDatabase(file);
-        } catch (...) {
+        // A file already there is never replaced; a database is made whole
+        // (its tables included) or leaves nothing behind.
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(file), error)))
             AfxThrowOleDispatchException(1001, L"Unable to construct the database");
-        }
         try {
-            db.createMetalTable();
-            db.createControlsTable();
+            CSQLDatabase::CreateDatabaseFile(file, [](CSQLDatabase& db) {
+                db.createMetalTable();
+                db.createControlsTable();
+            });
+        } catch (const CFileException& e) {
+            AfxThrowOleDispatchException(1001, L"Unable to construct the database: " + e.ErrorText());
         } catch (...) {
-            // Half a database would pass for a material database later.
-            db.close();
-            std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(file), ignored);
             AfxThrowOleDispatchException(1001, L"Unable to construct the database");
         }
         model.materialDatabasePath = path;
