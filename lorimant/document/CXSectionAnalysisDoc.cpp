@@ -254,6 +254,11 @@ bool CXSectionAnalysisDoc::OnSaveDocument(const CString& path) {
     return saveFailed(e.ErrorText());
   } catch (const std::exception& e) {
     return saveFailed(CString(e.what()));
+  } catch (const char* text) {
+    // The kernel's own refusals of a record it cannot write.
+    return saveFailed(CString(text).Trim());
+  } catch (const wchar_t* text) {
+    return saveFailed(CString(text));
   }
   SetModifiedFlag(false);
   if (m_activeView) m_activeView->refresh();
