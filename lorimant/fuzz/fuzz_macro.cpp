@@ -57,6 +57,8 @@ void emptyWork()
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const fs::path& root = scratch();
@@ -69,6 +71,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
     Hooks::setWaitCursor([](bool) {});
     Hooks::setStatusText([](const CString&) {});
+    // One run first: the font and view caches it fills live until the end,
+    // so that the runs of the inputs free all they allocate and libFuzzer
+    // need not search the heap for leaks after each of them.
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>("x = 1\n"), 6);
     return 0;
 }
 
