@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -88,9 +89,15 @@ void removeStaleTemporaries(const std::string& folder, const std::string& base)
     ::closedir(dir);
 }
 
-// The permissions a new file gets from the user's mask.
+// The permissions a new file gets from the user's mask, read where setting
+// it back and forth would not briefly change it for other threads.
 mode_t newFileMode()
 {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0)
+            return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
