@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analysis/model/CLog.h"
+#include "platform/tests/PrivateDevice.h"
 
 namespace test_headless_output {
 
@@ -144,17 +145,20 @@ TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
     fs::create_directories(folder / "config" / "lorimant");
     ASSERT_EQ(::mkfifo((folder / "config" / "lorimant" / "settings.ini").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder / "work" / "pipe.igs").c_str(), 0600), 0);
-    fs::create_symlink("/dev/null", folder / "work" / "null.qhscn");
+    // A private null device, so that a faulty save could never replace the system's.
+    const bool device = makePrivateDevice(folder / "work" / "null", Device::null);
+    if (device) fs::create_symlink("null", folder / "work" / "null.qhscn");
     const std::string shape = "xscn.AddRectangle \"root\",\"R\",2,1,0,0,0,1,0,1\n";
     const std::string config = "XDG_CONFIG_HOME='" + (folder / "config").string() + "' ";
     for (const char* statement : {"xscn.WriteIGES \"pipe.igs\"\n", "xscn.FileSave \"null.qhscn\"\n"}) {
+        if (!device && std::string(statement).find("null") != std::string::npos) continue;
         const ProgramRun r = run(shape + statement, "--run m.bas", config);
         EXPECT_EQ(r.status, 1) << statement << r.err;
         EXPECT_EQ(r.out.find("Wrote "), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(":2: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(fs::status(folder / "work" / "pipe.igs").type(), fs::file_type::fifo);
-    EXPECT_TRUE(fs::is_symlink(folder / "work" / "null.qhscn"));
+    if (device) EXPECT_EQ(fs::symlink_status(folder / "work" / "null").type(), fs::file_type::character);
     EXPECT_EQ(fs::status(folder / "config" / "lorimant" / "settings.ini").type(), fs::file_type::fifo);
     // A macro that is a FIFO is refused at once, not waited on.
     ASSERT_EQ(::mkfifo((folder / "work" / "macro.fifo").c_str(), 0600), 0);

@@ -14,6 +14,7 @@
 
 #include "analysis/model/CLog.h"
 #include "platform/tests/FailingWrites.h"
+#include "platform/tests/PrivateDevice.h"
 #include "test_automation_analyses_support.h"
 
 using namespace analysis_methods_test;
@@ -159,14 +160,21 @@ TEST_F(WritersOnAFullDisk, LinksAreFollowedAndSpecialFilesRefused) {
     EXPECT_NE(read(out_ / "real" / name), "old") << name;
   }
   ASSERT_EQ(::mkfifo((out_ / "pipe").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", out_ / "device");
+  std::vector<std::string> specials = {"pipe"};
+  const bool device = makePrivateDevice(out_ / "real" / "null", Device::null);
+  if (device) {
+    fs::create_symlink("real/null", out_ / "device");
+    specials.push_back("device");
+  }
   for (const std::wstring& method : kWriters)
-    for (const char* special : {"pipe", "device"})
+    for (const std::string& special : specials)
       EXPECT_EQ(write(method, out_ / special), DISP_E_EXCEPTION) << CString(method.c_str()).ToUtf8() << " " << special;
   EXPECT_EQ(fs::status(out_ / "pipe").type(), fs::file_type::fifo);
-  EXPECT_TRUE(fs::is_symlink(out_ / "device"));
-  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
-  EXPECT_EQ(std::distance(fs::directory_iterator(out_ / "real"), fs::directory_iterator()), 3);
+  if (device) {
+    EXPECT_TRUE(fs::is_symlink(out_ / "device"));
+    EXPECT_EQ(fs::symlink_status(out_ / "real" / "null").type(), fs::file_type::character);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_ / "real"), fs::directory_iterator()), device ? 4 : 3);
 }
 
 // A journal line that cannot be written is reported, not lost silently.

@@ -5,6 +5,7 @@
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/tests/FailingWrites.h"
+#include "platform/tests/PrivateDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,12 @@ TEST_F(SafeFile, RefusesToReplaceAnythingButARegularFile)
 {
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     fs::create_directory(dir_ / "folder");
-    fs::create_symlink("/dev/null", dir_ / "device");
-    const fs::path cases[] = {dir_ / "pipe", dir_ / "folder", dir_ / "device", "/dev/null"};
+    std::vector<fs::path> cases = {dir_ / "pipe", dir_ / "folder"};
+    const bool device = makePrivateDevice(dir_ / "null", Device::null);
+    if (device) {
+        fs::create_symlink("null", dir_ / "device");
+        cases.insert(cases.end(), {dir_ / "null", dir_ / "device"});
+    }
     for (const fs::path& target : cases) {
         try {
             WriteWholeFile(wide(target).c_str(), "x", 1);
@@ -197,9 +202,12 @@ TEST_F(SafeFile, RefusesToReplaceAnythingButARegularFile)
         }
     }
     EXPECT_EQ(fs::status(dir_ / "pipe").type(), fs::file_type::fifo);
-    EXPECT_TRUE(fs::is_symlink(dir_ / "device"));
-    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
-    EXPECT_EQ(names(), (std::vector<std::string>{"device", "folder", "pipe"}));
+    if (device) {
+        EXPECT_TRUE(fs::is_symlink(dir_ / "device"));
+        EXPECT_EQ(fs::symlink_status(dir_ / "null").type(), fs::file_type::character);
+    }
+    EXPECT_EQ(names(), device ? std::vector<std::string>{"device", "folder", "null", "pipe"}
+                              : std::vector<std::string>{"folder", "pipe"});
 }
 
 // A killed save leaves its temporary: the next save of that file removes
@@ -279,7 +287,8 @@ TEST_F(SafeFile, ReadsOnlyRegularFilesWithinTheirBound)
     write(dir_ / "ten", "0123456789");
     EXPECT_EQ(ReadWholeFile(wide(dir_ / "ten").c_str(), 10).size(), 10u);
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir_ / "zero");
+    if (!makePrivateDevice(dir_ / "zero", Device::zero))
+        fs::create_symlink("/dev/zero", dir_ / "zero");  // only read
     const struct {
         fs::path path;
         std::size_t bound;

@@ -3,6 +3,7 @@
 // file, and hand-written files with odd keys enumerate sensibly.
 #include "platform/core/Settings.h"
 #include "platform/tests/FailingWrites.h"
+#include "platform/tests/PrivateDevice.h"
 #include "platform/tests/TempConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,10 @@ TEST(CoreSettingsStore, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced)
         fs::create_directories(storeFile().parent_path());
         if (std::string(kind) == "fifo")
             ASSERT_EQ(::mkfifo(storeFile().c_str(), 0600), 0);
+        else if (!makePrivateDevice(home.dir() / "zero", Device::zero))
+            continue;  // the system's own device is never offered to a writer
         else
-            fs::create_symlink("/dev/zero", storeFile());
+            fs::create_symlink(home.dir() / "zero", storeFile());
         EXPECT_TRUE(Settings::GetProfileString(L"Sec", L"a", L"default") == L"default") << kind;
         EXPECT_FALSE(Settings::WriteProfileString(L"Sec", L"a", L"1")) << kind;
         EXPECT_EQ(std::distance(fs::directory_iterator(storeFile().parent_path()), fs::directory_iterator()), 1);
