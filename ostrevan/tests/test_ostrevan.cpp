@@ -282,3 +282,19 @@ TEST_F(OstrevanTest, IsotropicsAreWrittenAsAnOfficeDataDocument)
     EXPECT_NE(bytes("none.xml").find("<dataroot></dataroot>\n"), std::string::npos);
     EXPECT_TRUE(xmllintAccepts(folder.file("none.xml")));
 }
+
+// An export that fails half way (a name XML cannot hold) leaves no file,
+// and the file it was to replace stays.
+TEST_F(OstrevanTest, AnExportThatFailsHalfWayLeavesTheOldFile)
+{
+    writeXmlTestFile(folder.file("iso.xml"), "old");
+    CXmlIsotropic good;
+    good.name = L"2024-T3";
+    CXmlIsotropic bad;
+    bad.name = L"S\x01";
+    std::vector<CXmlIsotropic*> materials = {&good, &bad};
+    EXPECT_EQ(thrownText([&] { xmlWriteIsotropics(&materials, path("iso.xml").c_str()); }),
+              "W:Error, Method: WriteAttributeString, error is c00cee2b");
+    EXPECT_EQ(bytes("iso.xml"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), std::filesystem::directory_iterator()), 1);
+}

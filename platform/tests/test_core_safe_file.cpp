@@ -206,8 +206,9 @@ TEST_F(SafeFile, RefusesToReplaceAnythingButARegularFile)
         EXPECT_TRUE(fs::is_symlink(dir_ / "device"));
         EXPECT_EQ(fs::symlink_status(dir_ / "null").type(), fs::file_type::character);
     }
-    EXPECT_EQ(names(), device ? std::vector<std::string>{"device", "folder", "null", "pipe"}
-                              : std::vector<std::string>{"folder", "pipe"});
+    const std::vector<std::string> left =
+        device ? std::vector<std::string>{"device", "folder", "null", "pipe"} : std::vector<std::string>{"folder", "pipe"};
+    EXPECT_EQ(names(), left);
 }
 
 // A killed save leaves its temporary: the next save of that file removes
