@@ -42,7 +42,7 @@ bench:
 	@if [ -x build/bench/bench/lorimant_bench ]; then OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 build/bench/bench/lorimant_bench; else echo "no benchmarks yet"; fi
 
 # Builds every fuzz target with clang's libFuzzer and runs each for
-# FUZZ_SECONDS seconds; crash files stay under build/fuzz/runs/.
+# FUZZ_SECONDS seconds (0: build only); crash files stay under build/fuzz/runs/.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@tools/install-deps fuzz

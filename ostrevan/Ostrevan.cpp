@@ -178,7 +178,16 @@ int xmlEndDocument()
     CXmlWriter& current = writer();
     checkNarrow(current.EndDocument(), "Error, Method: WriteEndDocument");
     checkNarrow(current.Flush(), "Error, Method: Flush");
+    const HRESULT written = gStream ? gStream->Commit() : S_OK;
+    xmlCloseStream();
+    checkNarrow(written, "Error writing the file");
     return -1;
+}
+
+void xmlCloseStream()
+{
+    gWriter.reset();
+    gStream.reset();
 }
 
 wchar_t* AsciiToUnicode(const char* text)
@@ -199,6 +208,9 @@ wchar_t* AsciiToUnicode(const char* text)
 int xmlWriteIsotropics(std::vector<CXmlIsotropic*>* materials, const wchar_t* path)
 {
     xmlOpenStream(path);
+    struct Dropped { // a failure on the way leaves no file
+        ~Dropped() { xmlCloseStream(); }
+    } dropped;
     checkNarrow(gWriter->StartDocument(), "Error, Method: WriteStartDocument");
     checkNarrow(gWriter->WriteDTD(L"dataroot", nullptr, nullptr, nullptr), "Error, Method: WriteDocType");
     checkNarrow(gWriter->WritePI(L"dataroot", dataRootText().c_str()),

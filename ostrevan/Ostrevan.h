@@ -4,8 +4,9 @@
 // each element xmlStartElement, its attributes (writeStrAttribute,
 // writeDblAttribute), its children the same way and xmlFullEndElement; at the
 // end xmlEndDocument. The library keeps one writer and one output file for
-// the whole process; opening a new document drops the one before, whose file
-// keeps the elements closed so far.
+// the whole process. The file is written beside its target and appears (or
+// replaces the old one) only when xmlEndDocument completes; opening a new
+// document, or xmlCloseStream, drops an unfinished one without a trace.
 //
 // Failures are thrown as text pointers to a buffer of the library that stays
 // valid while the caller handles it: char* from the open, element and
@@ -34,8 +35,9 @@ struct CXmlIsotropic {
     double b = 0.0;
 };
 
-// Drops the current document and opens path (created or truncated) for a new
-// one, indented by two blanks, without an XML declaration. Gives -1.
+// Drops the current document and opens path (created or replaced at the
+// end) for a new one, indented by two blanks, without an XML declaration.
+// Gives -1.
 int xmlOpenStream(const wchar_t* path);
 
 // Opens an element with this name (no prefix, no namespace). Gives -1.
@@ -48,12 +50,18 @@ void writeStrAttribute(const wchar_t* name, const wchar_t* value);
 // digits, "1e-08", "1.23457e+08"), whatever the user's locale.
 void writeDblAttribute(const wchar_t* name, double value);
 
-// Closes the innermost element with a separate end tag and flushes, so the
-// file holds every closed element. Gives -1.
+// Closes the innermost element with a separate end tag and hands it to the
+// output. Gives -1.
 int xmlFullEndElement();
 
-// Closes every open element, ends the document and flushes. Gives -1.
+// Closes every open element, ends the document and puts the file in its
+// place, whole and on disk ("Error writing the file, error is ..." when it
+// cannot: the old file is then kept); the document is closed either way.
+// Gives -1.
 int xmlEndDocument();
+
+// Drops the current document, if any; its file is not written.
+void xmlCloseStream();
 
 // A new array (free it with delete[]) of strlen(text) + 1 wide characters
 // holding the text converted from the program's narrow character set

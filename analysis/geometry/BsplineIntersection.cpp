@@ -329,23 +329,35 @@ void subdivide(const SplinePtr& A, const SplinePtr& B, PointList* L)
         QHTgSplitTol = 1e-8;
     if (A->deg() == B->deg() && A->deg() >= 2 && overlapTest(*A, *B, L))
         return;
-    std::vector<std::pair<SplinePtr, SplinePtr>> work;
-    work.emplace_back(A, B);
+    struct Pair {
+        SplinePtr x, y;
+        int depth;
+    };
+    std::vector<Pair> work;
+    work.push_back({A, B, 0});
     // The tolerances are absolute: curves many orders of magnitude larger
-    // than a section, touching along a stretch, would double their pairs
-    // at every level for dozens of levels. Ordinary curves need a few
-    // thousand pairs at most.
-    constexpr long kMaxPairs = 2000000;
+    // than a section, touching along a stretch, or a piece that never
+    // shrinks (a zero weight keeps its box as large as the curve) would
+    // double their pairs at every level for dozens of levels. Ordinary
+    // curves need a few thousand pairs at most and a few dozen levels (a
+    // knot range halves to the split tolerance in about 30); beyond these
+    // bounds the intersection is refused, in well under a second.
+    constexpr long kMaxPairs = 100000;
+    // One piece alone may be halved at a level (see below), so a curve a
+    // million times longer than the other takes about 20 levels more.
+    constexpr int kMaxDepth = 96;
     long pairs = 0;
     while (!work.empty()) {
         if (++pairs > kMaxPairs)
             throw "Curve intersection did not converge\n";
-        const auto [X, Y] = std::move(work.back());
+        const Pair pair = std::move(work.back());
         work.pop_back();
-        if (!boxesMeet(*X, *Y))
+        const Bspline& X = *pair.x;
+        const Bspline& Y = *pair.y;
+        if (!boxesMeet(X, Y))
             continue;
-        if (std::max(X->chordHeightTol(), Y->chordHeightTol()) < 1e-12) {
-            Chords ch(*X, *Y);
+        if (std::max(X.chordHeightTol(), Y.chordHeightTol()) < 1e-12) {
+            Chords ch(X, Y);
             appendChordIntersection(ch, L);
             continue;
         }
@@ -353,29 +365,48 @@ void subdivide(const SplinePtr& A, const SplinePtr& B, PointList* L)
         // both would multiply the small one's pieces inside the large one's
         // box at every level (a probe line far longer than a small fillet
         // ran past the pair limit), where this adds a few pairs per level.
-        const double sizeX = boxSize(*X), sizeY = boxSize(*Y);
-        std::vector<SplinePtr> xs = sizeY > 2.0 * sizeX ? std::vector<SplinePtr>{X} : halves(X);
-        std::vector<SplinePtr> ys = sizeX > 2.0 * sizeY ? std::vector<SplinePtr>{Y} : halves(Y);
-        if (xs.size() == 1 && ys.size() == 1) {
+        // Past the depth bound neither is halved and the pair is taken as
+        // it is.
+        const bool deeper = pair.depth < kMaxDepth;
+        const double sizeX = boxSize(X), sizeY = boxSize(Y);
+        std::vector<SplinePtr> xs =
+            !deeper || sizeY > 2.0 * sizeX ? std::vector<SplinePtr>{pair.x} : halves(pair.x);
+        std::vector<SplinePtr> ys =
+            !deeper || sizeX > 2.0 * sizeY ? std::vector<SplinePtr>{pair.y} : halves(pair.y);
+        if (deeper && xs.size() == 1 && ys.size() == 1) {
             // The larger one could not be halved: the smaller one may be.
-            xs = halves(X);
-            ys = halves(Y);
+            xs = halves(pair.x);
+            ys = halves(pair.y);
         }
         if (xs.size() == 1 && ys.size() == 1) {
-            appendUnsplittable(*X, *Y, L);
+            appendUnsplittable(X, Y, L);
             continue;
         }
         // Pushed last to first, so that (X1, Y1) comes off next.
         for (auto xi = xs.rbegin(); xi != xs.rend(); ++xi)
             for (auto yi = ys.rbegin(); yi != ys.rend(); ++yi)
-                work.emplace_back(*xi, *yi);
+                work.push_back({*xi, *yi, pair.depth + 1});
     }
+}
+
+// A rational curve whose end control point has no positive weight has no
+// end point (its end is 0/0): the piece holding that end never shrinks, so
+// subdivision would find its box meeting every other piece at every level.
+bool endsUndefined(const Bspline& s)
+{
+    const CArray<double>& w = s.weightArray();
+    return s.isRational() && w.GetSize() > 0 && !(w[0] > 0.0 && w[w.GetSize() - 1] > 0.0);
 }
 
 }  // namespace
 
+// Refuses ("Bad spline\n") a rational curve with an end weight that is not
+// positive, and gives up ("Curve intersection did not converge\n") once the
+// subdivision passes its bound of pairs.
 CList<Point<double>*>* Bspline::intersection(Bspline* other) const
 {
+    if (endsUndefined(*this) || endsUndefined(*other))
+        throw "Bad spline\n";
     if (isLinear() && other->isLinear()) {
         Point<double> a = startPoint();
         Point<double> b = endPoint();

@@ -118,6 +118,8 @@ CLog::CLog(CString name, int major, int minor, CStringA progName) {
 }
 
 CLog::~CLog() {
+  // The journal is on disk once its document closes.
+  if (m_stream) ::fsync(m_stream->m_hFile);
   m_stream.reset();
   releasePath(m_path);
 }
@@ -140,8 +142,8 @@ void CLog::open(const CString& name, int major, int minor, const CStringA& progN
 
   m_path = claimPath((folder / (wideProgName + L"_" + name).ToUtf8()).string(), &m_problem);
   if (m_path.empty()) return;
-  auto file = std::make_unique<std::ofstream>(m_path, std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!file->is_open()) {
+  auto file = std::make_unique<CFile>();
+  if (!file->Open(CString::FromUtf8(m_path), CFile::modeWrite)) {
     m_problem = m_path + ": cannot be opened for writing";
     std::filesystem::remove(m_path, error);
     return;
@@ -153,12 +155,13 @@ void CLog::open(const CString& name, int major, int minor, const CStringA& progN
 
 void CLog::writeLine(const CString& line) {
   if (!m_stream) return;
-  // A failed earlier write must not silence the rest of the journal.
-  m_stream->clear();
+  // A failed line is reported once; later lines are still tried.
   const std::string bytes = line.ToUtf8() + "\r\n";
-  m_stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  m_stream->flush();
-  if (!*m_stream && m_problem.empty()) m_problem = m_path + ": a line could not be written";
+  try {
+    m_stream->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  } catch (const CFileException& e) {
+    if (m_problem.empty()) m_problem = m_path + ": a line could not be written (" + e.ErrorText().ToUtf8() + ")";
+  }
 }
 
 void CLog::logIt() {

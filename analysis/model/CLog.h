@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/model/JournalNumber.h"
+#include "platform/core/CFile.h"
 #include "platform/core/CString.h"
 
 // text as a journal line writes it between quotes: every quote doubled, so
@@ -50,7 +51,7 @@ class CLog {
   // 1 while blocked, else 0.
   int isBlocked() const { return blocked; }
   // The open file, or null when the journal is closed.
-  std::ofstream* stream() const { return m_stream.get(); }
+  const CFile* stream() const { return m_stream.get(); }
   // The open file's path; empty when the journal is closed.
   const std::string& path() const { return m_path; }
   // Why the journal is not being written (it could not be created, or a
@@ -67,7 +68,7 @@ class CLog {
 
   int blocked = 0;
   CString blocker;
-  std::unique_ptr<std::ofstream> m_stream;
+  std::unique_ptr<CFile> m_stream;
   int olePopCount = 0;
   std::string m_path;  // the open file's path, held in the process's list of open journals
   std::string m_problem;

@@ -1,5 +1,6 @@
 // IGES entity import: the parameter record of one directory entry.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -249,6 +250,12 @@ void read126(CDirectoryEntry* entry, IgesEntity& e)
         return;
     if (!clampedKnots(knots, m)) {
         std::fprintf(stderr, "IGES entity 126: knots not clamped or decreasing; curve skipped\n");
+        return;
+    }
+    // A weight that is not positive leaves a point of the curve undefined
+    // (0/0 where it alone counts), and no measure of it converges.
+    if (!std::all_of(weights.begin(), weights.end(), [](double w) { return w > 0.0; })) {
+        std::fprintf(stderr, "IGES entity 126: weights not all positive; curve skipped\n");
         return;
     }
     if (knots.front() < 0.0) {

@@ -15,6 +15,7 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/geometry/Matrix.h"
 #include "analysis/model/Units.h"
+#include "platform/core/CFile.h"
 #include "drevoline/iges/IgesImport.h"
 #include "drevoline/iges/IgesReader.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -193,14 +194,43 @@ void buildShapes()
 
 }  // namespace
 
+namespace {
+
+// The largest IGES file read: drawings of sections hold kilobytes to a few
+// megabytes.
+constexpr ULONGLONG kMaxIgesBytes = 256ull << 20;
+
+// The IGES file opened for reading; null, with the reason, when it cannot
+// be, is no regular file (a FIFO or device is never waited on) or is larger
+// than kMaxIgesBytes.
+FILE* openIgesFile(const CString& fileName, std::string& reason)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(fileName, CFile::modeRead, &error)) {
+        reason = std::strerror(static_cast<int>(error.m_lOsError));
+        return nullptr;
+    }
+    if (file.GetLength() > kMaxIgesBytes) {
+        reason = "larger than 256 MiB";
+        return nullptr;
+    }
+    FILE* stream = ::fdopen(file.m_hFile, "r");
+    if (stream != nullptr)
+        file.m_hFile = CFile::hFileNull;  // the stream owns the descriptor now
+    return stream;
+}
+
+}  // namespace
+
 void CXSectionAnalysis::readIGES(CString& fileName, bool intoCurrent)
 {
     importedShapes.clear();
-    FILE* file = std::fopen(fileName.ToUtf8().c_str(), "r");
+    std::string reason;
+    FILE* file = openIgesFile(fileName, reason);
     if (!file) {
         // Which file, and why: the wide text alone names neither.
-        const int reason = errno;
-        throw std::runtime_error("Can't open IGES file \"" + fileName.ToUtf8() + "\": " + std::strerror(reason) + ".");
+        throw std::runtime_error("Can't open IGES file \"" + fileName.ToUtf8() + "\": " + reason + ".");
     }
     ImportScope scope{file};
     freeDirectoryEntries();  // nothing of an earlier reading may be taken for this file's

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
@@ -18,6 +21,8 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "platform/core/CSafeFile.h"
+#include "platform/core/Exceptions.h"
 
 IgesWriterState gIgesWriter;
 
@@ -186,12 +191,19 @@ int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, 
 {
     CNumericLocale numbers;
     W.nextParameterLine = 1;
-    const std::string file = path.ToUtf8();
-    W.output = std::fopen(file.c_str(), "w");
-    if (!W.output) {
-        std::fprintf(stderr, "%s,%d,WrtIGES:Cant open %s.\n", "iges", 336, file.c_str());
+    // The file is made in memory and written whole beside the target, which
+    // it replaces only once every byte is on disk.
+    CSafeFile target;
+    CFileException refused;
+    if (!target.Open(path, CFile::modeWrite, &refused)) {
+        std::fprintf(stderr, "%s,%d,WrtIGES:Cant open %s.\n", "iges", 336, path.ToUtf8().c_str());
         return 4002;
     }
+    char* text = nullptr;
+    std::size_t length = 0;
+    W.output = open_memstream(&text, &length);
+    if (!W.output)
+        throw std::bad_alloc();
     W.level = level;
     W.color = color;
     int result = 0;
@@ -199,11 +211,19 @@ int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, 
         OpenIgesScratchFile();
         result = writeFile(model, version, Point<double>(ox, oy, oz), Point<double>(nx, ny, nz),
                            Point<double>(ax, ay, az));
+        if (std::ferror(W.scratch) || std::ferror(W.output))
+            throw L"Unable to write the IGES data";
     } catch (...) {
         closeFiles();
+        std::free(text);
         throw;
     }
     closeFiles();
+    const std::unique_ptr<char, decltype(&std::free)> bytes(text, &std::free);
+    if (result == 0) {
+        target.Write(bytes.get(), static_cast<UINT>(length));
+        target.Close();
+    }
     return result;
 }
 

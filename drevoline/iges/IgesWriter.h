@@ -50,7 +50,9 @@ extern IgesWriterState gIgesWriter;
 // cannot be opened (with "%s,%d,WrtIGES:Cant open %s.\n" on stderr); 4003
 // when origin, normal point and axis point make no orthonormal frame; -1
 // for a null model. Records the frame on the current sub-section. Throws a
-// wide text when the scratch file cannot be made or rewound.
+// wide text when the scratch file cannot be made or rewound, and
+// CFileException when the file cannot be written whole (the file that was
+// there, if any, is left as it was).
 int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, double ox, double oy,
             double oz, double nx, double ny, double nz, double ax, double ay, double az, int level,
             int color);

@@ -2,9 +2,13 @@
 // condition combo and the bulk-data file.
 #include "drevoline/mesh/CFEModelAnalysis.h"
 
+#include "platform/core/CSafeFile.h"
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <locale>
 #include <stdexcept>
 
@@ -314,9 +318,7 @@ void CFEModelAnalysis::buildLdCdnCombo(CComboBox* combo) const
 void CFEModelAnalysis::writeBDF(CString& path) const
 {
     const std::string file = utf8_encode(std::wstring(path.GetString()));
-    std::ofstream out(file, std::ios::out | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error("Can't open the bulk data file " + file);
+    std::ostringstream out;
     // Numbers in files never follow the user's locale.
     out.imbue(std::locale::classic());
     out << "BULK DATA\n";
@@ -330,8 +332,11 @@ void CFEModelAnalysis::writeBDF(CString& path) const
         out << "\n";
     }
     out << "END DATA";
-    out.flush();
-    out.close();
-    if (out.fail())
-        throw std::runtime_error("Can't write the bulk data file " + file);
+    // Written whole beside the file and put in its place, or not at all.
+    const std::string text = out.str();
+    try {
+        WriteWholeFile(path.GetString(), text.data(), text.size());
+    } catch (const CFileException& e) {
+        throw std::runtime_error("Can't write the bulk data file " + file + ": " + e.ErrorText().ToUtf8());
+    }
 }

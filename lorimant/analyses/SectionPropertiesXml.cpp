@@ -155,6 +155,10 @@ void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, 
                                bool withPlastic)
 {
     xmlOpenStream(path.GetString());
+    // A failure on the way drops the document: no file, the old one kept.
+    struct Dropped {
+        ~Dropped() { xmlCloseStream(); }
+    } dropped;
     const EUnitSystem units = OutputUnitSystem();
     xmlStartElement(L"SectionPropertiesExport");
     writeStrAttribute(L"SectionName", sectionName.GetString());

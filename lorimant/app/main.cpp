@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,16 @@
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The largest macro file run: journals of long sessions hold megabytes.
+constexpr std::size_t kMaxMacroBytes = 256u << 20;
 
 // What the command line asks for.
 struct StartUp {
@@ -152,11 +157,15 @@ int headlessMessageBox(const CString& text, const CString& caption, UINT type)
 int runHeadless(const StartUp& s)
 {
     Hooks::setMessageBox(headlessMessageBox);
-    std::ifstream file;
+    // A macro is read whole from a regular file of bounded size: a FIFO or
+    // device given as FILE is refused at once instead of waited on.
+    std::istringstream file;
     if (s.macro) {
-        file.open(*s.macro, std::ios::binary);
-        if (!file) {
-            std::cerr << "Lorimant: cannot open the macro " << *s.macro << "\n";
+        try {
+            const std::vector<char> bytes = ReadWholeFile(CString::FromUtf8(*s.macro), kMaxMacroBytes);
+            file.str(std::string(bytes.begin(), bytes.end()));
+        } catch (const CFileException& e) {
+            std::cerr << "Lorimant: cannot open the macro " << *s.macro << ": " << e.ErrorText().ToUtf8() << "\n";
             return 1;
         }
     }

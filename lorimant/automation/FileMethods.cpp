@@ -11,6 +11,7 @@
 #include "lorimant/automation/WrittenFiles.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "platform/core/CFile.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ void FileOpen(CXSectionAnalysisDoc& doc, const CString& fileName)
             model->initialize();
         // The document's open empties the model before it reads: a file
         // that cannot even be opened must not cost the user the section.
-        if (!std::ifstream(fileName.ToUtf8(), std::ios::binary).is_open()) {
+        CFile probe;  // refuses a FIFO or device at once, never waits on one
+        if (!probe.Open(fileName, CFile::modeRead)) {
             CString text;
             text.Format(L"Unable to open the file \"%s\".", static_cast<const wchar_t*>(fileName));
             AfxThrowOleDispatchException(1, text);

@@ -13,6 +13,7 @@
 #include "lorimant/automation/MaterialAssignment.h"
 #include "lorimant/automation/MaterialDatabaseReuse.h"
 #include "lorimant/automation/WrittenFiles.h"
+#include "platform/core/Exceptions.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
 namespace ILorimant {
@@ -130,23 +131,20 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const std::wstring file = databaseFile(model, path);
+        // A file already there is never replaced (a replay may use it again,
+        // see useExistingDatabase); a database is made whole (its tables
+        // included) or leaves nothing behind.
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::path(file), error) || error)
+        if (std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(file), error)) || error)
             return useExistingDatabase(model, path, CString(file.c_str()));
-        CSQLDatabase db(file);
         try {
-            db.createDatabase(file);
+            CSQLDatabase::CreateDatabaseFile(file, [](CSQLDatabase& db) {
+                db.createMetalTable();
+                db.createControlsTable();
+            });
+        } catch (const CFileException& e) {
+            AfxThrowOleDispatchException(1001, L"Unable to construct the database: " + e.ErrorText());
         } catch (...) {
-            AfxThrowOleDispatchException(1001, L"Unable to construct the database");
-        }
-        try {
-            db.createMetalTable();
-            db.createControlsTable();
-        } catch (...) {
-            // Half a database would pass for a material database later.
-            db.close();
-            std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(file), ignored);
             AfxThrowOleDispatchException(1001, L"Unable to construct the database");
         }
         model.materialDatabasePath = path;

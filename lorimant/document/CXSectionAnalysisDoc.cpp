@@ -21,6 +21,7 @@
 #include "lorimant/document/LorimantVersion.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
@@ -146,16 +147,12 @@ class GlobalsGuard {
 
 // True for an existing file that may not be written: one this process
 // cannot write, or one without any write permission (marked read-only).
-bool readOnly(const std::filesystem::path& file) {
-  struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) return false;
-  return ::access(file.c_str(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
+// The largest document opened: far above a section with a mesh of 64,000
+// vertices (about 20 MB), far below what would exhaust memory.
+constexpr ULONGLONG kMaxDocumentBytes = 1ull << 30;
 
-// Removes what a failed save wrote and shows why; always false.
-bool saveFailed(const std::filesystem::path& temporary, const CString& reason) {
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
+// Shows why a save failed; always false.
+bool saveFailed(const CString& reason) {
   AfxMessageBox(reason, L"FILE IO ERROR", MB_ICONEXCLAMATION);
   return false;
 }
@@ -243,6 +240,7 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
   try {
     DeleteContents();
     CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+    if (file.GetLength() > kMaxDocumentBytes) AfxThrowFileException(CFileException::fileTooLarge, EFBIG, path);
     CArchive ar(&file, CArchive::load);
     // Relative database paths name files beside the document, wherever it
     // is opened from.
@@ -289,27 +287,23 @@ void CXSectionAnalysisDoc::reportMissingDatabase() const {
 }
 
 bool CXSectionAnalysisDoc::OnSaveDocument(const CString& path) {
-  // Written beside the target and renamed over it once complete, so a
+  // Written beside the target and put in its place once complete, so a
   // failed save never leaves a half-written file where the section was.
-  const std::filesystem::path target(path.ToUtf8());
-  const std::filesystem::path temporary(path.ToUtf8() + ".saving");
   try {
-    // Renaming would replace a read-only file that writing must not touch.
-    if (readOnly(target)) AfxThrowFileException(CFileException::accessDenied, EACCES, path);
-    CFile file(CString::FromUtf8(temporary.string()), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    CSafeFile file(path);
     CArchive ar(&file, CArchive::store);
     Serialize(ar);
     ar.Close();
     file.Close();
-    // The replaced file's permissions carry over to the new one.
-    std::error_code missing;
-    const auto kept = std::filesystem::status(target, missing).permissions();
-    if (!missing && std::filesystem::exists(target)) std::filesystem::permissions(temporary, kept);
-    std::filesystem::rename(temporary, target);
   } catch (const CException& e) {
-    return saveFailed(temporary, e.ErrorText());
+    return saveFailed(e.ErrorText());
   } catch (const std::exception& e) {
-    return saveFailed(temporary, CString(e.what()));
+    return saveFailed(CString(e.what()));
+  } catch (const char* text) {
+    // The kernel's own refusals of a record it cannot write.
+    return saveFailed(CString(text).Trim());
+  } catch (const wchar_t* text) {
+    return saveFailed(CString(text));
   }
   SetModifiedFlag(false);
   if (m_activeView) m_activeView->refresh();

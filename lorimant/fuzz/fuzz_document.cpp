@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ constexpr int kMeshNodes = 10;
 struct Scratch {
     fs::path root;
     fs::path file;
+    fs::path saved;
+    fs::path link;
 };
 
 const Scratch& scratch()
@@ -68,7 +72,8 @@ const Scratch& scratch()
         char pattern[] = "/tmp/lorimant_fuzz_document_XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr) std::abort();
-        return Scratch{fs::path(made), fs::path(made) / "input.qhscn"};
+        const fs::path root(made);
+        return Scratch{root, root / "input.qhscn", root / "saved.qhscn", root / "link.qhscn"};
     }();
     return s;
 }
@@ -223,13 +228,47 @@ void use(CXSectionAnalysisDoc& doc, std::size_t size)
 }
 
 // The bytes of the document as saving writes them.
-std::vector<BYTE> save(CXSectionAnalysisDoc& doc)
+std::vector<BYTE> serialised(CXSectionAnalysisDoc& doc)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     doc.Serialize(ar);
     ar.Close();
     return file.GetBytes();
+}
+
+[[noreturn]] void lost(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// Saves the document to a real file as the program saves it, through a
+// link when asked; the bytes saved, or nothing when the save was refused
+// (and reported to the user). A save that reports success must have
+// written the document whole, in the link's target, leaving no temporary.
+std::optional<std::vector<BYTE>> save(CXSectionAnalysisDoc& doc, bool throughLink)
+{
+    const Scratch& s = scratch();
+    std::error_code ignored;
+    fs::remove(s.saved, ignored);
+    fs::remove(s.link, ignored);
+    if (throughLink) fs::create_symlink(s.saved.filename(), s.link, ignored);
+    const bool saved = doc.OnSaveDocument(CString::FromUtf8((throughLink ? s.link : s.saved).string()));
+    for (const auto& entry : fs::directory_iterator(s.root))
+        if (entry.path().filename().string().find(".saving.") != std::string::npos) lost("a save left its temporary");
+    if (!saved) return std::nullopt;
+    if (throughLink && !fs::is_symlink(s.link)) lost("the save replaced the link");
+    std::ifstream in(s.saved, std::ios::binary);
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<BYTE> expected;
+    try {
+        expected = serialised(doc);
+    } catch (...) {
+        lost("a saved document no longer serialises");
+    }
+    if (bytes != expected) lost("the saved file does not hold the document");
+    return bytes;
 }
 
 // The tree of the model as text: one line per sub-section with its parent,
@@ -304,16 +343,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc.OnOpenDocument(CString::FromUtf8(path.string()))) {
         doc.MakeCurrent();
         use(doc, size);
-        std::vector<BYTE> bytes;
-        bool saved = true;
-        try {
-            bytes = save(doc);
-        } catch (...) {
-            saved = false;  // refused and reported to the user; nothing written
-        }
-        if (saved && doc.model() != nullptr) {
+        const std::optional<std::vector<BYTE>> bytes = save(doc, size % 2 == 1);
+        if (bytes && doc.model() != nullptr) {
             const std::vector<std::string> before = tree(*doc.model());
-            reopen(bytes, before);
+            reopen(*bytes, before);
             doc.MakeCurrent();
         }
     }

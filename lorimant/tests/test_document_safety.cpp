@@ -28,6 +28,12 @@ class DocumentSafety : public AnalysisMethodsTest {
     EXPECT_EQ(gModel, before);
     EXPECT_NE(model()->findShape(CString(shape)), nullptr);
   }
+  // Whether a save left its temporary file beside its target.
+  bool temporaryLeft() const {
+    for (const auto& e : fs::directory_iterator(root_))
+      if (e.path().filename().string().find(".saving.") != std::string::npos) return true;
+    return false;
+  }
   fs::path savedMeshedSection() {
     openView();
     mesh(rectangle(L"plate", 0, 0, 4, 2));
@@ -129,7 +135,7 @@ TEST_F(DocumentSafety, SavingOverAReadOnlyFileChangesNothing) {
   EXPECT_FALSE(doc->OnSaveDocument(CString(path.c_str())));
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(readBytes(path), (std::vector<BYTE>{1, 2, 3}));
-  EXPECT_FALSE(fs::exists(root_ / "locked.qhscn.saving"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 // A save that fails while writing leaves the earlier file whole.
@@ -142,7 +148,7 @@ TEST_F(DocumentSafety, FailedSaveLeavesTheEarlierFileWhole) {
   model()->subSections.pop_back();
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(readBytes(path), earlier);
-  EXPECT_FALSE(fs::exists(path.string() + ".saving"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 TEST_F(DocumentSafety, SavingOverAFileKeepsItsPermissions) {
@@ -153,7 +159,7 @@ TEST_F(DocumentSafety, SavingOverAFileKeepsItsPermissions) {
   ASSERT_TRUE(doc->OnSaveDocument(CString(path.c_str())));
   EXPECT_EQ(fs::status(path).permissions(), mode);
   EXPECT_GT(fs::file_size(path), 3u);
-  EXPECT_FALSE(fs::exists(path.string() + ".saving"));
+  EXPECT_FALSE(temporaryLeft());
 }
 
 // Opening a file into a document with a history starts a new history.

@@ -2,6 +2,7 @@
 // values, the files written and the journal on standard output, everything
 // else on standard error; and the journal's own file, never shared.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
+#include "platform/tests/PrivateDevice.h"
 
 namespace test_headless_output {
 
@@ -47,11 +49,13 @@ class HeadlessOutput : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs the program on macro (written to folder/work/m.bas) in folder/work,
-    // or in where, with HOME at folder/home.
-    ProgramRun run(const std::string& macro, const std::string& arguments = "--run m.bas", fs::path where = {}) {
+    // or in where, with HOME at folder/home. environment: further
+    // NAME='value' settings of the run.
+    ProgramRun run(const std::string& macro, const std::string& arguments = "--run m.bas",
+                   const std::string& environment = "", fs::path where = {}) {
         std::ofstream(folder / "work" / "m.bas", std::ios::binary) << macro;
         if (where.empty()) where = folder / "work";
-        const std::string command = "cd '" + where.string() + "' && env -u DISPLAY HOME='" +
+        const std::string command = "cd '" + where.string() + "' && env -u DISPLAY " + environment + "HOME='" +
                                     (folder / "home").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
                                     LORIMANT_PROGRAM + "' " + arguments + " > ../out 2> ../err";
         const int raw = std::system(command.c_str());
@@ -219,7 +223,7 @@ TEST_F(HeadlessOutput, ADocumentOpensFromAnotherFolder) {
     const std::string open = "xscn.FileOpen \"" + work + "/section.qhscn\"\n";
     ProgramRun r = run(open + "Set m = xscn.FetchMaterial(\"steel\")\ne = m.GetValue(QHT_E)\n"
                               "xscn.FileSave \"copy.qhscn\"\n",
-                       "--run ../work/m.bas", folder / "elsewhere");
+                       "--run ../work/m.bas", "", folder / "elsewhere");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\ne = 29000\n"), std::string::npos) << r.out;
     // Stored as it was given: the copy names the same relative file (texts
@@ -242,6 +246,35 @@ TEST_F(HeadlessOutput, ADocumentOpensFromAnotherFolder) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("FILE IO ERROR"), std::string::npos) << r.err;
+}
+
+// A write that fails is reported and fails the run, never listed as
+// written; the device and the FIFO it was aimed at stay as they were, and a
+// settings file that is a FIFO or a device neither hangs nor slows the start.
+TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
+    fs::create_directories(folder / "config" / "lorimant");
+    ASSERT_EQ(::mkfifo((folder / "config" / "lorimant" / "settings.ini").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "work" / "pipe.igs").c_str(), 0600), 0);
+    // A private null device, so that a faulty save could never replace the system's.
+    const bool device = makePrivateDevice(folder / "work" / "null", Device::null);
+    if (device) fs::create_symlink("null", folder / "work" / "null.qhscn");
+    const std::string shape = "xscn.AddRectangle \"root\",\"R\",2,1,0,0,0,1,0,1\n";
+    const std::string config = "XDG_CONFIG_HOME='" + (folder / "config").string() + "' ";
+    for (const char* statement : {"xscn.WriteIGES \"pipe.igs\"\n", "xscn.FileSave \"null.qhscn\"\n"}) {
+        if (!device && std::string(statement).find("null") != std::string::npos) continue;
+        const ProgramRun r = run(shape + statement, "--run m.bas", config);
+        EXPECT_EQ(r.status, 1) << statement << r.err;
+        EXPECT_EQ(r.out.find("Wrote "), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(":2: "), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(fs::status(folder / "work" / "pipe.igs").type(), fs::file_type::fifo);
+    if (device) EXPECT_EQ(fs::symlink_status(folder / "work" / "null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::status(folder / "config" / "lorimant" / "settings.ini").type(), fs::file_type::fifo);
+    // A macro that is a FIFO is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo((folder / "work" / "macro.fifo").c_str(), 0600), 0);
+    const ProgramRun fifo = run("", "--run macro.fifo");
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_NE(fifo.err.find("cannot open the macro macro.fifo: This is not a regular file"), std::string::npos) << fifo.err;
 }
 
 // A second process that takes the same journal name (two runs started in

@@ -25,6 +25,7 @@
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/view/SectionExchange.h"
 #include "platform/sqldb/CSQLDatabase.h"
+#include "platform/tests/FailingWrites.h"
 #include "test_journal_support.h"
 
 namespace test_view_exchange {
@@ -341,20 +342,19 @@ TEST_F(IgesExchange, AFailedExportLeavesTheOldFileWhole) {
   const std::string old = "the old file\r\nkept byte for byte\r\n";
   std::ofstream(target, std::ios::binary) << old;
   ask.file = wide(target);
-  // A writer that stops half way, as a full disk stops it.
-  SetIgesFileWriter([](CXSectionAnalysis&, CString& path, CStringA&) {
-    std::ofstream(path.ToUtf8()) << "S      1\n";
-    throw L"No space left on device";
-  });
+  // The disk fills up at the first write.
+  std::optional<FailingWrites> full(std::in_place, 1);
   ask.answers = {IDYES};
   ASSERT_TRUE(run(EC::ExportIges));
+  full.reset();
   ASSERT_EQ(ask.messages.size(), 2u);
   CString question;
   question.Format(L"%s already exists.\n\nDo you want to overwrite it?", wide(target).GetString());
   EXPECT_EQ(ask.messages[0], question);
   EXPECT_EQ(ask.captions[0], CString(L"Database Creation"));
   EXPECT_EQ(ask.types[0] & MB_TYPEMASK, MB_YESNO);
-  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"No space left on device"), CString(L"IGES Error")));
+  EXPECT_EQ(lastMessage(),
+            std::make_pair(L"The disk is full while writing " + wide(target) + L".", CString(L"IGES Error")));
   EXPECT_EQ(readAll(target), old);
   EXPECT_TRUE(journalled("xscn.WriteIGES").empty());
   // Nothing of the failed write is left beside it.
@@ -362,12 +362,6 @@ TEST_F(IgesExchange, AFailedExportLeavesTheOldFileWhole) {
   for (const auto& e : fs::directory_iterator(root_)) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1u);
 
-  // A writer that leaves an empty file fails too.
-  SetIgesFileWriter([](CXSectionAnalysis&, CString& path, CStringA&) { std::ofstream(path.ToUtf8()); });
-  ask.answers = {IDYES};
-  ASSERT_TRUE(run(EC::ExportIges));
-  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to write ") + wide(target), CString(L"IGES Error")));
-  EXPECT_EQ(readAll(target), old);
   // No keeps it without writing.
   SetIgesFileWriter(nullptr);
   ask.answers = {IDNO};
@@ -550,14 +544,13 @@ TEST_F(MaterialDatabase, AnExistingDatabaseIsReplacedOnlyAfterYes) {
   EXPECT_EQ(journalled("xscn.CreateDatabase").size(), 1u);
 }
 
-TEST_F(MaterialDatabase, AFolderInItsPlaceCannotBeDeleted) {
+TEST_F(MaterialDatabase, AFolderInItsPlaceIsNotReplaced) {
   fs::create_directories(file);
   std::ofstream(file / "inside.txt") << "x";
   ask.answers = {IDYES};
   ASSERT_TRUE(run(EC::CreateDatabase));
-  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to delete database, check to see if it is in use"),
-                                          CString(L"DatabaseCreation")));
-  EXPECT_EQ(ask.types.back() & MB_ICONMASK, MB_ICONEXCLAMATION);
+  EXPECT_EQ(lastMessage(), std::make_pair(L"This is not a regular file: " + wide(file) + L".", CString()));
+  EXPECT_EQ(ask.types.back() & MB_ICONMASK, MB_ICONSTOP);
   EXPECT_TRUE(fs::exists(file / "inside.txt"));
   EXPECT_TRUE(journalled("xscn.CreateDatabase").empty());
 }

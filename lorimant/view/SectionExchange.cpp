@@ -105,16 +105,6 @@ IgesFileWriter& igesWriter() {
   return writer;
 }
 
-// A name beside target that no file has yet.
-fs::path freshNameBeside(const fs::path& target) {
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
-  for (unsigned n = 0;; ++n) {
-    fs::path candidate = target.parent_path() / (stem + std::to_string(n) + ".tmp");
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
-  }
-}
-
 }  // namespace
 
 const std::array<PolygonPropertyLine, 19>& PolygonPropertyLines() { return kPropertyLines; }
@@ -169,22 +159,3 @@ const IgesFileWriter& CurrentIgesFileWriter() {
 
 void SetIgesFileWriter(IgesFileWriter writer) { igesWriter() = std::move(writer); }
 
-bool ReplaceFileWith(const fs::path& target, const std::function<void(const fs::path& fresh)>& write) {
-  const fs::path fresh = freshNameBeside(target);
-  std::error_code error;
-  try {
-    write(fresh);
-  } catch (...) {
-    fs::remove(fresh, error);
-    throw;
-  }
-  const std::uintmax_t size = fs::file_size(fresh, error);
-  if (error || size == 0) {
-    fs::remove(fresh, error);
-    throw std::runtime_error("Unable to write " + target.string());
-  }
-  fs::rename(fresh, target, error);
-  if (!error) return true;
-  fs::remove(fresh, error);
-  return false;
-}

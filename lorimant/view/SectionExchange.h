@@ -63,11 +63,3 @@ const IgesFileWriter& CurrentIgesFileWriter();
 // Replaces the writer (tests inject failures); null restores writeIGES.
 void SetIgesFileWriter(IgesFileWriter writer);
 
-// Writes target through write, which is given a new file beside target to
-// fill, and moves that file over target once it is filled; the old target
-// stays as it was until then. A failure of write (thrown) or a file it
-// left empty or missing removes the new file: what write threw passes on,
-// an empty file throws std::runtime_error "Unable to write <target>".
-// False, the new file removed and target untouched, when the move fails.
-bool ReplaceFileWith(const std::filesystem::path& target,
-                     const std::function<void(const std::filesystem::path& fresh)>& write);

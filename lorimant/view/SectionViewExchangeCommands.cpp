@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionExchange.h"
+#include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
@@ -72,24 +74,16 @@ CString pathLine(const wchar_t* method, const CString& path) {
 }
 
 // Creates the material database file with its tables, the controls of its
-// maker and the default metals; a failure removes the file it made.
+// maker and the default metals, whole or not at all: the file that was at
+// path stays until the new one is complete.
 void makeMaterialDatabase(const CString& path, std::array<MaterialRecord, 2>& metals) {
-  CSQLDatabase db(path.ToStdWString());
-  db.createDatabase(path.ToStdWString());
-  try {
+  CSQLDatabase::CreateDatabaseFile(path.ToStdWString(), [&](CSQLDatabase& db) {
     db.createMetalTable();
     db.createControlsTable();
     db.UpdateControls(L"USCSin", GetLoginName().ToStdWString(), false);
     for (MaterialRecord& metal : metals)
       if (!metal.write(db, false)) throw sql_exception("Unable to add " + metal.metal.name.ToUtf8());
-    db.close();
-  } catch (...) {
-    // Half a database would pass for a material database later.
-    db.close();
-    std::error_code ignored;
-    fs::remove(filePath(path), ignored);
-    throw;
-  }
+  });
 }
 
 }  // namespace
@@ -117,11 +111,14 @@ void CThickSectionView::OnExportPolygon() {
     FileQuestion question = fileQuestion(L"txt", {{L"Text Files (*.txt)", L"*.txt"}, kAllFiles});
     question.overwritePrompt = true;
     if (!ask->saveFile(question, path)) return;
-    std::ofstream out(filePath(path));
-    if (out) {
-      WritePolygonExport(out, *sub);
-      out.close();
-      written = !out.fail();
+    std::ostringstream out;
+    WritePolygonExport(out, *sub);
+    const std::string text = out.str();
+    try {
+      WriteWholeFile(path, text.data(), text.size());
+      written = true;
+    } catch (const CFileException&) {
+      written = false;  // reported below, the old file kept
     }
   } catch (...) {
     showMessage(failureText(), kPolygonCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -171,16 +168,10 @@ void CThickSectionView::OnExportIges() {
     if (showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   try {
-    // The old file stays whole until the new one is written.
-    const bool placed = ReplaceFileWith(target, [&](const fs::path& fresh) {
-      CString file = CString::FromUtf8(fresh.string());
-      CStringA version(kLorimantProductVersion);
-      CurrentIgesFileWriter()(*m, file, version);
-    });
-    if (!placed) {
-      showMessage(L"Unable to delete file, check to see if it is in use", L"IGES Write", MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
+    // The writer keeps the old file whole until the new one is on disk.
+    CString file = path;
+    CStringA version(kLorimantProductVersion);
+    CurrentIgesFileWriter()(*m, file, version);
   } catch (...) {
     showMessage(failureText(), kIgesErrorCaption, MB_OK | MB_ICONINFORMATION);
     return;
@@ -230,11 +221,6 @@ void CThickSectionView::OnCreateDatabase() {
     text.Format(L"Quenholt.sqldb already exists at %s\n\nDo you want to overwrite it?",
                 static_cast<const wchar_t*>(folder));
     if (showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    if (!fs::remove(file, error) || error) {
-      showMessage(L"Unable to delete database, check to see if it is in use", L"DatabaseCreation",
-                  MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
   }
   std::array<MaterialRecord, 2> metals = DefaultMetals();
   try {

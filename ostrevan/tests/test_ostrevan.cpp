@@ -110,8 +110,11 @@ TEST_F(OstrevanTest, NumbersAreWrittenAsPrintfGeneralFormatInEveryLocale)
     EXPECT_EQ(bytes("de.xml"), expected);
 }
 
-TEST_F(OstrevanTest, SecondOpenLeavesTheFirstFileWithTheElementsClosedSoFar)
+// An unfinished document leaves no file, not even beside its name, and
+// never replaces the file that was there.
+TEST_F(OstrevanTest, SecondOpenDropsTheUnfinishedFirstDocument)
 {
+    writeXmlTestFile(folder.file("first.xml"), "old");
     xmlOpenStream(path("first.xml").c_str());
     xmlStartElement(L"SectionPropertiesExport");
     writeStrAttribute(L"SectionName", L"S1");
@@ -119,16 +122,16 @@ TEST_F(OstrevanTest, SecondOpenLeavesTheFirstFileWithTheElementsClosedSoFar)
     writeDblAttribute(L"Value", 8.0);
     xmlFullEndElement();
     xmlStartElement(L"CGx");
-    writeDblAttribute(L"Value", 1.0);
 
     EXPECT_EQ(xmlOpenStream(path("second.xml").c_str()), -1);
-    EXPECT_EQ(bytes("first.xml"),
-              "<SectionPropertiesExport SectionName=\"S1\">\n"
-              "  <Area Value=\"8\"></Area>\n");
+    EXPECT_EQ(bytes("first.xml"), "old");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("second.xml")));
 
     EXPECT_EQ(xmlStartElement(L"Empty"), -1);
     EXPECT_EQ(xmlEndDocument(), -1);
     EXPECT_EQ(bytes("second.xml"), "<Empty></Empty>\n");
+    const auto files = folder.file("");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(OstrevanTest, ExportReadsBackAndPassesXmllint)
@@ -278,4 +281,20 @@ TEST_F(OstrevanTest, IsotropicsAreWrittenAsAnOfficeDataDocument)
     EXPECT_EQ(xmlWriteIsotropics(nullptr, path("none.xml").c_str()), 0);
     EXPECT_NE(bytes("none.xml").find("<dataroot></dataroot>\n"), std::string::npos);
     EXPECT_TRUE(xmllintAccepts(folder.file("none.xml")));
+}
+
+// An export that fails half way (a name XML cannot hold) leaves no file,
+// and the file it was to replace stays.
+TEST_F(OstrevanTest, AnExportThatFailsHalfWayLeavesTheOldFile)
+{
+    writeXmlTestFile(folder.file("iso.xml"), "old");
+    CXmlIsotropic good;
+    good.name = L"2024-T3";
+    CXmlIsotropic bad;
+    bad.name = L"S\x01";
+    std::vector<CXmlIsotropic*> materials = {&good, &bad};
+    EXPECT_EQ(thrownText([&] { xmlWriteIsotropics(&materials, path("iso.xml").c_str()); }),
+              "W:Error, Method: WriteAttributeString, error is c00cee2b");
+    EXPECT_EQ(bytes("iso.xml"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), std::filesystem::directory_iterator()), 1);
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -20,7 +21,63 @@ namespace {
     AfxThrowFileException(CFileException::ErrnoToCause(error), error, path);
 }
 
+CFile::WriteFunction& writeFunction()
+{
+    static CFile::WriteFunction write;
+    return write;
+}
+
+// Opens without waiting (a FIFO with no writer would block the open for
+// ever) and keeps the descriptor only when it names a regular file.
+int openRegular(const std::string& name, int flags, int& error)
+{
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), flags | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A FIFO without a reader refuses a write-only open that would wait.
+        error = errno == ENXIO ? ENODEV : errno;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
+
+CFile::WriteFunction CFile::SetWriteFunction(WriteFunction write)
+{
+    return std::exchange(writeFunction(), std::move(write));
+}
+
+bool CFile::WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const char*>(data);
+    const WriteFunction& write = writeFunction();
+    while (size > 0) {
+        const long n = write ? write(fd, p, size) : static_cast<long>(::write(fd, p, size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 
 CFile::CFile() = default;
 
@@ -60,14 +117,11 @@ BOOL CFile::Open(const wchar_t* path, UINT openFlags, CFileException* error)
             flags |= O_TRUNC;
     }
     const std::string name = wideToUtf8(path);
-    int fd = -1;
-    do {
-        fd = ::open(name.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    int e = 0;
+    const int fd = openRegular(name, flags, e);
     if (fd < 0) {
-        const int e = errno;
         if (error != nullptr)
-            *error = CFileException(CFileException::ErrnoToCause(e), e, path);
+            *error = CFileException(e == ENODEV ? CFileException::notRegularFile : CFileException::ErrnoToCause(e), e, path);
         return FALSE;
     }
     m_hFile = fd;
@@ -99,17 +153,8 @@ void CFile::Write(const void* buffer, UINT count)
 {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
-    const auto* p = static_cast<const char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(m_hFile, p + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(errno, m_strFileName);
-        }
-        done += static_cast<UINT>(n);
-    }
+    if (!WriteAll(m_hFile, buffer, count))
+        throwErrno(errno, m_strFileName);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from)

@@ -8,6 +8,7 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
 
     // Opens a file: modeRead/modeWrite/modeReadWrite, with modeCreate to
     // create or truncate (keeping contents with modeNoTruncate). Share and
-    // text/binary flags are accepted and ignored (files are binary).
-    // Returns FALSE and fills *error on failure.
+    // text/binary flags are accepted and ignored (files are binary). Only a
+    // regular file opens (a FIFO, device or folder is refused with
+    // notRegularFile, without waiting on it). Returns FALSE and fills *error
+    // on failure.
     virtual BOOL Open(const wchar_t* path, UINT openFlags, CFileException* error = nullptr);
     // Reads up to count bytes; returns the number read (0 at the end).
     virtual UINT Read(void* buffer, UINT count);
@@ -76,6 +79,16 @@ public:
 
     static constexpr int hFileNull = -1;
     int m_hFile = hFileNull;
+
+    // What every file write of the program goes through: writes up to size
+    // bytes to the descriptor and gives the count written, or -1 with errno
+    // set. Tests replace it to make a disk fill up at a chosen write.
+    using WriteFunction = std::function<long(int fd, const void* data, std::size_t size)>;
+    // Installs write (an empty function restores ::write); gives the previous one.
+    static WriteFunction SetWriteFunction(WriteFunction write);
+    // Writes all size bytes to fd through the write function; false with
+    // errno set on failure (a write that makes no progress is EIO).
+    static bool WriteAll(int fd, const void* data, std::size_t size);
 
 protected:
     CString m_strFileName;

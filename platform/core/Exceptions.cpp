@@ -92,6 +92,8 @@ CString CFileException::ErrorText() const
         L"A locking violation occurred while accessing",
         L"The disk is full while writing",
         L"The end of the file was reached unexpectedly in",
+        L"This is not a regular file:",
+        L"The file is too large to read:",
     };
     const int n = static_cast<int>(std::size(texts));
     CString text = texts[(m_cause >= 0 && m_cause < n) ? m_cause : genericException];

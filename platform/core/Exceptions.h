@@ -62,7 +62,9 @@ public:
         sharingViolation,
         lockViolation,
         diskFull,
-        endOfFile
+        endOfFile,
+        notRegularFile, // a folder, link loop, FIFO, socket or device where a file was wanted
+        fileTooLarge    // larger than its reader takes
     };
 
     // An exception with the cause, the system error number and the file name.

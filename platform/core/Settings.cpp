@@ -1,5 +1,8 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/CSafeFile.h"
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cerrno>
@@ -9,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -180,10 +185,21 @@ std::filesystem::path storePath()
     return std::filesystem::path(Settings::StoreFile().ToUtf8());
 }
 
-Store parse(const std::filesystem::path& path)
+// The largest store file read: settings are a few kilobytes.
+constexpr std::size_t kMaxStoreBytes = 16u << 20;
+
+// The store the file holds; none when it cannot be read (a FIFO or device
+// in its place, a file beyond kMaxStoreBytes), which is never waited on.
+std::optional<Store> parse(const std::filesystem::path& path)
 {
     Store store;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in;
+    try {
+        const std::vector<char> bytes = ReadWholeFile(CString::FromUtf8(path.string()), kMaxStoreBytes);
+        in.str(std::string(bytes.begin(), bytes.end()));
+    } catch (const CFileException&) {
+        return std::nullopt;
+    }
     std::string line;
     Values* current = nullptr;
     while (std::getline(in, line)) {
@@ -251,7 +267,10 @@ public:
         const auto path = storePath();
         const FileStamp stamp = path.empty() ? FileStamp{} : FileStamp::of(path);
         if (!valid_ || path != path_ || !(stamp == stamp_)) {
-            store_ = stamp.exists ? parse(path) : Store{};
+            std::optional<Store> read = stamp.exists ? parse(path) : Store{};
+            // A file that cannot be read is not overwritten either.
+            unreadable_ = !read.has_value();
+            store_ = read ? std::move(*read) : Store{};
             path_ = path;
             stamp_ = stamp;
             valid_ = true;
@@ -297,29 +316,21 @@ public:
 private:
     LONG write() const
     {
-        if (path_.empty())
+        if (path_.empty() || unreadable_)
             return ERROR_ACCESS_DENIED;
         std::error_code ec;
         std::filesystem::create_directories(path_.parent_path(), ec);
-        auto temp = path_;
-        temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
-        {
-            std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-            file << "; Lorimant settings\n";
-            for (const auto& [key, values] : store_) {
-                file << '[' << escape(key) << "]\n";
-                for (const auto& [name, value] : values)
-                    file << (name.empty() ? std::string("@") : escape(name)) << '=' << escape(value) << '\n';
-            }
-            file.flush();
-            if (!file) {
-                std::filesystem::remove(temp, ec);
-                return ERROR_WRITE_FAULT;
-            }
+        std::ostringstream file;
+        file << "; Lorimant settings\n";
+        for (const auto& [key, values] : store_) {
+            file << '[' << escape(key) << "]\n";
+            for (const auto& [name, value] : values)
+                file << (name.empty() ? std::string("@") : escape(name)) << '=' << escape(value) << '\n';
         }
-        std::filesystem::rename(temp, path_, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
+        const std::string text = file.str();
+        try {
+            WriteWholeFile(CString::FromUtf8(path_.string()), text.data(), text.size());
+        } catch (const CFileException&) {
             return ERROR_WRITE_FAULT;
         }
         return ERROR_SUCCESS;
@@ -327,6 +338,7 @@ private:
 
     std::mutex mutex_;
     bool valid_ = false;
+    bool unreadable_ = false;
     std::filesystem::path path_;
     FileStamp stamp_;
     Store store_;

@@ -73,6 +73,8 @@ BOOL CDatabase::OpenEx(const wchar_t* connect, DWORD options)
     Close();
     const CString file = DataSourceFile(DataSourceName(connect));
     const int flags = (options & openReadOnly) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (const std::string reason = sqldb::unopenableReason(sqldb::plainFileName(file.ToUtf8())); !reason.empty())
+        AfxThrowDBException(CString::FromUtf8(reason) + L": " + file);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(sqldb::plainFileName(file.ToUtf8()).c_str(), &db, flags, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {

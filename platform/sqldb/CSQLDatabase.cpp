@@ -1,5 +1,7 @@
 #include "platform/sqldb/CSQLDatabase.h"
 
+#include "platform/core/CSafeFile.h"
+
 #include "platform/core/CString.h"
 #include "platform/sqldb/SqliteSupport.h"
 
@@ -244,6 +246,9 @@ void CSQLDatabase::open(int flags)
 
 void CSQLDatabase::connect()
 {
+    const std::string file = sqldb::plainFileName(wideToUtf8(path_));
+    if (const std::string reason = sqldb::unopenableReason(file); !reason.empty())
+        throw sql_exception(reason + ": " + file);
     open(SQLITE_OPEN_READWRITE);
     // Opening is lazy: reading the schema proves that the file is a database.
     try {
@@ -277,6 +282,20 @@ void CSQLDatabase::createDatabase(const std::wstring& path)
     }
     path_ = path;
     open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void CSQLDatabase::CreateDatabaseFile(const std::wstring& path, const std::function<void(CSQLDatabase&)>& fill)
+{
+    CSafeFile file(path.c_str());
+    const std::wstring temporary = file.GetTemporaryPath().GetString();
+    {
+        CSQLDatabase db(temporary);
+        // The empty temporary is a new database to SQLite.
+        db.open(SQLITE_OPEN_READWRITE);
+        fill(db);
+        db.close();
+    }
+    file.Close();
 }
 
 void CSQLDatabase::createMetalTable()

@@ -3,6 +3,7 @@
 #include "platform/sqldb/sql_exception.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ public:
     CSQLDatabase& operator=(const CSQLDatabase&) = delete;
 
     // Opens the existing file read-write (read-only when the file is write
-    // protected); never creates one. Throws when the file is missing or is
-    // not an SQLite database.
+    // protected); never creates one. Throws when the file is missing, is no
+    // regular file (a FIFO or device is never waited on), is larger than
+    // sqldb::kMaxDatabaseBytes or is not an SQLite database.
     void connect();
     // Closes the connection, ending any name listing; harmless when closed.
     void close();
@@ -59,6 +61,12 @@ public:
     // Creates a new, empty database file at path and keeps it open; the
     // object is bound to path from then on. Throws when a file exists there.
     void createDatabase(const std::wstring& path);
+    // Makes the database file at path whole or not at all: a new database
+    // is made beside path, filled by fill, closed, flushed to disk and only
+    // then put in place of path (replacing a regular file there, following
+    // a link). A failure leaves path as it was and nothing beside it; it
+    // throws what fill threw, sql_exception or CFileException.
+    static void CreateDatabaseFile(const std::wstring& path, const std::function<void(CSQLDatabase&)>& fill);
     // Creates the metals table of a new database.
     void createMetalTable();
     // Creates the controls table of a new database.

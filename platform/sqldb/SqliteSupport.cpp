@@ -1,5 +1,7 @@
 #include "platform/sqldb/SqliteSupport.h"
 
+#include <sys/stat.h>
+
 #include "platform/core/CString.h"
 #include "platform/sqldb/sql_exception.h"
 
@@ -127,6 +129,18 @@ void Statement::bindInt(int index, long long value)
 std::string plainFileName(std::string file)
 {
     return file.rfind("file:", 0) == 0 ? "./" + file : file;
+}
+
+std::string unopenableReason(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        return "not a database file";
+    if (st.st_size > kMaxDatabaseBytes)
+        return "the database file is too large";
+    return {};
 }
 
 void execute(sqlite3* db, const char* sql)

@@ -50,6 +50,16 @@ private:
 // leading "./".
 std::string plainFileName(std::string file);
 
+// The largest database file opened (material and shape databases hold
+// kilobytes to a few megabytes).
+constexpr long long kMaxDatabaseBytes = 1ll << 30;
+
+// Why file must not be given to SQLite: "not a database file" for a FIFO,
+// device or folder (a FIFO would block its first read for ever), "the
+// database file is too large" beyond kMaxDatabaseBytes; empty when it may
+// (a missing file is left to SQLite's own refusal).
+std::string unopenableReason(const std::string& file);
+
 // Runs sql (one or more statements without results); throws sql_exception
 // with SQLite's message on failure.
 void execute(sqlite3* db, const char* sql);

@@ -2,12 +2,17 @@
 // every change reaches the file whole, a failed write loses nothing of the
 // file, and hand-written files with odd keys enumerate sensibly.
 #include "platform/core/Settings.h"
+#include "platform/tests/FailingWrites.h"
+#include "platform/tests/PrivateDevice.h"
 #include "platform/tests/TempConfigHome.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,12 @@ void writeStoreByHand(const std::string& text)
     const fs::path temp = storeFile().string() + ".other";
     std::ofstream(temp, std::ios::binary) << text;
     fs::rename(temp, storeFile());
+}
+
+std::string readStore()
+{
+    std::ifstream in(storeFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::wstring> subKeys(HKEY key)
@@ -78,18 +89,42 @@ TEST(CoreSettingsStore, FailedWriteKeepsTheFileAndTheAnswers)
 {
     TempConfigHome home;
     EXPECT_TRUE(Settings::WriteProfileString(L"Sec", L"a", L"1"));
-    // The sibling file used for writing cannot be created where a folder of
-    // its name stands.
-    const fs::path blocker = storeFile().string() + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    fs::create_directories(blocker / "x");
-    EXPECT_FALSE(Settings::WriteProfileString(L"Sec", L"a", L"2"));
-    EXPECT_TRUE(Settings::GetProfileString(L"Sec", L"a") == L"1");
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, L"Software\\New", &key), ERROR_WRITE_FAULT);
-    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"Software\\New", &key), ERROR_FILE_NOT_FOUND);
-    fs::remove_all(blocker);
+    const std::string before = readStore();
+    {
+        FailingWrites full(1);  // the disk is full
+        EXPECT_FALSE(Settings::WriteProfileString(L"Sec", L"a", L"2"));
+        EXPECT_TRUE(Settings::GetProfileString(L"Sec", L"a") == L"1");
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, L"Software\\New", &key), ERROR_WRITE_FAULT);
+        EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"Software\\New", &key), ERROR_FILE_NOT_FOUND);
+    }
+    EXPECT_EQ(readStore(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(storeFile().parent_path()), fs::directory_iterator()), 1);
     EXPECT_TRUE(Settings::WriteProfileString(L"Sec", L"a", L"3"));
     EXPECT_TRUE(Settings::GetProfileString(L"Sec", L"a") == L"3");
+}
+
+// A FIFO or a device in the store's place is neither waited on nor read
+// for ever, nor replaced: the program starts with no settings and keeps none.
+TEST(CoreSettingsStore, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced)
+{
+    for (const char* kind : {"fifo", "zero"}) {
+        TempConfigHome home;
+        fs::create_directories(storeFile().parent_path());
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(storeFile().c_str(), 0600), 0);
+        else if (!makePrivateDevice(home.dir() / "zero", Device::zero))
+            continue;  // the system's own device is never offered to a writer
+        else
+            fs::create_symlink(home.dir() / "zero", storeFile());
+        EXPECT_TRUE(Settings::GetProfileString(L"Sec", L"a", L"default") == L"default") << kind;
+        EXPECT_FALSE(Settings::WriteProfileString(L"Sec", L"a", L"1")) << kind;
+        EXPECT_EQ(std::distance(fs::directory_iterator(storeFile().parent_path()), fs::directory_iterator()), 1);
+        if (std::string(kind) == "fifo")
+            EXPECT_EQ(fs::status(storeFile()).type(), fs::file_type::fifo);
+        else
+            EXPECT_TRUE(fs::is_symlink(storeFile()));
+    }
 }
 
 // Sub-keys enumerate once each, in name order without regard to case, also

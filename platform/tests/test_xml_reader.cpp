@@ -239,6 +239,7 @@ TEST(XmlReader, ReadsBackWhatTheWriterWrote)
         writer.WriteAttribute(L"SectionName", name);
         writer.EndDocument();
         ASSERT_EQ(writer.Flush(), S_OK);
+        ASSERT_EQ(stream->Commit(), S_OK);
     }
     auto reader = openReader(folder.file("round.xml"));
     ASSERT_EQ(reader->Read(nullptr), S_OK);

@@ -13,9 +13,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.ok()); }
 
     // A writer on a new file of the scratch folder, indented.
+    // The file appears when commit() puts it in place.
     std::unique_ptr<CXmlWriter> open(const std::string& name)
     {
-        std::shared_ptr<CXmlFileStream> stream;
+        std::shared_ptr<CXmlFileStream>& stream = stream_;
         EXPECT_EQ(CreateStreamOnFile(folder.file(name).wstring().c_str(), XmlStreamMode::CreateWrite, stream), S_OK);
         std::unique_ptr<CXmlWriter> writer;
         EXPECT_EQ(CreateXmlWriter(writer), S_OK);
@@ -24,7 +25,10 @@ protected:
         return writer;
     }
 
+    HRESULT commit() { return stream_->Commit(); }
+
     XmlScratchFolder folder;
+    std::shared_ptr<CXmlFileStream> stream_;
 };
 
 }
@@ -43,6 +47,7 @@ TEST_F(XmlWriterTest, WritesIndentedElementsWithFullEndTagsAndEscapedValues)
     EXPECT_EQ(writer->FullEndElement(), S_OK);
     EXPECT_EQ(writer->EndDocument(), S_OK);
     EXPECT_EQ(writer->Flush(), S_OK);
+    EXPECT_EQ(commit(), S_OK);
 
     // No declaration, two blanks per level, no empty-element tags.
     EXPECT_EQ(readXmlTestFile(folder.file("doc.xml")),
@@ -62,6 +67,7 @@ TEST_F(XmlWriterTest, WritesDeclarationDocumentTypeAndProcessingInstruction)
     EXPECT_EQ(writer->StartElement(L"dataroot"), S_OK);
     EXPECT_EQ(writer->EndDocument(), S_OK);
     EXPECT_EQ(writer->Flush(), S_OK);
+    EXPECT_EQ(commit(), S_OK);
     EXPECT_EQ(readXmlTestFile(folder.file("prolog.xml")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<!DOCTYPE dataroot>\n"
@@ -70,17 +76,24 @@ TEST_F(XmlWriterTest, WritesDeclarationDocumentTypeAndProcessingInstruction)
     EXPECT_TRUE(xmllintAccepts(folder.file("prolog.xml")));
 }
 
-TEST_F(XmlWriterTest, DroppedWriterLeavesOnlyWhatWasFlushed)
+// A document dropped before its commit leaves no file, flushed or not,
+// and the file it was to replace stays.
+TEST_F(XmlWriterTest, DroppedWriterLeavesNoFile)
 {
-    auto writer = open("cut.xml");
-    writer->StartElement(L"root");
-    writer->StartElement(L"a");
-    writer->FullEndElement();
-    EXPECT_EQ(writer->Flush(), S_OK);
-    writer->StartElement(L"b");
-    writer->WriteAttribute(L"x", L"1");
-    writer.reset();
-    EXPECT_EQ(readXmlTestFile(folder.file("cut.xml")), "<root>\n  <a></a>\n");
+    writeXmlTestFile(folder.file("kept.xml"), "old");
+    for (const char* name : {"cut.xml", "kept.xml"}) {
+        auto writer = open(name);
+        writer->StartElement(L"root");
+        writer->StartElement(L"a");
+        writer->FullEndElement();
+        EXPECT_EQ(writer->Flush(), S_OK);
+        writer->StartElement(L"b");
+        writer.reset();
+        stream_.reset();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.xml")));
+    EXPECT_EQ(readXmlTestFile(folder.file("kept.xml")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(XmlWriterTest, RefusesCallsOutOfOrderWithoutPrinting)
@@ -141,6 +154,7 @@ TEST_F(XmlWriterTest, RefusesNamesAndCharactersThatXmlDoesNotAllow)
     EXPECT_EQ(writer->WriteAttribute(L"ok", astral), S_OK);
     EXPECT_EQ(writer->EndDocument(), S_OK);
     EXPECT_EQ(writer->Flush(), S_OK);
+    EXPECT_EQ(commit(), S_OK);
 
     // Nothing refused reached the file, which stays well-formed.
     EXPECT_EQ(readXmlTestFile(folder.file("chars.xml")),
@@ -176,12 +190,14 @@ TEST_F(XmlWriterTest, FileStreamFailuresCarryTheSystemErrorCode)
     EXPECT_EQ(CreateStreamOnFile(L"", XmlStreamMode::CreateWrite, stream), E_INVALIDARG);
 }
 
-TEST_F(XmlWriterTest, CreatingTruncatesAnExistingFile)
+TEST_F(XmlWriterTest, CommittingReplacesAnExistingFile)
 {
     writeXmlTestFile(folder.file("old.xml"), "old content that is longer");
     auto writer = open("old.xml");
     writer->StartElement(L"n");
     writer->EndDocument();
     writer->Flush();
+    EXPECT_EQ(readXmlTestFile(folder.file("old.xml")), "old content that is longer");
+    EXPECT_EQ(commit(), S_OK);
     EXPECT_EQ(readXmlTestFile(folder.file("old.xml")), "<n></n>\n");
 }

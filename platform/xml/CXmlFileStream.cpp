@@ -8,28 +8,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CSafeFile.h"
 #include "platform/core/CString.h"
+#include "platform/core/Exceptions.h"
 
 namespace {
 
-int openFile(const std::string& name, XmlStreamMode mode)
+// Opens without waiting on a FIFO; only a regular file within the size
+// bound is kept (a folder opens for reading on Linux but is no file).
+int openForReading(const std::string& name)
 {
-    if (mode == XmlStreamMode::Read)
-        return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
-
-// A folder opens for reading on Linux but is no file to read.
-bool isReadableFile(int fd)
-{
-    struct stat info;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    int error = 0;
     if (::fstat(fd, &info) != 0)
-        return false;
-    if (S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        return false;
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        error = ENODEV;
+    else if (info.st_size > kMaxXmlFileBytes)
+        error = EFBIG;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
     }
-    return true;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }
@@ -40,26 +48,46 @@ HRESULT CreateStreamOnFile(const wchar_t* path, XmlStreamMode mode,
     stream.reset();
     if (path == nullptr || *path == L'\0')
         return E_INVALIDARG;
-    int fd = openFile(wideToUtf8(path), mode);
-    if (fd < 0)
-        return hresultFromErrno(errno);
-    if (mode == XmlStreamMode::Read && !isReadableFile(fd)) {
-        int error = errno;
-        ::close(fd);
-        return hresultFromErrno(error);
+    CXmlFileStream* created = nullptr;
+    if (mode == XmlStreamMode::Read) {
+        const int fd = openForReading(wideToUtf8(path));
+        if (fd < 0)
+            return hresultFromErrno(errno);
+        created = new (std::nothrow) CXmlFileStream(fd);
+        if (created == nullptr)
+            ::close(fd);
+    } else {
+        auto file = std::make_unique<CSafeFile>();
+        CFileException error;
+        if (!file->Open(path, CFile::modeWrite, &error))
+            return hresultFromErrno(static_cast<int>(error.m_lOsError));
+        created = new (std::nothrow) CXmlFileStream(std::move(file));
     }
-    CXmlFileStream* created = new (std::nothrow) CXmlFileStream(fd);
-    if (created == nullptr) {
-        ::close(fd);
+    if (created == nullptr)
         return XML_E_OUTOFMEMORY;
-    }
     stream.reset(created);
+    return S_OK;
+}
+
+CXmlFileStream::CXmlFileStream(std::unique_ptr<CSafeFile> file) : fd_(file->m_hFile), file_(std::move(file)) {}
+
+HRESULT CXmlFileStream::Commit()
+{
+    if (!file_)
+        return S_OK;
+    try {
+        file_->Close();
+    } catch (const CFileException& e) {
+        lastFailure_ = hresultFromErrno(static_cast<int>(e.m_lOsError));
+        return lastFailure_;
+    }
     return S_OK;
 }
 
 CXmlFileStream::~CXmlFileStream()
 {
-    ::close(fd_);
+    if (!file_)
+        ::close(fd_);
 }
 
 long CXmlFileStream::read(char* buffer, size_t size)
@@ -77,16 +105,8 @@ long CXmlFileStream::read(char* buffer, size_t size)
 
 bool CXmlFileStream::write(const char* buffer, size_t size)
 {
-    while (size > 0) {
-        ssize_t put = ::write(fd_, buffer, size);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            lastFailure_ = hresultFromErrno(errno);
-            return false;
-        }
-        buffer += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
+    if (CFile::WriteAll(fd_, buffer, size))
+        return true;
+    lastFailure_ = hresultFromErrno(errno);
+    return false;
 }

@@ -4,13 +4,19 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/core/CSafeFile.h"
 #include "platform/xml/XmlResult.h"
+
+
 
 // How a stream opens its file.
 enum class XmlStreamMode {
-    Read,        // an existing regular file, read only
-    CreateWrite, // created or truncated, write only
+    Read,        // an existing regular file of at most kMaxXmlFileBytes, read only
+    CreateWrite, // written beside the file, which Commit replaces; dropped uncommitted
 };
+
+// The largest XML file read: far above any export of the program.
+constexpr long long kMaxXmlFileBytes = 64ll << 20;
 
 class CXmlFileStream {
 public:
@@ -31,11 +37,18 @@ public:
     bool write(const char* buffer, size_t size);
     // The code of the last failed read or write, S_OK when none failed.
     HRESULT lastFailure() const { return lastFailure_; }
+    // Puts a written file in its place, whole, once on disk: S_OK, or the
+    // failure's code (the old file then kept, nothing left beside it). A
+    // stream destroyed uncommitted leaves no file; a read stream has
+    // nothing to commit.
+    HRESULT Commit();
 
 private:
     explicit CXmlFileStream(int fd) : fd_(fd) {}
+    explicit CXmlFileStream(std::unique_ptr<CSafeFile> file);
 
     int fd_;
+    std::unique_ptr<CSafeFile> file_;
     HRESULT lastFailure_ = S_OK;
 };
 

@@ -28,6 +28,8 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ELOOP, 1921},      // cannot resolve a link
     {ENOMEM, 14},       // out of memory
     {EIO, 1117},        // I/O device error
+    {ENODEV, 1200},     // not a file: a FIFO or device
+    {EFBIG, 223},       // file too large
 };
 
 }

@@ -1,0 +1,107 @@
+// Fuzz target of the section-properties XML read-back: the input is read as
+// ReadSectionProperties reads an export, and every value of the set it gave
+// is asked for as GetFileSectionValue asks, under its own name and under
+// another. Any refusal is an answer; only crashes and sanitizer reports are
+// findings.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "analysis/model/CLog.h"
+#include "analysis/model/Globals.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/SectionPropertiesXml.h"
+#include "lorimant/automation/ILorimant.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "platform/core/Hooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value identifiers asked for: every one the format carries and a
+// few it does not.
+constexpr short kFirstId = -2;
+constexpr short kLastId = 120;
+
+const fs::path& scratch()
+{
+    static const fs::path root = [] {
+        char pattern[] = "/tmp/lorimant_fuzz_section_xml_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) std::abort();
+        return fs::path(made);
+    }();
+    return root;
+}
+
+void removeScratch()
+{
+    std::error_code ignored;
+    fs::remove_all(scratch(), ignored);
+}
+
+void attempt(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const fs::path& root = scratch();
+    fs::create_directories(root / "home");
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    std::atexit(removeScratch);
+    Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
+    Hooks::setWaitCursor([](bool) {});
+    Hooks::setStatusText([](const CString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const fs::path file = scratch() / "properties.xml";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    SectionPropertySets().clear();
+    {
+        CXSectionAnalysisDoc doc;
+        doc.hidden = true;
+        doc.OnNewDocument();
+        doc.MakeCurrent();
+        const std::string journal = doc.journal() != nullptr ? doc.journal()->path() : std::string();
+        attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
+        if (!SectionPropertySets().empty()) {
+            const CString name = SectionPropertySets().front()->sectionName;
+            for (short id = kFirstId; id <= kLastId; ++id) {
+                attempt([&] { ILorimant::GetFileSectionValue(doc, name, id); });
+                attempt([&] { ILorimant::GetFileSectionValue(doc, name + L"x", id); });
+            }
+            // Reading the same file again is refused: one set per name.
+            attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
+        }
+        doc.SaveModified();
+        doc.OnCloseDocument();
+        if (!journal.empty()) std::remove(journal.c_str());
+    }
+    SectionPropertySets().clear();
+    gUnitSystem = USCS;
+    gModel = nullptr;
+    vAveVAvezeze = nullptr;
+    return 0;
+}

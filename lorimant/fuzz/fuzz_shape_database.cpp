@@ -1,0 +1,97 @@
+// Fuzz target of the steel shape databases the browser opens: the input is
+// the database file, given as the American, British or European database
+// (the input's size picks which, as the bytes all belong to the file). For
+// each shape family the browser fills its lists, picks the first property
+// and filters by its range, then picks the first two sections. Any
+// refusal is an answer; only crashes and sanitizer reports are findings.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "lorimant/document/LorimantApplication.h"
+#include "lorimant/shapes/CShapeDatabase.h"
+#include "platform/core/Hooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& scratch()
+{
+    static const fs::path root = [] {
+        char pattern[] = "/tmp/lorimant_fuzz_shape_database_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) std::abort();
+        return fs::path(made);
+    }();
+    return root;
+}
+
+void removeScratch()
+{
+    std::error_code ignored;
+    fs::remove_all(scratch(), ignored);
+}
+
+void attempt(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Browses family in the database of index as a user would.
+void browse(int family, int index)
+{
+    CShapeDatabase browser(family, nullptr, index);
+    try {
+        browser.InitialiseLists();
+    } catch (...) {
+        return;  // the browser does not open
+    }
+    if (!browser.properties().empty()) {
+        attempt([&] { browser.OnSelchangePropertyList(browser.properties().front()); });
+        attempt([&] { browser.OnFilterSections(); });
+    }
+    const std::vector<CString> sections = browser.sections();
+    for (std::size_t i = 0; i < sections.size() && i < 2; ++i)
+        attempt([&] { browser.OnSelchangeSectionList(sections[i]); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fs::create_directories(scratch());
+    std::atexit(removeScratch);
+    Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
+    Hooks::setWaitCursor([](bool) {});
+    Hooks::setStatusText([](const CString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const fs::path file = scratch() / "shapes.sqlite";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const CString path = CString::FromUtf8(file.string());
+    const int index = static_cast<int>(size % 3);
+    gAISCShapesDatabase = gBritishSteelDatabase = gEuropeanSteelDatabase = CString();
+    CString* const databases[] = {&gAISCShapesDatabase, &gBritishSteelDatabase, &gEuropeanSteelDatabase};
+    *databases[index] = path;
+    for (int family : {CShapeDatabase::kTees, CShapeDatabase::kAngles, CShapeDatabase::kIShapes,
+                       CShapeDatabase::kChannels})
+        browse(family, index);
+    Hooks::clearRecords();
+    return 0;
+}
