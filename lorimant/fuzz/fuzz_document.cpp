@@ -293,20 +293,14 @@ std::vector<std::string> tree(const CXSectionAnalysis& model)
     return lines;
 }
 
-// Reads the saved bytes into a new document; what the program saved it
-// must read back, with the same tree.
-void reopen(const std::vector<BYTE>& bytes, const std::vector<std::string>& saved)
+// Opens the saved file into a new document as the program opens a file (a
+// material database the file names but that is missing is said, not fatal);
+// what the program saved it must open again, with the same tree.
+void reopen(const fs::path& file, const std::vector<std::string>& saved)
 {
     auto again = std::make_unique<Document>();
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        again->doc.Serialize(ar);
-        ar.Close();
-    } catch (...) {
-        std::fprintf(stderr, "a saved document does not open again\n");
-        std::abort();
-    }
+    if (!again->doc.OnOpenDocument(CString::FromUtf8(file.string())))
+        lost("a saved document does not open again");
     if (again->doc.model() == nullptr || tree(*again->doc.model()) != saved) {
         std::fprintf(stderr, "a saved document opens with another tree\n");
         std::abort();
@@ -346,7 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<std::vector<BYTE>> bytes = save(doc, size % 2 == 1);
         if (bytes && doc.model() != nullptr) {
             const std::vector<std::string> before = tree(*doc.model());
-            reopen(*bytes, before);
+            reopen(scratch().saved, before);
             doc.MakeCurrent();
         }
     }

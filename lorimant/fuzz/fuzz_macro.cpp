@@ -23,6 +23,7 @@
 
 #include "analysis/model/Globals.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "lorimant/fuzz/FuzzScratch.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -31,22 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxMacroBytes = 1024;
 
-const fs::path& scratch()
-{
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/lorimant_fuzz_macro_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        return fs::path(made);
-    }();
-    return root;
-}
-
-void removeScratch()
-{
-    std::error_code ignored;
-    fs::remove_all(scratch(), ignored);
-}
+// The scratch folder of this fuzz process.
+const fs::path& scratch() { return fuzz_scratch::folder("macro"); }
 
 // Empties the working folder of what the last macro wrote.
 void emptyWork()
@@ -67,7 +54,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    std::atexit(removeScratch);
     Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
     Hooks::setWaitCursor([](bool) {});
     Hooks::setStatusText([](const CString&) {});

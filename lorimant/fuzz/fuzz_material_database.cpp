@@ -20,6 +20,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/fuzz/FuzzScratch.h"
 #include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
@@ -30,30 +31,10 @@ namespace fs = std::filesystem;
 // Names listed beyond this many are not fetched: each fetch is a query.
 constexpr std::size_t kMaxFetched = 32;
 
-const fs::path& scratch()
-{
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/lorimant_fuzz_material_database_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        return fs::path(made);
-    }();
-    return root;
-}
+// The scratch folder of this fuzz process.
+const fs::path& scratch() { return fuzz_scratch::folder("material_database"); }
 
-void removeScratch()
-{
-    std::error_code ignored;
-    fs::remove_all(scratch(), ignored);
-}
-
-void attempt(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using fuzz_scratch::attempt;
 
 // The metal names the database lists; none when it cannot list them.
 std::vector<std::wstring> metalNames(const fs::path& file)
@@ -79,7 +60,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    std::atexit(removeScratch);
     Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
     Hooks::setWaitCursor([](bool) {});
     Hooks::setStatusText([](const CString&) {});

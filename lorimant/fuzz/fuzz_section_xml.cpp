@@ -19,6 +19,7 @@
 #include "lorimant/analyses/SectionPropertiesXml.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/fuzz/FuzzScratch.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -30,30 +31,10 @@ namespace fs = std::filesystem;
 constexpr short kFirstId = -2;
 constexpr short kLastId = 120;
 
-const fs::path& scratch()
-{
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/lorimant_fuzz_section_xml_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        return fs::path(made);
-    }();
-    return root;
-}
+// The scratch folder of this fuzz process.
+const fs::path& scratch() { return fuzz_scratch::folder("section_xml"); }
 
-void removeScratch()
-{
-    std::error_code ignored;
-    fs::remove_all(scratch(), ignored);
-}
-
-void attempt(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using fuzz_scratch::attempt;
 
 }  // namespace
 
@@ -64,7 +45,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    std::atexit(removeScratch);
     Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
     Hooks::setWaitCursor([](bool) {});
     Hooks::setStatusText([](const CString&) {});

@@ -16,36 +16,17 @@
 
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/shapes/CShapeDatabase.h"
+#include "lorimant/fuzz/FuzzScratch.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& scratch()
-{
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/lorimant_fuzz_shape_database_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        return fs::path(made);
-    }();
-    return root;
-}
+// The scratch folder of this fuzz process.
+const fs::path& scratch() { return fuzz_scratch::folder("shape_database"); }
 
-void removeScratch()
-{
-    std::error_code ignored;
-    fs::remove_all(scratch(), ignored);
-}
-
-void attempt(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using fuzz_scratch::attempt;
 
 // Browses family in the database of index as a user would.
 void browse(int family, int index)
@@ -70,7 +51,6 @@ void browse(int family, int index)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fs::create_directories(scratch());
-    std::atexit(removeScratch);
     Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
     Hooks::setWaitCursor([](bool) {});
     Hooks::setStatusText([](const CString&) {});

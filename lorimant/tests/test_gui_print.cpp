@@ -129,6 +129,30 @@ double SectionArea() {
   return 8 * 0.5 + pi * 0.75 * 0.75 + (10 - 2 * 1.2) * 1 + 2 * 9 * 1.2 + 4 * fillet + (4 + 2) / 2.0 * 3;
 }
 
+// Fills the print information dialog d as a user would (title block,
+// company, preparer, the title, both ticks) and confirms it.
+void FillPrintInformation(CDialog& d, const char* title) {
+  Type(d, 460, "Project");
+  Type(d, 359, "Spar-7");
+  Type(d, 462, "Checked");
+  Type(d, 361, "KL");
+  Type(d, 243, "Quenholt Structures");
+  Type(d, 680, "J. Engineer");
+  Type(d, 684, title);
+  Tick(d, 292);
+  Tick(d, 683);
+  Click(d, 200);
+}
+
+// The printer dialog answers "print to the file target".
+void PrintToFile(const fs::path& target) {
+  SetPrintDialogHook([target](wxPrintDialogData& data) {
+    data.SetPrintToFile(true);
+    data.GetPrintData().SetFilename(wxString::FromUTF8(target.string()));
+    return true;
+  });
+}
+
 // The folder the test program writes its pictures into.
 fs::path PictureFolder() { return fs::path(GetProgramFolder().ToUtf8()); }
 
@@ -259,16 +283,7 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
   });
   {
     ModalScript script([](CDialog& d) {
-      Type(d, 460, "Project");
-      Type(d, 359, "Spar-7");
-      Type(d, 462, "Checked");
-      Type(d, 361, "KL");
-      Type(d, 243, "Quenholt Structures");
-      Type(d, 680, "J. Engineer");
-      Type(d, 684, "Wing spar\nStation 12");
-      Tick(d, 292);
-      Tick(d, 683);
-      Click(d, 200);
+      FillPrintInformation(d, "Wing spar\nStation 12");
     });
     command(kCommandPrint);
   }
@@ -291,11 +306,7 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
   // A file name that is not a PDF's is refused with the reason.
   Hooks::reset();
   const fs::path ps = root_ / "report.ps";
-  SetPrintDialogHook([&](wxPrintDialogData& data) {
-    data.SetPrintToFile(true);
-    data.GetPrintData().SetFilename(wxString::FromUTF8(ps.string()));
-    return true;
-  });
+  PrintToFile(ps);
   {
     ModalScript script([](CDialog& d) { Click(d, 200); });
     command(kCommandPrint);
@@ -306,11 +317,7 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
   // A folder that does not exist: the file could not be written.
   Hooks::reset();
   const fs::path nowhere = root_ / "no such folder" / "report.pdf";
-  SetPrintDialogHook([&](wxPrintDialogData& data) {
-    data.SetPrintToFile(true);
-    data.GetPrintData().SetFilename(wxString::FromUTF8(nowhere.string()));
-    return true;
-  });
+  PrintToFile(nowhere);
   {
     ModalScript script([](CDialog& d) { Click(d, 200); });
     command(kCommandPrint);
@@ -327,16 +334,7 @@ TEST_F(GuiPrint, StartUpSwitchUsesTheWholeStoredPrintInformation) {
   {
     CPrintInfoDlg info;
     ModalScript script([](CDialog& d) {
-      Type(d, 460, "Project");
-      Type(d, 359, "Spar-7");
-      Type(d, 462, "Checked");
-      Type(d, 361, "KL");
-      Type(d, 243, "Quenholt Structures");
-      Type(d, 680, "J. Engineer");
-      Type(d, 684, "Wing spar");
-      Tick(d, 292);
-      Tick(d, 683);
-      Click(d, 200);
+      FillPrintInformation(d, "Wing spar");
     });
     CPrintInfoDialog dialog(info);
     ASSERT_EQ(dialog.DoModal(), IDOK);

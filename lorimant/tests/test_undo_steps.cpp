@@ -65,16 +65,17 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
       "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
       "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
       "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
-  const std::vector<std::string> lines = changes();
-  // Not a change of its own (no check point): the mesh needs it.
-  const std::string material = "xscn.ApplyMaterialToAll \"root\",\"steel\"";
+  // The mesh needs a material: it is given right after the rectangle, a
+  // change of its own (one check point, as the window's command takes).
+  std::vector<std::string> lines;
+  for (const std::string& line : changes()) {
+    lines.push_back(line);
+    if (line.find("AddRectangle") != std::string::npos) lines.push_back("xscn.ApplyMaterialToAll \"root\",\"steel\"");
+  }
   std::vector<std::vector<BYTE>> after;  // the stored bytes of each change
   std::vector<std::string> labels;       // the command that stored each
   for (const std::string& line : lines) {
     ASSERT_NO_FATAL_FAILURE(runOk(line));
-    if (line.find("AddRectangle") != std::string::npos) {
-      ASSERT_NO_FATAL_FAILURE(runOk(material));
-    }
     // What the command's check point wrote: a store of whole copies would
     // hold these very bytes. (A command that takes no check point adds none.)
     std::vector<BYTE> stored = doc->CurrentSnapshotBytes();
