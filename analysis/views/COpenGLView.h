@@ -160,13 +160,14 @@ public:
 
     // ---- picking ----
     // The pick pass: the records of typeMask drawn as runDisplayList orders
-    // them, with colour and depth writes off and the scissor on the box of
-    // size x size pixels centred on GL window point (x, y). Each pickable
-    // record with a name of its own (a material) that puts a fragment into
-    // the box is a hit, in drawing order, written as selection mode writes
-    // hits: name count 1, both depths 0, the record's list id. The caller
-    // sets camera and projection; the picture does not change. Empty
-    // without a context.
+    // them, with colour and depth writes off, through the pick volume of
+    // the box of size x size pixels centred on GL window point (x, y) (the
+    // volume selection mode picks in, also where the box leaves the
+    // window). Each pickable record with a name of its own (a material)
+    // that puts a fragment into the box is a hit, in drawing order,
+    // written as selection mode writes hits: name count 1, both depths 0,
+    // the record's list id. The caller sets camera, projection and
+    // viewport; the picture does not change. Empty without a context.
     // The renderer cannot play every display list back in selection mode
     // (a filled curved outline, tessellated into mixed strips and fans,
     // ends the process there), so the pass counts fragments in render mode.

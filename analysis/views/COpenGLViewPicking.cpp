@@ -1,5 +1,6 @@
 // The OpenGL view's picking: choosing a record from selection hits, the
 // ordered pick list, construction-point dots and the feedback read-back.
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -46,11 +47,15 @@ std::vector<GLuint> COpenGLView::pickHits(double x, double y, double size, UINT 
     std::vector<GLuint> hits;
     if (!ensureCurrent()) return hits;
     errCheck();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     // Everything the pass changes is put back, however the drawing ends.
     struct Pass {
         COpenGLView& view;
         explicit Pass(COpenGLView& v, std::vector<GLuint>& hits) : view(v) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
             glGenQueries(1, &view.m_pickQuery);
             view.m_pickHits = &hits;
         }
@@ -58,17 +63,30 @@ std::vector<GLuint> COpenGLView::pickHits(double x, double y, double size, UINT 
             view.m_pickHits = nullptr;
             glDeleteQueries(1, &view.m_pickQuery);
             view.m_pickQuery = 0;
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
             glPopAttrib();
         }
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
     } pass(*this, hits);
+    // The volume selection mode would pick in: the pick box, wherever it
+    // lies, in front of the view's projection, drawn onto a viewport of
+    // the box's own size. The box is not cut by the window's edge, and a
+    // point or a raster position is kept or clipped by its vertex, as in
+    // selection mode.
+    GLdouble projected[16] = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projected);
+    glLoadIdentity();
+    gluPickMatrix(x, y, size, size, viewport);
+    glMultMatrixd(projected);
+    glMatrixMode(GL_MODELVIEW);
+    const GLsizei side = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(size)));
+    glViewport(0, 0, side, side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, side, side);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    glEnable(GL_SCISSOR_TEST);
-    const auto side = static_cast<GLsizei>(std::lround(size));
-    glScissor(static_cast<GLint>(std::lround(x - 0.5 * size)), static_cast<GLint>(std::lround(y - 0.5 * size)), side,
-              side);
     glShadeModel(GL_FLAT);
     glDisable(GL_DEPTH_TEST);
     runDisplayList(GL_SELECT, typeMask, 0, 1);

@@ -281,11 +281,12 @@ TEST_F(CurvedOutlinePicking, ClickAndRestOnLargeDisksPickAndNameThem) {
     CShapeAnalysis* d = disk(L"D1", 0, 0, radius);
     openView(400, 400);
     ASSERT_GT(d->boundary->polygonPoints().GetSize(), 128);
-    // The view fits the disk: its centre is the view's centre.
-    view->pick(200, 200, SectionRecord::kDot | SectionRecord::kShape);
+    // The view fits the disk: its centre, where its construction point
+    // lies, is the view's centre; the click is halfway to its edge.
+    view->pick(260, 200, SectionRecord::kDot | SectionRecord::kShape);
     EXPECT_EQ(view->pickedShapeNames(), std::vector<CString>{L"D1"});
     view->ClearPicks();
-    EXPECT_TRUE(view->showTooltipAt(200, 200));
+    EXPECT_TRUE(view->showTooltipAt(260, 200));
     EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:D1");
     view->hideTooltip();
     // A corner of the view lies outside the disk: nothing there.
