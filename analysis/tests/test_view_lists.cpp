@@ -36,8 +36,8 @@ TEST(ViewLists, DrawingOrderFollowsLayersPrioritiesAndPicks) {
         {"layer 2 never drawn", {{&gBlue, 2, 0, false}}, kBackground},
         {"priority 13 never drawn", {{&gBlue, 0, 13, false}}, kBackground},
         {"priority -1 never drawn", {{&gBlue, 0, -1, false}}, kBackground},
-        {"picked last in highlight", {{&gRed, 0, 0, true}, {&gGreen, 1, 12, false}}, kWhite},
-        {"picked drawn in any layer", {{&gBlue, 2, 0, true}}, kWhite},
+        {"picked last in highlight", {{&gRed, 0, 0, true}, {&gGreen, 1, 12, false}}, kHighlight},
+        {"picked drawn in any layer", {{&gBlue, 2, 0, true}}, kHighlight},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // feedback read-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,91 @@ TEST(ViewPicking, SelectionModePickFindsTheQuadUnderThePixel) {
     };
     EXPECT_EQ(pickAt(48, 20), right);
     EXPECT_EQ(pickAt(10, 50), left);
+}
+
+// The pick pass counts fragments instead of selecting; it hits what a
+// selection pass through the same pick box hits, also where the box lies
+// partly or wholly outside the window, and a point off the window's edge
+// is hit by its vertex as in selection mode.
+TEST(ViewPicking, PickPassHitsWhatSelectionModeHits) {
+    SizedView v(32, 32);  // 3.2 pixels a unit, model 0 at pixel 16
+    const auto left = static_cast<GLuint>(addQuad(v.view, &gRed, -5, -5, 0, 5)->listId);
+    const auto bar = static_cast<GLuint>(addQuad(v.view, &gGreen, 2, -1, 9, 1)->listId);
+    CDot inside(Point<double>(2, 3.5, 0));  // pixel (22.4, 27.2)
+    CDot beyond(Point<double>(5.8, 3, 0));  // pixel (34.6, 25.6), off the window
+    v.view.displayDot(&inside);
+    v.view.displayDot(&beyond);
+    const auto dotIn = static_cast<GLuint>(v.view.findDspRecord(static_cast<const void*>(&inside))->listId);
+    const auto dotOut = static_cast<GLuint>(v.view.findDspRecord(static_cast<const void*>(&beyond))->listId);
+    constexpr double kBox = 10;
+
+    auto names = [](const GLuint* hit, int hits) {
+        std::vector<GLuint> out;
+        for (int h = 0; h < hits; ++h) {
+            const GLuint n = hit[0];
+            if (n > 0 && hit[3 + n - 1] != 0) out.push_back(hit[3 + n - 1]);
+            hit += 3 + n;
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    auto selected = [&](double x, double y) {
+        GLuint buffer[64] = {};
+        v.view.makeCurrent();
+        glSelectBuffer(64, buffer);
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        v.view.projection();
+        GLdouble ortho[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, ortho);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glLoadIdentity();
+        gluPickMatrix(x, y, kBox, kBox, viewport);
+        glMultMatrixd(ortho);
+        v.view.cameraPosition();
+        v.view.runDisplayList(GL_SELECT, 0xFFFFFFFFu, 0, 1);
+        const GLint hits = glRenderMode(GL_RENDER);
+        return names(buffer, hits);
+    };
+    auto counted = [&](double x, double y) {
+        v.view.projection();
+        v.view.cameraPosition();
+        GLint viewport[2][4];
+        GLdouble projection[2][16];
+        glGetIntegerv(GL_VIEWPORT, viewport[0]);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection[0]);
+        const std::vector<GLuint> hits = v.view.pickHits(x, y, kBox, 0xFFFFFFFFu);
+        // Viewport and projection are the view's again.
+        glGetIntegerv(GL_VIEWPORT, viewport[1]);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection[1]);
+        EXPECT_TRUE(std::equal(viewport[0], viewport[0] + 4, viewport[1]));
+        EXPECT_TRUE(std::equal(projection[0], projection[0] + 16, projection[1]));
+        return names(hits.data(), static_cast<int>(hits.size() / 4));
+    };
+    auto sorted = [](std::vector<GLuint> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const struct {
+        const char* name;
+        double x, y;  // GL window pixel, y upwards
+        std::vector<GLuint> hit;
+    } cases[] = {
+        {"inside the left quad", 8, 8, {left}},
+        {"the dot inside", 23, 27, {dotIn}},
+        {"box over the right edge: bar and the dot beyond", 31, 22, sorted({bar, dotOut})},
+        {"box off the window over the bar", 40, 16, {bar}},
+        {"box off the window over nothing", 40, 40, {}},
+        {"box over the lower left corner", -2, -2, {left}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(selected(c.x, c.y), c.hit);
+        EXPECT_EQ(counted(c.x, c.y), c.hit);
+    }
 }
 
 TEST(ViewPicking, PickListKeepsOrderAndTheLastPick) {

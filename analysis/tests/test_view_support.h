@@ -91,4 +91,6 @@ inline const Rgba8 kRed{255, 0, 0, 255};
 inline const Rgba8 kGreen{0, 255, 0, 255};
 inline const Rgba8 kBlue{0, 0, 255, 255};
 inline const Rgba8 kWhite{255, 255, 255, 255};
+// Picked records: orange (1, 0.5, 0), not the white of a hole.
+inline const Rgba8 kHighlight{255, 128, 0, 255};
 inline const Rgba8 kBackground{214, 214, 214, 255};

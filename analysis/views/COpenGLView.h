@@ -159,6 +159,19 @@ public:
     void updateDisplay(LONG_PTR hint, CObject* hintObject);
 
     // ---- picking ----
+    // The pick pass: the records of typeMask drawn as runDisplayList orders
+    // them, with colour and depth writes off, through the pick volume of
+    // the box of size x size pixels centred on GL window point (x, y) (the
+    // volume selection mode picks in, also where the box leaves the
+    // window). Each pickable record with a name of its own (a material)
+    // that puts a fragment into the box is a hit, in drawing order,
+    // written as selection mode writes hits: name count 1, both depths 0,
+    // the record's list id. The caller sets camera, projection and
+    // viewport; the picture does not change. Empty without a context.
+    // The renderer cannot play every display list back in selection mode
+    // (a filled curved outline, tessellated into mixed strips and fans,
+    // ends the process there), so the pass counts fragments in render mode.
+    std::vector<GLuint> pickHits(double x, double y, double size, UINT typeMask);
     // The record chosen from a selection buffer of hits (name count, depths,
     // names): among unpicked, pickable active records named by a hit, the
     // highest pick priority; the first hit wins a tie. Null when none.
@@ -367,7 +380,9 @@ public:
     DspRecordList m_displayList{10};
     DspRecordList* m_pActiveList = nullptr;
     DspRecordList m_overlayList{10};
-    LightProperties m_highlight{1.0f, 1.0f, 1.0f};
+    // Picked records: orange, a colour that no shape state has (white is
+    // the hole's look).
+    LightProperties m_highlight{1.0f, 0.5f, 0.0f};
     LightProperties m_black{0.0f, 0.0f, 0.0f};
     LightProperties m_magenta{1.0f, 0.0f, 1.0f};
     LightProperties m_yellow{1.0f, 1.0f, 0.0f};
@@ -424,6 +439,14 @@ protected:
     int message(const wchar_t* text, const wchar_t* caption);
 
 private:
+    // Draws one record of runDisplayList; during a pick pass, counts what it
+    // drew into the pick box and notes a hit.
+    void drawRecord(DspRecord* record, int priority, UINT typeMask, int mode, int lit, int layer);
+
+    // The hits of the pick pass under way (null outside one) and its query.
+    std::vector<GLuint>* m_pickHits = nullptr;
+    GLuint m_pickQuery = 0;
+
     enum class Loop { None, RubberZoom, RubberBox, PickCentre };
     struct LoopState {
         Loop kind = Loop::None;

@@ -184,7 +184,7 @@ void COpenGLView::runDisplayList(UINT mode, UINT typeMask, int lit, int /*unused
     });
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Entry& e = order[i];
-        e.record->display(this, e.priority, typeMask, static_cast<int>(mode), lit, e.layer);
+        drawRecord(e.record, e.priority, typeMask, static_cast<int>(mode), lit, e.layer);
         const bool groupEnds =
             i + 1 == order.size() || order[i + 1].layer != e.layer || order[i + 1].priority != e.priority;
         if (selecting && groupEnds) glLoadName(0);
@@ -201,7 +201,7 @@ void COpenGLView::runDisplayList(UINT mode, UINT typeMask, int lit, int /*unused
     }
     std::stable_sort(picked.begin(), picked.end(),
                      [](const DspRecord* a, const DspRecord* b) { return a->drawPriority < b->drawPriority; });
-    for (DspRecord* r : picked) r->display(this, r->drawPriority, typeMask, static_cast<int>(mode), lit, -1);
+    for (DspRecord* r : picked) drawRecord(r, r->drawPriority, typeMask, static_cast<int>(mode), lit, -1);
 }
 
 void COpenGLView::annotations(DspRecord* record) {

@@ -1,5 +1,7 @@
 // The OpenGL view's picking: choosing a record from selection hits, the
 // ordered pick list, construction-point dots and the feedback read-back.
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +42,79 @@ private:
 };
 
 }  // namespace
+
+std::vector<GLuint> COpenGLView::pickHits(double x, double y, double size, UINT typeMask) {
+    std::vector<GLuint> hits;
+    if (!ensureCurrent()) return hits;
+    errCheck();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Everything the pass changes is put back, however the drawing ends.
+    struct Pass {
+        COpenGLView& view;
+        explicit Pass(COpenGLView& v, std::vector<GLuint>& hits) : view(v) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glGenQueries(1, &view.m_pickQuery);
+            view.m_pickHits = &hits;
+        }
+        ~Pass() {
+            view.m_pickHits = nullptr;
+            glDeleteQueries(1, &view.m_pickQuery);
+            view.m_pickQuery = 0;
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glPopAttrib();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+    } pass(*this, hits);
+    // The volume selection mode would pick in: the pick box, wherever it
+    // lies, in front of the view's projection, drawn onto a viewport of
+    // the box's own size. The box is not cut by the window's edge, and a
+    // point or a raster position is kept or clipped by its vertex, as in
+    // selection mode.
+    GLdouble projected[16] = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projected);
+    glLoadIdentity();
+    gluPickMatrix(x, y, size, size, viewport);
+    glMultMatrixd(projected);
+    glMatrixMode(GL_MODELVIEW);
+    const GLsizei side = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(size)));
+    glViewport(0, 0, side, side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, side, side);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_DEPTH_TEST);
+    runDisplayList(GL_SELECT, typeMask, 0, 1);
+    errCheck();
+    return hits;
+}
+
+void COpenGLView::drawRecord(DspRecord* record, int priority, UINT typeMask, int mode, int lit, int layer) {
+    if (m_pickHits == nullptr) {
+        record->display(this, priority, typeMask, mode, lit, layer);
+        return;
+    }
+    // Drawn as selection mode would choose it (pickable records only), in
+    // render mode; the query counts its fragments in the box.
+    glBeginQuery(GL_SAMPLES_PASSED, m_pickQuery);
+    try {
+        record->display(this, priority, typeMask, GL_SELECT, lit, layer);
+    } catch (...) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        throw;
+    }
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(m_pickQuery, GL_QUERY_RESULT, &samples);
+    // A record without a material draws under name 0, which names no record.
+    if (samples > 0 && record->pickable() && record->material != nullptr && record->listId > 0)
+        m_pickHits->insert(m_pickHits->end(), {1u, 0u, 0u, static_cast<GLuint>(record->listId)});
+}
 
 DspRecord* COpenGLView::processHits(int hits, GLuint* buffer, UINT /*unused*/) {
     if (hits <= 0 || buffer == nullptr || m_pActiveList == nullptr) return nullptr;

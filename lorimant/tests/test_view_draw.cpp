@@ -98,8 +98,9 @@ TEST_F(SectionPicture, PaintingRedrawsWithoutRebuildingOrLosingPicks) {
   EXPECT_EQ(fill->listId, listBefore);
   EXPECT_EQ(fill->picked, 1);
   EXPECT_EQ(view->COpenGLView::m_pickList.GetCount(), 1);
-  // The picked fill is drawn in the highlight colour.
-  EXPECT_EQ(pixel(142, 100), kWhite);
+  // The picked fill is drawn in the highlight colour, orange: white would
+  // make it look like a hole.
+  EXPECT_EQ(pixel(142, 100), kHighlight);
 
   view->ClearPicks();
   EXPECT_EQ(fill->picked, 0);

@@ -348,6 +348,37 @@ TEST_F(SectionInput, ContextMenuEntriesFollowTheirRulesAndHandlers) {
   EXPECT_EQ(renames, 0);
 }
 
+// A right click picks what lies under it, as a click does, so that the menu
+// that follows acts on it; it never turns a pick off and never zooms.
+TEST_F(SectionInput, RightClickPicksTheShapeUnderItForItsMenu) {
+  const auto edit = [&] {
+    input->contextMenu(at(2, 1), false);
+    return host.menus.back().entries.front().enabled;
+  };
+  const float left = view->m_windowMin.x, right = view->m_windowMax.x, top = view->m_windowMax.y;
+  const Point<float> centre = view->m_center;
+  size_t mark = journalMark();
+  input->rightDown(at(2, 1));
+  input->rightUp(at(2, 1));
+  EXPECT_EQ(picked(), Names{L"a"});
+  EXPECT_TRUE(edit());
+  EXPECT_EQ(journalFrom(mark), Lines{"xscn.SelectShape \"a\""});
+  // Again on the picked shape, and on the empty grid: the pick stays.
+  mark = journalMark();
+  input->rightDown(at(2, 1));
+  input->rightDown(at(5, 1));
+  EXPECT_EQ(picked(), Names{L"a"});
+  EXPECT_TRUE(journalFrom(mark).empty());
+  // Another shape joins the picks, as a click would add it.
+  input->rightDown(at(7, 1));
+  EXPECT_EQ(picked(), (Names{L"a", L"b"}));
+  EXPECT_EQ(view->m_windowMin.x, left);
+  EXPECT_EQ(view->m_windowMax.x, right);
+  EXPECT_EQ(view->m_windowMax.y, top);
+  EXPECT_EQ(view->m_center.x, centre.x);
+  EXPECT_EQ(view->m_center.y, centre.y);
+}
+
 TEST_F(SectionInput, ShapeAndProfileCommandsOpenTheirDialogsOnce) {
   std::vector<FakeDialog*> made;
   SectionDialogFactory factory;
@@ -489,7 +520,7 @@ TEST_F(SectionInput, ZoomingThousandsOfTimesKeepsThePictureToScale) {
   view->SetGridPosition(GridPosition::NoShow);
   view->m_center.x = view->m_eye.x = 2.0f;
   view->m_center.y = view->m_eye.y = 1.0f;
-  for (int i = 0; i < 1000; ++i) input->wheel(-120);
+  for (int i = 0; i < 1000; ++i) input->wheel(120, CPoint(400, 300));
   view->SetGridPosition(GridPosition::Behind);
   const float width = view->m_windowMax.x - view->m_windowMin.x;
   const float height = view->m_windowMax.y - view->m_windowMin.y;
@@ -505,7 +536,7 @@ TEST_F(SectionInput, ZoomingThousandsOfTimesKeepsThePictureToScale) {
   input->mouseMove(CPoint(700, 300));
 
   view->SetGridPosition(GridPosition::NoShow);
-  for (int i = 0; i < 2000; ++i) input->wheel(120);
+  for (int i = 0; i < 2000; ++i) input->wheel(-120, CPoint(400, 300));
   const float wide = view->m_windowMax.x - view->m_windowMin.x;
   ASSERT_TRUE(std::isfinite(wide));
   EXPECT_GT(wide, 1e8f);
@@ -552,11 +583,17 @@ TEST_F(SectionInput, TouchGestures) {
   input->panGesture(CPoint(100, 100), CPoint(120, 100));
   EXPECT_NEAR(view->m_center.x, centreX - 20 * width / 800, 1e-4);
 
-  // The zoom centres the camera on the gesture's point, then steps.
+  // A press that is no pinch (factor 1) moves nothing; the pinch then
+  // centres the camera on the gesture's point and steps.
+  const float centreY = view->m_center.y;
   input->zoomGesture(at(7, 1), 1.0, true);
+  input->zoomGesture(at(7, 1), 1.0, false);
+  EXPECT_NEAR(view->m_center.x, centreX - 20 * width / 800, 1e-4);
+  EXPECT_EQ(view->m_center.y, centreY);
+  EXPECT_NEAR(view->m_windowMax.x - view->m_windowMin.x, width, 1e-4);
+  input->zoomGesture(at(7, 1), 0.5, false);
   EXPECT_NEAR(view->m_center.x, 7.0, 0.05);
   EXPECT_NEAR(view->m_eye.y, 1.0, 0.05);
-  input->zoomGesture(at(7, 1), 0.5, false);
   EXPECT_NEAR(view->m_windowMax.x - view->m_windowMin.x, width * 1.1f, 1e-3);
   input->zoomGesture(at(7, 1), 2.0, false);
   EXPECT_NEAR(view->m_windowMax.x - view->m_windowMin.x, width * 1.1f * 0.9f, 1e-3);
@@ -605,14 +642,38 @@ TEST_F(EmptyInput, ArrowsPanAndShiftArrowsAndTheWheelZoom) {
       {"Shift+Up", [&] { key(ViewKeyCode::Up, false, true); }, 14.4f, 10.8f},
       {"Shift+Right", [&] { key(ViewKeyCode::Right, false, true); }, 17.6f, 13.2f},
       {"Shift+Down", [&] { key(ViewKeyCode::Down, false, true); }, 17.6f, 13.2f},
-      {"wheel back", [&] { input->wheel(-120); }, 14.4f, 10.8f},
-      {"wheel forward", [&] { input->wheel(120); }, 17.6f, 13.2f},
+      {"wheel up", [&] { input->wheel(120, CPoint(400, 300)); }, 14.4f, 10.8f},
+      {"wheel down", [&] { input->wheel(-120, CPoint(400, 300)); }, 17.6f, 13.2f},
   };
   for (const auto& z : zooms) {
     SCOPED_TRACE(z.how);
     view->fullView();
     z.step();
     expectWindow(z.halfWidth, z.halfHeight);
+  }
+}
+
+// The wheel zooms about the pointer: the model point under it stays under
+// it, up zooming in and down out. The fit shows x -16..16 and y -12..12 in
+// 800 x 600 pixels: pixel (600, 150) is model (8, 6).
+TEST_F(EmptyInput, TheWheelZoomsAboutThePointer) {
+  const auto modelAt = [&](int x, int y) {
+    Point<float> w;
+    view->pixel2win(x, y, &w);
+    return std::pair{w.x + view->m_center.x, w.y + view->m_center.y};
+  };
+  for (const int delta : {120, -120}) {
+    SCOPED_TRACE(delta);
+    view->fullView();
+    ASSERT_NEAR(modelAt(600, 150).first, 8.0, 1e-4);
+    ASSERT_NEAR(modelAt(600, 150).second, 6.0, 1e-4);
+    input->wheel(delta, CPoint(600, 150));
+    EXPECT_NEAR(modelAt(600, 150).first, 8.0, 1e-4);
+    EXPECT_NEAR(modelAt(600, 150).second, 6.0, 1e-4);
+    EXPECT_NEAR(view->m_eye.x, view->m_center.x, 1e-6);
+    // Up narrows the window by a tenth, down widens it by as much.
+    const float width = view->m_windowMax.x - view->m_windowMin.x;
+    EXPECT_NEAR(width, delta > 0 ? 28.8f : 35.2f, 1e-4);
   }
 }
 
@@ -663,19 +724,19 @@ TEST_F(EmptyInput, MiddleDragPansUntilItEnds) {
 // to the box that was dragged: pixels (100, 100) to (300, 250), the
 // model's x -12..-4 and y 2..8.
 TEST_F(EmptyInput, TheWheelLeavesAPanOrARubberBandAlone) {
-  input->wheel(0);
+  input->wheel(0, CPoint(400, 300));
   expectWindow(16, 12);
   input->middleDown(CPoint(400, 300));
-  input->wheel(-120);
+  input->wheel(-120, CPoint(400, 300));
   input->middleUp(CPoint(400, 300));
   expectWindow(16, 12);
 
   ASSERT_TRUE(view->RunCommand(C::RubberZoom));
   input->leftDown(CPoint(100, 100));
   input->mouseMove(CPoint(300, 200));
-  input->wheel(-120);
-  input->wheel(120);
-  input->wheel(120);
+  input->wheel(-120, CPoint(300, 200));
+  input->wheel(120, CPoint(300, 200));
+  input->wheel(120, CPoint(300, 200));
   input->leftUp(CPoint(300, 200));
   ASSERT_FALSE(view->mouseLoopActive());
   EXPECT_NEAR(view->m_center.x, -8.0, 1e-4);

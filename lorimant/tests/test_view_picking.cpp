@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/geometry/Bspline.h"
+#include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CDot.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
@@ -258,3 +260,38 @@ TEST_F(SectionPicking, PickListQueries) {
 }
 
 }  // namespace
+
+// Filled curved outlines of many vertices (a disk of radius 5 is drawn
+// through some 150 of them, tessellated into strips and fans): a click and
+// a rest on any of them pick and name the shape, the same records by the
+// same pixels as a small polygon.
+class CurvedOutlinePicking : public SectionViewTest {
+ protected:
+  CShapeAnalysis* disk(const wchar_t* name, double x, double y, double radius) {
+    auto* s = new CShapeAnalysis(model());
+    CString n(name);
+    s->sector(root(), model(), n, x, y, radius, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0.0, false);
+    return s;
+  }
+};
+
+TEST_F(CurvedOutlinePicking, ClickAndRestOnLargeDisksPickAndNameThem) {
+  for (const double radius : {5.0, 50.0, 5000.0}) {
+    SCOPED_TRACE(radius);
+    CShapeAnalysis* d = disk(L"D1", 0, 0, radius);
+    openView(400, 400);
+    ASSERT_GT(d->boundary->polygonPoints().GetSize(), 128);
+    // The view fits the disk: its centre, where its construction point
+    // lies, is the view's centre; the click is halfway to its edge.
+    view->pick(260, 200, SectionRecord::kDot | SectionRecord::kShape);
+    EXPECT_EQ(view->pickedShapeNames(), std::vector<CString>{L"D1"});
+    view->ClearPicks();
+    EXPECT_TRUE(view->showTooltipAt(260, 200));
+    EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:D1");
+    view->hideTooltip();
+    // A corner of the view lies outside the disk: nothing there.
+    EXPECT_EQ(view->selectAt(5, 5, SectionRecord::kShape), nullptr);
+    view.reset();
+    model()->deleteShape(CString(L"D1"));
+  }
+}

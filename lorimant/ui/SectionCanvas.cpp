@@ -265,12 +265,13 @@ void SectionCanvas::onMouse(wxMouseEvent& event) {
     else if (type == wxEVT_LEFT_DCLICK) in->leftDoubleClick(p);
     else if (type == wxEVT_MIDDLE_DOWN) in->middleDown(p);
     else if (type == wxEVT_MIDDLE_UP) in->middleUp(p);
+    else if (type == wxEVT_RIGHT_DOWN) in->rightDown(p);
     else if (type == wxEVT_RIGHT_UP) in->rightUp(p);
     else if (type == wxEVT_MOTION) {
       m_lastMouse = event.GetPosition();
       in->mouseMove(p);
     } else if (type == wxEVT_MOUSEWHEEL && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) {
-      in->wheel(event.GetWheelRotation());
+      in->wheel(event.GetWheelRotation(), p);
     }
   });
 }

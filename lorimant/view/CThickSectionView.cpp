@@ -162,10 +162,14 @@ void CThickSectionView::OnActivateView(BOOL activate, CBaseViewer* activated, CB
   CXSectionAnalysis* m = model();
   if (m == nullptr) throw std::logic_error("vAveVAvezeze undefined");
   vAveVAvezeze = m;
+  // Only a view that becomes the current one is fitted: the window system
+  // activates the current view again on a click in it or when a dialog
+  // closes, and the picture must not move under the user then.
+  const bool becomesCurrent = gCurrentSectionView != this;
   gCurrentSectionView = this;
   if (!m_displayList.IsEmpty()) {
     RefreshScene();
-    fullView();
+    if (becomesCurrent) fullView();
   }
   if (m_document != nullptr) {
     m_document->frame()->RefreshSectionTree();

@@ -353,6 +353,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // side, 7 widens it by as much; other codes do nothing. No step takes
   // the window's shorter side below 1e-5 or its longer side above 1e9.
   void zoomStep(int code) override;
+  // A zoom step about client pixel (x, y): the model point under the pixel
+  // stays under it (the camera moves with the step).
+  void zoomStepAt(int code, int x, int y);
   // True when the rotate, mirror or translate dialog is open.
   bool transformDialogOpen() const;
   // The hover tooltip at client pixel (x, y): over a construction point

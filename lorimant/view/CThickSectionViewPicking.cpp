@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_set>
+#include <vector>
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
@@ -172,14 +173,12 @@ DspRecord* CThickSectionView::selectAt(int x, int y, UINT typeMask) {
   if (diagonal2 < 1e-40) diagonal2 = 0.0;
   if (std::sqrt(diagonal2) < 1e-8) return nullptr;
 
-  GLuint buffer[kSelectBufferSize] = {};
-  SelectionPass pass(buffer, x, flippedY, viewport);
-  glOrtho(m_windowMin.x, m_windowMax.x, m_windowMin.y, m_windowMax.y, m_near, m_far);
-  glMatrixMode(GL_MODELVIEW);
+  // The records that draw into the pick box around the pixel, in the
+  // view's own context with its camera and projection; the hits grow with
+  // the records, however many vertices their outlines have.
   m_layerCount = m_displayKind;
-  ExecuteDisplayList(GL_SELECT, typeMask, 0, 1);
-  const int hits = pass.end();
-  DspRecord* chosen = processHits(hits, buffer, 0);
+  std::vector<GLuint> hits = pickHits(x, flippedY, kPickBox, typeMask);
+  DspRecord* chosen = processHits(static_cast<int>(hits.size() / 4), hits.data(), 0);
   m_lastPickedObject = chosen != nullptr ? chosen->object : nullptr;
   return chosen;
 }

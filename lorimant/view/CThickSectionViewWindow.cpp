@@ -36,6 +36,21 @@ void CThickSectionView::zoomStep(int code) {
     zoomCntl(kZoomStep);
 }
 
+void CThickSectionView::zoomStepAt(int code, int x, int y) {
+  // The pixel's place on the view window before and after the step; the
+  // camera takes up the difference.
+  Point<float> before, after;
+  pixel2win(x, y, &before);
+  zoomStep(code);
+  pixel2win(x, y, &after);
+  const float dx = before.x - after.x;
+  const float dy = before.y - after.y;
+  m_center.x += dx;
+  m_center.y += dy;
+  m_eye.x += dx;
+  m_eye.y += dy;
+}
+
 bool CThickSectionView::transformDialogOpen() const {
   if (m_document == nullptr) return false;
   for (ModelessDialog* d : {m_rotateDialog, m_mirrorDialog, m_translateDialog})

@@ -102,6 +102,14 @@ void SectionViewInput::leftDoubleClick(CPoint p) {
   m_view.OnEdit();
 }
 
+void SectionViewInput::rightDown(CPoint p) {
+  if (m_panning || m_view.mouseLoopActive() || m_view.model() == nullptr) return;
+  const UINT mask = m_view.transformDialogOpen() ? kPointsOnly : kPointsAndShapes;
+  const DspRecord* under = m_view.selectAt(p.x, p.y, mask);
+  if (under == nullptr || under->picked || (under->object != nullptr && m_view.isPicked(under->object))) return;
+  m_view.pick(p.x, p.y, mask);
+}
+
 void SectionViewInput::middleDown(CPoint p) {
   if (m_view.mouseLoopActive() || m_panning) return;
   m_panning = true;
@@ -132,12 +140,12 @@ void SectionViewInput::captureLost() {
   if (m_panning) endPan(false);
 }
 
-void SectionViewInput::wheel(int delta) {
+void SectionViewInput::wheel(int delta, CPoint p) {
   // A pan or a rubber band owns the mouse: a turn meanwhile would change
   // the picture under it. A turn of 0 (a touchpad's smallest scroll) has
-  // no direction.
+  // no direction. As in drawing and plotting programs: up zooms in.
   if (delta == 0 || m_panning || m_view.mouseLoopActive()) return;
-  m_view.zoomStep(delta < 0 ? ZoomIn : ZoomOut);
+  m_view.zoomStepAt(delta > 0 ? ZoomIn : ZoomOut, p.x, p.y);
   m_view.RefreshScene();
 }
 
@@ -250,17 +258,25 @@ void SectionViewInput::panGesture(CPoint from, CPoint to) {
 
 void SectionViewInput::zoomGesture(CPoint centre, double factor, bool begin) {
   if (begin) {
+    m_zoomCentre = centre;
+    m_zoomCentring = true;
+    return;
+  }
+  // A factor of 1 is no pinch at all (the toolkit reports one for a press
+  // that is no zoom): nothing moves.
+  if (factor == 0.0 || factor == 1.0) return;
+  if (m_zoomCentring) {
+    // The camera centres on the gesture's point once the pinch begins.
+    m_zoomCentring = false;
     if (!m_view.makeCurrent()) return;
     m_view.projection();
     m_view.cameraPosition();
-    Point<float> pixel(static_cast<float>(centre.x), static_cast<float>(centre.y), 0.0f);
+    Point<float> pixel(static_cast<float>(m_zoomCentre.x), static_cast<float>(m_zoomCentre.y), 0.0f);
     Point<float> at = m_view.m_center;
     m_view.pix2model(&pixel, &at);
     m_view.m_eye.x = m_view.m_center.x = at.x;
     m_view.m_eye.y = m_view.m_center.y = at.y;
-    return;
   }
-  if (factor == 0.0) return;
   m_view.zoomStep(factor < 1.0 ? ZoomOut : ZoomIn);
   m_view.RefreshScene();
 }

@@ -59,6 +59,11 @@ class SectionViewInput {
   // picked shape for editing. Dropping earlier picks journals
   // "xscn.ClearPicks" and the kept shape's "xscn.SelectShape".
   void leftDoubleClick(CPoint p);
+  // A right press at p: the shape or construction point under it is
+  // picked, as a click picks it, unless it is picked already (a right
+  // click never turns picks off), so that the context menu that follows
+  // acts on it. Nothing else changes: no zoom, no pan.
+  void rightDown(CPoint p);
   // Starts the pan mode at p.
   void middleDown(CPoint p);
   // Ends the pan mode.
@@ -69,10 +74,11 @@ class SectionViewInput {
   void mouseMove(CPoint p);
   // The window lost the mouse: a rubber-band loop is cancelled, a pan ends.
   void captureLost();
-  // A wheel turn: zoom step 6 for a negative delta, 7 for a positive one;
-  // redraw. Nothing for a delta of 0, in the pan mode or while a
-  // rubber-band loop runs.
-  void wheel(int delta);
+  // A wheel turn at client pixel p: up (a positive delta) zooms in (step
+  // 6), down zooms out (step 7), about the pointer: the model point under
+  // it stays there. Redraws. Nothing for a delta of 0, in the pan mode or
+  // while a rubber-band loop runs.
+  void wheel(int delta, CPoint p);
   // The mouse rested at p: the tooltip of the construction point or shape
   // under it.
   void hover(CPoint p);
@@ -94,8 +100,9 @@ class SectionViewInput {
   // ---- touch gestures ----
   // Pans by (to - from) with y reversed; nothing for no movement.
   void panGesture(CPoint from, CPoint to);
-  // At the begin the camera centres on the gesture's centre; later a factor
-  // below 1 is zoom step 7, else 6.
+  // A pinch: at its first factor other than 1 the camera centres on the
+  // gesture's centre (given at the begin); a factor below 1 is zoom step 7,
+  // above 1 step 6. A factor of 1 changes nothing.
   void zoomGesture(CPoint centre, double factor, bool begin);
   // At the begin: Rotate All.
   void rotateGesture(CPoint centre, bool begin);
@@ -126,4 +133,6 @@ class SectionViewInput {
   SectionViewHost& m_host;
   bool m_panning = false;
   CPoint m_panLast;
+  bool m_zoomCentring = false;
+  CPoint m_zoomCentre;
 };

@@ -4,5 +4,10 @@
 // so everything draws into the current COffscreenContext.
 #pragma once
 
+// The entry points past OpenGL 1.1 that the views use (occlusion queries)
+// are declared by the extension header.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>

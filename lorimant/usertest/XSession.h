@@ -1,0 +1,90 @@
+// A user at an X display, for the tests that drive the running program as
+// a separate process: it finds top-level windows by title, moves the
+// pointer, presses buttons and keys through the X test extension (the
+// events a real mouse and keyboard give), and reads the screen back.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace user_test {
+
+// A rectangle in root-window pixels.
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Pixels read back from the screen: rows top to bottom, at origin (x, y)
+// of the root window.
+struct Picture {
+  Box area;
+  std::vector<Rgb> pixels;
+  // The pixel at root coordinates (x, y); black outside.
+  Rgb at(int x, int y) const;
+  // Writes the picture as a PNG; false when it cannot.
+  bool savePng(const std::string& path) const;
+};
+
+// A mapped top-level window.
+struct TopWindow {
+  Window id = 0;
+  std::string title;
+  Box box;
+  bool overrideRedirect = false;  // a menu, tooltip or splash
+};
+
+class XSession {
+ public:
+  // Opens the display named by DISPLAY; ok() is false when that fails or
+  // the server has no test extension.
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool ok() const { return m_display != nullptr && m_hasTest; }
+
+  // The mapped children of the root window, bottom to top.
+  std::vector<TopWindow> topWindows();
+  // Waits until pred holds, asking again every few milliseconds, for at most
+  // seconds; true when it held.
+  static bool waitFor(const std::function<bool()>& pred, double seconds);
+
+  // The pointer moves to root pixel (x, y).
+  void moveTo(int x, int y);
+  // A press and release of button (1 left, 2 middle, 3 right, 4 wheel up,
+  // 5 wheel down) where the pointer is.
+  void click(int button);
+  // Two clicks of the left button, as quick as a user's double click.
+  void doubleClick();
+  // A press and release of the key with this X key symbol name ("Escape",
+  // "Down", "Return").
+  void key(const char* keysym);
+  // Asks the window to close as a window manager's close button does.
+  void closeWindow(Window window);
+  // Reads the screen area back.
+  Picture grab(const Box& area);
+
+ private:
+  void flush();
+  Display* m_display = nullptr;
+  bool m_hasTest = false;
+};
+
+}  // namespace user_test
