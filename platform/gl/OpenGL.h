@@ -11,3 +11,20 @@
 #endif
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+// Declared again here: a file that included <GL/gl.h> before this header
+// (in the same unit) left the extension prototypes out, and the include
+// guards keep them out for good. The same declarations as glext.h's.
+extern "C" {
+GLAPI void APIENTRY glGenQueries(GLsizei n, GLuint* ids);
+GLAPI void APIENTRY glDeleteQueries(GLsizei n, const GLuint* ids);
+GLAPI void APIENTRY glBeginQuery(GLenum target, GLuint id);
+GLAPI void APIENTRY glEndQuery(GLenum target);
+GLAPI void APIENTRY glGetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params);
+}
+#ifndef GL_SAMPLES_PASSED
+#define GL_SAMPLES_PASSED 0x8914
+#endif
+#ifndef GL_QUERY_RESULT
+#define GL_QUERY_RESULT 0x8866
+#endif
