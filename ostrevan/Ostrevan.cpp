@@ -22,25 +22,35 @@ std::shared_ptr<CXmlFileStream> gStream;
 std::unique_ptr<CXmlWriter> gWriter;
 
 // Thrown texts live here until the next failure.
-char gNarrowMessage[120];
-wchar_t gWideMessage[200];
+char gNarrowMessage[200];
+wchar_t gWideMessage[260];
 
 unsigned long codeOf(HRESULT hr)
 {
     return static_cast<unsigned long>(static_cast<std::uint32_t>(hr));
 }
 
-// Throws "<text>, error is <code as eight hex digits>" as char*.
+// Throws "<text>, error is <code as eight hex digits>" as char*, with what
+// the code says in words after it where it is a failed file operation's.
 [[noreturn]] void throwNarrow(const char* text, HRESULT hr)
 {
-    std::snprintf(gNarrowMessage, sizeof gNarrowMessage, "%s, error is %08lx", text, codeOf(hr));
+    const char* reason = xmlFailureReason(hr);
+    if (reason != nullptr)
+        std::snprintf(gNarrowMessage, sizeof gNarrowMessage, "%s, error is %08lx (%s)", text, codeOf(hr), reason);
+    else
+        std::snprintf(gNarrowMessage, sizeof gNarrowMessage, "%s, error is %08lx", text, codeOf(hr));
     throw static_cast<char*>(gNarrowMessage);
 }
 
-// Throws "<text>, error is <code as eight hex digits>" as wchar_t*.
+// Throws "<text>, error is <code as eight hex digits>" as wchar_t*, with
+// the code in words as throwNarrow gives it.
 [[noreturn]] void throwWide(const wchar_t* text, HRESULT hr)
 {
-    std::swprintf(gWideMessage, std::size(gWideMessage), L"%ls, error is %08lx", text, codeOf(hr));
+    const char* reason = xmlFailureReason(hr);
+    if (reason != nullptr)
+        std::swprintf(gWideMessage, std::size(gWideMessage), L"%ls, error is %08lx (%s)", text, codeOf(hr), reason);
+    else
+        std::swprintf(gWideMessage, std::size(gWideMessage), L"%ls, error is %08lx", text, codeOf(hr));
     throw static_cast<wchar_t*>(gWideMessage);
 }
 

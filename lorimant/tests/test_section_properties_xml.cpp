@@ -276,12 +276,12 @@ TEST_F(SectionPropertiesXmlTest, ExportIntoAMissingFolderFailsWithTheWritersText
         WriteSectionPropertiesXml(CString(file.wstring().c_str()), L"x", [](short) { return 1.0; }, false);
         FAIL() << "the export succeeded";
     } catch (const char* text) {
-        EXPECT_STREQ(text, "Error creating file writer, error is 80070002");
+        EXPECT_STREQ(text, "Error creating file writer, error is 80070002 (file not found)");
     }
     // Through automation it reaches the caller with code 1.
     rectangle(root(), L"r", 4, 2);
     HRESULT hr = invoke(L"WriteSectionProperties", {COleVariant(CString(file.wstring().c_str())), COleVariant(L"x")});
-    expectRefused(hr, 1, L"Error creating file writer, error is 80070002");
+    expectRefused(hr, 1, L"Error creating file writer, error is 80070002 (file not found)");
 }
 
 TEST_F(SectionPropertiesXmlTest, ReadSectionPropertiesKeepsOneSetPerNameAndServesItsValues)

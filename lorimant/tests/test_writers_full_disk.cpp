@@ -99,7 +99,7 @@ TEST_F(WritersOnAFullDisk, TheFailureSaysWhatFailed) {
       {L"FileSave", "a.qhscn", "Unable to save the file \"" + (out_ / "a.qhscn").string() + "\"."},
       // The writer hands its output on at each closed element: the next
       // call meets the full disk (0x70: the system's "disk full").
-      {L"WriteSectionProperties", "a.xml", "Error, Method: WriteStartElement, error is 80070070"},
+      {L"WriteSectionProperties", "a.xml", "Error, Method: WriteStartElement, error is 80070070 (disk full)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(write(c.method, out_ / c.file), DISP_E_EXCEPTION);

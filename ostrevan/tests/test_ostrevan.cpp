@@ -208,9 +208,9 @@ TEST_F(OstrevanTest, FailuresThrowTheirTextWithTheCode)
         std::string text;
     } cases[] = {
         {"missing folder", [&] { xmlOpenStream(path("no/such/folder.xml").c_str()); },
-         "Error creating file writer, error is 80070002"},
+         "Error creating file writer, error is 80070002 (file not found)"},
         {"a folder", [&] { xmlOpenStream(path("").c_str()); },
-         "Error creating file writer, error is 80070005"},
+         "Error creating file writer, error is 80070005 (access denied)"},
         {"no path", [] { xmlOpenStream(nullptr); }, "Error creating file writer, error is 80070057"},
         // The failed open dropped the document before.
         {"no document", [] { xmlStartElement(L"a"); }, "Error, Method: WriteStartElement, error is 8000ffff"},

@@ -42,3 +42,26 @@ HRESULT hresultFromErrno(int error)
     }
     return E_FAIL;
 }
+
+const char* xmlFailureReason(HRESULT hr)
+{
+    // The system error numbers of kErrnoCodes in words.
+    static constexpr struct {
+        DWORD systemError;
+        const char* words;
+    } kWords[] = {
+        {2, "file not found"},       {3, "path not found"},        {4, "too many open files"},
+        {5, "access denied"},        {19, "write protected"},      {32, "file in use"},
+        {80, "file exists"},         {112, "disk full"},           {206, "file name too long"},
+        {1921, "link not resolved"}, {14, "out of memory"},        {1117, "I/O device error"},
+        {1200, "not a regular file"}, {223, "file too large"},
+    };
+    const auto code = static_cast<DWORD>(hr);
+    if ((code & 0xFFFF0000u) != 0x80070000u)
+        return nullptr;
+    for (const auto& entry : kWords) {
+        if (entry.systemError == (code & 0xFFFFu))
+            return entry.words;
+    }
+    return nullptr;
+}

@@ -31,3 +31,7 @@ constexpr bool xmlFailed(HRESULT hr)
 // The code of a failed file operation: 0x8007xxxx with the matching system
 // error number of the Windows platform where there is one, else E_FAIL.
 HRESULT hresultFromErrno(int error);
+
+// What a failed file operation's code (0x8007xxxx) says in words, such as
+// "disk full"; null for any other code.
+const char* xmlFailureReason(HRESULT hr);
