@@ -121,8 +121,9 @@ TEST(UnionSnap, AnInnerCornerNearTheSplitPointGivesWayToIt)
             ASSERT_EQ(arc->nPts(), static_cast<int>(want.size())) << a;
             for (int i = 0; i < arc->nPts(); ++i) {
                 expectPoint(arc->cpts(i), want[static_cast<std::size_t>(i)], 1e-15);
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_GE((arc->cpts(i) - arc->cpts(i - 1)).length(), CBooleanSum::kControlSnap) << a << " " << i;
+                }
             }
         }
     }
