@@ -317,6 +317,12 @@ public:
     // The width of a label as text3D draws it with the font lists (-1: the
     // default ones), and the height its placement uses; pixels.
     CSize textExtent(const CStringA& text, int fontList) const;
+    // How far the background box of text3DwithBackground reaches past the
+    // text's own box (textExtent, from where the placement puts it), pixels.
+    static constexpr int kLabelBoxLeft = 1;
+    static constexpr int kLabelBoxBelow = 5;
+    static constexpr int kLabelBoxRight = 1;
+    static constexpr int kLabelBoxAbove = 1;
     // As text3D, in every render mode, on a filled box of the background colour.
     void text3DwithBackground(double x, double y, double z, float r, float g, float b, const char* placement,
                               CStringA text, float backR, float backG, float backB, int fontList);

@@ -82,6 +82,16 @@ void place(const char* placement, const TextBox& box, double& wx, double& wy) {
     else if (placement[1] == 't') wy -= box.h;
 }
 
+// Sets the raster position to window pixel (wx, wy) inside a PixelOverlay.
+// glRasterPos at a point outside the viewport leaves the position invalid
+// and the text that follows undrawn, while its background box still shows:
+// the position is set at the origin and moved from there, which keeps it
+// valid, so that a text reaching past the edge is only cut there.
+void rasterAt(double wx, double wy) {
+    glRasterPos2d(0.0, 0.0);
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(wx), static_cast<GLfloat>(wy), nullptr);
+}
+
 CStringA cut(const CStringA& text) { return text.GetLength() > kLabelChars ? text.Left(kLabelChars) : text; }
 
 }  // namespace
@@ -190,7 +200,7 @@ void COpenGLView::text3D(double x, double y, double z, float r, float g, float b
     {
         PixelOverlay overlay(m_width, m_height);
         glColor3d(r, g, b);
-        glRasterPos2d(wx, wy);
+        rasterAt(wx, wy);
         GLTextOut(listFor(*this, fontList), label);
     }
     errCheck();
@@ -211,9 +221,9 @@ void COpenGLView::text3DwithBackground(double x, double y, double z, float r, fl
         PixelOverlay overlay(m_width, m_height);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glColor3f(backR, backG, backB);
-        glRectd(wx - 1, wy - 5, wx + box.cx + 1, wy + box.h + 1);
+        glRectd(wx - kLabelBoxLeft, wy - kLabelBoxBelow, wx + box.cx + kLabelBoxRight, wy + box.h + kLabelBoxAbove);
         glColor3d(r, g, b);
-        glRasterPos2d(wx, wy);
+        rasterAt(wx, wy);
         GLTextOut(listFor(*this, fontList), label);
     }
     errCheck();
@@ -247,7 +257,7 @@ void COpenGLView::showValue(double x, double y, double z, float r, float g, floa
         glColor3f(backR, backG, backB);
         glRectd(tx - 1, ty - 1, tx + box.cx + 1, ty + box.h + 1);
         glColor3d(r, g, b);
-        glRasterPos2d(tx, ty);
+        rasterAt(tx, ty);
         GLTextOut(listFor(*this, -1), label);
     }
     errCheck();
@@ -295,7 +305,7 @@ void COpenGLView::drawArrowWithLabel(double x, double y, double z, double angle,
         glColor3f(0, 0, 0);
         glRectd(lx - 1, ly - 3, mx + box.cx / 2 + 1, my + box.h / 2 + 1);
         glColor3f(1, 1, 1);
-        glRasterPos2d(lx, ly);
+        rasterAt(lx, ly);
         GLTextOut(listFor(*this, -1), text);
     }
     errCheck();

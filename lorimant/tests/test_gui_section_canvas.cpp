@@ -7,13 +7,18 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/views/CommonDialogForms.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CommandIds.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -233,6 +238,187 @@ TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   // The next move hides it (to where no later hover finds anything).
   sim.MouseMove(onScreen(5, -1));
   EXPECT_TRUE(gui_test::Eventually([&] { return !view->tooltipShown(); }));
+}
+
+// The pixels of the canvas's picture (as the screen shows it) for which
+// test holds: their count and bounding box.
+struct PixelBox {
+  int count = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+PixelBox FindPixels(const wxImage& image, const std::function<bool(int x, int y)>& test) {
+  PixelBox box;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (test(x, y)) {
+        ++box.count;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+bool IsWhite(const wxImage& image, int x, int y) {
+  return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+}
+
+TEST_F(GuiSectionCanvas, TooltipStaysInsideTheWindowAndGoesWithTheShapeItNames) {
+  // No grid, so that only a tooltip is white; "b" reaches the right edge.
+  view->SetGridPosition(GridPosition::NoShow);
+  view->m_center.x = view->m_eye.x = 8.02f - (view->m_windowMax.x - view->m_windowMin.x) / 2;
+  view->RefreshScene();
+  gui_test::WaitForPaint(*frame);
+  const wxSize size = canvas->GetClientSize();
+  ASSERT_GT(at(7.99, 1).x, size.x - 5);
+  sim.MouseMove(onScreen(7.99, 1));
+  ASSERT_TRUE(gui_test::Eventually([&] {
+    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:b";
+  }));
+  // The whole box on the screen: the text's width and its margins.
+  const int boxWidth = view->textExtent(view->tooltipText(), -1).cx + COpenGLView::kLabelBoxLeft +
+                       COpenGLView::kLabelBoxRight;
+  PixelBox white;
+  EXPECT_TRUE(gui_test::Eventually([&] {
+    const wxImage shown = screen();
+    white = FindPixels(shown, [&](int x, int y) { return IsWhite(shown, x, y); });
+    return white.count > 0;
+  }));
+  EXPECT_EQ(white.right - white.left + 1, boxWidth);
+  EXPECT_LE(white.right, size.x - 1);
+  EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_tooltip_at_edge").empty());
+
+  // The shape deleted under it (a click where the pointer rests picks it,
+  // Delete deletes it): the tooltip goes from the view and the screen.
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::Eventually([&] { return view->pickedShapeNames() == std::vector<CString>{L"b"}; }));
+  sim.Char(WXK_DELETE);
+  ASSERT_TRUE(gui_test::Eventually([&] { return doc->model()->findShape(CString(L"b")) == nullptr; }));
+  EXPECT_FALSE(view->tooltipShown());
+  EXPECT_TRUE(gui_test::Eventually([&] {
+    const wxImage shown = screen();
+    return FindPixels(shown, [&](int x, int y) { return IsWhite(shown, x, y); }).count == 0;
+  }));
+}
+
+// A disk of radius 5 at the origin alone in a section view's window.
+class GuiDiskCanvas : public GuiLorimantTest {
+ protected:
+  void SetUp() override {
+    GuiLorimantTest::SetUp();
+    if (HasFatalFailure()) return;
+    doc = std::make_unique<CXSectionAnalysisDoc>();
+    doc->OnNewDocument();
+    doc->setUnitSystem(0);
+    view = CThickSectionView::createFor(*doc, 640, 480);
+    ILorimant::AddDisk(*doc, L"root", L"D", 5, 0, 0, 1);
+    view->SetGridPosition(GridPosition::NoShow);
+    frame = new wxFrame(nullptr, wxID_ANY, "Disk", wxPoint(20, 20), wxDefaultSize);
+    canvas = new SectionCanvas(frame, *view);
+    frame->SetClientSize(900, 400);
+    frame->Show();
+    gui_test::WaitForPaint(*frame);
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->Destroy();
+    gui_test::Flush();
+    view.reset();
+    doc.reset();
+    GuiLorimantTest::TearDown();
+  }
+  // The canvas as the screen shows it, once the view has drawn its present
+  // state.
+  wxImage screen() {
+    gui_test::Eventually([&] { return !view->pictureOutOfDate(); });
+    gui_test::WaitForPaint(*frame);
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+      wxMemoryDC memory(bitmap);
+      wxWindowDC source(canvas);
+      memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+  }
+  // The client pixel (y downwards) of a model point.
+  wxPoint at(double x, double y) const {
+    const wxSize size = canvas->GetClientSize();
+    const double left = view->m_center.x + view->m_windowMin.x;
+    const double bottom = view->m_center.y + view->m_windowMin.y;
+    const double w = view->m_windowMax.x - view->m_windowMin.x;
+    const double h = view->m_windowMax.y - view->m_windowMin.y;
+    return wxPoint(static_cast<int>(std::lround((x - left) / w * size.x)),
+                   static_cast<int>(std::lround(size.y - (y - bottom) / h * size.y)));
+  }
+  // The box of the disk's fill as the screen shows it: the pixels of the
+  // colour at (2.5, -2.5), inside the disk.
+  PixelBox fill(const std::string& png) {
+    const wxImage shown = screen();
+    const wxPoint inside = at(2.5, -2.5);
+    const unsigned char r = shown.GetRed(inside.x, inside.y), g = shown.GetGreen(inside.x, inside.y),
+                        b = shown.GetBlue(inside.x, inside.y);
+    EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, png).empty());
+    return FindPixels(shown, [&](int x, int y) {
+      return shown.GetRed(x, y) == r && shown.GetGreen(x, y) == g && shown.GetBlue(x, y) == b;
+    });
+  }
+
+  std::unique_ptr<CXSectionAnalysisDoc> doc;
+  std::unique_ptr<CThickSectionView> view;
+  wxFrame* frame = nullptr;
+  SectionCanvas* canvas = nullptr;
+  wxUIActionSimulator sim;
+};
+
+TEST_F(GuiDiskCanvas, ACircleIsRoundOnAWideATallAndAResizedCanvas) {
+  // Wide, then tall, then wide again: each resize fits the view anew.
+  for (const wxSize client : {wxSize(900, 400), wxSize(400, 800), wxSize(700, 500)}) {
+    const std::string name = std::to_string(client.x) + "x" + std::to_string(client.y);
+    SCOPED_TRACE(name);
+    frame->SetClientSize(client);
+    ASSERT_TRUE(gui_test::Eventually([&] { return canvas->GetClientSize() == client; }));
+    const PixelBox disk = fill("gui_disk_" + name);
+    const int width = disk.right - disk.left + 1;
+    const int height = disk.bottom - disk.top + 1;
+    EXPECT_NEAR(width, height, 2);
+    // Its diameter of 10 at the view's scale, the same in x and y.
+    const double perPixelX = (view->m_windowMax.x - view->m_windowMin.x) / client.x;
+    const double perPixelY = (view->m_windowMax.y - view->m_windowMin.y) / client.y;
+    EXPECT_NEAR(perPixelX, perPixelY, 1e-3 * perPixelX);
+    EXPECT_NEAR(width, 10 / perPixelX, 3);
+  }
+}
+
+TEST_F(GuiDiskCanvas, APickedDiskIsFilledWithTheHighlightAlone) {
+  sim.MouseMove(canvas->ClientToScreen(at(2.5, -2.5)));
+  gui_test::Settle();
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::Eventually([&] { return view->pickedShapeNames() == std::vector<CString>{L"D"}; }));
+  // The pointer leaves the window, and its tooltip with it.
+  sim.MouseMove(canvas->ClientToScreen(wxPoint(-30, -30)));
+  ASSERT_TRUE(gui_test::Eventually([&] { return !view->tooltipShown(); }));
+  const wxImage shown = screen();
+  EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_disk_picked").empty());
+  // Every pixel inside the disk, two pixels in from its outline, away from
+  // the axis cross and the centre point at the origin, is the highlight.
+  const RGBAf& c = view->m_highlight.diffuse;
+  const int hr = static_cast<int>(std::lround(c.red * 255)), hg = static_cast<int>(std::lround(c.green * 255)),
+            hb = static_cast<int>(std::lround(c.blue * 255));
+  const wxPoint centre = at(0, 0);
+  const double radius = at(5, 0).x - centre.x;
+  // (The cross reaches a fiftieth of the view's width each way; its label
+  // and the point stand on it.)
+  const double cross = canvas->GetClientSize().x / 50.0 + 14;
+  int inside = 0;
+  const PixelBox other = FindPixels(shown, [&](int x, int y) {
+    const double d = std::hypot(x - centre.x, y - centre.y);
+    if (d > radius - 2 || (std::abs(x - centre.x) < cross && std::abs(y - centre.y) < cross)) return false;
+    ++inside;
+    return std::abs(shown.GetRed(x, y) - hr) > 1 || std::abs(shown.GetGreen(x, y) - hg) > 1 ||
+           std::abs(shown.GetBlue(x, y) - hb) > 1;
+  });
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(other.count, 0) << "first at " << other.left << "," << other.top;
 }
 
 // The view goes before its window, as when its document closes, while the

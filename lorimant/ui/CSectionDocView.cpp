@@ -57,6 +57,10 @@ bool CSectionDocView::OnClose(bool deleteWindow) {
 
 void CSectionDocView::OnActivateView(bool activate, wxView* /*activeView*/, wxView* /*deactiveView*/) {
   CSectionDocument* doc = sectionDocument();
+  if (!activate && m_section != nullptr) {
+    RunGuarded([&] { m_section->OnActivateView(FALSE, nullptr, m_section.get()); });
+    return;
+  }
   // A document is activated once it has a model: its frame shows before the
   // model is made or read.
   if (!activate || m_section == nullptr || doc == nullptr || !doc->ready()) return;

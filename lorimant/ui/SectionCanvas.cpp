@@ -252,11 +252,12 @@ void SectionCanvas::onMouse(wxMouseEvent& event) {
     SetFocus();
     event.Skip();
   }
+  SectionViewInput* in = input();
   if (type == wxEVT_LEAVE_WINDOW) {
     m_hoverTimer.Stop();
+    if (in != nullptr) RunGuarded([&] { in->mouseLeft(); });
     return;
   }
-  SectionViewInput* in = input();
   if (in == nullptr) return;
   const CPoint p(event.GetX(), event.GetY());
   RunGuarded([&] {

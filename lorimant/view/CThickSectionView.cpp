@@ -156,6 +156,9 @@ void CThickSectionView::OnInitialUpdate() {
 
 void CThickSectionView::OnActivateView(BOOL activate, CBaseViewer* activated, CBaseViewer* /*deactivated*/) {
   COpenGLView::OnActivateView(activate);
+  // A tooltip belongs to the pointer's rest in this view: another document
+  // taking over, or this one coming back, ends it.
+  hideTooltip();
   if (!activate) return;
   if (activated != nullptr && dynamic_cast<CThickSectionView*>(activated) == nullptr)
     throw std::logic_error("Unrecognized view class");

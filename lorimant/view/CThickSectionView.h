@@ -128,6 +128,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // become current, selects grid position "Behind", creates the
   // tessellator, fits the view and rebuilds the display list.
   void OnInitialUpdate();
+  // A shown tooltip goes, on activation and deactivation alike.
   // On activation: "Unrecognized view class" for an activated view that is
   // not a section view; points vAveVAvezeze at the document's model
   // ("vAveVAvezeze undefined" without one); with records, redraws and fits;
@@ -217,6 +218,24 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void SetGridPosition(GridPosition position);
   // Creates the model's grid over the visible area (grid shown only).
   void createGrid();
+  // One grid label: its value, its text ("%g", below 1e-5 in magnitude
+  // "0"), the axis it labels, where its text starts and the box of its
+  // white background (GL window pixels, y upwards; edges inclusive).
+  struct GridLabel {
+    double value = 0.0;
+    CStringA text;
+    bool xAxis = true;
+    CPoint textAt;
+    int left = 0, bottom = 0, right = 0, top = 0;
+  };
+  // The labels of the model's grid (as the last picture laid it over the
+  // area shown) as a picture draws them (none while the grid is not
+  // shown): the x values along the top, the y values
+  // at the left edge, each at a multiple of its axis's step
+  // (axisLabelStep, from the widest text measured), every box wholly
+  // inside the picture, none overlapping another, the y labels below the
+  // row of x labels.
+  std::vector<GridLabel> gridLabels() const;
   // Compiles and appends the two grid records for the model's grid.
   void postGridRecords();
 
@@ -365,7 +384,12 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   bool showTooltipAt(int x, int y);
   // Hides a shown tooltip and redraws.
   void hideTooltip();
-  bool tooltipShown() const { return m_tooltipShown; }
+  // True while a tooltip is shown and still true of the model: any change
+  // of the model (a rebuild of the records, undo or redo, another
+  // document) ends it, and so does a change of what it names (the shape
+  // renamed or given another material, the point gone) that left the
+  // records alone.
+  bool tooltipShown() const;
   const CStringA& tooltipText() const { return m_tooltipText; }
   Point<double> tooltipPoint() const { return m_tooltipPoint; }
   // Writes line (gLogMsg when null) to the document's journal.
@@ -770,7 +794,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void drawResultLocationLabels(CSubSection* sub);
   // The minimum (blue) and maximum (red) result values at their nodes.
   void drawExtremeValues(CSubSection* sub, CSectionForces* forces, int kind);
-  // Grid labels: "%g" values (below 1e-5 in magnitude: "0").
+  // Grid labels as gridLabels lays them out.
   void drawGridLabels();
   // Material names of the current shapes (label mode 1).
   void drawMaterialLabels();
@@ -882,9 +906,18 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   bool m_printing = false;
   CPrintInfo* m_printJob = nullptr;
   // ---- hover tooltip ----
+  // The text the tooltip shows for record (empty for a record it does not
+  // describe).
+  CString tooltipTextOf(const DspRecord* record) const;
   bool m_tooltipShown = false;
   CStringA m_tooltipText;
   Point<double> m_tooltipPoint;
+  // What the tooltip was taken from: the model, the records' build and the
+  // object it names with that object's kind of record.
+  const CXSectionAnalysis* m_tooltipModel = nullptr;
+  int m_tooltipBuild = 0;
+  const void* m_tooltipObject = nullptr;
+  bool m_tooltipOnDot = false;
 
   CXSectionAnalysisDoc* m_document = nullptr;
   std::unique_ptr<CViewHost> m_ownHost;
@@ -901,12 +934,20 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   int m_rebuildCount = 0;
 };
 
+// Where the text of a tooltip starts (GL window pixels, y upwards) so that
+// its background box (the text's box of size text plus the margins of
+// text3DwithBackground) lies wholly inside a view of width x height
+// pixels: at anchor when it fits there, else moved left or down as far as
+// needed; a box larger than the view keeps its left and bottom edges in.
+CPoint tooltipInside(CPoint anchor, CSize text, int width, int height);
+
 // Formats a grid-label value: "%g", a magnitude below 1e-5 written "0".
 CString gridLabel(double value);
-// The grid labels that can be drawn without overlapping, as indices in
-// increasing order: a label spans centre +- half (pixels along the axis),
-// lies within [low, high] and keeps gap pixels to every other kept one;
-// the labels of the solid lines (every fourth from the first) are placed
-// first, then the others.
-std::vector<std::size_t> legibleGridLabels(const std::vector<double>& centres, const std::vector<double>& halves,
-                                           double gap, double low, double high);
+// The step between axis labels over span model units shown on pixels
+// pixels: the smallest 1, 2 or 5 x 10^k that puts neighbouring labels at
+// least minPitch pixels apart and no closer than the grid's lines
+// (lineSpacing apart; 0 when there are none). When that step does not fall
+// on the lines (a whole multiple of lineSpacing) but one of the next two
+// larger steps does, that one, so that the labels stand on lines. 0 for a
+// span or a number of pixels that is not a positive number.
+double axisLabelStep(double span, double pixels, double minPitch, double lineSpacing);

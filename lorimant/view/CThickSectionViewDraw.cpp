@@ -26,12 +26,6 @@ namespace {
 constexpr UINT kAllTypes = 0xFFFFFFFFu;
 constexpr double kPi = 3.14159265358979323846;
 
-// Pixels kept free between two grid labels.
-constexpr double kGridLabelGap = 4.0;
-// Between neighbouring labels along an axis: their white boxes reach past
-// the text, so a gap of kGridLabelGap left them touching.
-constexpr double kGridLabelSpacing = 12.0;
-
 // Depth test, lighting and stipple off, flat shading, as every overlay wants.
 void flatOverlay() {
   glDisable(GL_DEPTH_TEST);
@@ -192,61 +186,127 @@ void CThickSectionView::drawAxisCross() {
   glEnable(GL_DEPTH_TEST);
 }
 
-std::vector<std::size_t> legibleGridLabels(const std::vector<double>& centres, const std::vector<double>& halves,
-                                           double gap, double low, double high) {
-  std::vector<std::size_t> kept;
-  const auto fits = [&](std::size_t i) {
-    if (centres[i] - halves[i] < low || centres[i] + halves[i] > high) return false;
-    for (std::size_t k : kept)
-      if (std::fabs(centres[i] - centres[k]) < halves[i] + halves[k] + gap) return false;
-    return true;
-  };
-  // The solid lines first, then the stippled ones between them.
-  for (const bool solid : {true, false})
-    for (std::size_t i = 0; i < centres.size(); ++i)
-      if ((i % 4 == 0) == solid && fits(i)) kept.push_back(i);
-  std::sort(kept.begin(), kept.end());
-  return kept;
+double axisLabelStep(double span, double pixels, double minPitch, double lineSpacing) {
+  if (!(span > 0.0) || !(pixels > 0.0) || !std::isfinite(span) || !std::isfinite(pixels)) return 0.0;
+  const double lines = std::isfinite(lineSpacing) && lineSpacing > 0.0 ? lineSpacing : 0.0;
+  double least = std::max(std::max(minPitch, 0.0) * span / pixels, lines);
+  // Neither a pitch nor lines: one label per pixel at most.
+  if (!(least > 0.0)) least = span / pixels;
+  // 1, 2, 5 x 10^k from a decade below, so that rounding in the logarithm
+  // cannot skip the step wanted.
+  static constexpr double kMantissas[] = {1.0, 2.0, 5.0};
+  double decade = std::pow(10.0, std::floor(std::log10(least)) - 1.0);
+  std::vector<double> steps;
+  while (steps.size() < 3) {
+    for (double m : kMantissas)
+      if (steps.size() < 3 && m * decade >= least * (1.0 - 1e-9)) steps.push_back(m * decade);
+    decade *= 10.0;
+  }
+  if (lines > 0.0)
+    for (double step : steps) {
+      const double ratio = step / lines;
+      if (std::fabs(ratio - std::round(ratio)) < 1e-6) return step;
+    }
+  return steps.front();
+}
+
+namespace {
+
+// Pixels kept free between two labels of one axis, beyond their boxes.
+constexpr double kAxisLabelGap = 6.0;
+
+// The labels of one axis: the multiples of step from lo to hi.
+std::vector<double> axisValues(double lo, double hi, double step) {
+  std::vector<double> values;
+  if (!(step > 0.0) || !(hi >= lo)) return values;
+  const double first = std::ceil(lo / step - 1e-9);
+  const double last = std::floor(hi / step + 1e-9);
+  // A view so narrow against its numbers that no two labels fit in a step.
+  if (last - first > 10000.0) return values;
+  for (double k = first; k <= last; k += 1.0) values.push_back(k * step);
+  return values;
+}
+
+}  // namespace
+
+std::vector<CThickSectionView::GridLabel> CThickSectionView::gridLabels() const {
+  std::vector<GridLabel> out;
+  CXSectionAnalysis* m = model();
+  if (!m_gridShown || m == nullptr || m->grid == nullptr || m_width <= 0 || m_height <= 0) return out;
+  const CGrid* g = m->grid;
+  const double spanX = m_windowMax.x - m_windowMin.x;
+  const double spanY = m_windowMax.y - m_windowMin.y;
+  if (!(spanX > 0.0) || !(spanY > 0.0)) return out;
+  const int font = m_GridLabelFontId != 0 ? static_cast<int>(m_GridLabelFontId) : -1;
+  const double left = m_center.x + m_windowMin.x;
+  const double bottom = m_center.y + m_windowMin.y;
+  const double perPixelX = spanX / m_width;
+  const double perPixelY = spanY / m_height;
+  const double lineSpacing = g->stepX / 4.0;
+  const auto text = [&](double v) { return CStringA(gridLabel(v)); };
+  const int boxWidth = kLabelBoxLeft + kLabelBoxRight;
+  const int boxHeight = kLabelBoxBelow + kLabelBoxAbove;
+  const int textHeight = static_cast<int>(textExtent(CStringA("0"), font).cy);
+
+  // x: the step from the widest text its own values give, until it holds.
+  double stepX = 0.0;
+  double pitch = 0.0;
+  for (int round = 0; round < 8; ++round) {
+    stepX = axisLabelStep(spanX, m_width, pitch, lineSpacing);
+    double widest = 0.0;
+    for (double v : axisValues(left, left + spanX, stepX))
+      widest = std::max(widest, static_cast<double>(textExtent(text(v), font).cx));
+    const double wanted = widest + boxWidth + kAxisLabelGap;
+    if (stepX / perPixelX >= wanted) break;
+    pitch = wanted;
+  }
+  // The row of x labels: on the grid's top, at most 0.95 of the height up,
+  // and low enough for the whole box.
+  const double gridTop = (g->maxP()->y - bottom) / perPixelY;
+  const int rowY = static_cast<int>(std::floor(std::min({gridTop, 0.95 * m_height,
+                                                         double(m_height - 1 - kLabelBoxAbove - textHeight)})));
+  for (double v : axisValues(left, left + spanX, stepX)) {
+    GridLabel l{v, text(v), true};
+    const int cx = static_cast<int>(textExtent(l.text, font).cx);
+    const int centre = static_cast<int>(std::lround((v - left) / perPixelX));
+    l.textAt = CPoint(centre - cx / 2, rowY);
+    l.left = l.textAt.x - kLabelBoxLeft;
+    l.right = l.textAt.x + cx + kLabelBoxRight - 1;
+    l.bottom = rowY - kLabelBoxBelow;
+    l.top = rowY + textHeight + kLabelBoxAbove - 1;
+    if (l.left >= 0 && l.right < m_width && l.bottom >= 0) out.push_back(l);
+  }
+
+  // y: every label the same height; they stay below the row of x labels.
+  const double stepY = axisLabelStep(spanY, m_height, textHeight + boxHeight + kAxisLabelGap, lineSpacing);
+  const int yTop = rowY - kLabelBoxBelow - static_cast<int>(kAxisLabelGap);
+  for (double v : axisValues(bottom, bottom + spanY, stepY)) {
+    GridLabel l{v, text(v), false};
+    const int cx = static_cast<int>(textExtent(l.text, font).cx);
+    const int centre = static_cast<int>(std::lround((v - bottom) / perPixelY));
+    l.textAt = CPoint(kLabelBoxLeft, centre - textHeight / 2);
+    l.left = 0;
+    l.right = kLabelBoxLeft + cx + kLabelBoxRight - 1;
+    l.bottom = l.textAt.y - kLabelBoxBelow;
+    l.top = l.textAt.y + textHeight + kLabelBoxAbove - 1;
+    if (l.bottom >= 0 && l.top < yTop && l.right < m_width) out.push_back(l);
+  }
+  return out;
 }
 
 void CThickSectionView::drawGridLabels() {
-  CXSectionAnalysis* m = model();
-  if (!m_gridShown || m == nullptr || m->grid == nullptr || m_width <= 0 || m_height <= 0) return;
-  const CGrid* g = m->grid;
+  const std::vector<GridLabel> labels = gridLabels();
+  if (labels.empty()) return;
   flatOverlay();
   const int font = m_GridLabelFontId != 0 ? static_cast<int>(m_GridLabelFontId) : -1;
   const double left = m_center.x + m_windowMin.x;
-  const double windowBottom = m_center.y + m_windowMin.y;
+  const double bottom = m_center.y + m_windowMin.y;
   const double perPixelX = (m_windowMax.x - m_windowMin.x) / m_width;
   const double perPixelY = (m_windowMax.y - m_windowMin.y) / m_height;
-  // A dense grid has more lines than its labels have room for: those that
-  // would overlap a label already placed, or not fit in [low, high]
-  // (pixels along their axis), are left out.
-  const auto labels = [&](const std::vector<double>& values, double origin, double perPixel, bool across,
-                          double low, double high) {
-    std::vector<CStringA> texts;
-    std::vector<double> centres, halves;
-    for (double v : values) {
-      texts.emplace_back(gridLabel(v));
-      const CSize extent = textExtent(texts.back(), font);
-      centres.push_back((v - origin) / perPixel);
-      halves.push_back(0.5 * (across ? extent.cx : extent.cy));
-    }
-    return std::pair{texts, legibleGridLabels(centres, halves, kGridLabelSpacing, low, high)};
-  };
-  // Inside the view: the grid's top can be the window's top edge, where a
-  // label set on it would fall outside the picture.
-  const double y = std::min(g->maxP()->y, windowBottom + 0.95 * (m_windowMax.y - m_windowMin.y));
-  const auto [xTexts, xKept] = labels(g->xLines, left, perPixelX, true, 0.0, m_width);
-  for (std::size_t i : xKept)
-    text3DwithBackground(g->xLines[i], y, 0.0, 0.0f, 0.0f, 0.0f, "cb", xTexts[i], 1.0f, 1.0f, 1.0f, font);
-  // The y labels stay below the row of x labels (whose boxes reach 5
-  // pixels under their base line).
-  const double xRowBottom = (y - windowBottom) / perPixelY - 5.0 - kGridLabelGap;
-  const auto [yTexts, yKept] = labels(g->yLines, windowBottom, perPixelY, false, 0.0, xRowBottom);
-  for (std::size_t i : yKept)
-    text3DwithBackground(g->minP()->x, g->yLines[i], 0.0, 0.0f, 0.0f, 0.0f, "lc", yTexts[i], 1.0f, 1.0f, 1.0f,
-                         font);
+  // Each text from its own pixel: the model point at that pixel's centre.
+  for (const GridLabel& l : labels)
+    text3DwithBackground(left + (l.textAt.x + 0.5) * perPixelX, bottom + (l.textAt.y + 0.5) * perPixelY, 0.0, 0.0f,
+                         0.0f, 0.0f, "lb", l.text, 1.0f, 1.0f, 1.0f, font);
   glEnable(GL_DEPTH_TEST);
 }
 

@@ -1,6 +1,7 @@
 // What the section view does for its window: attaching to it, the zoom
 // step of the wheel and the keys, and the hover tooltip.
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CMetal.h"
@@ -60,8 +61,35 @@ bool CThickSectionView::transformDialogOpen() const {
 
 // ---- hover tooltip ----
 
+CPoint tooltipInside(CPoint anchor, CSize text, int width, int height) {
+  using V = COpenGLView;
+  const LONG maxX = width - V::kLabelBoxRight - text.cx;
+  const LONG maxY = height - V::kLabelBoxAbove - text.cy;
+  return CPoint(std::max<LONG>(std::min(anchor.x, maxX), V::kLabelBoxLeft),
+                std::max<LONG>(std::min(anchor.y, maxY), V::kLabelBoxBelow));
+}
+
+CString CThickSectionView::tooltipTextOf(const DspRecord* record) const {
+  CString text;
+  if (record == nullptr || record->object == nullptr) return text;
+  if ((record->type & SectionRecord::kDot) != 0) {
+    const auto* dot = static_cast<const CDot*>(record->object);
+    text.Format(L"(%g,%g)", dot->location.x, dot->location.y);
+  } else if (record->kind == SectionRecord::kShapeKind) {
+    const auto* shape = dynamic_cast<const CShapeAnalysis*>(static_cast<CObject*>(record->object));
+    if (shape == nullptr) return text;
+    if (const std::shared_ptr<CMetal> material = shape->material())
+      text.Format(L"id:%s  matl:%s", static_cast<const wchar_t*>(shape->name()),
+                  static_cast<const wchar_t*>(material->name));
+    else
+      text.Format(L"id:%s", static_cast<const wchar_t*>(shape->name()));
+  }
+  return text;
+}
+
 bool CThickSectionView::showTooltipAt(int x, int y) {
-  if (m_tooltipShown) return true;
+  if (tooltipShown()) return true;
+  m_tooltipShown = false;
   if (model() == nullptr) return false;
   // A look, not a pick: the picks and the last pick stay as they are.
   const Point<double> lastPoint = m_lastPickPoint;
@@ -70,28 +98,38 @@ bool CThickSectionView::showTooltipAt(int x, int y) {
   const Point<double> hovered = m_lastPickPoint;
   m_lastPickPoint = lastPoint;
   m_lastPickedObject = lastObject;
-  if (record == nullptr || record->object == nullptr) return false;
-  CString text;
-  if ((record->type & SectionRecord::kDot) != 0) {
+  const CString text = tooltipTextOf(record);
+  if (text.IsEmpty()) return false;
+  m_tooltipOnDot = (record->type & SectionRecord::kDot) != 0;
+  if (m_tooltipOnDot) {
     const auto* dot = static_cast<const CDot*>(record->object);
-    text.Format(L"(%g,%g)", dot->location.x, dot->location.y);
     m_tooltipPoint = Point<double>(dot->location.x, dot->location.y, 0.0);
-  } else if (record->kind == SectionRecord::kShapeKind) {
-    const auto* shape = dynamic_cast<const CShapeAnalysis*>(static_cast<CObject*>(record->object));
-    if (shape == nullptr) return false;
-    if (const std::shared_ptr<CMetal> material = shape->material())
-      text.Format(L"id:%s  matl:%s", static_cast<const wchar_t*>(shape->name()),
-                  static_cast<const wchar_t*>(material->name));
-    else
-      text.Format(L"id:%s", static_cast<const wchar_t*>(shape->name()));
-    m_tooltipPoint = Point<double>(hovered.x, hovered.y, 0.0);
   } else {
-    return false;
+    m_tooltipPoint = Point<double>(hovered.x, hovered.y, 0.0);
   }
   m_tooltipText = CStringA(text);
+  // Taken after the look, which may have built the records first.
+  m_tooltipModel = model();
+  m_tooltipBuild = m_rebuildCount;
+  m_tooltipObject = record->object;
   m_tooltipShown = true;
   RefreshScene();
   return true;
+}
+
+bool CThickSectionView::tooltipShown() const {
+  if (!m_tooltipShown) return false;
+  // Records out of date or built again: the model changed under the
+  // tooltip (a shape deleted, moved or edited, undo, redo).
+  if (model() != m_tooltipModel || m_listsStale || m_rebuildCount != m_tooltipBuild) return false;
+  // A change that left the records alone (a rename, a new material): the
+  // object must still be the model's and still read as the text says.
+  if (objectsHeld().count(m_tooltipObject) == 0) return false;
+  const DspRecord* record = findDspRecord(m_tooltipObject);
+  if (record == nullptr || CStringA(tooltipTextOf(record)) != m_tooltipText) return false;
+  if (!m_tooltipOnDot) return true;
+  const Point<double>& at = static_cast<const CDot*>(m_tooltipObject)->location;
+  return at.x == m_tooltipPoint.x && at.y == m_tooltipPoint.y;
 }
 
 void CThickSectionView::hideTooltip() {
@@ -102,11 +140,27 @@ void CThickSectionView::hideTooltip() {
 
 void CThickSectionView::drawTooltip() {
   if (!m_tooltipShown) return;
+  if (!tooltipShown()) {
+    m_tooltipShown = false;
+    return;
+  }
+  if (m_width <= 0 || m_height <= 0) return;
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
   glShadeModel(GL_FLAT);
-  text3DwithBackground(m_tooltipPoint.x, m_tooltipPoint.y, 0.0, 0.0f, 0.0f, 0.0f, "lb", m_tooltipText, 1.0f, 1.0f,
-                       1.0f, -1);
+  // The text starts at its point ("lb") unless that would cut it at the
+  // view's edge: then it moves in, as far as needed.
+  const double perPixelX = (m_windowMax.x - m_windowMin.x) / m_width;
+  const double perPixelY = (m_windowMax.y - m_windowMin.y) / m_height;
+  const double left = m_center.x + m_windowMin.x;
+  const double bottom = m_center.y + m_windowMin.y;
+  const CPoint anchor(static_cast<LONG>(std::lround((m_tooltipPoint.x - left) / perPixelX)),
+                      static_cast<LONG>(std::lround((m_tooltipPoint.y - bottom) / perPixelY)));
+  const CPoint inside = tooltipInside(anchor, textExtent(m_tooltipText, -1), m_width, m_height);
+  // The pixel's centre, so that rounding on the way back lands on it.
+  const double x = inside == anchor ? m_tooltipPoint.x : left + (inside.x + 0.5) * perPixelX;
+  const double y = inside == anchor ? m_tooltipPoint.y : bottom + (inside.y + 0.5) * perPixelY;
+  text3DwithBackground(x, y, 0.0, 0.0f, 0.0f, 0.0f, "lb", m_tooltipText, 1.0f, 1.0f, 1.0f, -1);
   glFlush();
   glEnable(GL_DEPTH_TEST);
 }

@@ -132,8 +132,10 @@ void SectionViewInput::mouseMove(CPoint p) {
     return;
   }
   m_host.trackHover(kHoverMilliseconds);
-  if (m_view.tooltipShown()) m_view.hideTooltip();
+  m_view.hideTooltip();
 }
+
+void SectionViewInput::mouseLeft() { m_view.hideTooltip(); }
 
 void SectionViewInput::captureLost() {
   if (m_view.mouseLoopEvent(ViewMouseEvent::CaptureLost)) return;

@@ -72,6 +72,8 @@ class SectionViewInput {
   // In the pan mode the picture follows the mouse; otherwise the hover wait
   // restarts and a shown tooltip goes.
   void mouseMove(CPoint p);
+  // The pointer left the view: a shown tooltip goes.
+  void mouseLeft();
   // The window lost the mouse: a rubber-band loop is cancelled, a pan ends.
   void captureLost();
   // A wheel turn at client pixel p: up (a positive delta) zooms in (step
