@@ -249,6 +249,9 @@ TEST(AxisLabelStep, OneTwoOrFiveTimesAPowerOfTenThatFits) {
       {20, 800, 40, 0.625, 5},
       // Lines 1.25 apart: 2 falls between, 5 on every fourth.
       {40, 800, 40, 1.25, 5},
+      // Lines 0.625 apart over a span of 10: 5 would leave room for two
+      // labels only; the smallest step that fits stays.
+      {10, 530, 25, 0.625, 1},
       // Lines 1/320 apart (a deep zoom): none of 0.005, 0.01, 0.02 falls
       // on them; the smallest that fits stays.
       {0.05, 800, 40, 0.003125, 0.005},

@@ -948,6 +948,7 @@ CString gridLabel(double value);
 // least minPitch pixels apart and no closer than the grid's lines
 // (lineSpacing apart; 0 when there are none). When that step does not fall
 // on the lines (a whole multiple of lineSpacing) but one of the next two
-// larger steps does, that one, so that the labels stand on lines. 0 for a
+// larger steps does and is at most a third of the span (three labels
+// still fit), that one, so that the labels stand on lines. 0 for a
 // span or a number of pixels that is not a positive number.
 double axisLabelStep(double span, double pixels, double minPitch, double lineSpacing);

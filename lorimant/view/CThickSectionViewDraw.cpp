@@ -202,10 +202,11 @@ double axisLabelStep(double span, double pixels, double minPitch, double lineSpa
       if (steps.size() < 3 && m * decade >= least * (1.0 - 1e-9)) steps.push_back(m * decade);
     decade *= 10.0;
   }
+  // A larger step on the lines only while it leaves room for three labels.
   if (lines > 0.0)
     for (double step : steps) {
       const double ratio = step / lines;
-      if (std::fabs(ratio - std::round(ratio)) < 1e-6) return step;
+      if (std::fabs(ratio - std::round(ratio)) < 1e-6 && (step == steps.front() || 3.0 * step <= span)) return step;
     }
   return steps.front();
 }
