@@ -422,9 +422,11 @@ void meshArgs(benchmark::internal::Benchmark* b)
 }
 
 // The element model's build (create2DFEM) alone, on the I-beam meshed and
-// smoothed with range(0) extra nodes. growth_exponent (on the larger run):
-// log of the time ratio over log of the vertex ratio against the run
-// before it; n log n gives a little over 1.
+// smoothed with range(0) extra nodes, the fastest of three builds (each on
+// a mesh of its own): on a shared machine a single build's time swings
+// with the load of the moment. growth_exponent (on the larger run): log of
+// the time ratio over log of the vertex ratio against the run before it;
+// n log n gives a little over 1.
 struct ElementRun {
     double vertices = 0.0;
     double seconds = 0.0;
@@ -449,7 +451,7 @@ void BM_ElementModel(benchmark::State& state)
     CModel owner;
     owner.materials.AddTail(material);
     Curves curves = curvesOf(input.make());
-    double secs = 0.0, cpu = 0.0;
+    double secs = 1e300, cpu = 1e300;
     long long vertices = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -461,14 +463,13 @@ void BM_ElementModel(benchmark::State& state)
         const auto t0 = Clock::now();
         const double c0 = cpuNow();
         mesh.create2DFEM(1.0);
-        cpu += cpuNow() - c0;
-        secs += seconds(t0, Clock::now());
+        cpu = std::min(cpu, cpuNow() - c0);
+        secs = std::min(secs, seconds(t0, Clock::now()));
         state.PauseTiming();
         state.counters["elements"] = static_cast<double>(mesh.trng3Elements.size());
         state.ResumeTiming();
     }
-    const double runs = static_cast<double>(state.iterations());
-    const ElementRun run{static_cast<double>(vertices), secs / runs, cpu / runs};
+    const ElementRun run{static_cast<double>(vertices), secs, cpu};
     state.counters["vertices"] = run.vertices;
     state.counters["elements_ms"] = 1e3 * run.seconds;
     state.counters["elements_cpu_ms"] = 1e3 * run.cpuSeconds;
@@ -482,6 +483,6 @@ void BM_ElementModel(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ElementModel)->Arg(64000)->Arg(256000)->ArgName("extra")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementModel)->Arg(64000)->Arg(256000)->ArgName("extra")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Mesh)->Apply(meshArgs)->ArgNames({"input", "extra"})->Iterations(1)->Unit(benchmark::kMillisecond);

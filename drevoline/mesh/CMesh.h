@@ -418,7 +418,13 @@ public:
 
     // ---- Refinement and size controls (CMeshRefine.cpp) ----
 
-    // Inserts circumcentres of the worst triangles until maxNodes or the budget.
+    // The smallest angle, in degrees, that the refinement gives every
+    // triangle before it refines by size, except near corners of the
+    // domain that are sharper than it.
+    static constexpr double kRefineAngle = 28.0;
+    // Inserts circumcentres until maxNodes or the budget: first of the
+    // triangles with an angle below kRefineAngle (the sharpest first), then
+    // of those of least quality.
     void removeBadTriangles();
     // localResizeTriangles for every size control in order.
     void applyLocalSizeControls();

@@ -32,12 +32,13 @@ public:
             }
         }
     }
-    NodePtr operator()(int id) const
+    // The node's place in the list, null when no node has that number.
+    const NodePtr* at(int id) const
     {
         if (id >= 0 && static_cast<std::size_t>(id) < m_flat.size())
-            return m_flat[static_cast<std::size_t>(id)] == kNone ? NodePtr() : m_nodes[m_flat[static_cast<std::size_t>(id)]];
+            return m_flat[static_cast<std::size_t>(id)] == kNone ? nullptr : &m_nodes[m_flat[static_cast<std::size_t>(id)]];
         auto it = m_other.find(id);
-        return it == m_other.end() ? NodePtr() : m_nodes[it->second];
+        return it == m_other.end() ? nullptr : &m_nodes[it->second];
     }
 
 private:
@@ -136,21 +137,37 @@ void CMesh::create2DFEM(double thickness)
     } else {
         trng3Elements.reserve(elementCount);
     }
-    const NodeLookup find(nodes);
-    for (int i = 0; i < nNodes; ++i) {
-        if (joins[static_cast<std::size_t>(i)] == 0)
-            continue;
-        if (const NodePtr n = find(vertices[i].id))
-            n->elements.reserve(n->elements.size() + static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]));
+    // The node of each vertex that joins an element, by the vertex's place
+    // in the array: looked up once per vertex in vertex order, so that the
+    // pass over the triangles reads one table instead of each corner's
+    // vertex record and the number table (random reads that dominate the
+    // build of a large model). Pointers into `nodes`, whose room is
+    // reserved above, stay valid while the quadrilaterals' nodes are added.
+    std::vector<const NodePtr*> nodeOf(static_cast<std::size_t>(nNodes), nullptr);
+    {
+        const NodeLookup find(nodes);
+        for (int i = 0; i < nNodes; ++i) {
+            if (joins[static_cast<std::size_t>(i)] == 0)
+                continue;
+            const NodePtr* n = find.at(vertices[i].id);
+            nodeOf[static_cast<std::size_t>(i)] = n;
+            if (n)
+                (*n)->elements.reserve((*n)->elements.size() + static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]));
+        }
     }
     std::vector<int>().swap(joins);
+    auto cornerNode = [&](const CVertex* v) {
+        const int at = vertices.indexOf(v);
+        const NodePtr* n = at >= 0 && at < nNodes ? nodeOf[static_cast<std::size_t>(at)] : nullptr;
+        return n ? *n : FEMfindNode(v->id);
+    };
     for (int i = 0; i < nTriangles; ++i) {
         CTriangle* t = &triangles[i];
         if (!makesElements(*t))
             continue;
-        NodePtr n1 = find(t->vertex0->id);
-        NodePtr n2 = find(t->vertex1->id);
-        NodePtr n3 = find(t->vertex2->id);
+        NodePtr n1 = cornerNode(t->vertex0);
+        NodePtr n2 = cornerNode(t->vertex1);
+        NodePtr n3 = cornerNode(t->vertex2);
         if (elementType == QUAD4) {
             addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3);
             nextNode += 4;

@@ -72,9 +72,11 @@ void CMeshIndex::segmentLinked(CSegment* s)
         gridInsert(s);
 }
 
-void CMeshIndex::trackQuality()
+void CMeshIndex::trackQuality(double angleBound)
 {
     m_tracking = true;
+    m_angleBound = angleBound;
+    findSharpCorners();
     // Room for every triangle the limits allow, so that the tree is built
     // once as the triangles come.
     buildTournament(static_cast<std::size_t>(std::max({m_mesh.nTriangles, m_mesh.maxTriangles, 2})));
@@ -113,7 +115,73 @@ CMeshIndex::Entrant CMeshIndex::entrant(int t) const
     // A NaN quality never compares below the running minimum of a scan, so
     // such a triangle is never the worst.
     e.in = tri.alive && !std::isnan(e.quality);
+    if (e.in && tri.minAngle < m_angleBound && mendable(tri) && !nearSharpCorner(tri.vertex0) &&
+        !nearSharpCorner(tri.vertex1) && !nearSharpCorner(tri.vertex2)) {
+        e.sharp = true;
+        e.quality = tri.minAngle;
+    }
     return e;
+}
+
+bool CMeshIndex::mendable(const CTriangle& t) const
+{
+    for (int k = 0; k < 3; ++k) {
+        const CVertex* a = t.vertex(k);
+        const CVertex* b = t.vertex(k + 1);
+        if (!a || !b || !((b->x - a->x) * (b->x - a->x) + (b->y - a->y) * (b->y - a->y) >= m_shortestSide2))
+            return false;
+    }
+    return true;
+}
+
+void CMeshIndex::findSharpCorners()
+{
+    m_sharpCorners.clear();
+    const int first = 3;  // after the three bounding vertices
+    const int last = std::min(m_mesh.nInputNodes, m_mesh.nNodes);
+    double largest = 0.0;
+    for (int at = first; at < last; ++at)
+        largest = std::max({largest, std::fabs(m_mesh.vertices[at].x), std::fabs(m_mesh.vertices[at].y)});
+    m_shortestSide2 = (1e-10 * largest) * (1e-10 * largest);
+    if (last <= first || !(m_angleBound > 0.0))
+        return;
+    // The angle inside the domain at an input vertex: the sum of the angles
+    // of the live triangles there (whichever way its outline runs).
+    std::vector<double> inside(static_cast<std::size_t>(last - first), 0.0);
+    for (int i = 0; i < m_mesh.nTriangles; ++i) {
+        const CTriangle& t = m_mesh.triangles[i];
+        if (!t.alive)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const int at = m_mesh.vertices.indexOf(t.vertex(k));
+            if (at >= first && at < last)
+                inside[static_cast<std::size_t>(at - first)] += CMesh::angle(t.vertex(k + 1), t.vertex(k), t.vertex(k + 2));
+        }
+    }
+    for (int at = first; at < last; ++at) {
+        const CVertex& v = m_mesh.vertices[at];
+        const double angle = inside[static_cast<std::size_t>(at - first)];
+        if (!v.onBoundary || !(angle > 0.0) || !(angle < m_angleBound))
+            continue;
+        double reach2 = 0.0;
+        for (int o = first; o < last; ++o) {
+            const CVertex& w = m_mesh.vertices[o];
+            const double d2 = (w.x - v.x) * (w.x - v.x) + (w.y - v.y) * (w.y - v.y);
+            if (o != at && d2 > 0.0 && (reach2 == 0.0 || d2 < reach2))
+                reach2 = d2;
+        }
+        m_sharpCorners.push_back({v.x, v.y, reach2});
+    }
+}
+
+bool CMeshIndex::nearSharpCorner(const CVertex* v) const
+{
+    if (!v)
+        return false;
+    for (const SharpCorner& c : m_sharpCorners)
+        if ((v->x - c.x) * (v->x - c.x) + (v->y - c.y) * (v->y - c.y) <= c.reach2)
+            return true;
+    return false;
 }
 
 void CMeshIndex::buildTournament(std::size_t leaves)

@@ -42,14 +42,24 @@ public:
     // cannot be trusted (the caller then scans).
     bool trianglesAround(const CVertex* v, std::vector<CTriangle*>& out) const;
 
-    // Starts keeping the live triangles ordered by quality (from now on every
-    // change must be reported through triangleChanged).
-    void trackQuality();
+    // Starts keeping the live triangles ordered for refinement (from now on
+    // every change must be reported through triangleChanged). Triangles
+    // whose smallest angle is below angleBound degrees come first, the
+    // smallest angle first, except those near a corner of the domain that
+    // is itself sharper than the bound (no refinement can mend those) and
+    // those with a side shorter than 1e-10 of the largest input coordinate
+    // (so that mending never cascades down to the rounding of the
+    // coordinates); the others follow by quality.
+    void trackQuality(double angleBound);
     // A triangle's vertices, quality or alive flag changed.
     void triangleChanged(CTriangle* t);
-    // The live triangle of least quality, the first in array order among
-    // equals; null when none (quality must be tracked).
+    // The live triangle to refine next in the order above, the first in
+    // array order among equals; null when none (quality must be tracked).
     CTriangle* worstTriangle() const;
+    // Whether v lies near a corner of the domain sharper than the angle
+    // bound: within the distance from that corner to its nearest other
+    // input vertex.
+    bool nearSharpCorner(const CVertex* v) const;
 
     // The indices, ascending, of the segments whose diametral circle may
     // hold (x, y): every segment that the point encroaches is among them.
@@ -87,7 +97,8 @@ private:
     struct Entrant {
         int t = -1;
         bool in = false;       // takes part
-        double quality = 0.0;  // when it takes part
+        bool sharp = false;    // smallest angle below the bound, mendable
+        double quality = 0.0;  // when it takes part: the smallest angle when sharp
     };
     Entrant entrant(int t) const;
     static bool beats(const Entrant& a, const Entrant& b)
@@ -96,8 +107,21 @@ private:
             return a.in;
         if (!a.in)
             return a.t < b.t;
+        if (a.sharp != b.sharp)
+            return a.sharp;
         return a.quality < b.quality || (!(b.quality < a.quality) && a.t < b.t);
     }
+    // The input vertices whose angle inside the domain is below the bound,
+    // each with the square of its reach (see nearSharpCorner).
+    struct SharpCorner {
+        double x = 0.0, y = 0.0, reach2 = 0.0;
+    };
+    void findSharpCorners();
+    // Whether the sides of t are all at least as long as the floor above.
+    bool mendable(const CTriangle& t) const;
+    double m_angleBound = 0.0;
+    double m_shortestSide2 = 0.0;  // the square of that floor
+    std::vector<SharpCorner> m_sharpCorners;
     int winnerAt(std::size_t node) const
     {
         return node >= m_leaves ? static_cast<int>(node - m_leaves) : m_winner[node];

@@ -152,7 +152,7 @@ bool insertAt(CMesh& m, const CVertex& c)
 void CMesh::removeBadTriangles()
 {
     CMeshIndexScope scope(*this);
-    meshIndex->trackQuality();
+    meshIndex->trackQuality(kRefineAngle);
     while (nNodes < maxNodes) {
         CTriangle* t = meshIndex->worstTriangle();
         if (!t)

@@ -1,7 +1,9 @@
 // Building the finite-element model of a mesh: nodes for the vertices in
 // use, triangle or quadrilateral elements, and meshes stopped early.
 #include <climits>
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,83 @@ TEST(FEMeshCreate, FindNodeTakesTheFirstOfEqualNumbers)
     EXPECT_EQ(m.FEMfindNode(8), nullptr);
     EXPECT_EQ(m.nodes[1]->position.x, 3.0);
     EXPECT_EQ(m.nodes[1]->position.z, 0.0);
+}
+
+TEST(FEMeshCreate, ModelOfATwoByOneRectangleIsTheOneWorkedOutByHand)
+{
+    // The allowance of a 2 x 1 rectangle splits its two long sides at their
+    // middles: two unit squares, each cut by a diagonal into two triangles
+    // of area 1/2, whichever diagonal the mesher takes.
+    using XY = std::pair<double, double>;
+    for (int type : {TRNG3, QUAD4}) {
+        SCOPED_TRACE(type == QUAD4 ? "quadrilaterals" : "triangles");
+        Outline o{polygonCurve(rectangle(0, 0, 2, 1)), {}};
+        auto m = std::make_unique<CMesh>();
+        m->maxRemoves = INT_MAX;
+        m->elementType = type;
+        m->create(0, o.outer.get(), 0, nullptr, nullptr, 0.05, nullptr);
+        ASSERT_EQ(liveTriangles(*m), 4);
+        m->create2DFEM(1.0);
+
+        // A node per vertex, numbered as the vertex (4 to 9), at the corners
+        // of the two squares.
+        std::set<XY> corners;
+        std::set<int> ids;
+        std::size_t memberships = 0;
+        for (int i = 0; i < 6; ++i) {
+            corners.insert({m->nodes[i]->position.x, m->nodes[i]->position.y});
+            ids.insert(m->nodes[i]->id());
+            EXPECT_EQ(m->nodes[i]->vertex->id, m->nodes[i]->id());
+            memberships += m->nodes[i]->elements.size();
+        }
+        EXPECT_EQ(corners, (std::set<XY>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}));
+        EXPECT_EQ(ids, (std::set<int>{4, 5, 6, 7, 8, 9}));
+        if (type == TRNG3) {
+            ASSERT_EQ(m->nodes.size(), 6u);
+            ASSERT_EQ(m->trng3Elements.size(), 4u);
+            EXPECT_EQ(memberships, 12u);  // three corners of four triangles
+            for (int e = 0; e < 4; ++e) {
+                EXPECT_EQ(m->trng3Elements[e]->id, e);
+                EXPECT_DOUBLE_EQ(m->trng3Elements[e]->area(), 0.5);
+            }
+            continue;
+        }
+        // Per triangle four new nodes numbered on from 10: its centroid and
+        // the midpoints of its sides; a midpoint of an inner side (the
+        // middle line and the two diagonals) is made once by each triangle.
+        ASSERT_EQ(m->nodes.size(), 22u);
+        ASSERT_EQ(m->quad4Elements.size(), 12u);
+        std::multiset<XY> midpoints;
+        double sumX = 0.0, sumY = 0.0;
+        for (int i = 6; i < 22; ++i) {
+            const Point<double>& p = m->nodes[i]->position;
+            EXPECT_EQ(m->nodes[i]->id(), i + 4);
+            EXPECT_EQ(m->nodes[i]->vertex, nullptr);
+            if ((i - 6) % 4 != 0) {
+                midpoints.insert({p.x, p.y});
+                continue;
+            }
+            // A centroid lies a third of the way across its square both ways.
+            sumX += p.x;
+            sumY += p.y;
+            EXPECT_NEAR(std::fabs(p.y - 0.5), 1.0 / 6.0, 1e-15);
+            EXPECT_NEAR(std::fabs(p.x - std::floor(p.x) - 0.5), 1.0 / 6.0, 1e-15);
+        }
+        EXPECT_NEAR(sumX, 4.0, 1e-14);
+        EXPECT_NEAR(sumY, 2.0, 1e-14);
+        EXPECT_EQ(midpoints, (std::multiset<XY>{{0.5, 0}, {1.5, 0}, {2, 0.5}, {1.5, 1}, {0.5, 1}, {0, 0.5},
+                                                {1, 0.5}, {1, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {1.5, 0.5}, {1.5, 0.5}}));
+        // Each quadrilateral is a third of its triangle: area 1/6, numbered 0 to 11.
+        for (int e = 0; e < 12; ++e) {
+            const CFEQuad4& q = *m->quad4Elements[e];
+            EXPECT_EQ(q.number, e);
+            double twice = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                const Point<double>& a = q.quadNodes[k]->position;
+                const Point<double>& b = q.quadNodes[(k + 1) % 4]->position;
+                twice += a.x * b.y - b.x * a.y;
+            }
+            EXPECT_NEAR(twice / 2.0, 1.0 / 6.0, 1e-15) << "quadrilateral " << e;
+        }
+    }
 }

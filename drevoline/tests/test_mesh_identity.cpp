@@ -3,7 +3,9 @@
 // and segment, their links and their order, on the benchmark's outlines and
 // on meshes of the other tests' kinds (holes, a local size control, a
 // budget that stops the pipeline, smoothing). The digests in
-// tests/data/mesh_identity.txt were made by the mesher before that work;
+// tests/data/mesh_identity.txt were made by the mesher before that work,
+// and made again when the refinement began to mend triangles sharper than
+// its angle bound first (a change of the meshes themselves);
 // LORIMANT_WRITE_MESH_DIGESTS=1 writes the file anew from the current code.
 #include <cstdlib>
 #include <fstream>

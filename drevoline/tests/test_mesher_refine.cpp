@@ -61,16 +61,37 @@ TEST(MesherRefine, FirstOfEquallyBadTrianglesIsRefined)
     EXPECT_EQ(m->nNodes, m->maxNodes);
 }
 
+// By a scan, the first of the smallest angle among the live triangles with
+// an angle below 28 degrees; null when none.
+CTriangle* sharpest(CMesh& m)
+{
+    CTriangle* found = nullptr;
+    for (int i = 0; i < m.nTriangles; ++i) {
+        CTriangle& t = m.triangles[i];
+        if (t.alive && t.minAngle < 28.0 && (!found || t.minAngle < found->minAngle))
+            found = &t;
+    }
+    return found;
+}
+
 TEST(MesherRefine, IndexedWorstTriangleMatchesTheScan)
 {
-    // Step by step, the refined triangle is the one the linear scan names.
+    // Step by step, the refined triangle is the one the linear scan names;
+    // sharp triangles go first, then the worst by quality.
     auto m = unrefined({P(0, 0), P(3, 0), P(3, 1), P(1, 1), P(1, 3), P(0, 3)}, 100);
+    bool sharpFirst = false, byQuality = false;
     for (int step = 0; step < 60; ++step) {
-        CTriangle* expected = m->worstTriangle();
+        // The outline has no corner sharper than the bound.
+        CTriangle* expected = sharpest(*m);
+        (expected ? sharpFirst : byQuality) = true;
+        if (!expected)
+            expected = m->worstTriangle();
         ++m->maxNodes;
         m->removeBadTriangles();
         ASSERT_EQ(m->currentTriangle, expected) << "step " << step;
     }
+    EXPECT_TRUE(sharpFirst);
+    EXPECT_TRUE(byQuality);
 }
 
 TEST(MesherRefine, CircumcentreEncroachingTwoSegmentsSplitsBoth)
