@@ -1,6 +1,7 @@
 // Rational B-spline curve: construction, parameters, evaluation, searches,
 // knot queries, equality and the archive record.
 #include "analysis/geometry/Bspline.h"
+#include "analysis/model/UndoRecordKey.h"
 
 #include <algorithm>
 #include <bit>
@@ -883,7 +884,7 @@ bool Bspline::verify(bool /*unused*/) const
 
 void Bspline::Serialize(CArchive& ar)
 {
-    geometry_edits::note();
+    // Storing changes nothing; read notes its own edit.
     if (ar.IsStoring())
         write(ar);
     else
@@ -905,6 +906,27 @@ void Bspline::write(CArchive& ar) const
     for (double k : m_kts)
         ar << k;
     ar << 0.0 << 0;
+}
+
+void Bspline::appendStoredKey(UndoRecordKey& key) const
+{
+    key.add(static_cast<long long>(m_closed));
+    key.add(static_cast<long long>(m_nPolySegs));
+    key.add(static_cast<long long>(m_deg));
+    key.add(m_offset);
+    key.add(static_cast<long long>(m_rational));
+    key.add(static_cast<long long>(m_cpts.GetSize()));
+    for (const Point<double>& p : m_cpts) {
+        key.add(p.x);
+        key.add(p.y);
+        key.add(p.z);
+    }
+    key.add(static_cast<long long>(m_wts.GetSize()));
+    for (double w : m_wts)
+        key.add(w);
+    key.add(static_cast<long long>(m_kts.GetSize()));
+    for (double k : m_kts)
+        key.add(k);
 }
 
 void Bspline::read(CArchive& ar)

@@ -10,6 +10,8 @@
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 
+class UndoRecordKey;
+
 class CArchive;
 class Matrix;
 
@@ -379,6 +381,9 @@ public:
     void read(CArchive& ar);
     // Stores the record; throws "Bad spline\n" for an invalid object.
     void write(CArchive& ar) const;
+    // Appends every value write stores, in its order, to key (undo records
+    // are kept under such keys).
+    void appendStoredKey(UndoRecordKey& key) const;
 
 private:
     // Runs de Boor's algorithm on local u for `rounds` rounds, on points

@@ -1,6 +1,7 @@
 // Composite curves: construction, the chain of arcs and its running
 // parameter, the archive record and the simple queries.
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/UndoRecordKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -606,10 +607,23 @@ constexpr ULONGLONG kArcRecordBytes = 1 + 3 * 4 + 8 + 1 + 3 * 2 + 8 + 4;
 
 }  // namespace
 
+void CCompositeCurve::appendStoredKey(UndoRecordKey& key) const
+{
+    key.add(static_cast<long long>(m_sign));
+    key.add(m_start);
+    key.add(m_end);
+    key.add(static_cast<long long>(m_tag));
+    key.add(static_cast<long long>(nArcs()));
+    POSITION pos = m_arcs.GetHeadPosition();
+    while (pos)
+        m_arcs.GetNext(pos)->appendStoredKey(key);
+    key.add(static_cast<long long>(m_mark));
+}
+
 void CCompositeCurve::Serialize(CArchive& ar)
 {
-    noteChainChange();
     if (ar.IsStoring()) {
+        // Storing changes nothing: no cache drawn from curves is made stale.
         ar << static_cast<int>(m_sign) << m_start << m_end << m_tag << static_cast<int>(nArcs());
         POSITION pos = m_arcs.GetHeadPosition();
         while (pos)
@@ -617,6 +631,7 @@ void CCompositeCurve::Serialize(CArchive& ar)
         ar << static_cast<BYTE>(m_mark ? 1 : 0);
         return;
     }
+    noteChainChange();
     int sign = 0;
     int n = 0;
     ar >> sign >> m_start >> m_end >> m_tag >> n;

@@ -11,6 +11,8 @@
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 
+class UndoRecordKey;
+
 class Bspline;
 class CArchive;
 class CIntersection;
@@ -292,6 +294,9 @@ public:
     // Stores or loads sign, parameters, tag, arcs and mark; after loading the
     // offsets and the end parameter are recomputed.
     void Serialize(CArchive& ar) override;
+    // Appends every value a store writes, in its order, to key (undo
+    // records are kept under such keys).
+    void appendStoredKey(UndoRecordKey& key) const;
 
 private:
     // Records a change of the chain itself (which arcs, in which order): a

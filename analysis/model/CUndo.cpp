@@ -65,11 +65,23 @@ void CUndo::EnableCheckPoint() {
 }
 
 void CUndo::Store(UndoSnapshot* snapshot) {
-  UndoSnapshotWriter file(chunkStore, *snapshot);
-  CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
-  Serialize(ar);
-  ar.Close();
-  file.Finish();
+  if (!undoList.IsEmpty()) {
+    // About as many pieces as the state before: no regrowth on the way.
+    const std::size_t pieces = asSnapshot(undoList.GetHead())->chunks.size() + 16;
+    snapshot->chunks.reserve(pieces);
+    snapshot->starts.reserve(pieces);
+  }
+  UndoSnapshotWriter file(chunkStore, *snapshot, &records);
+  try {
+    CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
+    Serialize(ar);
+    ar.Close();
+    file.Finish();
+  } catch (...) {
+    records.Clear();
+    throw;
+  }
+  records.Commit();
 }
 
 void CUndo::Load(const UndoSnapshot* snapshot) {
@@ -95,4 +107,5 @@ void CUndo::ClearRedoList() { deleteAll(redoList); }
 void CUndo::ClearUndoHistory() {
   deleteAll(undoList);
   deleteAll(redoList);
+  records.Clear();
 }

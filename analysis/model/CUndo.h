@@ -81,6 +81,7 @@ class CUndo {
   std::size_t budgetBytes;
   int disableCount = 0;
   UndoChunkStore chunkStore;  // declared before the lists: it outlives their chunks
+  UndoRecordCache records;    // the records the last snapshot wrote, for the next to reuse
   CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
   CObList redoList{10};  // UndoSnapshot*, most recently undone first
 };

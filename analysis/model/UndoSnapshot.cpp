@@ -6,7 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
+#include "platform/core/CArchive.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -97,13 +99,117 @@ void UndoChunkStore::forget(const UndoChunk& chunk) {
 
 // ---- writing ----------------------------------------------------------------
 
-UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot)
-    : m_store(store), m_snapshot(snapshot) {
+void UndoRecordCache::Commit() {
+  m_previous.swap(m_current);
+  m_current.clear();
+}
+
+void UndoRecordCache::Clear() {
+  m_previous.clear();
+  m_current.clear();
+}
+
+UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records)
+    : m_store(store), m_snapshot(snapshot), m_records(records) {
   m_pending.reserve(kMax);
+}
+
+void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
+                                         std::initializer_list<const CRuntimeClass*> classes) {
+  if (m_records == nullptr || m_recording || object == nullptr || ar.StoredIndex(object) != 0) {
+    ar.WriteObject(object);
+    return;
+  }
+  // The record's bytes also depend on the indices of the classes it names.
+  auto indicesOfClasses = [&] {
+    std::vector<DWORD> indices;
+    for (const CRuntimeClass* cls : classes) indices.push_back(ar.StoredIndex(cls));
+    return indices;
+  };
+  auto sameClassIndices = [&](const std::vector<DWORD>& indices) {
+    std::size_t i = 0;
+    for (const CRuntimeClass* cls : classes)
+      if (i >= indices.size() || indices[i++] != ar.StoredIndex(cls)) return false;
+    return i == indices.size();
+  };
+  ar.Flush();  // the archive's buffered bytes come before the record
+  if (!m_pending.empty()) cut(m_pending.size());
+  auto kept = m_records->m_previous.find(object);
+  // Reused only where the record's objects are not in the archive yet.
+  auto entriesFree = [&](const std::vector<const void*>& entries) {
+    return std::all_of(entries.begin(), entries.end(), [&](const void* e) { return ar.StoredIndex(e) == 0; });
+  };
+  const bool reusable = kept != m_records->m_previous.end() && sameClassIndices(kept->second.classIndices) &&
+                        kept->second.key == key.values() && entriesFree(kept->second.entries);
+  if (reusable && !UndoRecordCache::verifyReuse) {
+    ar.ReplayStoredEntries(kept->second.entries);
+    appendChunk(kept->second.bytes);
+    m_records->m_current.insert(m_records->m_previous.extract(kept));
+    return;
+  }
+  std::vector<DWORD> classIndices = indicesOfClasses();  // before the record enters any
+  UndoRecordCache::Record fresh = writeRecord(ar, object);
+  // Verifying: the record is written afresh and must give the kept bytes;
+  // a key that misses a value the record is written from fails here.
+  if (reusable && (fresh.bytes->bytes() != kept->second.bytes->bytes() || fresh.entries != kept->second.entries))
+    throw std::logic_error("undo record changed under an unchanged key");
+  fresh.key = key.values();
+  fresh.classIndices = std::move(classIndices);
+  m_records->m_current[object] = std::move(fresh);
+}
+
+UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObject* object) {
+  UndoRecordCache::Record record;
+  {
+    struct Recording {
+      CArchive& ar;
+      bool& on;
+      ~Recording() {
+        ar.LogStoredEntries(nullptr);
+        on = false;
+      }
+    } recording{ar, m_recording};
+    m_recording = true;
+    ar.LogStoredEntries(&record.entries);
+    ar.WriteObject(object);
+    ar.Flush();
+  }
+  record.bytes = m_store.Intern(m_pending.data(), m_pending.size());
+  appendChunk(record.bytes);
+  m_pending.clear();
+  m_roll = 0;
+  return record;
+}
+
+void UndoSnapshotWriter::appendChunk(const UndoChunkPtr& chunk) {
+  if (chunk->bytes().empty()) return;
+  m_snapshot.chunks.push_back(chunk);
+  m_snapshot.starts.push_back(m_snapshot.length);
+  m_snapshot.length += chunk->bytes().size();
+}
+
+bool WritesUndoSnapshot(const CArchive& ar) {
+  return ar.IsStoring() && dynamic_cast<const UndoSnapshotWriter*>(ar.GetFile()) != nullptr;
+}
+
+void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
+                     std::initializer_list<const CRuntimeClass*> classes) {
+  if (ar.IsStoring()) {
+    if (auto* writer = dynamic_cast<UndoSnapshotWriter*>(ar.GetFile())) {
+      writer->WriteKeptObject(ar, object, key, classes);
+      return;
+    }
+  }
+  ar.WriteObject(object);
 }
 
 void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
   const auto* in = static_cast<const BYTE*>(buffer);
+  if (m_recording) {
+    // A record is one chunk, however long: it is reused whole.
+    m_pending.insert(m_pending.end(), in, in + count);
+    return;
+  }
   const auto& table = gear();
   std::size_t i = 0;
   while (i < count) {
@@ -134,9 +240,7 @@ void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
 }
 
 void UndoSnapshotWriter::cut(std::size_t size) {
-  m_snapshot.chunks.push_back(m_store.Intern(m_pending.data(), size));
-  m_snapshot.starts.push_back(m_snapshot.length);
-  m_snapshot.length += size;
+  appendChunk(m_store.Intern(m_pending.data(), size));
   m_pending.clear();
   m_roll = 0;
 }

@@ -2,18 +2,24 @@
 // owner's serialised state cut into chunks at points chosen by the content
 // itself (a rolling hash), so the bytes before and after a change cut the
 // same way as in the previous snapshot and those chunks are kept once.
-// Restoring reads the very bytes that were written.
+// Restoring reads the very bytes that were written. Objects written through
+// UndoWriteObject are kept as records of their own: while an object's key
+// is unchanged the next snapshot reuses its record instead of serialising
+// the object again, so a step also costs in time about what changed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/model/UndoRecordKey.h"
 #include "platform/core/CFile.h"
 #include "platform/core/CObject.h"
 
+class CArchive;
 class UndoChunkStore;
 
 // One run of snapshot bytes, shared by every snapshot that holds the same
@@ -69,10 +75,48 @@ class UndoChunkStore {
   std::size_t m_chunksAlive = 0;
 };
 
+// The records that the last snapshot wrote through UndoWriteObject, by
+// object: the next snapshot writes an object whose key is unchanged by
+// reusing its bytes instead of serialising it again, so a step costs what
+// changed. Records not written by a snapshot are forgotten after it.
+class UndoRecordCache {
+ public:
+  struct Record {
+    std::vector<std::uint64_t> key;
+    std::vector<DWORD> classIndices;   // of the classes the record names, when written
+    UndoChunkPtr bytes;
+    std::vector<const void*> entries;  // what the record entered in the archive's index space
+  };
+  // Takes the records written by the snapshot just finished as the ones
+  // the next may reuse.
+  void Commit();
+  // Forgets everything (after a snapshot that failed part way).
+  void Clear();
+
+  // When set, a record whose key is unchanged is still written afresh and
+  // must give the kept bytes (else std::logic_error): checked builds set
+  // it, so that a key missing a value shows at once.
+#ifdef NDEBUG
+  static inline bool verifyReuse = false;
+#else
+  static inline bool verifyReuse = true;
+#endif
+
+ private:
+  friend class UndoSnapshotWriter;
+  std::unordered_map<const void*, Record> m_previous;
+  std::unordered_map<const void*, Record> m_current;
+};
+
 // A write-only file that cuts what is written into a snapshot's chunks.
 class UndoSnapshotWriter : public CFile {
  public:
-  UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot);
+  UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records = nullptr);
+  // Writes object through ar (which writes into this file) as WriteObject
+  // does, reusing the record the previous snapshot wrote for it when key
+  // and the archive's indices of classes are what they were then.
+  void WriteKeptObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
+                       std::initializer_list<const CRuntimeClass*> classes);
 
   // Adds the bytes to the snapshot.
   void Write(const void* buffer, UINT count) override;
@@ -92,12 +136,28 @@ class UndoSnapshotWriter : public CFile {
 
  private:
   void cut(std::size_t size);
+  // Appends a whole chunk after the bytes written so far.
+  void appendChunk(const UndoChunkPtr& chunk);
+  // Writes object afresh as one chunk of its own; its record for the cache.
+  UndoRecordCache::Record writeRecord(CArchive& ar, const CObject* object);
 
   UndoChunkStore& m_store;
   UndoSnapshot& m_snapshot;
+  UndoRecordCache* m_records;
+  bool m_recording = false;     // a record is being written: no cut inside it
   std::vector<BYTE> m_pending;  // bytes of the chunk being filled
   std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
 };
+
+// True when ar writes an undo snapshot.
+bool WritesUndoSnapshot(const CArchive& ar);
+
+// Writes object as ar.WriteObject does; when ar writes an undo snapshot,
+// the record is kept under key (every value the object's record is written
+// from) and reused by the next snapshot while the key is unchanged. classes:
+// every class whose tag the record writes.
+void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
+                     std::initializer_list<const CRuntimeClass*> classes);
 
 // A read-only file over a snapshot's bytes.
 class UndoSnapshotReader : public CFile {

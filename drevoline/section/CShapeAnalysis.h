@@ -24,6 +24,7 @@ class CMetal;
 class CSubSection;
 class CXSectionAnalysis;
 class Matrix;
+class UndoRecordKey;
 
 // The kind of a shape. 0-10 and 20 are basic kinds, 11-19 the formed and
 // extruded sections, 21 the sub-section kind (also union shapes).
@@ -374,6 +375,10 @@ class CShapeAnalysis : public CObject {
   // arguments (the wrong direction is the archive's readOnly/writeOnly failure).
   void storeShapeArgs(CArchive& ar);
   void loadShapeArgs(CArchive& ar);
+  // Fills key with every value Serialize stores for the shape, in its
+  // order (undo snapshots keep the shape's record under it). False when
+  // storing would first derive the argument record: no key yet.
+  bool storedRecordKey(UndoRecordKey& key) const;
   // The polygon points and their value (count 0 without a polygon record).
   void storePolygonArgs(CArchive& ar);
   void loadPolygonArgs(CArchive& ar);

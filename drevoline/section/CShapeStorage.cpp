@@ -5,8 +5,11 @@
 #include "analysis/model/Globals.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CModel.h"
+#include "analysis/model/UndoRecordKey.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysisStorage.h"
+
+#include <cstdint>
 
 #include "platform/core/CArchive.h"
 
@@ -92,6 +95,53 @@ void CShapeAnalysis::Serialize(CArchive& ar) {
   BYTE b = 0;
   ar >> b;
   mark = b != 0;
+}
+
+bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
+  if (isBasicShape() && sectorArgs == nullptr)
+    return false;
+  key.clear();
+  key.add(m_name);
+  key.add(static_cast<long long>(id));
+  key.add(static_cast<long long>(flagBits));
+  key.add(static_cast<long long>(kind));
+  key.add(static_cast<long long>(supportKind));
+  // Which curve is written, not only what it holds: the record enters it
+  // in the archive's index space.
+  key.add(static_cast<long long>(reinterpret_cast<std::intptr_t>(boundary)));
+  if (boundary != nullptr)
+    boundary->appendStoredKey(key);
+  key.add(materialName(m_material));
+  key.add(materialName(m_matl2));
+  key.add(parent != nullptr ? parent->name() : CString());
+  key.add(static_cast<long long>(definingPoints.size()));
+  for (const Point<double>& p : definingPoints) {
+    key.add(p.x);
+    key.add(p.y);
+    key.add(p.z);
+  }
+  if (isBasicShape()) {
+    const ShapeSectorArgs& r = *sectorArgs;
+    for (long long v : {static_cast<long long>(r.originNumber), static_cast<long long>(r.directionNumber)})
+      key.add(v);
+    key.add(r.dim5);
+    key.add(static_cast<long long>(r.isHole));
+    key.add(r.dim2);
+    key.add(r.dim3);
+    key.add(r.label);
+    key.add(r.dim1);
+    key.add(r.dim4);
+    key.add(static_cast<long long>(r.kind));
+    key.add(r.originX);
+    key.add(r.originY);
+    key.add(static_cast<long long>(originIndex));
+    key.add(static_cast<long long>(directionIndex));
+    key.add(static_cast<long long>(args.size()));
+    for (double a : args)
+      key.add(a);
+  }
+  key.add(static_cast<long long>(mark));
+  return true;
 }
 
 void CShapeAnalysis::storeShapeArgs(CArchive& ar) {

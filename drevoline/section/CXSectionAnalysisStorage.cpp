@@ -11,6 +11,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/UndoSnapshot.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -134,9 +135,16 @@ void CXSectionAnalysis::Serialize(CArchive& ar) {
 void CXSectionAnalysis::write(CArchive& ar) {
   ar << CString(L"CXSectionAnalysis::") << 0 << 0;
   ar << static_cast<int>(shapes.GetCount());
+  // An undo snapshot reuses the records of shapes that did not change.
+  const bool snapshot = WritesUndoSnapshot(ar);
+  UndoRecordKey key;
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
-    ar.WriteObject(shapes.GetNext(pos));
+    const CShapeAnalysis* shape = shapes.GetNext(pos);
+    if (snapshot && shape->storedRecordKey(key))
+      UndoWriteObject(ar, shape, key, {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
+    else
+      ar.WriteObject(shape);
     ar << kObjectMarker;
   }
   ar << static_cast<int>(subSections.size());

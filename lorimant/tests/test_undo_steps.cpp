@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
+#include "analysis/model/UndoSnapshot.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "test_journal_support.h"
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using journal_test::JournalSessionTest;
+using journal_test::describe;
 
 // The bytes the document writes now.
 std::vector<BYTE> written(CXSectionAnalysisDoc& doc) {
@@ -43,20 +45,41 @@ std::vector<std::string> changes() {
   lines.push_back("xscn.TranslateAll -1,2");
   lines.push_back("xscn.DeleteShape \"D31\"");
   lines.push_back("xscn.TranslateAll 0.125,0");
+  // Changes of single shapes among the many that stay as they were, and of
+  // what a shape's record holds from outside it (its owner's name).
+  lines.push_back("xscn.TranslateShape \"D5\",0.25,0");
+  lines.push_back("xscn.RotateShape \"D9\",1,1,30");
+  lines.push_back("xscn.RenameShape \"D12\",\"D12b\"");
+  lines.push_back("xscn.CreateSubSection \"S1\",\"root\"");
+  lines.push_back("xscn.AddDisk \"S1\",\"E1\",0.4,20,20,1");
+  lines.push_back("xscn.RenameSubSection \"S1\",\"S2\"");
+  lines.push_back("xscn.ChangeSign \"root\",\"D14\"");
+  lines.push_back("xscn.ApplyMaterialToShape \"D15\",\"steel\"");
+  lines.push_back("xscn.DeleteShape \"D5\"");
+  lines.push_back("xscn.MirrorShape \"D16\",0,0,1,0");
   return lines;
 }
 
 class UndoSteps : public JournalSessionTest {
  protected:
   void runOk(const std::string& line) {
+    ran.push_back(line);
     const JournalRunResult r = run(*doc, line + "\n");
     ASSERT_TRUE(r.ok) << line << ": " << r.description;
   }
+  std::vector<std::string> ran;  // every line run, in order
 };
 
 }  // namespace
 
 TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
+  // Unchanged shapes' records are reused as a release build reuses them;
+  // every step is compared with a whole write here.
+  struct Reuse {
+    bool old = UndoRecordCache::verifyReuse;
+    Reuse() { UndoRecordCache::verifyReuse = false; }
+    ~Reuse() { UndoRecordCache::verifyReuse = old; }
+  } reuse;
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
   const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_steps_" + std::to_string(::getpid()));
   fs::create_directories(folder);
@@ -74,15 +97,19 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
   }
   std::vector<std::vector<BYTE>> after;  // the stored bytes of each change
   std::vector<std::string> labels;       // the command that stored each
+  std::vector<std::vector<std::string>> sections;  // the section at each
   for (const std::string& line : lines) {
     ASSERT_NO_FATAL_FAILURE(runOk(line));
     // What the command's check point wrote: a store of whole copies would
-    // hold these very bytes. (A command that takes no check point adds none.)
+    // hold these very bytes, what the document writes now. (A command that
+    // takes no check point, as DeleteShape, adds none.)
     std::vector<BYTE> stored = doc->CurrentSnapshotBytes();
     ASSERT_FALSE(stored.empty());
+    if (after.empty() || stored != after.back()) ASSERT_EQ(stored, written(*doc)) << "stored by " << line;
     if (after.empty() || stored != after.back()) {
       after.push_back(std::move(stored));
       labels.push_back(line);
+      sections.push_back(describe(*doc->model()));
     }
   }
   ASSERT_GT(after.size(), 40u);
@@ -92,17 +119,39 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
   for (std::size_t i = after.size() - 1; i-- > 0;) {
     ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
     ASSERT_EQ(doc->CurrentSnapshotBytes(), after[i]) << "undone to " << labels[i];
+    ASSERT_EQ(describe(*doc->model()), sections[i]) << "undone to " << labels[i];
   }
   EXPECT_EQ(doc->CurrentSnapshotBytes(), after.front());
   for (std::size_t i = 1; i < after.size() / 2; ++i) {
     ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
     ASSERT_EQ(doc->CurrentSnapshotBytes(), after[i]) << "redone to " << labels[i];
+    ASSERT_EQ(describe(*doc->model()), sections[i]) << "redone to " << labels[i];
   }
   const std::size_t kept = after.size() / 2 - 1;
-  ASSERT_NO_FATAL_FAILURE(runOk("xscn.TranslateAll 3,3"));
+  // Changes after a restore store what the restored section writes.
+  for (const char* line : {"xscn.TranslateAll 3,3", "xscn.TranslateShape \"D3\",1,1"}) {
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), written(*doc)) << line;  // both take a check point
+  }
   EXPECT_FALSE(doc->CanRedo());
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
   EXPECT_EQ(doc->CurrentSnapshotBytes(), after[kept]);
+  EXPECT_EQ(describe(*doc->model()), sections[kept]);
+
+  // The journal after its header: of the commands run, those that write
+  // their own line (the others' lines are the automation client's), each
+  // once as it was given, undos and redos included; restoring a state
+  // writes no line of its own.
+  const std::vector<std::string> journal = journalLines(*doc);
+  const auto header = std::find(journal.begin(), journal.end(), "xscn.ClearAll");
+  ASSERT_NE(header, journal.end());
+  std::vector<std::string> expected;
+  for (const std::string& line : ran)
+    for (const char* own : {"xscn.TranslateAll ", "xscn.CreateSubSection ", "xscn.RenameSubSection ", "xscn.Undo",
+                            "xscn.Redo"})
+      if (line.rfind(own, 0) == 0) expected.push_back(line);
+  EXPECT_EQ(std::vector<std::string>(header + 1, journal.end()), expected);
 
   std::error_code ignored;
   fs::remove_all(folder, ignored);

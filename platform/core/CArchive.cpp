@@ -317,6 +317,26 @@ void CArchive::mapStored(const void* key)
     if (m_nMapCount >= maxMapCount)
         AfxThrowArchiveException(CArchiveException::badIndex, m_pFile->GetFilePath());
     m_storeMap.emplace(key, m_nMapCount++);
+    if (m_storeLog != nullptr)
+        m_storeLog->push_back(key);
+}
+
+DWORD CArchive::StoredIndex(const void* key) const
+{
+    checkStoring();
+    const auto it = m_storeMap.find(key);
+    return it != m_storeMap.end() ? it->second : 0;
+}
+
+bool CArchive::ReplayStoredEntries(const std::vector<const void*>& keys)
+{
+    checkStoring();
+    for (const void* key : keys)
+        if (key == nullptr || m_storeMap.find(key) != m_storeMap.end())
+            return false;
+    for (const void* key : keys)
+        mapStored(key);
+    return true;
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls)

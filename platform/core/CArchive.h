@@ -126,6 +126,17 @@ public:
     void SerializeClass(const CRuntimeClass* cls);
     // Enters an object in the index space without writing or reading it.
     void MapObject(const CObject* object);
+    // Storing: the index an object or class was entered under, 0 when it
+    // has not been written.
+    DWORD StoredIndex(const void* key) const;
+    // Storing: while log is not null, each object and class entered in the
+    // index space is appended to it, in order (a record's entries, so that
+    // the record's bytes can be written again with ReplayStoredEntries).
+    void LogStoredEntries(std::vector<const void*>* log) { m_storeLog = log; }
+    // Storing: enters the keys in the index space in order, as writing the
+    // record that logged them did. False, with nothing entered, when one of
+    // them is there already.
+    bool ReplayStoredEntries(const std::vector<const void*>& keys);
     // Schema of the object being loaded (its stored schema); returns it once, then (UINT)-1.
     UINT GetObjectSchema();
     // Sets the value that GetObjectSchema returns next.
@@ -251,6 +262,7 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     DWORD m_nMapCount = 1;   // next index; 0 is null
     std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<const void*>* m_storeLog = nullptr;
     std::vector<LoadEntry> m_loadArray;
     int m_loadDepth = 0;     // objects being loaded, one inside the other
     // Loading: the file's end and the file position the archive has read
