@@ -395,8 +395,9 @@ TEST_F(SmallStoredMesh, ALoadedMeshRefinesAgainWithinItsArrays)
         EXPECT_TRUE(outcome == "" || outcome == "exceeded the max bound for edges" ||
                     outcome == "exceeded max bound of triangles" || outcome == "exceed maximum number of segments")
             << outcome;
-        if (file == &huge)  // the stored limits leave the legitimate file no room
+        if (file == &huge) {  // the stored limits leave the legitimate file no room
             EXPECT_GT(into.nNodes, nodes) << outcome;
+        }
         EXPECT_LE(into.nNodes, into.capacity.nodes);
         EXPECT_LE(into.nEdges, into.capacity.edges);
         EXPECT_LE(into.nTriangles, into.capacity.triangles);
