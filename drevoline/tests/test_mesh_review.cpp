@@ -97,43 +97,50 @@ TEST(MeshReview, UnmeetableSizeControlsAreRefused)
 }
 
 // Outlines far from the unit scale, with a re-entrant notch, or that cannot
-// be meshed: each either meshes soundly or is refused with a message.
+// be meshed: each meshes soundly or is refused with its own message. The
+// bow tie's two crossing sides cannot both be edges without a node where
+// they cross, which the mesher does not make; the strip thinner than the
+// merge distance collapses into spikes.
 TEST(MeshReview, ExtremeOutlinesMeshSoundlyOrAreRefused)
 {
     struct Case {
         const char* what;
         mesher_test::Pts pts;
         double spacing;
-        bool refused;
+        const char* refusal;  // "" for a sound mesh
     };
     Case cases[] = {
-        {"huge", mesher_test::rectangle(1e8, 1e8, 1e8 + 2e6, 1e8 + 1e6), 1e4, false},
-        {"tiny", mesher_test::rectangle(0, 0, 2e-2, 1e-2), 1e-4, false},
-        {"notch", {P(0, 0), P(2, 0), P(2, 2), P(1, 1), P(1, 2), P(0, 2)}, 0.05, false},
-        {"bow tie", {P(0, 0), P(1, 1), P(1, 0), P(0, 1)}, 0.05, true},
-        {"as thin as the merge distance", {P(0, 0), P(10, 0), P(10, 1e-3), P(0, 1e-3)}, 0.05, false},
-        {"thinner than the merge distance", {P(0, 0), P(10, 0), P(10, 5e-4), P(0, 5e-4)}, 0.05, true},
+        {"huge", mesher_test::rectangle(1e8, 1e8, 1e8 + 2e6, 1e8 + 1e6), 1e4, ""},
+        {"tiny", mesher_test::rectangle(0, 0, 2e-2, 1e-2), 1e-4, ""},
+        {"notch", {P(0, 0), P(2, 0), P(2, 2), P(1, 1), P(1, 2), P(0, 2)}, 0.05, ""},
+        {"bow tie", {P(0, 0), P(1, 1), P(1, 0), P(0, 1)}, 0.05, mesher_test::kNoRoom},
+        {"as thin as the merge distance", {P(0, 0), P(10, 0), P(10, 1e-3), P(0, 1e-3)}, 0.05, ""},
+        {"thinner than the merge distance", {P(0, 0), P(10, 0), P(10, 5e-4), P(0, 5e-4)}, 0.05, mesher_test::kTooSharp},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         mesher_test::Outline o{mesher_test::polygonCurve(c.pts), {}};
         std::unique_ptr<CMesh> m;
         const std::string msg = mesher_test::failure([&] { m = mesher_test::meshOutline(o, 200, c.spacing); });
-        EXPECT_EQ(!msg.empty(), c.refused) << msg;
+        EXPECT_EQ(msg, c.refusal);
         if (msg.empty())
             mesher_test::expectSoundMesh(*m, o.polygonArea(), 0);
     }
 }
 
-// A hole that touches or crosses the outline is refused with a message or
-// meshed soundly; it never crashes.
+// A hole that lies along the outline's side or crosses it: sides that
+// overlap or cross cannot all be edges without nodes where they meet, so
+// each is refused as such, never a crash.
 TEST(MeshReview, HolesTouchingOrCrossingTheOutline)
 {
-    for (double x0 : {0.0, 3.0}) {
+    const std::pair<double, const char*> cases[] = {{0.0, mesher_test::kNoRoom}, {3.0, mesher_test::kNoRoom}};
+    for (const auto& [x0, refusal] : cases) {
+        SCOPED_TRACE(x0);
         mesher_test::Outline o{mesher_test::polygonCurve(mesher_test::rectangle(0, 0, 4, 4)), {}};
         o.holes.push_back(mesher_test::polygonCurve(mesher_test::rectangle(x0, 1, x0 + 2, 3, true)));
         std::unique_ptr<CMesh> m;
         const std::string msg = mesher_test::failure([&] { m = mesher_test::meshOutline(o, 200); });
+        EXPECT_EQ(msg, refusal);
         if (msg.empty())
             mesher_test::expectSoundMesh(*m, o.polygonArea(), 1);
     }

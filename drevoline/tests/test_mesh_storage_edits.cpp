@@ -183,9 +183,15 @@ TEST_F(TwoStoredSquares, RecordsAddedBeforeTheResolveAreRefused)
         auto back = std::make_unique<CMesh>();
         back->setModel(&curves);
         test_support::loaded(bytes, [&](CArchive& ar) { back->Serialize(ar); });
-        if (added == 0) ASSERT_NE(back->newEdge(), nullptr);
-        if (added == 1) ASSERT_NE(back->newTriangle(), nullptr);
-        if (added == 2) ASSERT_NE(back->newSegment(), nullptr);
+        if (added == 0) {
+            ASSERT_NE(back->newEdge(), nullptr);
+        }
+        if (added == 1) {
+            ASSERT_NE(back->newTriangle(), nullptr);
+        }
+        if (added == 2) {
+            ASSERT_NE(back->newSegment(), nullptr);
+        }
         EXPECT_THROW(back->resolveReferences(), std::logic_error) << added;
     }
 }

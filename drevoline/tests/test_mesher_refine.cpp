@@ -214,8 +214,9 @@ void expectNearCoversEncroached(CMesh& m, double x, double y)
     EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
     for (int i = 0; i < m.nSegments; ++i) {
         const CSegment& s = m.segments[i];
-        if (CMesh::encroach(s.vertexA, s.vertexB, &p))
+        if (CMesh::encroach(s.vertexA, s.vertexB, &p)) {
             EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i)) << "segment " << i << " at " << x << ", " << y;
+        }
     }
 }
 

@@ -134,6 +134,11 @@ inline CArray<Point<double>> array(const Pts& pts)
     return a;
 }
 
+// The mesher's refusals: a segment that cannot be made an edge with the
+// nodes left (crossing or overlapping sides), and a spike too sharp to mesh.
+inline constexpr const char* kNoRoom = "Not enough vertices to make all the segments";
+inline constexpr const char* kTooSharp = "Can't mesh shape with interior angle of the boundary less than 2 degrees";
+
 // The message of the std::logic_error fn throws, "" when none.
 inline std::string failure(const std::function<void()>& fn)
 {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,9 +24,6 @@ using namespace mesher_test;
 using test_support::Bytes;
 
 namespace {
-
-const char* const kNoRoom = "Not enough vertices to make all the segments";
-const char* const kTooSharp = "Can't mesh shape with interior angle of the boundary less than 2 degrees";
 
 // A plate with a 10 x 10 grid of square holes.
 Outline holedPlate()
@@ -73,38 +71,45 @@ Pts comb(int teeth)
     return p;
 }
 
-// Meshing with so little room either gives a sound mesh or is refused with
-// the one message for a segment that cannot be recovered (or, for spikes
-// too sharp to mesh at all, the one for them).
-void expectSoundOrRefused(Outline& o, int extra, const std::string& what)
+// Meshes the outline with `extra` extra nodes: the refusal's message, or
+// "" when the mesh is sound (checked).
+std::string meshedOrRefused(Outline& o, int extra)
 {
     std::unique_ptr<CMesh> m;
     const std::string message = failure([&] { m = meshOutline(o, extra, 0.001); });
-    if (!message.empty()) {
-        EXPECT_TRUE(message == kNoRoom || message == kTooSharp) << message << ": " << what << " with " << extra << " extra nodes";
-        return;
-    }
-    SCOPED_TRACE(what + " with " + std::to_string(extra) + " extra nodes");
-    expectSoundMesh(*m, o.polygonArea(), static_cast<int>(o.holes.size()));
+    if (message.empty())
+        expectSoundMesh(*m, o.polygonArea(), static_cast<int>(o.holes.size()));
+    return message;
 }
 
 }  // namespace
 
+// Outlines of many segments with 0, 1 and 2 extra nodes. Every simple
+// outline, holes included, has a triangulation of its own points in which
+// each segment is an edge, so the missing segments are recovered without a
+// node to spare: each meshes soundly. A channel narrower than the merge
+// distance (0.001) collapses into spikes, and a star's half-degree points
+// are spikes: both are refused as too sharp, before any node is made.
 TEST(ReviewMesh, ManySegmentsWithAlmostNoExtraNodes)
 {
-    for (int extra : {0, 1, 2}) {
-        Outline plate = holedPlate();
-        expectSoundOrRefused(plate, extra, "plate with 100 holes");
-        for (double width : {0.01, 1e-6}) {
-            Outline channel{polygonCurve(thinChannel(width)), {}};
-            expectSoundOrRefused(channel, extra, "channel " + std::to_string(width));
+    const struct Case {
+        const char* what;
+        std::function<Outline()> outline;
+        const char* expected;  // for each number of extra nodes
+    } cases[] = {
+        {"plate with 100 holes", holedPlate, ""},
+        {"channel 0.01", [] { return Outline{polygonCurve(thinChannel(0.01)), {}}; }, ""},
+        {"channel 1e-6", [] { return Outline{polygonCurve(thinChannel(1e-6)), {}}; }, kTooSharp},
+        {"star of 9 degree spikes", [] { return Outline{polygonCurve(star(40, 0.5)), {}}; }, ""},
+        {"star of half-degree spikes", [] { return Outline{polygonCurve(star(40, 0.05)), {}}; }, kTooSharp},
+        {"comb", [] { return Outline{polygonCurve(comb(30)), {}}; }, ""},
+    };
+    for (const Case& c : cases) {
+        for (int extra : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(extra) + " extra nodes");
+            Outline o = c.outline();
+            EXPECT_EQ(meshedOrRefused(o, extra), c.expected);
         }
-        for (double inner : {0.5, 0.05}) {
-            Outline s{polygonCurve(star(40, inner)), {}};
-            expectSoundOrRefused(s, extra, "star " + std::to_string(inner));
-        }
-        Outline c{polygonCurve(comb(30)), {}};
-        expectSoundOrRefused(c, extra, "comb");
     }
 }
 
@@ -390,8 +395,9 @@ TEST_F(SmallStoredMesh, ALoadedMeshRefinesAgainWithinItsArrays)
         EXPECT_TRUE(outcome == "" || outcome == "exceeded the max bound for edges" ||
                     outcome == "exceeded max bound of triangles" || outcome == "exceed maximum number of segments")
             << outcome;
-        if (file == &huge)  // the stored limits leave the legitimate file no room
+        if (file == &huge) {  // the stored limits leave the legitimate file no room
             EXPECT_GT(into.nNodes, nodes) << outcome;
+        }
         EXPECT_LE(into.nNodes, into.capacity.nodes);
         EXPECT_LE(into.nEdges, into.capacity.edges);
         EXPECT_LE(into.nTriangles, into.capacity.triangles);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -57,6 +58,37 @@ inline std::shared_ptr<CMetal> testMetal() {
   m->nYield = {10, 10, 10, 10};
   m->nUltimate = {10, 10, 10, 10};
   return m;
+}
+
+// The stress of the test metal at a strain e by its Ramberg-Osgood curve
+// e = s / E + 0.002 (s / 60000)^10, solved by bisection (the curve rises).
+inline double testMetalStress(double e) {
+  double lo = 0.0, hi = 70000.0 * 2;
+  const double strain = std::fabs(e);
+  for (int i = 0; i < 200; ++i) {
+    const double s = (lo + hi) / 2;
+    (s / 10.5e6 + 0.002 * std::pow(s / 60000.0, 10) < strain ? lo : hi) = s;
+  }
+  return std::copysign((lo + hi) / 2, e);
+}
+
+// The test metal's strain at its ultimate stress 70000, where plastic
+// bending strains the extreme fibres.
+inline double testMetalUltimateStrain() { return 70000.0 / 10.5e6 + 0.002 * std::pow(70000.0 / 60000.0, 10); }
+
+// The moment of the plastic strain field about the mid-height of a
+// b x h rectangle of the test metal whose extreme fibres strain e:
+// 2 b times the integral over 0..h/2 of s(e y / (h/2)) y dy (Simpson's rule).
+inline double testMetalRectangleMoment(double b, double h, double e) {
+  const int n = 2000;
+  const double c = h / 2, step = c / n;
+  double sum = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    const double y = i * step;
+    const double weight = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+    sum += weight * testMetalStress(e * y / c) * y;
+  }
+  return 2 * b * sum * step / 3;
 }
 
 // The meshed rectangle in doc's root.

@@ -2,7 +2,9 @@
 // rectangles "R1" (0,0)-(4,1) and "R2" (0,1)-(4,2) (US units), opened from
 // the bending dialog after Mx 1000 was applied. With I = 4 x 2^3 / 12 = 8/3
 // about the centroid y = 1, the upper half has Q = 4 x 1 x 0.5 = 2 and with
-// V 1000, b 4 the shear stress V Q / (I b) = 187.5. Windows in memory.
+// V 1000, b 4 the shear stress V Q / (I b) = 187.5. Areas, first and second
+// moments of straight-sided elements, and the linear bending stress on
+// them, are exact: the checks allow only rounding. Windows in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +162,7 @@ TEST_F(BendingShear, OpensAsTheViewsShapeDialogWithUsUnits) {
 TEST_F(BendingShear, BoxGivesQStressJournalAndOneOverlay) {
   computeBox(L"0", L"1", L"4", L"2");
   EXPECT_EQ(text(S::IDC_BOX_Q), CString(L"2.0000"));
-  EXPECT_NEAR(shear->m_boxStress, 187.5, 1.875);
+  EXPECT_NEAR(shear->m_boxStress, 187.5, 1e-9);
   EXPECT_EQ(lastLines(3), (std::vector<std::string>{"Dim boxForce As Double, boxQ As Double",
                                                      "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
                                                      "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));
@@ -201,8 +203,8 @@ TEST_F(BendingShear, ABoxWithoutExtentIsRefusedAndNothingShown) {
 
 TEST_F(BendingShear, APickedShapeGivesItsQAndStress) {
   pickShape(L"R2");
-  EXPECT_NEAR(shear->m_shapeQ, 2.0, 0.02);
-  EXPECT_NEAR(shear->m_shapeStress, 187.5, 1.875);
+  EXPECT_NEAR(shear->m_shapeQ, 2.0, 1e-12);
+  EXPECT_NEAR(shear->m_shapeStress, 187.5, 1e-9);
   EXPECT_EQ(text(S::IDC_SHAPE_NAME), CString(L"R2"));
   EXPECT_EQ(text(S::IDC_SHAPE_Q), CString(L"2.0000"));
   EXPECT_EQ(lastLines(2), (std::vector<std::string>{"Dim ShearStress As Double",
@@ -224,7 +226,7 @@ TEST_F(BendingShear, FastenerLoadWarnsOnSmallInputsAndStillShowsIt) {
   Hooks::clearRecords();
   shear->OnCommand(S::IDC_APPLIED);
   EXPECT_TRUE(Hooks::messageBoxes().empty());
-  EXPECT_NEAR(number(S::IDC_LOAD), 375.0, 3.75);
+  EXPECT_NEAR(number(S::IDC_LOAD), 375.0, 1e-4);  // the box's four places
 }
 
 TEST_F(BendingShear, AChangeOfVClearsTheResults) {
@@ -273,7 +275,7 @@ TEST_F(BendingShear, ASecondApplyMovesTheDialogToTheNewCondition) {
   EXPECT_TRUE(text(S::IDC_SHAPE_NAME).IsEmpty());
   pickShape(L"R2");
   // Neutral axis at y = 1 - (2000 / 8) / (1000 / (8/3)) = 1/3: Q = 4 x (1.5 - 1/3).
-  EXPECT_NEAR(shear->m_shapeQ, 4.0 * (1.5 - 1.0 / 3.0), 0.047);
+  EXPECT_NEAR(shear->m_shapeQ, 4.0 * (1.5 - 1.0 / 3.0), 1e-9);
   EXPECT_EQ(lastLines(1)[0], "ShearStress=xscn.ShapeVQIb(\"LC2\",\"R2\",1000,4)");
 }
 

@@ -225,11 +225,13 @@ TEST_F(CozzoneDialog, SolvesTheRectangleAndJournalsIt) {
     solveGiven(d, c, L"60000", L"40000");
     ASSERT_TRUE(messages().empty());
     CSubSection& sub = *root();
-    EXPECT_NEAR(sub.cozzoneFb, 80000.0, 0.005 * 80000.0);
+    // The shape factor comes from sums over the elements, exact for straight
+    // sides, and an axis found to 1e-5 of area: 1e-6 of the values.
+    EXPECT_NEAR(sub.cozzoneFb, 80000.0, 1e-6 * 80000.0);
     const double expected = 80000.0 * 4.0 * 2.0 * 2.0 / 6.0;
-    EXPECT_NEAR(sub.cozzoneMoment, expected, 0.01 * expected);
+    EXPECT_NEAR(sub.cozzoneMoment, expected, 1e-6 * expected);
     EXPECT_NE(c.GetText(S::IDC_MOMENT).Find(L','), -1) << c.GetText(S::IDC_MOMENT).str();
-    EXPECT_NEAR(number(c, S::IDC_MOMENT), expected, 0.01 * expected);
+    EXPECT_NEAR(number(c, S::IDC_MOMENT), expected, 0.5);  // the box's whole units
     EXPECT_EQ(c.GetText(S::IDC_SHEAR), CString(L"0.0000"));
     EXPECT_EQ(c.GetText(S::IDC_MS), CString(L"0.0000"));
     EXPECT_FALSE(c.GetText(S::IDC_SHEAR_FACTOR).IsEmpty());
@@ -452,7 +454,7 @@ TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
     solveGiven(d, c, L"60000", L"40000");
     ASSERT_TRUE(messages().empty()) << messages().front().first.str();
     const double expected = 80000.0 * 2.0 * 4.0 * 4.0 / 6.0;
-    EXPECT_NEAR(root()->cozzoneMoment, expected, 0.01 * expected);
+    EXPECT_NEAR(root()->cozzoneMoment, expected, 1e-6 * expected);
   });
 }
 

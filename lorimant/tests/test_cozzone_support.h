@@ -3,6 +3,7 @@
 // when asked), of one complete US metal, meshed in "root".
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "analysis/model/CMetal.h"
@@ -29,6 +30,17 @@ inline std::shared_ptr<CMetal> completeMetal(const wchar_t* name = L"metal") {
   m->maxTensileStrain = 0.016;
   m->maxCompressionStrain = 0.012;
   return m;
+}
+
+// Tanabe's fictitious stress fo of the complete metal (n 10 about its
+// yield) at a stress F on its curve, with em the strain there:
+// (6 F / em^2) [(n+1)/(n+2) p F/E + (F/E)^2 / 3 + n/(2n+1) p^2 - em^2 / 3],
+// p = 0.002 (F / Fy)^n.
+inline double tanabeFo(double F) {
+  const double E = 10.5e6, Fy = 60000.0, n = 10.0;
+  const double p = 0.002 * std::pow(F / Fy, n), elastic = F / E, em = elastic + p;
+  return 6 * F / (em * em) *
+         ((n + 1) / (n + 2) * p * elastic + elastic * elastic / 3 + n / (2 * n + 1) * p * p - em * em / 3);
 }
 
 // A rectangle of w x h from (x, y) turned by deg about the origin, of

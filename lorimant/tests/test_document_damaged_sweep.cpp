@@ -1,8 +1,10 @@
 // Every damaged copy of a real document, cut short at any byte or with a
 // huge count written over any field, either opens or fails without touching
 // the open section: its model, the globals published with it, its undo
-// history and its current sub-section. No open may take long or ask the
-// heap for much, and afterwards the user can still compute, save and undo.
+// history and its current sub-section. No open may ask the heap for much
+// (how long the opens take is a row of make bench,
+// bench_document_limits.cpp), and afterwards the user can still compute,
+// save and undo.
 #include <algorithm>
 #include <climits>
 
@@ -83,13 +85,11 @@ TEST_F(DocumentDamagedSweep, DamagedCopiesOpenOrFailWithoutTouchingTheSection) {
   State before = state();
   const fs::path path = root_ / "damaged.qhscn";
 
-  double slowest = 0.0;
   std::size_t largest = 0;
   auto tryOpen = [&](const std::vector<BYTE>& bytes, const std::string& what) {
     writeFile(path, bytes);
     bool ok = false;
     const auto usage = allocation_probe::measure([&] { ok = doc->OnOpenDocument(CString(path.c_str())); });
-    slowest = std::max(slowest, usage.seconds);
     largest = std::max(largest, usage.largestRequest);
     if (!ok) {
       expectKept(before, what);
@@ -115,7 +115,6 @@ TEST_F(DocumentDamagedSweep, DamagedCopiesOpenOrFailWithoutTouchingTheSection) {
     tryOpen(bytes, "huge value at " + std::to_string(at));
   }
 
-  EXPECT_LT(slowest, 2.0);
   EXPECT_LT(largest, std::size_t{64} << 20);
 
   // The section still works: compute, redo the step it kept, save and reopen.

@@ -1,6 +1,7 @@
-// Documents that are not ours, or are hostile, open or fail cleanly: quickly,
-// without a large allocation, and without replacing the open section or the
-// globals published with it.
+// Documents that are not ours, or are hostile, open or fail cleanly: without
+// a large allocation, and without replacing the open section or the globals
+// published with it. How quickly is a row of make bench
+// (bench_document_limits.cpp).
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -9,46 +10,14 @@
 #include "platform/ole/COleDispatchException.h"
 #include "platform/tests/AllocationProbe.h"
 #include "test_automation_analyses_support.h"
+#include "test_hostile_documents.h"
 
 using namespace analysis_methods_test;
 using namespace document_test;
+using namespace hostile_documents;
 
 namespace {
 
-void put32(std::vector<BYTE>& b, int v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(static_cast<unsigned>(v) >> (8 * i)));
-}
-
-// The document's header fields up to the picture flag, with the title "LORIMANT".
-std::vector<BYTE> headerFields(int uniqueId, BYTE pictureFlag) {
-  std::vector<BYTE> b = {0xFF, 0xFE, 0xFF, 8};
-  for (char c : std::string("LORIMANT")) b.insert(b.end(), {static_cast<BYTE>(c), 0});
-  for (int v : {2, 0, 1, uniqueId}) put32(b, v);
-  b.push_back(pictureFlag);
-  return b;
-}
-
-// A whole document with a null model and the given unique-id counter.
-std::vector<BYTE> documentWithCounter(int uniqueId) {
-  std::vector<BYTE> b = headerFields(uniqueId, 0);
-  b.insert(b.end(), {0xFF, 0xFE, 0xFF, 4, 'a', 0, 'a', 0, '$', 0, '$', 0});
-  put32(b, 444);
-  b.insert(b.end(), {0, 0});  // null model
-  put32(b, 444);
-  put32(b, 1);
-  b.insert(b.end(), {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xF3, 0x3F});  // 1.2
-  return b;
-}
-
-// 65 bytes: the header fields, the picture flag, and a picture of
-// 16384 x 16384 pixels of 32 bits (1 GiB of rows) of which nothing follows.
-std::vector<BYTE> hugePictureDocument() {
-  std::vector<BYTE> b = headerFields(40, 1);
-  for (int v : {16384, 16384, 0, 16384, 16384, 32, 444}) put32(b, v);
-  return b;
-}
-
-constexpr double kMaxSeconds = 2.0;
 constexpr std::size_t kMaxRequest = 200u << 20;
 
 class DocumentHostile : public AnalysisMethodsTest {
@@ -67,7 +36,6 @@ class DocumentHostile : public AnalysisMethodsTest {
     bool opened = true;
     const auto usage = allocation_probe::measure([&] { opened = doc->OnOpenDocument(CString(path.c_str())); });
     EXPECT_FALSE(opened);
-    EXPECT_LT(usage.seconds, kMaxSeconds);
     if (usage.measured) {
       EXPECT_LT(usage.largestRequest, kMaxRequest);
     }

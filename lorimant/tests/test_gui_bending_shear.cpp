@@ -75,7 +75,7 @@ TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {
   Type(*w, S::IDC_B, "4");
   Click(*w, S::IDC_COMPUTE);
   EXPECT_EQ(w->GetDlgItemText(S::IDC_BOX_Q), CString(L"2.0000"));
-  EXPECT_NEAR(std::stod(w->GetDlgItemText(S::IDC_BOX_STRESS).ToUtf8()), 187.5, 1.875);
+  EXPECT_NEAR(std::stod(w->GetDlgItemText(S::IDC_BOX_STRESS).ToUtf8()), 187.5, 1e-4);  // exact but for the box's places
   EXPECT_EQ(lastLines(3), (std::vector<std::string>{"Dim boxForce As Double, boxQ As Double",
                                                      "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
                                                      "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));

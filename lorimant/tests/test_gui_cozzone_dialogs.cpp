@@ -102,14 +102,21 @@ TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {
 
     Click(*w, S::IDC_SOLVE);
     EXPECT_EQ(lastLine(), "xscn.ComputeCozzonePlasticMomentsGivenFo 60000,40000");
-    const double expected = 80000.0 * 4.0 * 2.0 * 2.0 / 6.0;  // fb b h^2 / 6
-    EXPECT_NEAR(boxNumber(*w, S::IDC_MOMENT), expected, 0.01 * expected);
+    // fb b h^2 / 6, exact on the mesh but for the box's whole units.
+    const double expected = 80000.0 * 4.0 * 2.0 * 2.0 / 6.0;
+    EXPECT_NEAR(boxNumber(*w, S::IDC_MOMENT), expected, 0.5);
     EXPECT_TRUE(enabledIn(*w, S::IDC_MAX_SHEAR));
     Type(*w, S::IDC_V, "1000");
     Type(*w, S::IDC_B, "0.5");
     Click(*w, S::IDC_MAX_SHEAR);
     EXPECT_EQ(lastLine(), "maxShear = xscn.CozzoneMaxShear(1000,0.5,1)");
-    EXPECT_GT(boxNumber(*w, S::IDC_SHEAR), 0.0);
+    // Over the upper half the trapezoid fo + (fm - fo) y of the stress
+    // carries 50000 b where fb y carries 40000 b: ratio 1.25, and with
+    // Q = 4 x 1 x 0.5, I = 8/3, V Q ratio / (I b) = 1875. The stress steps
+    // from +fo to -fo at the axis, and the elements across it average both
+    // sides: on this mesh of about 200 nodes the shear is 8.9 % high, hence
+    // 12 % (no ratio, 1500, or a ratio of the whole depth fail it).
+    EXPECT_NEAR(boxNumber(*w, S::IDC_SHEAR), 1875.0, 0.12 * 1875.0);
     gui_test::SaveWindowPng(*w, "cozzone_dialog");
     Click(*w, S::IDC_CLOSE);
     EXPECT_FALSE(w->IsShown());
@@ -141,7 +148,11 @@ TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
     EXPECT_EQ(w->GetDlgItemText(U::IDC_COMPRESSIVE), CString(L"0.012"));
     EXPECT_EQ(w->GetDlgItemText(U::IDC_TENSILE), CString(L"0.012"));
     EXPECT_TRUE(enabledIn(*w, U::IDC_MOMENT));
-    EXPECT_GT(boxNumber(*w, U::IDC_MOMENT), 0.0);
+    // Both sides strained 0.012 at their extreme fibres, k = Q / (I / c)
+    // = 2 / (4/3) = 1.5 on each: M = 2 (s + 0.5 fo) x 4/3 at s = s(0.012).
+    const double s = bending_dialog_test::testMetalStress(0.012);
+    const double moment = 2 * (s + 0.5 * cozzone_test::tanabeFo(s)) * 4.0 / 3.0;
+    EXPECT_NEAR(boxNumber(*w, U::IDC_MOMENT), moment, 0.5);  // the box's whole units
     gui_test::SaveWindowPng(*w, "cozzone_unsymmetric_dialog");
     Click(*w, U::IDC_CLOSE);
   });

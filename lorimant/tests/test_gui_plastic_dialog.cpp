@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -66,7 +67,17 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   EXPECT_NEAR(std::stod(w->GetDlgItemText(P::IDC_NA_Y).ToUtf8()), 1.0, 0.01);
   for (int id : {P::IDC_AXIAL, P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MAX_STRAIN})
     EXPECT_FALSE(w->GetDlgItemText(id).IsEmpty()) << id;
-  EXPECT_GT(std::stod(w->GetDlgItemText(P::IDC_MAX_STRESS).ToUtf8()), 0.0);
+  // The extreme fibres strain as far as the metal's ultimate stress allows
+  // (the strain there, not the limit set above): the largest stress is
+  // Ftu = 70000 (within 1e-4: the axis moves until the forces balance
+  // within 1e-5), and the moment about the axis that of the strain field
+  // over the 4 x 2 rectangle. Each element takes the mean of its corners'
+  // stresses, below the curve's value at its centre: on this mesh of about
+  // 200 nodes the moment is 1.5 % low, hence 2.5 %.
+  EXPECT_NEAR(std::stod(w->GetDlgItemText(P::IDC_MAX_STRESS).ToUtf8()), 70000.0, 7.0);
+  const double moment =
+      bending_dialog_test::testMetalRectangleMoment(4.0, 2.0, bending_dialog_test::testMetalUltimateStrain());
+  EXPECT_NEAR(std::fabs(std::stod(w->GetDlgItemText(P::IDC_MOMENT_NA).ToUtf8())), moment, 0.025 * moment);
 
   // A critical point through its own window; then the result locations.
   Click(*w, P::IDC_ADD_CRITICAL);

@@ -5,8 +5,6 @@
 #include <wx/display.h>
 #include <wx/utils.h>
 
-#include <chrono>
-
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CSplashWindow.h"
@@ -26,12 +24,8 @@ class GuiSplash : public GuiLorimantTest {
   }
   static CSplashWindow* splash() { return CSplashWindow::m_pSplashWindow; }
   // Runs the program's events until the splash window is gone (with the
-  // window tests' patience); how long that took.
-  static std::chrono::steady_clock::duration waitUntilHidden() {
-    const auto begin = std::chrono::steady_clock::now();
-    gui_test::Eventually([] { return splash() == nullptr; });
-    return std::chrono::steady_clock::now() - begin;
-  }
+  // window tests' patience).
+  static void waitUntilHidden() { gui_test::Eventually([] { return splash() == nullptr; }); }
   static bool hasStatusBand(CSplashWindow& window) {
     for (const auto& band : window.CurrentBands())
       if (band.rect.top == 390) return true;
@@ -99,10 +93,10 @@ TEST_F(GuiSplash, ASecondShowingChangesOnlyStatusAndTimer) {
   EXPECT_EQ(CSplashWindow::m_statusMessage, CString(L"second"));
   EXPECT_EQ(splash(), first);
 
-  // The timer set by the second showing hides it after its second.
-  const auto waited = waitUntilHidden();
+  // The timer set by the second showing (its interval of a second checked
+  // above) hides it.
+  waitUntilHidden();
   EXPECT_EQ(splash(), nullptr);
-  EXPECT_GE(waited, std::chrono::milliseconds(900));
 }
 
 TEST_F(GuiSplash, PictureAndBands) {

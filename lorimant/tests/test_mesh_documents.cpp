@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -112,7 +111,8 @@ TEST_F(MeshDocuments, AMeshPastTheOldIdBoundSavesOpensAndAnalyses) {
 
 // A document of a few kilobytes whose mesh states 20,000,000 for each of its
 // seven array limits: opened, it makes arrays for the records it holds,
-// not for the limits, within 2 s and 200 MB.
+// not for the limits, within 200 MB (its time is a row of make bench,
+// bench_document_limits.cpp).
 TEST_F(MeshDocuments, HugeStoredLimitsOfASmallDocumentMakeNoHugeArrays) {
   solid(root(), L"plate", 0, 0, 4, 2);  // of the alloy, which the database holds too
   ASSERT_EQ(invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(40), COleVariant(0.01),
@@ -138,11 +138,8 @@ TEST_F(MeshDocuments, HugeStoredLimitsOfASmallDocumentMakeNoHugeArrays) {
   std::ofstream(root_ / "huge.lor", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
   const double before = peakMegabytes();
-  const auto start = std::chrono::steady_clock::now();
   CXSectionAnalysisDoc fresh;
   const HRESULT hr = openFresh(fresh, "huge.lor");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 2.0);
   EXPECT_LT(peakMegabytes() - before, 200.0);
   // Opened: the mesh keeps its stated limits and every record.
   ASSERT_EQ(hr, S_OK) << CString(excep.bstrDescription).ToUtf8();

@@ -211,11 +211,17 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
   EXPECT_LT(std::fabs(r.axial), 0.1);
   EXPECT_NE(r.momentNA, 0.0);
   EXPECT_NEAR(r.maxStress, -r.minStress, 1e-3 * std::fabs(r.maxStress));
-  // With the extreme fibres strained past yield, the moment lies between
-  // the elastic one at yield, Fty b h^2 / 6 = 160000, and the fully plastic
-  // one at ultimate, Ftu b h^2 / 4 = 280000.
-  EXPECT_GT(std::fabs(r.momentNA), 160000.0);
-  EXPECT_LT(std::fabs(r.momentNA), 280000.0);
+  // The extreme fibres strain as far as the metal's ultimate stress allows:
+  // the largest stress is Ftu = 70000 (within 1e-4, as the axis moves until
+  // the forces balance within 1e-5), and the moment that of the strain
+  // field over the 4 x 2 rectangle (between the elastic one at yield,
+  // Fty b h^2 / 6 = 160000, and the fully plastic one at ultimate,
+  // Ftu b h^2 / 4 = 280000). Each element takes the mean of its corners'
+  // stresses: on this mesh of about 200 nodes the moment is 1.5 % low.
+  const double moment =
+      bending_dialog_test::testMetalRectangleMoment(4.0, 2.0, bending_dialog_test::testMetalUltimateStrain());
+  EXPECT_NEAR(std::fabs(r.momentNA), moment, 0.025 * moment);
+  EXPECT_NEAR(r.maxStress, 70000.0, 7.0);
   CMemoryControls& w = controls(d);
   const std::pair<int, CString> boxes[] = {{P::IDC_NA_ANGLE, L"%.4f"}, {P::IDC_NA_Y, L"%.4f"},
                                            {P::IDC_MAX_STRAIN, L"%.4e"}};
