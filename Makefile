@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 RELEASE := build/release
 TESTDIR := build/test
 
-.PHONY: deps run test bench fuzz gui docs clean release-build test-build
+.PHONY: deps run test bench fuzz gui docs clean release-build test-build check-alone
 
 deps:
 	@tools/install-deps
@@ -50,6 +50,11 @@ fuzz:
 	    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all
 	@tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+# Every test file compiles on its own, outside the batches the test build
+# joins it into: a parse of each, nothing built or linked.
+check-alone: deps
+	@tools/check-tests-alone build/alone $(JOBS)
 
 gui: release-build
 	@$(RELEASE)/lorimant/lorimant
