@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,11 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   for (int id : {P::IDC_AXIAL, P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MAX_STRAIN})
     EXPECT_FALSE(w->GetDlgItemText(id).IsEmpty()) << id;
   EXPECT_GT(std::stod(w->GetDlgItemText(P::IDC_MAX_STRESS).ToUtf8()), 0.0);
+  // Forces, moments and stresses to six significant digits at most; the
+  // balanced axial force is noise beside the moment and shows as 0.
+  for (int id : {P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS})
+    EXPECT_LE(SignificantDigits(w->GetDlgItemText(id).ToUtf8()), 6) << id << ": " << w->GetDlgItemText(id).ToUtf8();
+  EXPECT_LT(std::fabs(std::stod(w->GetDlgItemText(P::IDC_AXIAL).ToUtf8())), 0.1);
 
   // A critical point through its own window; then the result locations.
   Click(*w, P::IDC_ADD_CRITICAL);
