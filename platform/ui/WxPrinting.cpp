@@ -312,6 +312,7 @@ public:
         : wxPreviewFrame(preview, parent, wxT("Print Preview")), m_client(client), m_info(std::move(info)) {
         Bind(wxEVT_CLOSE_WINDOW, &PreviewFrame::onClose, this);
     }
+    wxPrintPreviewBase* preview() const { return m_printPreview; }
 
 private:
     void onClose(wxCloseEvent& event) {
@@ -336,6 +337,14 @@ bool wxShowPrintPreview(wxWindow* parent, CPrintClient& client) {
     }
     auto* frame = new PreviewFrame(preview, parent, client, std::move(info));
     frame->Initialize();
+    // The toolkit draws the page only when idle, after a first paint of a
+    // blank sheet; drawn here, the frame shows the page from its first paint.
+    preview->UpdatePageRendering();
     frame->Show();
     return true;
+}
+
+wxPrintPreviewBase* PrintPreviewOf(wxWindow* frame) {
+    const auto* preview = dynamic_cast<const PreviewFrame*>(frame);
+    return preview != nullptr ? preview->preview() : nullptr;
 }
