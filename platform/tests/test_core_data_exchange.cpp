@@ -4,6 +4,7 @@
 #include "platform/core/DataExchange.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
+#include "platform/tests/CStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,7 @@ TEST_F(DataExchange, ResultsShowSixDigitsAndNoiseAsZero)
         {1.22464679914735e-15, 1.0, L"0"},     // cos 90 deg of a unit force
         {-1.22464679914735e-13, 100.0, L"0"},  // no "-0"
         {0.0, 0.0, L"0"},
+        {-0.0, 0.0, L"0"},
         {-0.0, 5.0, L"0"},
         {1e-12, 1.0, L"1e-12"},                // at the bound: kept
         {1e-15, 0.0, L"1e-15"},                // no inputs' scale: nothing is noise
