@@ -13,6 +13,9 @@
 // written and the title takes its name without the mark. Each row then
 // starts a second program on the saved file and reads what its view shows.
 //
+// A last case prints from the File page with "Print to File" chosen in the
+// toolkit's own print dialog and reads the PDF it writes.
+//
 // To add a row: an entry of kRows (the macro lines of its document, or null
 // for a new one, and what the saved file must show).
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -498,5 +502,83 @@ TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, UserSave, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Where the print buttons lie: the File page's tab and its Print button in
+// the main window; OK from the print information dialog's bottom right
+// corner; the file printer's row from the toolkit's print dialog's top left
+// corner and its Print button from the bottom right.
+constexpr int kFileTabX = 69, kFileTabY = 13, kPrintButtonX = 243, kPrintButtonY = 84;
+constexpr int kInfoOkFromRight = 149, kInfoOkFromBottom = 28;
+constexpr int kFilePrinterX = 80, kFilePrinterY = 86, kPrintFromRight = 56, kPrintFromBottom = 30;
+
+// The text of a PDF file as pdftotext reads it; empty when it cannot.
+std::string pdfText(const fs::path& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+    pclose(out);
+  }
+  return text;
+}
+
+// Print from the File page, "Print to File" chosen in the toolkit's own
+// print dialog: the PDF is written where the dialog says (the home folder's
+// output.pdf) with the report's tables in it.
+TEST_F(UserSave, PrintToFileWritesThePdf) {
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  const fs::path folder = fs::current_path() / "user_test" / "print_to_file";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_TRUE(runMacro(folder, std::string(kRows[0].macro) + "xscn.FileSave \"printed.qhscn\""));
+  const fs::path pdf = folder / "output.pdf";
+  ProgramUnderTest program(x, folder, folder / "printed.qhscn");
+  ASSERT_TRUE(program.waitForTitle("printed.qhscn", "", kStartSeconds)) << "no window: " << program.status();
+  ASSERT_TRUE(program.waitForView(2));
+
+  // The File page: its panels are drawn in place of the Construction page's.
+  const Box ribbon{program.main().x, program.main().y + 25, 700, 90};
+  const Picture construction = x.grab(ribbon);
+  x.moveTo(program.main().x + kFileTabX, program.main().y + kFileTabY);
+  x.click(1);
+  ASSERT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(ribbon), construction) > 2000; }, kStateSeconds))
+      << "the File page did not show";
+  program.savePng("print_file_page");
+  x.moveTo(program.main().x + kPrintButtonX, program.main().y + kPrintButtonY);
+  x.click(1);
+  Box info;
+  const Window dialog = program.waitForWindow("Print Information", &info);
+  ASSERT_NE(dialog, 0u) << "Print opened no print information dialog: " << program.status();
+  x.moveTo(info.x + info.width - kInfoOkFromRight, info.y + info.height - kInfoOkFromBottom);
+  x.click(1);
+  ASSERT_TRUE(program.waitGone(dialog));
+  Box chooser;
+  const Window printDialog = program.waitForWindow("Print", &chooser);
+  ASSERT_NE(printDialog, 0u) << "no print dialog: " << program.status();
+  x.moveTo(chooser.x + kFilePrinterX, chooser.y + kFilePrinterY);
+  x.click(1);
+  // Chosen, the file printer's row is highlighted.
+  const auto selected = [](Rgb p) { return near(p, Rgb{53, 132, 228}, 30); };
+  EXPECT_TRUE(XSession::waitFor(
+      [&] {
+        const Picture p = x.grab(chooser);
+        return std::count_if(p.pixels.begin(), p.pixels.end(), selected) > 1000;
+      },
+      kStateSeconds))
+      << "the file printer is not chosen";
+  program.savePng("print_to_file_dialog");
+  x.moveTo(chooser.x + chooser.width - kPrintFromRight, chooser.y + chooser.height - kPrintFromBottom);
+  x.click(1);
+  ASSERT_TRUE(program.waitGone(printDialog)) << "the print dialog stayed";
+  ASSERT_TRUE(XSession::waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
+                                kStateSeconds))
+      << "Print to File wrote no file";
+  const std::string text = pdfText(pdf);
+  for (const char* heading : {"Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Units"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading << " is not in the PDF:\n" << text;
+  program.savePng("print_to_file_printed");
+  EXPECT_TRUE(program.alive()) << program.status();
+}
 
 }  // namespace
