@@ -3,6 +3,9 @@
 // Constants and a text helper that the analysis dialogs' logic classes
 // share (not part of their public interface).
 
+#include <cmath>
+#include <initializer_list>
+
 #include "platform/core/CString.h"
 
 namespace analysis_dialogs {
@@ -19,6 +22,16 @@ inline CString formatted(const wchar_t* format, double value)
     CString text;
     text.Format(format, value);
     return text;
+}
+
+// The scale a result box's rounding noise is judged against: the largest
+// magnitude of the values given.
+inline double LargestMagnitude(std::initializer_list<double> values)
+{
+    double largest = 0.0;
+    for (double v : values)
+        largest = std::fmax(largest, std::fabs(v));
+    return largest;
 }
 
 }  // namespace analysis_dialogs

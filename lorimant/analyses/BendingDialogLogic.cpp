@@ -28,6 +28,7 @@
 namespace {
 
 using analysis_dialogs::formatted;
+using analysis_dialogs::LargestMagnitude;
 using analysis_dialogs::kResultPickMode;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
@@ -196,11 +197,15 @@ void BendingDialogLogic::exchangeResults(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_MOMENT_NA, r.momentNA);
   else
     c.SetText(IDC_MOMENT_NA, formatted(L"%.3f", r.momentNA));
-  DDX_Text(pDX, IDC_MX, r.mx);
-  DDX_Text(pDX, IDC_MY, r.my);
-  DDX_Text(pDX, IDC_MAX_STRESS, r.maxStress);
-  DDX_Text(pDX, IDC_MIN_STRESS, r.minStress);
-  DDX_Text(pDX, IDC_RESULTANT, r.resultant);
+  // Six significant digits; a moment that is noise beside the loads given
+  // (an axial load alone leaves 1e-13 lb-in) shows as 0.
+  const double loads = LargestMagnitude({m_inputs[0], restrained() ? 0.0 : m_inputs[1], m_inputs[2], r.mx, r.my});
+  const double stresses = LargestMagnitude({r.maxStress, r.minStress});
+  DDX_Result(pDX, IDC_MX, r.mx, loads);
+  DDX_Result(pDX, IDC_MY, r.my, loads);
+  DDX_Result(pDX, IDC_MAX_STRESS, r.maxStress, stresses);
+  DDX_Result(pDX, IDC_MIN_STRESS, r.minStress, stresses);
+  DDX_Result(pDX, IDC_RESULTANT, r.resultant, loads);
 }
 
 void BendingDialogLogic::OnCommand(UINT id) {

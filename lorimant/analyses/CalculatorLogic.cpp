@@ -33,7 +33,9 @@ RambergOsgoodStressLogic::RambergOsgoodStressLogic(CThickSectionView& view)
 
 void RambergOsgoodStressLogic::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_STRAIN, m_strain);
-  DDX_Text(pDX, IDC_STRESS, m_stress);
+  // The stress is the answer, to six significant digits; no input gives it
+  // a scale to call noise against.
+  DDX_Result(pDX, IDC_STRESS, m_stress, 0.0);
 }
 
 void RambergOsgoodStressLogic::OnCommand(UINT id) {
@@ -73,6 +75,7 @@ void RambergOsgoodStressLogic::OnSolve() {
   } catch (...) {
     message(L"More than one material used, or material not fully defined", L"Ramberg Osgood Stress",
             MB_OK | MB_ICONERROR);
+    return;  // the stress box keeps what it showed
   }
   UpdateData(FALSE);
 }

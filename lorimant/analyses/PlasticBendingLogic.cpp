@@ -25,6 +25,7 @@
 namespace {
 
 using analysis_dialogs::formatted;
+using analysis_dialogs::LargestMagnitude;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
 
@@ -145,7 +146,12 @@ void PlasticBendingLogic::exchangeResults(CDataExchange* pDX) {
   }
   for (const auto& [id, value] : fixed) c.SetText(id, formatted(L"%.4f", value));
   for (const auto& [id, value] : strains) c.SetText(id, formatted(L"%.4e", value));
-  for (const auto& [id, value] : plain) DDX_Text(pDX, id, *value);
+  // Six significant digits; the axial force of a balanced solution, noise
+  // beside its moments, shows as 0.
+  const double loads = LargestMagnitude({r.momentNA, r.mx, r.my});
+  const double stresses = LargestMagnitude({r.maxStress, r.minStress});
+  for (const auto& [id, value] : plain)
+    DDX_Result(pDX, id, *value, id == IDC_MAX_STRESS || id == IDC_MIN_STRESS ? stresses : loads);
 }
 
 void PlasticBendingLogic::OnCommand(UINT id) {

@@ -332,6 +332,31 @@ TEST_F(BendingDialog, MomentAboutTheNeutralAxisFormat) {
   EXPECT_EQ(shown(100000.5), CString(L"100000.5"));
 }
 
+// The summed moments and stresses show six significant digits; a moment
+// that is rounding noise beside the loads applied shows as 0.
+TEST_F(BendingDialog, SummedResultsShowSixDigitsAndNoiseAsZero) {
+  B& d = open(0);
+  apply(d, L"M", L"0", L"1000", L"0");
+  auto& r = const_cast<B::Results&>(d.results());
+  r.mx = 998.611326581226;
+  r.my = -3.4e-13;  // noise beside 1000 lb-in
+  r.maxStress = 374.47924746796;
+  r.minStress = -374.47924746796;
+  r.resultant = 123456789.0;
+  d.UpdateData(FALSE);
+  const std::pair<int, const wchar_t*> boxes[] = {{B::IDC_MX, L"998.611"},         {B::IDC_MY, L"0"},
+                                                  {B::IDC_MAX_STRESS, L"374.479"}, {B::IDC_MIN_STRESS, L"-374.479"},
+                                                  {B::IDC_RESULTANT, L"1.23457e+08"}};
+  for (const auto& [id, text] : boxes) EXPECT_EQ(controls(d).GetText(id), CString(text)) << id;
+  // An axial load alone: its scale judges the moments' noise too.
+  apply(d, L"P", L"500", L"0", L"0");
+  r.mx = 2e-11;
+  r.my = 0.0;
+  d.UpdateData(FALSE);
+  EXPECT_EQ(controls(d).GetText(B::IDC_MX), CString(L"0"));
+  EXPECT_EQ(controls(d).GetText(B::IDC_MY), CString(L"0"));
+}
+
 TEST_F(BendingDialog, BendingShearRefusesAMomentAboutY) {
   B& d = open(0);
   int opened = 0;

@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,13 @@ TEST_F(GuiBendingDialog, UnrestrainedApplyShowsResultsAndTwoRows) {
   EXPECT_EQ(w.GetDlgItemText(B::IDC_NA_ANGLE), CString(L"0.0000"));
   EXPECT_EQ(w.GetDlgItemText(B::IDC_NA_Y), CString(L"1.0000"));
   EXPECT_NEAR(std::stod(w.GetDlgItemText(B::IDC_MAX_STRESS).ToUtf8()), 375.0, 0.375);
+  // The mesh's sums, near the loads, to six significant digits at most.
+  for (const auto& [id, near] : {std::pair{B::IDC_MX, 1000.0}, std::pair{B::IDC_RESULTANT, 1000.0},
+                                 std::pair{B::IDC_MAX_STRESS, 375.0}, std::pair{B::IDC_MIN_STRESS, -375.0}}) {
+    const std::string text = w.GetDlgItemText(id).ToUtf8();
+    EXPECT_NEAR(std::stod(text), near, 0.01 * std::fabs(near)) << id;
+    EXPECT_LE(SignificantDigits(text), 6) << id << ": " << text;
+  }
   EXPECT_TRUE(w.GetDlgItem(B::IDC_SHEAR)->IsEnabled());
   EXPECT_TRUE(w.GetDlgItem(B::IDC_REFRESH)->IsEnabled());
   CListCtrlEx* list = w.pointList();

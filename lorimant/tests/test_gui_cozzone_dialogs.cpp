@@ -181,7 +181,8 @@ TEST_F(GuiCozzoneDialogs, CalculatorsComputeThroughTheirWindows) {
   Type(*project, ProjectForceLogic::IDC_ANGLE, "180");
   Click(*project, ProjectForceLogic::IDC_PROJECT);
   EXPECT_NEAR(boxNumber(*project, ProjectForceLogic::IDC_FX), -10.0, 1e-12);
-  EXPECT_NEAR(boxNumber(*project, ProjectForceLogic::IDC_FY), 0.0, 1e-12);
+  // 10 sin 180 deg is 1.2e-15 in doubles: noise beside 10, shown as 0.
+  EXPECT_EQ(project->GetDlgItemText(ProjectForceLogic::IDC_FY), CString(L"0"));
   gui_test::SaveWindowPng(*project, "project_force_dialog");
 
   auto* stress = openCalculator<CRambergOsgoodStressDlg>(C::RambergOsgood);
@@ -189,7 +190,8 @@ TEST_F(GuiCozzoneDialogs, CalculatorsComputeThroughTheirWindows) {
   EXPECT_EQ(stress->GetTitle(), "Ramberg Osgood Stress Given Strain");
   Type(*stress, RambergOsgoodStressLogic::IDC_STRAIN, "0.007714286");
   Click(*stress, RambergOsgoodStressLogic::IDC_SOLVE);
-  EXPECT_NEAR(boxNumber(*stress, RambergOsgoodStressLogic::IDC_STRESS), 60000.0, 0.1);
+  // Fty at the strain Fty / E + 0.002, to six significant digits.
+  EXPECT_EQ(stress->GetDlgItemText(RambergOsgoodStressLogic::IDC_STRESS), CString(L"60000"));
   gui_test::SaveWindowPng(*stress, "ramberg_osgood_stress_dialog");
 
   // Close: the window goes, the dialog is no longer registered.

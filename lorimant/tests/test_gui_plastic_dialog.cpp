@@ -78,6 +78,11 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   const double moment =
       bending_dialog_test::testMetalRectangleMoment(4.0, 2.0, bending_dialog_test::testMetalUltimateStrain());
   EXPECT_NEAR(std::fabs(std::stod(w->GetDlgItemText(P::IDC_MOMENT_NA).ToUtf8())), moment, 0.025 * moment);
+  // Forces, moments and stresses to six significant digits at most; the
+  // balanced axial force is noise beside the moment and shows as 0.
+  for (int id : {P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS})
+    EXPECT_LE(SignificantDigits(w->GetDlgItemText(id).ToUtf8()), 6) << id << ": " << w->GetDlgItemText(id).ToUtf8();
+  EXPECT_LT(std::fabs(std::stod(w->GetDlgItemText(P::IDC_AXIAL).ToUtf8())), 0.1);
 
   // A critical point through its own window; then the result locations.
   Click(*w, P::IDC_ADD_CRITICAL);

@@ -4,6 +4,8 @@
 // Print Preview opens the preview frame, and
 // the start-up switch /pt prints a document without a window and ends.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 
 #include <sys/wait.h>
@@ -248,6 +250,60 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
   gui_test::Flush();
   // The view's picture is its own again: a paint after printing draws.
   EXPECT_NE(view->renderPixels(), nullptr);
+}
+
+// The preview frame shows the page from its first paint: what the canvas
+// paints before the program has been idle once already holds the page's
+// picture and texts, not a blank sheet.
+TEST_F(GuiPrint, PreviewShowsThePageFromItsFirstPaint) {
+  ASSERT_TRUE(start(section("preview.qhscn")));
+  {
+    ModalScript script([](CDialog& d) { Click(d, 200); });
+    // The command as the menu sends it, with no idle time after it.
+    wxCommandEvent click(wxEVT_MENU, WxCommandId(kCommandPrintPreview));
+    frame().HandleWindowEvent(click);
+  }
+  wxTopLevelWindow* shown = nullptr;
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+    if (top != nullptr && top->IsShown() && top->GetTitle() == "Print Preview") shown = top;
+  }
+  ASSERT_NE(shown, nullptr);
+  wxPrintPreviewBase* preview = PrintPreviewOf(shown);
+  ASSERT_NE(preview, nullptr);
+  wxPreviewCanvas* canvas = preview->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  // Paint the canvas as its first paint event does, into a picture.
+  const wxSize size = canvas->GetClientSize();
+  ASSERT_GT(size.x, 100);
+  ASSERT_GT(size.y, 100);
+  wxBitmap bitmap(size);
+  wxImage image;
+  {
+    wxMemoryDC dc(bitmap);
+    canvas->DoPrepareDC(dc);
+    preview->PaintPage(canvas, dc);
+    dc.SelectObject(wxNullBitmap);
+    image = bitmap.ConvertToImage();
+  }
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  image.SaveFile(wxString::FromUTF8((PictureFolder() / "gui_print_preview_first_paint.png").string()),
+                 wxBITMAP_TYPE_PNG);
+  // The sheet: the bounds of its white; inside its edge, the page's ink.
+  int x0 = size.x, y0 = size.y, x1 = -1, y1 = -1;
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x)
+      if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  ASSERT_GT(x1 - x0, 100) << "no sheet painted";
+  ASSERT_GT(y1 - y0, 100) << "no sheet painted";
+  int ink = 0;
+  for (int y = y0 + 4; y < y1 - 4; ++y)
+    for (int x = x0 + 4; x < x1 - 4; ++x)
+      ink += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+  EXPECT_GT(ink, 500) << "a blank sheet: the page is drawn only later";
+  shown->Close(true);
+  gui_test::Flush();
 }
 
 // What every report of the section must show: the title block's texts,

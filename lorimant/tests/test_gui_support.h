@@ -158,6 +158,20 @@ class GuiLorimantTest : public ::testing::Test {
 // The main frame's title without a document name.
 inline const char* const kBaseTitle = "Lorimant - Release Version 2.0.4   Built On: Oct 8, 2017  1:58 am PST";
 
+// The significant digits of a number's text ("998.611" 6, "0.0012" 2,
+// "1.23457e+08" 6): the digits of the mantissa from the first non-zero one.
+inline int SignificantDigits(const std::string& text) {
+  int digits = 0;
+  bool started = false;
+  for (char ch : text) {
+    if (ch == 'e' || ch == 'E') break;
+    if (ch < '0' || ch > '9') continue;
+    started = started || ch != '0';
+    digits += started ? 1 : 0;
+  }
+  return digits;
+}
+
 // A modeless dialog registered with its document, as the dialogs register.
 // Told to destroy itself, it leaves the registry and drops its document at
 // once, since wx deletes the window only later; deleted, when given, is set

@@ -232,6 +232,22 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
     EXPECT_EQ(w.GetText(boxes[i].first), text) << boxes[i].first;
   }
   EXPECT_EQ(root()->resultKind, 4);
+  // Forces, moments and stresses to six significant digits; an axial force
+  // that is noise beside the moments shows as 0.
+  {
+    auto& shown = const_cast<P::Results&>(r);
+    shown.axial = 4.0e-8;
+    shown.momentNA = 215432.123456789;
+    shown.mx = -215432.98765;
+    shown.my = 0.5;
+    shown.maxStress = 61234.56789;
+    shown.minStress = -1.0e-9;  // noise beside 61234 psi
+    d.UpdateData(FALSE);
+    const std::pair<int, const wchar_t*> texts[] = {{P::IDC_AXIAL, L"0"},          {P::IDC_MOMENT_NA, L"215432"},
+                                                    {P::IDC_MX, L"-215433"},       {P::IDC_MY, L"0.5"},
+                                                    {P::IDC_MAX_STRESS, L"61234.6"}, {P::IDC_MIN_STRESS, L"0"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(w.GetText(id), CString(text)) << id;
+  }
 
   solve(d, L"LC3", L"30");
   EXPECT_EQ(xscnLines().back(), "xscn.BruhnPlasticBendingAnalysis \"root\",\"LC3\",30");

@@ -162,7 +162,8 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
 
 CString ResultText(double value, double scale)
 {
-    if (std::fabs(value) < 1e-12 * std::fabs(scale))
+    // Zero of either sign, or noise, shows as "0" (never "-0").
+    if (value == 0.0 || std::fabs(value) < 1e-12 * std::fabs(scale))
         value = 0.0;
     return formatted(L"%.6g", value);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/DataExchange.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
+#include "platform/tests/CStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,40 @@ TEST_F(DataExchange, FormattedDouble)
     EXPECT_FALSE(read(exchange)); // unless the read is forced: no number in it
     ASSERT_EQ(prompts(), std::vector<std::wstring>{L"Please enter a number."});
     EXPECT_EQ(value, 7.5);
+}
+
+// A result box: six significant digits, and rounding noise (below 1e-12 of
+// the inputs' scale) shown as 0; reading the box leaves the value.
+TEST_F(DataExchange, ResultsShowSixDigitsAndNoiseAsZero)
+{
+    const struct {
+        double value;
+        double scale;
+        const wchar_t* text;
+    } cases[] = {
+        {998.611326581226, 1000.0, L"998.611"},
+        {-998.611326581226, 1000.0, L"-998.611"},
+        {123456789.0, 1.0, L"1.23457e+08"},
+        {1.22464679914735e-15, 1.0, L"0"},     // cos 90 deg of a unit force
+        {-1.22464679914735e-13, 100.0, L"0"},  // no "-0"
+        {0.0, 0.0, L"0"},
+        {-0.0, 0.0, L"0"},
+        {-0.0, 5.0, L"0"},
+        {1e-12, 1.0, L"1e-12"},                // at the bound: kept
+        {1e-15, 0.0, L"1e-15"},                // no inputs' scale: nothing is noise
+        {2.5e-7, 1.0, L"2.5e-07"},
+        {0.1 + 0.2, 1.0, L"0.3"},
+    };
+    c.Add(1);
+    for (const auto& t : cases) {
+        EXPECT_EQ(ResultText(t.value, t.scale), CString(t.text)) << t.value << " at scale " << t.scale;
+        double value = t.value;
+        ASSERT_TRUE(show([&](CDataExchange* pDX) { DDX_Result(pDX, 1, value, t.scale); }));
+        EXPECT_EQ(c.GetText(1), CString(t.text));
+        c.SetText(1, L"7");
+        ASSERT_TRUE(read([&](CDataExchange* pDX) { DDX_Result(pDX, 1, value, t.scale); }));
+        EXPECT_EQ(value, t.value);
+    }
 }
 
 TEST_F(DataExchange, GroupedDoubleUnderUsEnglish)

@@ -146,18 +146,88 @@ wxPrintData& ProgramPrintData() {
 
 namespace {
 
+// The toolkit's functions, looked up in the toolkit the program runs on,
+// whose headers the program does not otherwise need.
+template <class Function>
+Function toolkit(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
 // The file the toolkit's print dialog was told to print into (its
 // "output-uri" setting) as a path; empty when it names none.
 wxString dialogOutputFile(wxPrintData& data) {
     auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
     GtkPrintSettings* settings = native != nullptr ? native->GetPrintConfig() : nullptr;
-    // Looked up in the toolkit the program runs on, whose headers the
-    // program does not otherwise need.
     using Get = const char* (*)(GtkPrintSettings*, const char*);
-    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+    static const auto get = toolkit<Get>("gtk_print_settings_get");
     const char* uri = settings != nullptr && get != nullptr ? get(settings, "output-uri") : nullptr;
     if (uri == nullptr || *uri == '\0') return wxString();
     return wxFileName::URLToFileName(wxString::FromUTF8(uri)).GetFullPath();
+}
+
+// Shows the toolkit's own print dialog on the settings of data. The
+// toolkit's dialog as wx runs it starts a print job of no pages when the
+// user presses Print, which the toolkit cancels: the choice would read as a
+// cancel and nothing would print. Run here, Print gives the chosen printer
+// (or file), range and paper in data; false when the user cancels.
+bool runToolkitPrintDialog(wxWindow* parent, wxPrintDialogData& data) {
+    using NewDialog = void* (*)(const char*, void*);
+    using SetSettings = void (*)(void*, GtkPrintSettings*);
+    using GetSettings = GtkPrintSettings* (*)(void*);
+    using Run = int (*)(void*);
+    using Widget = void* (*)(void*);
+    using Destroy = void (*)(void*);
+    using SetInt = void (*)(GtkPrintSettings*, int);
+    using GetInt = int (*)(GtkPrintSettings*);
+    using Ranges = int* (*)(GtkPrintSettings*, int*);
+    using Free = void (*)(void*);
+    static const auto newDialog = toolkit<NewDialog>("gtk_print_unix_dialog_new");
+    static const auto setSettings = toolkit<SetSettings>("gtk_print_unix_dialog_set_settings");
+    static const auto getSettings = toolkit<GetSettings>("gtk_print_unix_dialog_get_settings");
+    static const auto run = toolkit<Run>("gtk_dialog_run");
+    static const auto topLevel = toolkit<Widget>("gtk_widget_get_toplevel");
+    static const auto destroy = toolkit<Destroy>("gtk_widget_destroy");
+    static const auto setPages = toolkit<SetInt>("gtk_print_settings_set_print_pages");
+    static const auto getPages = toolkit<GetInt>("gtk_print_settings_get_print_pages");
+    static const auto ranges = toolkit<Ranges>("gtk_print_settings_get_page_ranges");
+    static const auto release = toolkit<Free>("g_free");
+    if (!newDialog || !setSettings || !getSettings || !run || !topLevel || !destroy || !setPages || !getPages ||
+        !ranges || !release) {
+        wxPrintDialog dialog(parent, &data);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        data = dialog.GetPrintDialogData();
+        return true;
+    }
+    wxPrintData& print = data.GetPrintData();
+    print.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(print.GetNativeData());
+    if (native == nullptr) return false;
+    constexpr int kAllPages = 0, kRanges = 2, kResponseOk = -5;
+    setPages(native->GetPrintConfig(), kAllPages);
+    void* window = parent != nullptr ? topLevel(parent->GetHandle()) : nullptr;
+    void* dialog = newDialog(wxString(wxT("Print")).utf8_str(), window);
+    setSettings(dialog, native->GetPrintConfig());
+    const bool chosen = run(dialog) == kResponseOk;
+    GtkPrintSettings* settings = chosen ? getSettings(dialog) : nullptr;
+    destroy(dialog);
+    if (settings == nullptr) return false;
+    // (wx takes the settings object as given: it stays referenced)
+    native->SetPrintConfig(settings);
+    print.ConvertFromNative();
+    data.SetAllPages(true);
+    if (getPages(native->GetPrintConfig()) == kRanges) {
+        int count = 0;
+        if (int* pairs = ranges(native->GetPrintConfig(), &count)) {
+            // The first range, its pages counted from 0.
+            if (count > 0) {
+                data.SetAllPages(false);
+                data.SetFromPage(pairs[0] + 1);
+                data.SetToPage(pairs[1] + 1);
+            }
+            release(pairs);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -176,10 +246,8 @@ bool wxPreparePrinting(wxWindow* parent, wxPrintDialogData& data, CPrintInfo* in
     data.GetPrintData().SetPrintMode(wxPRINT_MODE_PRINTER);
     if (PrintDialogHook& hook = printDialogHook()) {
         if (!hook(data)) return false;
-    } else {
-        wxPrintDialog dialog(parent, &data);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        data = dialog.GetPrintDialogData();
+    } else if (!runToolkitPrintDialog(parent, data)) {
+        return false;
     }
     // Printing to a file: the file the dialog named.
     wxPrintData& print = data.GetPrintData();
@@ -312,6 +380,7 @@ public:
         : wxPreviewFrame(preview, parent, wxT("Print Preview")), m_client(client), m_info(std::move(info)) {
         Bind(wxEVT_CLOSE_WINDOW, &PreviewFrame::onClose, this);
     }
+    wxPrintPreviewBase* preview() const { return m_printPreview; }
 
 private:
     void onClose(wxCloseEvent& event) {
@@ -336,6 +405,14 @@ bool wxShowPrintPreview(wxWindow* parent, CPrintClient& client) {
     }
     auto* frame = new PreviewFrame(preview, parent, client, std::move(info));
     frame->Initialize();
+    // The toolkit draws the page only when idle, after a first paint of a
+    // blank sheet; drawn here, the frame shows the page from its first paint.
+    preview->UpdatePageRendering();
     frame->Show();
     return true;
+}
+
+wxPrintPreviewBase* PrintPreviewOf(wxWindow* frame) {
+    const auto* preview = dynamic_cast<const PreviewFrame*>(frame);
+    return preview != nullptr ? preview->preview() : nullptr;
 }

@@ -67,3 +67,6 @@ bool wxPrintJob(wxWindow* parent, wxPrintDialogData& data, CPrintClient& client,
 // OnEndPrintPreview runs when the frame closes. False when the preview
 // cannot be made (no printer set up).
 bool wxShowPrintPreview(wxWindow* parent, CPrintClient& client);
+// The preview of a frame that wxShowPrintPreview opened; null for any other
+// window.
+wxPrintPreviewBase* PrintPreviewOf(wxWindow* frame);

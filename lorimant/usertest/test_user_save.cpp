@@ -1,0 +1,584 @@
+// Saving as a user saves: the built program runs as its own process on this
+// test's X display, driven only by real key and pointer events, and what it
+// shows is read back from the screen.
+//
+// Two rows of one table. "opened" opens a document made by the program's
+// own macro run (rectangles A and B and a sub-section S2); in the section
+// tree the user drags B onto S2 (the title gets its modified mark), Ctrl+Z
+// with the tree still focused puts B back (the tree looks as before) and
+// Ctrl+Y moves it again; Ctrl+S writes the file and clears the mark. "new"
+// starts with a new document: the units question is answered, a rectangle
+// is added from the ribbon's Shapes panel, and Ctrl+S on a document never
+// saved asks for a name, typed into the file dialog key by key; the file is
+// written and the title takes its name without the mark. Each row then
+// starts a second program on the saved file and reads what its view shows.
+//
+// A last case prints from the File page with "Print to File" chosen in the
+// toolkit's own print dialog and reads the PDF it writes.
+//
+// To add a row: an entry of kRows (the macro lines of its document, or null
+// for a new one, and what the saved file must show).
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lorimant/usertest/XSession.h"
+
+namespace fs = std::filesystem;
+using user_test::Box;
+using user_test::Picture;
+using user_test::Rgb;
+using user_test::TopWindow;
+using user_test::XSession;
+
+namespace {
+
+// ---- the table ----
+
+struct Row {
+  const char* name;
+  // Macro lines of the document it opens; null: the program starts with a
+  // new document.
+  const char* macro;
+  // The number of separate shapes the saved file shows when opened again,
+  // and the items its tree shows in dark text (the document's own item is
+  // selected, a folded sub-section hides its shapes).
+  int shapesAfter;
+  int treeRowsAfter;
+};
+
+const Row kRows[] = {
+    {"opened",
+     "xscn.SetUnitSystem QHT_USCS\n"
+     "xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1\n"
+     "xscn.CreateSubSection \"S2\",\"root\"\n"
+     "xscn.AddRectangle \"root\",\"B\",4,2,0,6,0,1,0,1\n",
+     2, 3},  // root, S2 (holding B), A
+    {"new", nullptr, 1, 2},  // root, R
+};
+
+// ---- what the screen shows ----
+
+constexpr Rgb kBackground{214, 214, 214};
+constexpr Rgb kSolid{140, 153, 178};
+constexpr Rgb kHighlight{255, 128, 0};
+// The title of the main window ends with the program's name.
+constexpr const char* kTitleTail = " - Lorimant";
+
+// Bounds of the waits: generous, the sanitized program is slow.
+constexpr double kStartSeconds = 90.0;
+constexpr double kStateSeconds = 30.0;
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+bool isShapePixel(Rgb p) { return near(p, kSolid, 12) || near(p, kHighlight, 12); }
+
+template <class Match>
+Box boundsOf(const Picture& picture, Match match) {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int y = 0; y < picture.area.height; ++y)
+    for (int x = 0; x < picture.area.width; ++x)
+      if (match(picture.pixels[static_cast<std::size_t>(y) * picture.area.width + x])) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return Box{picture.area.x + x0, picture.area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The number of separate bands of shape pixels from top to bottom: two
+// rectangles one above the other give 2 (a gap of background rows between).
+int shapeBands(const Picture& p) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < p.area.height; ++y) {
+    int n = 0;
+    for (int x = 0; x < p.area.width; ++x) n += isShapePixel(p.pixels[static_cast<std::size_t>(y) * p.area.width + x]);
+    const bool row = n > 20;
+    if (row && !inBand) ++bands;
+    inBand = row;
+  }
+  return bands;
+}
+
+// ---- keys with modifiers ----
+
+// Keys and buttons on a connection of their own: chords (Ctrl+S), typed
+// text and a held button, through the X test extension as a real keyboard
+// and mouse send them.
+class Input {
+ public:
+  Input() : m_display(XOpenDisplay(nullptr)) {}
+  ~Input() {
+    if (m_display != nullptr) XCloseDisplay(m_display);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Holds the modifier keys ("Control_L", "Shift_L"), presses and releases
+  // key, then lets the modifiers go.
+  void chord(std::initializer_list<const char*> modifiers, const char* key) {
+    for (const char* m : modifiers) press(XStringToKeysym(m), true);
+    press(XStringToKeysym(key), true);
+    press(XStringToKeysym(key), false);
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) press(XStringToKeysym(*m), false);
+    XSync(m_display, False);
+  }
+  // Types text character by character, with Shift where the character
+  // lies on a key's shifted level.
+  void type(const std::string& text) {
+    for (char ch : text) {
+      const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(ch));
+      const KeyCode code = XKeysymToKeycode(m_display, sym);
+      const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym;
+      if (shifted) press(XStringToKeysym("Shift_L"), true);
+      XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+      XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+      if (shifted) press(XStringToKeysym("Shift_L"), false);
+      XSync(m_display, False);
+    }
+  }
+
+ // Presses or lets go of a pointer button where the pointer is.
+  void button(unsigned number, bool down) {
+    XTestFakeButtonEvent(m_display, number, down, CurrentTime);
+    XSync(m_display, False);
+  }
+
+ private:
+  void press(KeySym sym, bool down) { XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), down, CurrentTime); }
+  Display* m_display;
+};
+
+// ---- the program ----
+
+class ProgramUnderTest {
+ public:
+  // Starts the program in folder, on document when one is given.
+  ProgramUnderTest(XSession& x, const fs::path& folder, const std::optional<fs::path>& document)
+      : m_x(x), m_folder(folder) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      setenv("HOME", folder.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      setenv("GTK_THEME", "Adwaita", 1);
+      if (document)
+        execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, document->c_str(), static_cast<char*>(nullptr));
+      else
+        execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~ProgramUnderTest() {
+    if (alive()) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  ProgramUnderTest(const ProgramUnderTest&) = delete;
+  ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+  bool alive() {
+    if (m_ended) return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_ended = true;
+      m_status = status;
+      return false;
+    }
+    return true;
+  }
+  std::string status() const {
+    if (!m_ended) return "running";
+    std::ostringstream s;
+    if (WIFSIGNALED(m_status)) s << "killed by signal " << WTERMSIG(m_status);
+    else s << "exited with status " << WEXITSTATUS(m_status);
+    return s.str();
+  }
+
+  // The main window's title; empty before it shows.
+  std::string title() {
+    for (const TopWindow& w : m_x.topWindows())
+      if (w.id == m_main.id) return w.title;
+    return {};
+  }
+  // Waits until the main window's title is document + mark + " - Lorimant..."
+  // (mark "*" while modified, "" once saved).
+  bool waitForTitle(const std::string& document, const std::string& mark, double seconds = kStateSeconds) {
+    const std::string wanted = document + mark + kTitleTail;
+    return XSession::waitFor(
+               [&] {
+                 if (!alive()) return true;
+                 for (const TopWindow& w : m_x.topWindows())
+                   if (!w.overrideRedirect && w.title.rfind(wanted, 0) == 0) {
+                     m_main = w;
+                     return true;
+                   }
+                 return false;
+               },
+               seconds) &&
+           alive();
+  }
+  // Waits for the view in the main window: a large area of its background,
+  // with nothing (the splash) over it; when shapes is not negative, until
+  // it shows that many shapes.
+  bool waitForView(int shapes) {
+    return XSession::waitFor(
+               [&] {
+                 if (!alive()) return true;
+                 for (const TopWindow& w : m_x.topWindows())
+                   if (w.id != m_main.id && w.overrideRedirect) return false;
+                 const Picture p = m_x.grab(m_main.box);
+                 m_view = boundsOf(p, [](Rgb c) { return c == kBackground; });
+                 if (m_view.width < 200 || m_view.height < 200) return false;
+                 return shapes < 0 || shapeBands(m_x.grab(m_view)) == shapes;
+               },
+               kStartSeconds) &&
+           alive();
+  }
+  int shapesShown() { return shapeBands(m_x.grab(m_view)); }
+  const Box& main() const { return m_main.box; }
+  const Box& view() const { return m_view; }
+
+  // Waits for a window other than the main one whose title starts with
+  // title; 0 when none comes.
+  Window waitForWindow(const std::string& title, Box* box = nullptr) {
+    Window found = 0;
+    XSession::waitFor(
+        [&] {
+          if (!alive()) return true;
+          for (const TopWindow& w : m_x.topWindows())
+            if (w.id != m_main.id && !w.overrideRedirect && w.title.rfind(title, 0) == 0) {
+              found = w.id;
+              if (box != nullptr) *box = w.box;
+            }
+          return found != 0;
+        },
+        kStateSeconds);
+    return found;
+  }
+  bool waitGone(Window window) {
+    return XSession::waitFor(
+               [&] {
+                 if (!alive()) return true;
+                 for (const TopWindow& w : m_x.topWindows())
+                   if (w.id == window) return false;
+                 return true;
+               },
+               kStateSeconds) &&
+           alive();
+  }
+  // The whole screen as a PNG in the folder.
+  void savePng(const std::string& name) {
+    m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng((m_folder / (name + ".png")).string());
+  }
+
+ private:
+  XSession& m_x;
+  fs::path m_folder;
+  pid_t m_pid = -1;
+  bool m_ended = false;
+  int m_status = 0;
+  TopWindow m_main;
+  Box m_view;
+};
+
+// Runs a macro with the program in folder; true when it succeeded.
+bool runMacro(const fs::path& folder, const std::string& lines) {
+  std::ofstream(folder / "make.bas") << lines << "\n";
+  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
+                              "' --run make.bas > make.out 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The section tree: left of the view, below the view's top.
+Box treeArea(const Box& main, const Box& view) {
+  return Box{main.x, view.y, std::max(0, view.x - main.x - 12), view.height};
+}
+
+// The rows of the tree's items from the top: each item's text is dark on a
+// light ground (a selected item's is light on blue and is not found).
+// Returns the middle of each row.
+std::vector<int> treeItemRows(const Picture& p) {
+  std::vector<int> middles;
+  int start = -1;
+  for (int y = 0; y <= p.area.height; ++y) {
+    int dark = 0;
+    for (int x = 0; y < p.area.height && x < p.area.width; ++x) {
+      const Rgb c = p.pixels[static_cast<std::size_t>(y) * p.area.width + x];
+      dark += c.r + c.g + c.b < 200;
+    }
+    if (dark > 0 && start < 0) start = y;
+    if (dark == 0 && start >= 0) {
+      if (y - start >= 5) middles.push_back(p.area.y + (start + y) / 2);
+      start = -1;
+    }
+  }
+  return middles;
+}
+
+// The number of pixels in which two pictures of one area differ.
+int differingPixels(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) n += !(a.pixels[i] == b.pixels[i]);
+  return n;
+}
+
+fs::file_time_type modified(const fs::path& file) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(file, ec);
+  return ec ? fs::file_time_type::min() : t;
+}
+
+// Where the rectangle button of the ribbon's Shapes panel lies in the main
+// window, and the Add and Close buttons from the bottom right corner of the
+// shape dialog, as the program lays them out on this test's display.
+constexpr int kRectangleButtonX = 583, kRectangleButtonY = 64;
+constexpr int kAddFromRight = 238, kCloseFromRight = 52, kButtonsFromBottom = 27;
+
+class UserSave : public ::testing::TestWithParam<Row> {
+ protected:
+  // "opened": B dragged onto S2 in the tree, the drag undone and redone
+  // with the keys while the tree keeps the focus, then Ctrl+S.
+  void treeOperationUndoneAndSaved(ProgramUnderTest& program, const std::string& name) {
+    ASSERT_TRUE(program.waitForView(2)) << "the view does not show A and B: " << program.status();
+    const Box tree = treeArea(program.main(), program.view());
+    std::vector<int> items;
+    // root, S2, A, B (the document's own item is selected: light text)
+    XSession::waitFor([&] { return (items = treeItemRows(x.grab(tree))).size() >= 4; }, kStateSeconds);
+    ASSERT_GE(items.size(), 4u) << "the tree shows " << items.size() << " items";
+    const Picture before = x.grab(tree);
+    program.savePng("opened_before_drag");
+    const int b = items[items.size() - 1], s2 = items[items.size() - 3];
+    // The drag at a hand's pace: the toolkit sees the press, the pointer
+    // leaving it and the hover over the target as separate moments.
+    const auto pause = [](double seconds) { XSession::waitFor([] { return false; }, seconds); };
+    x.moveTo(tree.x + 120, b);
+    pause(0.2);
+    keys.button(1, true);
+    for (int y = b; y >= s2; y -= 5) {
+      x.moveTo(tree.x + 105, y);
+      pause(0.1);
+    }
+    x.moveTo(tree.x + 92, s2);
+    pause(0.5);
+    keys.button(1, false);
+    ASSERT_TRUE(program.waitForTitle(name, "*")) << "the drag did not change the document: " << program.title();
+    EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(tree), before) > 2000; }, kStateSeconds));
+    program.savePng("opened_dragged");
+
+    // The pointer stays on the tree, which keeps the focus.
+    keys.chord({"Control_L"}, "z");
+    EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(tree), before) < 1000; }, kStateSeconds))
+        << "Ctrl+Z in the tree did not put B back";
+    program.savePng("opened_undone");
+    keys.chord({"Control_L"}, "y");
+    // B goes into S2 again, which stays folded: its row is empty.
+    EXPECT_TRUE(XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() < items.size(); }, kStateSeconds))
+        << "Ctrl+Y in the tree did not move B again";
+    program.savePng("opened_redone");
+    ASSERT_TRUE(program.alive()) << "after Ctrl+Z and Ctrl+Y: " << program.status();
+    keys.chord({"Control_L"}, "s");
+  }
+
+  // "new": the units question, a rectangle from the ribbon, then Ctrl+S
+  // and the name typed into the file dialog.
+  void newDocumentBuiltAndSavedAs(ProgramUnderTest& program, const std::string& name) {
+    Box units;
+    const Window question = program.waitForWindow("Units", &units);
+    ASSERT_NE(question, 0u) << "no units question: " << program.status();
+    x.moveTo(units.x + units.width / 2, units.y + units.height / 2);
+    keys.chord({}, "Return");
+    ASSERT_TRUE(program.waitGone(question));
+    ASSERT_TRUE(program.waitForTitle("LorimantAnalysisDoc1", "", kStartSeconds)) << program.status();
+    ASSERT_TRUE(program.waitForView(0));
+
+    x.moveTo(program.main().x + kRectangleButtonX, program.main().y + kRectangleButtonY);
+    x.click(1);
+    Box shape;
+    const Window dialog = program.waitForWindow("Basic Shapes", &shape);
+    ASSERT_NE(dialog, 0u) << "the ribbon's rectangle button opened no shape dialog";
+    x.moveTo(shape.x + shape.width / 2, shape.y + shape.height / 2);
+    keys.chord({"Control_L"}, "a");
+    keys.type("R");
+    x.moveTo(shape.x + shape.width - kAddFromRight, shape.y + shape.height - kButtonsFromBottom);
+    x.click(1);
+    EXPECT_TRUE(program.waitForTitle("LorimantAnalysisDoc1", "*")) << "Add made no shape: " << program.title();
+    program.savePng("new_shape_added");
+    x.moveTo(shape.x + shape.width - kCloseFromRight, shape.y + shape.height - kButtonsFromBottom);
+    x.click(1);
+    ASSERT_TRUE(program.waitGone(dialog)) << "the shape dialog stayed";
+    EXPECT_TRUE(program.waitForView(1)) << "the view shows " << program.shapesShown() << " shapes";
+
+    x.moveTo(program.view().x + program.view().width / 2, program.view().y + 40);
+    keys.chord({"Control_L"}, "s");
+    // Never saved: the file dialog asks for the name, typed key by key.
+    Box chooser;
+    const Window files = program.waitForWindow("Select a file", &chooser);
+    ASSERT_NE(files, 0u) << "Ctrl+S on a new document opened no file dialog";
+    x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
+    const Box nameBox{chooser.x, chooser.y, chooser.width, 60};
+    Picture typed = x.grab(nameBox);
+    keys.chord({"Control_L"}, "a");
+    keys.type(name);
+    // The name shows in its box before Return takes it.
+    EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(nameBox), typed) > 50; }, kStateSeconds));
+    program.savePng("new_file_dialog");
+    keys.chord({}, "Return");
+    EXPECT_TRUE(program.waitGone(files)) << "the file dialog stayed";
+  }
+
+  static XSession x;
+  Input keys;
+};
+
+XSession UserSave::x;
+
+TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
+  const Row& row = GetParam();
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  // The program starts in the folder, which is its home: the file dialog
+  // opens there.
+  const fs::path folder = fs::current_path() / "user_test" / (std::string("save_") + row.name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string name = std::string(row.name) + ".qhscn";
+  const fs::path file = folder / name;
+  {
+    std::optional<fs::path> document;
+    if (row.macro != nullptr) {
+      ASSERT_TRUE(runMacro(folder, std::string(row.macro) + "xscn.FileSave \"" + name + "\""))
+          << "the macro failed: see " << (folder / "make.out");
+      document = file;
+    }
+    const auto before = modified(file);
+    ProgramUnderTest program(x, folder, document);
+    if (row.macro != nullptr) {
+      ASSERT_TRUE(program.waitForTitle(name, "", kStartSeconds)) << "no window: " << program.status();
+      treeOperationUndoneAndSaved(program, name);
+    } else {
+      newDocumentBuiltAndSavedAs(program, name);
+    }
+    if (HasFatalFailure()) return;
+    // The file is written and the title loses its mark.
+    EXPECT_TRUE(XSession::waitFor([&] { return modified(file) != before; }, kStateSeconds)) << "no file written";
+    EXPECT_TRUE(program.waitForTitle(name, "")) << "the title is \"" << program.title() << "\"";
+    program.savePng(std::string(row.name) + "_saved");
+    ASSERT_TRUE(program.alive()) << "after the save: " << program.status();
+  }
+
+  // A second program opens the saved file and shows what was saved.
+  ProgramUnderTest again(x, folder, file);
+  ASSERT_TRUE(again.waitForTitle(name, "", kStartSeconds)) << "the saved file did not open: " << again.status();
+  EXPECT_TRUE(again.waitForView(row.shapesAfter)) << "the reopened view shows " << again.shapesShown() << " shapes";
+  const Box tree = treeArea(again.main(), again.view());
+  std::size_t rows = 0;
+  EXPECT_TRUE(XSession::waitFor(
+      [&] { return (rows = treeItemRows(x.grab(tree)).size()) == static_cast<std::size_t>(row.treeRowsAfter); },
+      kStateSeconds))
+      << "the reopened tree shows " << rows << " items";
+  again.savePng(std::string(row.name) + "_reopened");
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UserSave, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Where the print buttons lie: the File page's tab and its Print button in
+// the main window; OK from the print information dialog's bottom right
+// corner; the file printer's row from the toolkit's print dialog's top left
+// corner and its Print button from the bottom right.
+constexpr int kFileTabX = 69, kFileTabY = 13, kPrintButtonX = 243, kPrintButtonY = 84;
+constexpr int kInfoOkFromRight = 149, kInfoOkFromBottom = 28;
+constexpr int kFilePrinterX = 80, kFilePrinterY = 86, kPrintFromRight = 56, kPrintFromBottom = 30;
+
+// The text of a PDF file as pdftotext reads it; empty when it cannot.
+std::string pdfText(const fs::path& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+    pclose(out);
+  }
+  return text;
+}
+
+// Print from the File page, "Print to File" chosen in the toolkit's own
+// print dialog: the PDF is written where the dialog says (the home folder's
+// output.pdf) with the report's tables in it.
+TEST_F(UserSave, PrintToFileWritesThePdf) {
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  const fs::path folder = fs::current_path() / "user_test" / "print_to_file";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_TRUE(runMacro(folder, std::string(kRows[0].macro) + "xscn.FileSave \"printed.qhscn\""));
+  const fs::path pdf = folder / "output.pdf";
+  ProgramUnderTest program(x, folder, folder / "printed.qhscn");
+  ASSERT_TRUE(program.waitForTitle("printed.qhscn", "", kStartSeconds)) << "no window: " << program.status();
+  ASSERT_TRUE(program.waitForView(2));
+
+  // The File page: its panels are drawn in place of the Construction page's.
+  const Box ribbon{program.main().x, program.main().y + 25, 700, 90};
+  const Picture construction = x.grab(ribbon);
+  x.moveTo(program.main().x + kFileTabX, program.main().y + kFileTabY);
+  x.click(1);
+  ASSERT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(ribbon), construction) > 2000; }, kStateSeconds))
+      << "the File page did not show";
+  program.savePng("print_file_page");
+  x.moveTo(program.main().x + kPrintButtonX, program.main().y + kPrintButtonY);
+  x.click(1);
+  Box info;
+  const Window dialog = program.waitForWindow("Print Information", &info);
+  ASSERT_NE(dialog, 0u) << "Print opened no print information dialog: " << program.status();
+  x.moveTo(info.x + info.width - kInfoOkFromRight, info.y + info.height - kInfoOkFromBottom);
+  x.click(1);
+  ASSERT_TRUE(program.waitGone(dialog));
+  Box chooser;
+  const Window printDialog = program.waitForWindow("Print", &chooser);
+  ASSERT_NE(printDialog, 0u) << "no print dialog: " << program.status();
+  x.moveTo(chooser.x + kFilePrinterX, chooser.y + kFilePrinterY);
+  x.click(1);
+  // Chosen, the file printer's row is highlighted.
+  const auto selected = [](Rgb p) { return near(p, Rgb{53, 132, 228}, 30); };
+  EXPECT_TRUE(XSession::waitFor(
+      [&] {
+        const Picture p = x.grab(chooser);
+        return std::count_if(p.pixels.begin(), p.pixels.end(), selected) > 1000;
+      },
+      kStateSeconds))
+      << "the file printer is not chosen";
+  program.savePng("print_to_file_dialog");
+  x.moveTo(chooser.x + chooser.width - kPrintFromRight, chooser.y + chooser.height - kPrintFromBottom);
+  x.click(1);
+  ASSERT_TRUE(program.waitGone(printDialog)) << "the print dialog stayed";
+  ASSERT_TRUE(XSession::waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
+                                kStateSeconds))
+      << "Print to File wrote no file";
+  const std::string text = pdfText(pdf);
+  for (const char* heading : {"Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Units"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading << " is not in the PDF:\n" << text;
+  program.savePng("print_to_file_printed");
+  EXPECT_TRUE(program.alive()) << program.status();
+}
+
+}  // namespace
