@@ -102,6 +102,7 @@ void CThickSectionView::drawScene() {
   if (!makeCurrent()) return;
   projection();
   cameraPosition();
+  m_labelLayout.reset(m_width, m_height);
   glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Everything lies in the plane z = 0 and is drawn in priority order: a
@@ -124,12 +125,9 @@ void CThickSectionView::drawScene() {
   if (!lc) resultKind(sub, 0);
   const int kind = resultKind(sub);
   if (lc && (kind == STRESS_ZZ || kind == STRAIN_ZZ)) {
-    CSectionForces* forces = lc->scnForcesMutable();
-    drawPlasticArrows(sub, forces);
-    drawExtremeValues(sub, forces, kind);
-    drawResultLocationLabels(sub);
-    // The scale of the contour the meshes show (their range, from the rebuild).
-    if (stressDisplay(sub) && !sub->meshes.empty()) drawColourScale(sub->resultMin, sub->resultMax);
+    // With the scale of the contour the meshes show (their range, from the
+    // rebuild).
+    drawResults(sub, lc->scnForcesMutable(), kind);
   }
   if (sub->scnPrpUTD() && kind == 0) drawSectionMarkers(sub);
   if (!sub->meshes.empty()) {
@@ -238,15 +236,27 @@ void CThickSectionView::drawGridLabels() {
   // label set on it would fall outside the picture.
   const double y = std::min(g->maxP()->y, windowBottom + 0.95 * (m_windowMax.y - m_windowMin.y));
   const auto [xTexts, xKept] = labels(g->xLines, left, perPixelX, true, 0.0, m_width);
-  for (std::size_t i : xKept)
+  // Each label's white box, as text3DwithBackground fills it, is kept from
+  // the result labels drawn later.
+  const auto reserveText = [&](const CStringA& text, double px, double py) {
+    const CSize e = textExtent(text, font);
+    m_labelLayout.reserve(PixelBox{px - 1.0, py - 5.0, px + e.cx + 1.0, py + e.cy + 1.0});
+  };
+  const double rowY = (y - windowBottom) / perPixelY;
+  for (std::size_t i : xKept) {
     text3DwithBackground(g->xLines[i], y, 0.0, 0.0f, 0.0f, 0.0f, "cb", xTexts[i], 1.0f, 1.0f, 1.0f, font);
+    reserveText(xTexts[i], (g->xLines[i] - left) / perPixelX - textExtent(xTexts[i], font).cx / 2, rowY);
+  }
   // The y labels stay below the row of x labels (whose boxes reach 5
   // pixels under their base line).
   const double xRowBottom = (y - windowBottom) / perPixelY - 5.0 - kGridLabelGap;
   const auto [yTexts, yKept] = labels(g->yLines, windowBottom, perPixelY, false, 0.0, xRowBottom);
-  for (std::size_t i : yKept)
+  for (std::size_t i : yKept) {
     text3DwithBackground(g->minP()->x, g->yLines[i], 0.0, 0.0f, 0.0f, 0.0f, "lc", yTexts[i], 1.0f, 1.0f, 1.0f,
                          font);
+    reserveText(yTexts[i], (g->minP()->x - left) / perPixelX,
+                (g->yLines[i] - windowBottom) / perPixelY - textExtent(yTexts[i], font).cy / 2);
+  }
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -281,7 +291,8 @@ void CThickSectionView::drawResultLocationLabels(CSubSection* sub) {
   for (const CResultLocation* r : sub->resultLocations) {
     CStringA label;
     label.Format("%d", r->index);
-    showValue(r->location.x, r->location.y, r->location.z, 1.0f, 1.0f, 1.0f, "cc", label, 0.0f, 0.0f, 0.0f);
+    showValue(r->location.x, r->location.y, r->location.z, 1.0f, 1.0f, 1.0f, "cc", label, 0.0f, 0.0f, 0.0f,
+              &m_labelLayout);
   }
 }
 
@@ -292,6 +303,6 @@ void CThickSectionView::drawExtremeValues(CSubSection* /*sub*/, CSectionForces* 
   const double hi = kind == STRESS_ZZ ? forces->maxStress : forces->maxStrain;
   const Point<double>& a = forces->minNode->position;
   const Point<double>& b = forces->maxNode->position;
-  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f);
-  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f);
+  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f, &m_labelLayout);
+  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f, &m_labelLayout);
 }
