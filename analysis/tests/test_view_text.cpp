@@ -190,6 +190,33 @@ TEST(ViewText, ArrowLengthIsAPercentOfTheViewWidth) {
     EXPECT_NEAR(red.maxY - red.minY + 1, 12, 2);
 }
 
+// The label goes beside the shaft: every pixel of the arrow is drawn as
+// without a label, and the label's black box is there, at every angle.
+TEST(ViewText, ArrowLabelLeavesTheArrowWhole) {
+    SizedView v(600, 300);
+    const Rgba8 black{0, 0, 0, 255};
+    for (const double angle : {0.0, 90.0, 180.0, 225.0}) {
+        clearWhite(v.view);
+        v.view.drawArrowWithLabel(0, 0, 0, angle, 10, 20, 10, 1, 0, 0, "", false);
+        const Box bare = pixelsOf(v.view, kRed);
+        clearWhite(v.view);
+        v.view.drawArrowWithLabel(0, 0, 0, angle, 10, 20, 10, 1, 0, 0, "Mna 244201", false);
+        const Box labelled = pixelsOf(v.view, kRed);
+        EXPECT_EQ(labelled.count, bare.count) << angle;
+        EXPECT_GT(pixelsOf(v.view, black).count, 100) << angle;
+    }
+}
+
+// An arrow from a point far outside the view leaves no label in it.
+TEST(ViewText, ArrowOutsideTheViewDrawsNoLabel) {
+    SizedView v(600, 300);
+    const Rgba8 black{0, 0, 0, 255};
+    clearWhite(v.view);
+    v.view.drawArrowWithLabel(1e6, 1e6, 0, 0, 10, 20, 10, 1, 0, 0, "Mna 0", false);
+    EXPECT_EQ(pixelsOf(v.view, black).count, 0);
+    EXPECT_EQ(pixelsOf(v.view, kRed).count, 0);
+}
+
 TEST(ViewText, ValueMarkerPutsTheTextRightExceptForLr) {
     SizedView v(200, 100);
     for (const auto& [placement, right] : {std::pair{"lr", false}, std::pair{"rl", true}, std::pair{"cc", true}}) {

@@ -19,6 +19,7 @@
 #include "analysis/model/LightProperties.h"
 #include "analysis/views/CBaseViewer.h"
 #include "analysis/views/CViewHost.h"
+#include "analysis/views/LabelLayout.h"
 #include "platform/core/CList.h"
 #include "platform/core/CRect.h"
 #include "platform/core/CString.h"
@@ -328,13 +329,32 @@ public:
                               CStringA text, float backR, float backG, float backB, int fontList);
     // A cross at the model point and the boxed text beside it (left of it
     // for the placement "lr", else right).
+    // With a layout the cross is reserved in it and the text takes the first
+    // free place of right-above, left-above, right-below and left-below
+    // (the placement's side first), else the layout's nearest free place.
     void showValue(double x, double y, double z, float r, float g, float b, const char* placement, CStringA text,
-                   float backR, float backG, float backB);
+                   float backR, float backG, float backB, LabelLayout* layout = nullptr);
+    // The pixel box of showValue's cross at the model point.
+    PixelBox valueCrossBox(double x, double y, double z) const;
     // A screen-space arrow from the model point at the angle (degrees),
     // length and head sizes in percent of the view width and of the
-    // length, with a white label on black at its middle.
+    // length, with a white label on black beside its shaft's middle (the
+    // shaft stays visible), inside the view; with a layout the arrow is
+    // reserved in it and the label placed clear of what it holds.
     void drawArrowWithLabel(double x, double y, double z, double angle, float length, float headLength,
-                            float headWidth, float r, float g, float b, CStringA label, bool doubleHead);
+                            float headWidth, float r, float g, float b, CStringA label, bool doubleHead,
+                            LabelLayout* layout = nullptr);
+    // The strokes drawArrowWithLabel draws, in window pixels: the shaft
+    // first, then each head (from its base to its tip, as wide as it).
+    std::vector<PixelBand> arrowStrokes(double x, double y, double z, double angle, float length, float headLength,
+                                        float headWidth, bool doubleHead) const;
+    // The size of a laid-out label's box: the text's extent with a pixel
+    // each side, three below the base line (descenders) and one above.
+    PixelBox labelBox(const CStringA& text, int fontList) const;
+    // A laid-out label: the box filled with the background colour when back
+    // is given, the text in the colour from (left + 1, bottom + 3).
+    void drawLabel(const PixelBox& box, const CStringA& text, float r, float g, float b, const float* back,
+                   int fontList);
     // v in black at p: "%3.2e" when |v| > 100000 or |v| < 1e-5, else "%5.3f".
     void number(Point<double>* p, const char* placement, double v);
     // The closed outline (5 points) of a band of the width along p1-p2;

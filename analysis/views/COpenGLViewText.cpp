@@ -2,9 +2,12 @@
 // arrows and the outline of a thick line.
 #include <GL/osmesa.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "analysis/views/COpenGLView.h"
 #include "platform/gl/GlyphFont.h"
@@ -229,18 +232,73 @@ void COpenGLView::text3DwithBackground(double x, double y, double z, float r, fl
     errCheck();
 }
 
+namespace {
+
+// Pixels between an arrow's strokes and its label, and between a value's
+// cross and its text.
+constexpr double kLabelGap = 2.0;
+
+// The half-size of showValue's cross for a view height: height div 75, and
+// the black stroke under it is 4 pixels wide.
+double crossHalf(int height) { return static_cast<double>(height / 75); }
+constexpr double kCrossStroke = 2.0;
+
+}  // namespace
+
+PixelBox COpenGLView::valueCrossBox(double x, double y, double z) const {
+    double wx = 0, wy = 0;
+    project(x, y, z, wx, wy);
+    const double d = crossHalf(m_height) + kCrossStroke;
+    return PixelBox{wx - d, wy - d, wx + d, wy + d};
+}
+
+PixelBox COpenGLView::labelBox(const CStringA& text, int fontList) const {
+    const TextBox box = measure(measuringFont(*this, fontList).get(), cut(text));
+    return PixelBox{0.0, 0.0, box.cx + 2.0, box.h + 4.0};
+}
+
+void COpenGLView::drawLabel(const PixelBox& box, const CStringA& text, float r, float g, float b, const float* back,
+                            int fontList) {
+    if (m_width == 0 || m_height == 0 || !ensureCurrent()) return;
+    {
+        PixelOverlay overlay(m_width, m_height);
+        if (back != nullptr) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            glColor3f(back[0], back[1], back[2]);
+            glRectd(box.left, box.bottom, box.right, box.top);
+        }
+        glColor3d(r, g, b);
+        rasterAt(box.left + 1, box.bottom + 3);
+        GLTextOut(listFor(*this, fontList), cut(text));
+    }
+    errCheck();
+}
+
 void COpenGLView::showValue(double x, double y, double z, float r, float g, float b, const char* placement,
-                            CStringA text, float backR, float backG, float backB) {
+                            CStringA text, float backR, float backG, float backB, LabelLayout* layout) {
     if (m_width == 0 || m_height == 0 || !ensureCurrent()) return;
     double wx = 0, wy = 0;
     project(x, y, z, wx, wy);
     errCheck();
     const CStringA label = cut(text);
     const TextBox box = measure(GlyphFont::systemFont().get(), label);
+    const bool left = placement != nullptr && std::strcmp(placement, "lr") == 0;
+    double tx = left ? wx - box.cx - 5 : wx + 5;
+    double ty = wy + 5;
+    if (layout != nullptr) {
+        layout->reserve(valueCrossBox(x, y, z));
+        // The text's box reaches a pixel past it; its corner 4 pixels off
+        // the point keeps the text where it would be unlaid.
+        std::vector<PixelBox> wanted = placesAround(wx, wy, box.cx + 2.0, box.h + 2.0, 4.0, 4.0);
+        if (left) std::swap(wanted[0], wanted[1]), std::swap(wanted[2], wanted[3]);
+        const PixelBox at = layout->place(box.cx + 2.0, box.h + 2.0, wanted);
+        tx = at.left + 1;
+        ty = at.bottom + 1;
+    }
     {
         PixelOverlay overlay(m_width, m_height);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        const double d = m_height / 75;
+        const double d = crossHalf(m_height);
         for (const auto& [width, shade] : {std::pair{4.0f, 0.0f}, std::pair{1.0f, 1.0f}}) {
             glLineWidth(width);
             glColor3f(shade, shade, shade);
@@ -251,9 +309,7 @@ void COpenGLView::showValue(double x, double y, double z, float r, float g, floa
             glVertex2d(wx, wy + d);
             glEnd();
         }
-        const bool left = placement != nullptr && std::strcmp(placement, "lr") == 0;
-        const double tx = left ? wx - box.cx - 5 : wx + 5;
-        const double ty = wy + 5;
+        glLineWidth(1);
         glColor3f(backR, backG, backB);
         glRectd(tx - 1, ty - 1, tx + box.cx + 1, ty + box.h + 1);
         glColor3d(r, g, b);
@@ -263,52 +319,65 @@ void COpenGLView::showValue(double x, double y, double z, float r, float g, floa
     errCheck();
 }
 
-void COpenGLView::drawArrowWithLabel(double x, double y, double z, double angle, float length, float headLength,
-                                     float headWidth, float r, float g, float b, CStringA label, bool doubleHead) {
-    if (m_width == 0 || m_height == 0 || !ensureCurrent()) return;
+std::vector<PixelBand> COpenGLView::arrowStrokes(double x, double y, double z, double angle, float length,
+                                                 float headLength, float headWidth, bool doubleHead) const {
     const double theta = angle * 3.141592653589793 / 180;
     const int L = static_cast<int>(m_width * 0.01 * length);
     const double hl = headLength * 0.01 * L;
     const double hw = headWidth * 0.01 * L;
     double px = 0, py = 0;
     project(x, y, z, px, py);
-    errCheck();
     const double ux = std::cos(theta), uy = std::sin(theta);
-    const double nx = -uy, ny = ux;
-    const CStringA text = cut(label);
-    const TextBox box = measure(GlyphFont::systemFont().get(), text);
+    const double tx = px + L * ux, ty = py + L * uy;
+    const double bx = px + (L - hl) * ux, by = py + (L - hl) * uy;
+    std::vector<PixelBand> strokes{{px, py, tx, ty, 1.0}, {bx, by, tx, ty, hw}};
+    if (doubleHead) strokes.push_back({bx - hl * ux, by - hl * uy, bx, by, hw});
+    return strokes;
+}
+
+void COpenGLView::drawArrowWithLabel(double x, double y, double z, double angle, float length, float headLength,
+                                     float headWidth, float r, float g, float b, CStringA label, bool doubleHead,
+                                     LabelLayout* layout) {
+    if (m_width == 0 || m_height == 0 || !ensureCurrent()) return;
+    const std::vector<PixelBand> strokes = arrowStrokes(x, y, z, angle, length, headLength, headWidth, doubleHead);
+    errCheck();
+    const double hw = strokes[1].halfWidth;
+    const PixelBand& shaft = strokes[0];
     {
         PixelOverlay overlay(m_width, m_height);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glLineWidth(2);
         glColor3f(r, g, b);
-        const double tx = px + L * ux, ty = py + L * uy;
         glBegin(GL_LINES);
-        glVertex2d(px, py);
-        glVertex2d(tx, ty);
+        glVertex2d(shaft.x0, shaft.y0);
+        glVertex2d(shaft.x1, shaft.y1);
         glEnd();
-        // A head with its tip at (tipX, tipY) and its base at (baseX, baseY).
-        const auto head = [&](double tipX, double tipY, double baseX, double baseY) {
+        // A head from its base to its tip, hw to each side.
+        for (std::size_t i = 1; i < strokes.size(); ++i) {
+            const PixelBand& h = strokes[i];
+            const double len = std::hypot(h.x1 - h.x0, h.y1 - h.y0);
+            const double nx = len > 0 ? -(h.y1 - h.y0) / len : 0, ny = len > 0 ? (h.x1 - h.x0) / len : 0;
             glBegin(GL_TRIANGLES);
-            glVertex2d(tipX, tipY);
-            glVertex2d(baseX + hw * nx, baseY + hw * ny);
-            glVertex2d(baseX - hw * nx, baseY - hw * ny);
+            glVertex2d(h.x1, h.y1);
+            glVertex2d(h.x0 + hw * nx, h.y0 + hw * ny);
+            glVertex2d(h.x0 - hw * nx, h.y0 - hw * ny);
             glEnd();
-        };
-        const double bx = px + (L - hl) * ux, by = py + (L - hl) * uy;
-        head(tx, ty, bx, by);
-        if (doubleHead) head(bx, by, bx - hl * ux, by - hl * uy);
+        }
         glLineWidth(1);
-
-        const double mx = px + 0.5 * L * ux, my = py + 0.5 * L * uy;
-        const double lx = mx - box.cx / 2, ly = my - box.h / 2;
-        glColor3f(0, 0, 0);
-        glRectd(lx - 1, ly - 3, mx + box.cx / 2 + 1, my + box.h / 2 + 1);
-        glColor3f(1, 1, 1);
-        rasterAt(lx, ly);
-        GLTextOut(listFor(*this, -1), text);
     }
-    errCheck();
+    const CStringA text = cut(label);
+    // An arrow wholly outside the view (a point far off) takes no label
+    // into it.
+    const PixelBox view{0.0, 0.0, static_cast<double>(m_width), static_cast<double>(m_height)};
+    const bool seen = std::any_of(strokes.begin(), strokes.end(), [&](const PixelBand& s) { return s.touches(view); });
+    if (text.IsEmpty() || !seen) return;
+    LabelLayout own(m_width, m_height);
+    LabelLayout& lay = layout != nullptr ? *layout : own;
+    for (const PixelBand& s : strokes) lay.reserve(s);
+    const PixelBox size = labelBox(text, -1);
+    const PixelBox at = lay.place(size.width(), size.height(), placesBeside(shaft, size.width(), size.height(), kLabelGap));
+    const float black[3] = {0, 0, 0};
+    drawLabel(at, text, 1, 1, 1, black, -1);
 }
 
 void COpenGLView::number(Point<double>* p, const char* placement, double v) {

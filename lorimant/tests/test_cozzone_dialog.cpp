@@ -425,8 +425,9 @@ namespace cozzone_dialog_test {
 // A Cozzone solution shows one blue arrow, "Mr" with its moment M, from
 // the centroid (2, 1) along the principal x axis: in a 1000-pixel view of
 // x -0.4..4.4 (1000 / 4.8 pixels a unit) from pixel (500, 500) to
-// (620, 500), its label's black box at the middle as wide as the
-// six-digit moment needs (past 585; "Mr 0" would end near 575).
+// (620, 500), the shaft blue all along, its label's black box beside the
+// middle as wide as the six-digit moment needs (past 585; "Mr 0" would
+// end near 575).
 TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
   host.client = CRect(0, 0, 1000, 1000);
   view->OnSize(0, 1000, 1000);
@@ -441,7 +442,8 @@ TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
     const auto black = [](const Rgba8& p) { return p.blue < 20 && p.red < 20 && p.green < 20; };
     EXPECT_GT(countPixels(610, 499, 619, 501, blue), 3);
     EXPECT_EQ(countPixels(380, 499, 390, 501, blue), 0);
-    EXPECT_GT(countPixels(585, 498, 589, 502, black), 5);
+    EXPECT_EQ(countPixels(508, 499, 606, 500, blue), 2 * 99);
+    EXPECT_GT(countPixels(585, 503, 589, 516, black) + countPixels(585, 484, 589, 497, black), 5);
     EXPECT_EQ(countPixels(512, 510, 608, 514, blue) + countPixels(512, 486, 608, 490, blue), 0);
     view_test::SaveViewPng(*view, "view_cozzone");
   });

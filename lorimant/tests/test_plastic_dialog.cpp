@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/geometry/AngleUnits.h"
 #include "analysis/geometry/Tolerance.h"
@@ -22,6 +24,7 @@
 #include "lorimant/analyses/PlasticBendingLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/view/SectionViewCommands.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_png.h"
 #include "test_view_support.h"
@@ -257,7 +260,8 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
 // from the centroid (2, 1) along the moment vector (horizontal for a
 // neutral axis at 0 degrees) and the neutral-axis moment's arrow from its
 // point along the axis, each 120 pixels long (12 % of the 1000-pixel
-// width) with its label in a black box at its middle. The fit shows
+// width), the shaft blue along its whole length (its label's black box
+// beside it, not over it). The fit shows
 // x -0.4..4.4 and y -1.4..3.4, 1000 / 4.8 pixels a unit. The location list
 // holds this solution's values.
 TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
@@ -289,10 +293,14 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
       const auto [x, y] = a.start;
       EXPECT_EQ(y, 500);
       const int tip = x + 120 * a.direction, middle = x + 60 * a.direction;
-      // The head, and the label's box; nothing blue 12 pixels above or below.
+      // The head, and the shaft whole: every column from the start to the
+      // head is blue on the arrow's row, none black there; nothing blue 12
+      // pixels above or below.
       EXPECT_GT(countPixels(std::min(tip, tip - 5 * a.direction), y - 1, std::max(tip, tip - 5 * a.direction), y + 1,
                             blue), 3) << x;
-      EXPECT_GT(countPixels(middle - 10, y - 2, middle + 10, y + 2, black), 30) << x;
+      const int shaft0 = std::min(x, tip) + 8, shaft1 = std::max(x, tip) - 14;
+      EXPECT_EQ(countPixels(shaft0, y - 1, shaft1, y, blue), 2 * (shaft1 - shaft0 + 1)) << x;
+      EXPECT_EQ(countPixels(middle - 10, y - 1, middle + 10, y, black), 0) << x;
       EXPECT_EQ(countPixels(std::min(x, tip) + 12, y + 10, std::max(x, tip) - 12, y + 14, blue), 0) << x;
       EXPECT_EQ(countPixels(std::min(x, tip) + 12, y - 14, std::max(x, tip) - 12, y - 10, blue), 0) << x;
     }
@@ -303,6 +311,72 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
       EXPECT_EQ(d.rows()[i].cells[P::kStress], BendingDialogLogic::wholeNumberText(locations[i]->value)) << i;
   }
   view_test::SaveViewPng(*view, "view_plastic");
+}
+
+// The labels of a plastic picture (the colour scale's values, the arrows'
+// moments, the markers' names, the extreme values and the result
+// locations) in views of several sizes: every one wholly inside the view,
+// none over another, over the bar, an arrow or a marker's cross.
+TEST_F(PlasticDialog, LabelsNeitherOverlapNorLeaveTheView) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1000, 1000}, {640, 480}, {480, 640}, {400, 300}, {300, 400}, {1200, 300}};
+  P& d = open();
+  solve(d, L"LC1", L"0");
+  ASSERT_FALSE(root()->resultLocations.empty());
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    host.client = CRect(0, 0, size.width, size.height);
+    view->OnSize(0, size.width, size.height);
+    view->fullView();
+    view->renderPixels();
+    const LabelLayout& layout = view->labelLayout();
+    const auto& labels = layout.labels();
+    // Three scale values, two moments, three markers, two extremes and
+    // the locations.
+    EXPECT_GE(labels.size(), 10u + root()->resultLocations.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const PixelBox& a = labels[i];
+      EXPECT_TRUE(a.within(PixelBox{0, 0, double(size.width), double(size.height)})) << i;
+      for (std::size_t k = i + 1; k < labels.size(); ++k) EXPECT_FALSE(a.intersects(labels[k])) << i << " " << k;
+      for (const PixelBox& b : layout.reservedBoxes()) EXPECT_FALSE(a.intersects(b)) << i;
+      for (const PixelBand& b : layout.reservedBands()) EXPECT_FALSE(b.touches(a)) << i;
+    }
+    EXPECT_GE(layout.reservedBands().size(), 4u);  // the two arrows
+  }
+}
+
+// Node numbers drawn over a contour leave the result labels as they were:
+// the pixels of every laid-out label are the same with them and without.
+TEST_F(PlasticDialog, NodeNumbersLeaveTheResultLabelsReadable) {
+  host.client = CRect(0, 0, 640, 480);
+  view->OnSize(0, 640, 480);
+  view->SetGridPosition(GridPosition::NoShow);
+  view->fullView();
+  P& d = open();
+  solve(d, L"LC1", L"0");
+  view->renderPixels();
+  const std::vector<PixelBox> labels = view->labelLayout().labels();
+  ASSERT_FALSE(labels.empty());
+  std::vector<Rgba8> before;
+  const auto pixelsIn = [&](std::vector<Rgba8>& out) {
+    view->renderPixels();
+    view->makeCurrent();
+    glFinish();
+    for (const PixelBox& b : labels)
+      for (int y = int(b.bottom); y < int(b.top); ++y)
+        for (int x = int(b.left); x < int(b.right); ++x) out.push_back(view->buffer()->pixel(x, y));
+  };
+  pixelsIn(before);
+  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+  std::vector<Rgba8> after;
+  pixelsIn(after);
+  ASSERT_EQ(before.size(), after.size());
+  int changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i)
+    changed += before[i].red != after[i].red || before[i].green != after[i].green || before[i].blue != after[i].blue;
+  EXPECT_EQ(changed, 0);
+  view_test::SaveViewPng(*view, "view_plastic_node_ids");
 }
 
 TEST_F(PlasticDialog, QuotesInTheNameAreDoubledInTheJournal) {

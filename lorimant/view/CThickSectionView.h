@@ -171,6 +171,10 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // True while the picture (the display lists) wait for a redraw (a rebuild).
   bool pictureOutOfDate() const { return m_pictureStale; }
   bool listsOutOfDate() const { return m_listsStale; }
+  // The texts of the last picture drawn: the result overlays' arrows, bar
+  // and crosses reserved, their labels (and the grid's) placed clear of
+  // them and of one another, inside the viewport.
+  const LabelLayout& labelLayout() const { return m_labelLayout; }
   // Pictures drawn and full display-list rebuilds since the view was made.
   int renderCount() const { return m_renderCount; }
   int rebuildCount() const { return m_rebuildCount; }
@@ -766,6 +770,11 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // bottom, in the contour's colours and outlined black, with lo, hi and
   // (inside the range) 0 written beside it.
   void drawColourScale(double lo, double hi);
+  // The results of the applied load condition over the meshes: what the
+  // overlays draw is reserved first (bar, arrows, marker symbols, value
+  // crosses), then the scale, the arrows with their markers, the extreme
+  // values and the result locations draw with their labels laid out.
+  void drawResults(CSubSection* sub, CSectionForces* forces, int kind);
   // Node identifiers on a white background at their nodes; element numbers
   // at their elements' centres, quadrilaterals then triangles: the labels
   // the element and node value picks find (CThickSectionViewMeshLabels.cpp).
@@ -857,6 +866,19 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // plastic centroid "PCG".
   void drawMarkerKind(CSubSection* sub, int kind);
   void drawMarker(const Point<double>& at, const char* label, int side);
+  // One arrow of a plastic result: where it starts, its angle in degrees,
+  // its label.
+  struct ResultArrow {
+    Point<double> at;
+    double angle;
+    CStringA label;
+  };
+  // The arrows drawPlasticArrows draws (none when it draws none).
+  std::vector<ResultArrow> plasticArrows(CSubSection* sub, CSectionForces* forces) const;
+  // The model points of the markers of a kind that would be drawn.
+  std::vector<Point<double>> markerPoints(CSubSection* sub, int kind) const;
+  // The pixel box of the colour scale's bar in the current viewport.
+  PixelBox colourScaleBar() const;
   // The plastic centroid marker is drawn: Fcy defined, one material, a mesh.
   static bool plasticMarkerShown(const CSubSection* sub);
   // Adds a construction point to sub and journals "xscn.AddPoint".
@@ -932,6 +954,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   int m_drawnHeight = 0;
   int m_renderCount = 0;
   int m_rebuildCount = 0;
+  LabelLayout m_labelLayout;  // the texts of the picture being drawn
 };
 
 // Where the text of a tooltip starts (GL window pixels, y upwards) so that

@@ -96,6 +96,7 @@ void CThickSectionView::drawScene() {
   if (!makeCurrent()) return;
   projection();
   cameraPosition();
+  m_labelLayout.reset(m_width, m_height);
   glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Everything lies in the plane z = 0 and is drawn in priority order: a
@@ -118,12 +119,9 @@ void CThickSectionView::drawScene() {
   if (!lc) resultKind(sub, 0);
   const int kind = resultKind(sub);
   if (lc && (kind == STRESS_ZZ || kind == STRAIN_ZZ)) {
-    CSectionForces* forces = lc->scnForcesMutable();
-    drawPlasticArrows(sub, forces);
-    drawExtremeValues(sub, forces, kind);
-    drawResultLocationLabels(sub);
-    // The scale of the contour the meshes show (their range, from the rebuild).
-    if (stressDisplay(sub) && !sub->meshes.empty()) drawColourScale(sub->resultMin, sub->resultMax);
+    // With the scale of the contour the meshes show (their range, from the
+    // rebuild).
+    drawResults(sub, lc->scnForcesMutable(), kind);
   }
   if (sub->scnPrpUTD() && kind == 0) drawSectionMarkers(sub);
   if (!sub->meshes.empty()) {
@@ -304,10 +302,14 @@ void CThickSectionView::drawGridLabels() {
   const double bottom = m_center.y + m_windowMin.y;
   const double perPixelX = (m_windowMax.x - m_windowMin.x) / m_width;
   const double perPixelY = (m_windowMax.y - m_windowMin.y) / m_height;
-  // Each text from its own pixel: the model point at that pixel's centre.
-  for (const GridLabel& l : labels)
+  // Each text from its own pixel: the model point at that pixel's centre;
+  // its white box is kept from the result labels drawn later.
+  for (const GridLabel& l : labels) {
     text3DwithBackground(left + (l.textAt.x + 0.5) * perPixelX, bottom + (l.textAt.y + 0.5) * perPixelY, 0.0, 0.0f,
                          0.0f, 0.0f, "lb", l.text, 1.0f, 1.0f, 1.0f, font);
+    m_labelLayout.reserve(PixelBox{static_cast<double>(l.left), static_cast<double>(l.bottom),
+                                   static_cast<double>(l.right + 1), static_cast<double>(l.top + 1)});
+  }
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -342,7 +344,8 @@ void CThickSectionView::drawResultLocationLabels(CSubSection* sub) {
   for (const CResultLocation* r : sub->resultLocations) {
     CStringA label;
     label.Format("%d", r->index);
-    showValue(r->location.x, r->location.y, r->location.z, 1.0f, 1.0f, 1.0f, "cc", label, 0.0f, 0.0f, 0.0f);
+    showValue(r->location.x, r->location.y, r->location.z, 1.0f, 1.0f, 1.0f, "cc", label, 0.0f, 0.0f, 0.0f,
+              &m_labelLayout);
   }
 }
 
@@ -353,6 +356,6 @@ void CThickSectionView::drawExtremeValues(CSubSection* /*sub*/, CSectionForces* 
   const double hi = kind == STRESS_ZZ ? forces->maxStress : forces->maxStrain;
   const Point<double>& a = forces->minNode->position;
   const Point<double>& b = forces->maxNode->position;
-  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f);
-  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f);
+  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f, &m_labelLayout);
+  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f, &m_labelLayout);
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/model/CResultLocation.h"
 #include "analysis/model/CSectionForces.h"
+#include "drevoline/mesh/CFENodeAnalysis.h"
 #include "analysis/model/Utilities.h"
 #include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CSubSection.h"
@@ -33,17 +35,20 @@ constexpr int kArcSteps = 6;  // segments of each quadrant's arc
 
 // Where a marker's label goes, so that markers on one point stay readable:
 // the direction of its offset and text3D's placement.
+// The index of its box among placesAround's four.
 struct LabelSide {
-  double dx, dy;
-  const char* placement;
+  int corner;
 };
 
 constexpr LabelSide kLabelSides[] = {
-    {1.0, 1.0, "lb"},    // 0: right, above
-    {-1.0, 1.0, "rb"},   // 1: left, above
-    {-1.0, -1.0, "rt"},  // 2: left, below
-    {1.0, -1.0, "lt"},   // 3: right, below
+    {0},  // 0: right, above
+    {1},  // 1: left, above
+    {3},  // 2: left, below
+    {2},  // 3: right, below
 };
+
+// The pixels a marker's symbol covers: its cross.
+PixelBox markerBox(double x, double y);
 
 // One marker of a kind: its point (two getValue codes, or none for the
 // plastic centroid), its label, its label side and whether it needs the
@@ -78,13 +83,6 @@ struct Projection {
   // The window position (and depth) of a model point.
   bool toPixel(const Point<double>& p, double& px, double& py, double& pz) const {
     return gluProject(p.x, p.y, p.z, modelView, proj, viewport, &px, &py, &pz) == GL_TRUE;
-  }
-  // The model point at a window position and depth.
-  bool toModel(double px, double py, double pz, Point<double>& out) const {
-    GLdouble x = 0.0, y = 0.0, z = 0.0;
-    if (gluUnProject(px, py, pz, modelView, proj, viewport, &x, &y, &z) != GL_TRUE) return false;
-    out = Point<double>(x, y, z);
-    return true;
   }
 };
 
@@ -152,6 +150,8 @@ void drawMarkerSymbol(double x, double y) {
   glEnd();
 }
 
+PixelBox markerBox(double x, double y) { return PixelBox{x - kCrossHalf, y - kCrossHalf, x + kCrossHalf, y + kCrossHalf}; }
+
 // The colour scale of a contour picture, in window pixels: a bar this far
 // from the right edge, this wide, over the middle half of the height, in
 // this many bands; its labels this far left of the bar.
@@ -182,11 +182,12 @@ bool CThickSectionView::plasticMarkerShown(const CSubSection* sub) {
   return sub->isFcyDefined() && sub->isSingleMaterial() && !sub->meshes.empty();
 }
 
-void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forces) {
-  if (sub == nullptr || forces == nullptr || !sub->scnPrpUTD()) return;
+std::vector<CThickSectionView::ResultArrow> CThickSectionView::plasticArrows(CSubSection* sub,
+                                                                            CSectionForces* forces) const {
+  std::vector<ResultArrow> arrows;
+  if (sub == nullptr || forces == nullptr || !sub->scnPrpUTD()) return arrows;
   const double halfWidth = (static_cast<double>(m_windowMax.x) - m_windowMin.x) / 2.0;
-  if (!std::isfinite(halfWidth) || halfWidth <= 0.0) return;
-  resultOverlayState();
+  if (!std::isfinite(halfWidth) || halfWidth <= 0.0) return arrows;
   double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;
   double moment = forces->resultantMagnitude;
   if (forces->kind == kCozzoneForces && moment == 0.0) {
@@ -198,14 +199,21 @@ void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forc
   }
   CStringA label;
   label.Format("Mr %g", moment);
-  drawArrowWithLabel(sub->getValue(135), sub->getValue(136), 0.0, angle, kArrowLength, kArrowHeadLength,
-                     kArrowHeadWidth, 0.0f, 0.0f, 1.0f, label, false);
+  arrows.push_back({Point<double>(sub->getValue(135), sub->getValue(136), 0.0), angle, label});
   if (forces->kind != kCozzoneForces) {
     label.Format("Mna %g", forces->resultantNeutralAxisMoment);
-    const Point<double>& na = forces->neutralPoint;
-    drawArrowWithLabel(na.x, na.y, 0.0, forces->resultantNeutralAxisAngle, kArrowLength, kArrowHeadLength,
-                       kArrowHeadWidth, 0.0f, 0.0f, 1.0f, label, false);
+    arrows.push_back({forces->neutralPoint, forces->resultantNeutralAxisAngle, label});
   }
+  return arrows;
+}
+
+void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forces) {
+  const std::vector<ResultArrow> arrows = plasticArrows(sub, forces);
+  if (arrows.empty()) return;
+  resultOverlayState();
+  for (const ResultArrow& a : arrows)
+    drawArrowWithLabel(a.at.x, a.at.y, 0.0, a.angle, kArrowLength, kArrowHeadLength, kArrowHeadWidth, 0.0f, 0.0f,
+                       1.0f, a.label, false, &m_labelLayout);
   drawMarkerKind(sub, 1);
   drawMarkerKind(sub, 2);
   if (plasticMarkerShown(sub)) drawMarkerKind(sub, 3);
@@ -218,6 +226,17 @@ void CThickSectionView::drawSectionMarkers(CSubSection* sub) {
   drawMarkerKind(sub, 2);
   if (plasticMarkerShown(sub)) drawMarkerKind(sub, 3);
   glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<Point<double>> CThickSectionView::markerPoints(CSubSection* sub, int kind) const {
+  std::vector<Point<double>> points;
+  for (const MarkerPart& part : kMarkerParts) {
+    if (part.kind != kind || (part.needsDensity && !sub->isDensityDefined())) continue;
+    const Point<double> at = part.xCode < 0 ? sub->plasticCentroid
+                                            : Point<double>(sub->getValue(part.xCode), sub->getValue(part.yCode), 0.0);
+    if (std::isfinite(at.x) && std::isfinite(at.y)) points.push_back(at);
+  }
+  return points;
 }
 
 void CThickSectionView::drawMarkerKind(CSubSection* sub, int kind) {
@@ -241,23 +260,29 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
     PixelSpace pixels;
     drawMarkerSymbol(x, y);
   }
-  const LabelSide& s = kLabelSides[side];
-  Point<double> labelAt;
-  if (!projection.toModel(x + s.dx * kLabelOffsetX, y + s.dy * kLabelOffsetY, depth, labelAt)) return;
-  text3D(labelAt.x, labelAt.y, labelAt.z, 0.0f, 0.0f, 0.0f, s.placement, CStringA(label), -1);
+  m_labelLayout.reserve(markerBox(x, y));
+  // Its own side first, then the others in turn.
+  const CStringA text(label);
+  const PixelBox size = labelBox(text, -1);
+  const std::vector<PixelBox> around =
+      placesAround(x, y, size.width(), size.height(), kLabelOffsetX - 1.0, kLabelOffsetY - 3.0);
+  std::vector<PixelBox> wanted;
+  for (int i = 0; i < 4; ++i) wanted.push_back(around[kLabelSides[(side + i) % 4].corner]);
+  drawLabel(m_labelLayout.place(size.width(), size.height(), wanted), text, 0.0f, 0.0f, 0.0f, nullptr, -1);
   resultOverlayState();
+}
+
+PixelBox CThickSectionView::colourScaleBar() const {
+  const double right = m_width - kScaleRightMargin;
+  return PixelBox{right - kScaleWidth, 0.25 * m_height, right, 0.75 * m_height};
 }
 
 void CThickSectionView::drawColourScale(double lo, double hi) {
   if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return;
   resultOverlayState();
-  const Projection projection;
-  const GLint* vp = projection.viewport;
-  const double right = vp[0] + vp[2] - kScaleRightMargin;
-  const double left = right - kScaleWidth;
-  const double bottom = vp[1] + 0.25 * vp[3];
-  const double top = vp[1] + 0.75 * vp[3];
-  const auto heightOf = [&](double v) { return bottom + (v - lo) / (hi - lo) * (top - bottom); };
+  const PixelBox bar = colourScaleBar();
+  m_labelLayout.reserve(bar);
+  const auto heightOf = [&](double v) { return bar.bottom + (v - lo) / (hi - lo) * bar.height(); };
   {
     PixelSpace pixels;
     glShadeModel(GL_SMOOTH);
@@ -267,31 +292,65 @@ void CThickSectionView::drawColourScale(double lo, double hi) {
       double r = 0.0, g = 0.0, b = 0.0;
       getColorZeroGreen(v, lo, hi, &r, &g, &b);
       glColor3d(r, g, b);
-      glVertex2d(left, heightOf(v));
-      glVertex2d(right, heightOf(v));
+      glVertex2d(bar.left, heightOf(v));
+      glVertex2d(bar.right, heightOf(v));
     }
     glEnd();
     glShadeModel(GL_FLAT);
     glColor3f(0.0f, 0.0f, 0.0f);
     glBegin(GL_LINE_LOOP);
-    glVertex2d(left, bottom);
-    glVertex2d(right, bottom);
-    glVertex2d(right, top);
-    glVertex2d(left, top);
+    glVertex2d(bar.left, bar.bottom);
+    glVertex2d(bar.right, bar.bottom);
+    glVertex2d(bar.right, bar.top);
+    glVertex2d(bar.left, bar.top);
     glEnd();
   }
-  // The end values, and zero where the scale turns green.
-  double x = 0.0, y = 0.0, depth = 0.0;
-  if (!projection.toPixel(Point<double>(0.0, 0.0, 0.0), x, y, depth)) return;
-  std::vector<double> marks{lo, hi};
+  // The end values, and zero where the scale turns green: beside the bar
+  // at their heights, else the ends above and below it.
+  std::vector<double> marks{hi, lo};
   if (lo < 0.0 && hi > 0.0) marks.push_back(0.0);
+  const float white[3] = {1.0f, 1.0f, 1.0f};
   for (double v : marks) {
-    Point<double> at;
-    if (!projection.toModel(left - kScaleLabelGap, heightOf(v), depth, at)) continue;
     CStringA label;
     label.Format("%g", v);
-    text3DwithBackground(at.x, at.y, at.z, 0.0f, 0.0f, 0.0f, "rc", label, 1.0f, 1.0f, 1.0f, -1);
+    const PixelBox size = labelBox(label, -1);
+    const double w = size.width(), h = size.height();
+    const double beside = bar.left - kScaleLabelGap;
+    const double at = heightOf(v);
+    std::vector<PixelBox> wanted{{beside - w, at - h / 2.0, beside, at + h / 2.0}};
+    if (v == hi) wanted.push_back({bar.right - w, bar.top + kScaleLabelGap, bar.right, bar.top + kScaleLabelGap + h});
+    if (v == lo)
+      wanted.push_back({bar.right - w, bar.bottom - kScaleLabelGap - h, bar.right, bar.bottom - kScaleLabelGap});
+    drawLabel(m_labelLayout.place(w, h, wanted), label, 0.0f, 0.0f, 0.0f, white, -1);
   }
   resultOverlayState();
   glEnable(GL_DEPTH_TEST);
+}
+
+void CThickSectionView::drawResults(CSubSection* sub, CSectionForces* forces, int kind) {
+  const bool scale = stressDisplay(sub) && !sub->meshes.empty() && std::isfinite(sub->resultMin) &&
+                     std::isfinite(sub->resultMax) && sub->resultMax > sub->resultMin;
+  // What the overlays draw, before any of their labels is placed.
+  if (scale) m_labelLayout.reserve(colourScaleBar());
+  const Projection projection;
+  for (const ResultArrow& a : plasticArrows(sub, forces))
+    for (const PixelBand& stroke :
+         arrowStrokes(a.at.x, a.at.y, 0.0, a.angle, kArrowLength, kArrowHeadLength, kArrowHeadWidth, false))
+      m_labelLayout.reserve(stroke);
+  if (!plasticArrows(sub, forces).empty())
+    for (int k = 1; k <= (plasticMarkerShown(sub) ? 3 : 2); ++k)
+      for (const Point<double>& p : markerPoints(sub, k)) {
+        double x = 0.0, y = 0.0, depth = 0.0;
+        if (projection.toPixel(p, x, y, depth)) m_labelLayout.reserve(markerBox(std::floor(x) + 0.5, std::floor(y) + 0.5));
+      }
+  if (forces != nullptr && forces->minNode && forces->maxNode)
+    for (const auto* node : {forces->minNode.get(), forces->maxNode.get()})
+      m_labelLayout.reserve(valueCrossBox(node->position.x, node->position.y, node->position.z));
+  for (const CResultLocation* r : sub->resultLocations)
+    m_labelLayout.reserve(valueCrossBox(r->location.x, r->location.y, r->location.z));
+  // The labels in the order of their claim on a place.
+  if (scale) drawColourScale(sub->resultMin, sub->resultMax);
+  drawPlasticArrows(sub, forces);
+  drawExtremeValues(sub, forces, kind);
+  drawResultLocationLabels(sub);
 }

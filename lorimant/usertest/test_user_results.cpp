@@ -1,0 +1,651 @@
+// Results as a user reaches them in the running program: the built program
+// runs as its own process on this test's X display, driven only by real
+// pointer and key events; what it shows is read back from the screen. The
+// display has no window manager: the test places each dialog below the
+// main window and gives it the keyboard, as a user dragging and clicking it
+// would have one do.
+//
+// A 10 x 5 aluminium rectangle (made by the program's own macro run) is
+// opened; then one loop runs the table of steps: show its properties in the
+// result pane (they go when the mesh makes them out of date, and come
+// back), mesh it through the view's context menu ("Mesh Selected",
+// the "2D Meshing" dialog), hide and show the mesh, bend it in the
+// "Unrestrained Bending" dialog with a stress contour and APPLY, solve
+// plastic bending in its dialog, open a new document and come back, close
+// both documents. Each step acts, then waits for the state it must bring
+// (a window, pixels in the view or the result pane), and writes the screen
+// as <step>.png under user_test/results/.
+//
+// To add a step: a row of the table in UserResults.MeshBendSolveSwitchClose
+// (what to do, what must then show).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lorimant/usertest/XSession.h"
+
+namespace fs = std::filesystem;
+using user_test::Box;
+using user_test::Picture;
+using user_test::Rgb;
+using user_test::TopWindow;
+using user_test::XSession;
+
+namespace {
+
+// ---- what the screen shows ----
+
+// The view's background, and the lit fill of the rectangle's aluminium
+// (display colour 0.2, 0.6, 0.3).
+constexpr Rgb kBackground{214, 214, 214};
+constexpr Rgb kAluminium{51, 153, 76};
+// The result arrows' blue.
+constexpr Rgb kArrowBlue{0, 0, 255};
+
+// Bounds of the waits: generous, the sanitized program is slow.
+constexpr double kStartSeconds = 90.0;
+constexpr double kStateSeconds = 60.0;
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+template <class Match>
+Box boundsWhere(const Picture& picture, Match match) {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int y = 0; y < picture.area.height; ++y)
+    for (int x = 0; x < picture.area.width; ++x)
+      if (match(picture.pixels[static_cast<std::size_t>(y) * picture.area.width + x])) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return Box{picture.area.x + x0, picture.area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+template <class Match>
+int countWhere(const Picture& picture, const Box& box, Match match) {
+  int n = 0;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) n += match(picture.at(x, y)) ? 1 : 0;
+  return n;
+}
+
+// The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
+// lowest value through blue (0, 0, 1) and cyan to green at zero, and
+// through yellow and red (1, 0, 0) to dark red (0.4, 0, 0) at the highest.
+// Shaded across the elements, the colours of the outer part of the range
+// at either end are red or blue far above the others.
+bool highEnd(Rgb p) { return p.r >= 90 && p.r > 2 * p.g && p.b <= 40; }
+bool lowEnd(Rgb p) { return p.b >= 90 && p.b > 2 * std::max(p.r, p.g); }
+// The labels over the contour (the extreme values in red and blue) may
+// lend a half a few pixels of the other end's colour.
+constexpr int kStrayLabelPixels = 40;
+bool outline(Rgb p) { return p.r < 40 && p.g < 40 && p.b < 40; }
+bool aluminium(Rgb p) { return near(p, kAluminium, 14); }
+bool arrowBlue(Rgb p) { return near(p, kArrowBlue, 40); }
+
+// ---- the keyboard, and what a window manager does ----
+
+// Keys typed through the X test extension, on a connection of its own. The
+// test's display has no window manager: what one does when a user clicks a
+// window or drags it by its title (focus, place) is done here by the
+// requests a window manager makes.
+class Desk {
+ public:
+  Desk() : m_display(XOpenDisplay(nullptr)) {}
+  ~Desk() {
+    if (m_display != nullptr) XCloseDisplay(m_display);
+  }
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+  bool ok() const { return m_display != nullptr; }
+
+  // Presses and releases the key, with the modifier held when given
+  // ("Control_L", "Shift_L").
+  void press(const char* keysym, const char* modifier = nullptr) {
+    const KeyCode mod = modifier != nullptr ? XKeysymToKeycode(m_display, XStringToKeysym(modifier)) : 0;
+    if (mod != 0) XTestFakeKeyEvent(m_display, mod, True, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    if (mod != 0) XTestFakeKeyEvent(m_display, mod, False, CurrentTime);
+    XSync(m_display, False);
+  }
+  // Types letters, digits, '.' and '-'.
+  void type(const std::string& text) {
+    for (char c : text) {
+      const std::string one(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      const char* name = c == '.' ? "period" : c == '-' ? "minus" : one.c_str();
+      press(name, std::isupper(static_cast<unsigned char>(c)) ? "Shift_L" : nullptr);
+    }
+  }
+  // Replaces the text of the focused box.
+  void replace(const std::string& text) {
+    press("a", "Control_L");
+    type(text);
+  }
+  // The window takes the keyboard and comes to the top.
+  void focus(Window window) {
+    XRaiseWindow(m_display, window);
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+  }
+  // The window's top-left corner goes to (x, y) of the screen.
+  void place(Window window, int x, int y) {
+    XMoveWindow(m_display, window, x, y);
+    XSync(m_display, False);
+  }
+
+ private:
+  Display* m_display;
+};
+
+// ---- the program ----
+
+class RunningProgram {
+ public:
+  RunningProgram(XSession& x, const fs::path& folder, const fs::path& document) : m_x(x), m_folder(folder) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      setenv("HOME", folder.string().c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      setenv("GTK_THEME", "Adwaita", 1);
+      execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, document.string().c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~RunningProgram() {
+    if (alive()) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  bool alive() {
+    if (m_ended) return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_ended = true;
+      m_status = status;
+      return false;
+    }
+    return true;
+  }
+  std::string status() const {
+    if (!m_ended) return "running";
+    std::ostringstream s;
+    if (WIFSIGNALED(m_status)) s << "killed by signal " << WTERMSIG(m_status);
+    else s << "exited with status " << WEXITSTATUS(m_status);
+    return s.str();
+  }
+
+  // Waits until pred holds (or the program ended); true when it held.
+  bool waitFor(const std::function<bool()>& pred, double seconds = kStateSeconds) {
+    return XSession::waitFor([&] { return !alive() || pred(); }, seconds) && alive();
+  }
+  // The main window: the largest top-level window with a title.
+  bool findMain(const std::string& titleStart) {
+    return waitFor(
+        [&] {
+          for (const TopWindow& w : m_x.topWindows())
+            if (!w.overrideRedirect && w.title.rfind(titleStart, 0) == 0) {
+              m_main = w;
+              return true;
+            }
+          return false;
+        },
+        kStartSeconds);
+  }
+  const TopWindow& main() const { return m_main; }
+  // The main window's title now (it names the active document).
+  std::string mainTitle() {
+    for (const TopWindow& w : m_x.topWindows())
+      if (w.id == m_main.id) return w.title;
+    return {};
+  }
+  // Another top-level window whose title starts with title, or 0.
+  Window window(const std::string& title) {
+    for (const TopWindow& w : m_x.topWindows())
+      if (w.id != m_main.id && !w.overrideRedirect && w.title.rfind(title, 0) == 0) return w.id;
+    return 0;
+  }
+  Box windowBox(Window id) {
+    for (const TopWindow& w : m_x.topWindows())
+      if (w.id == id) return w.box;
+    return {};
+  }
+  bool waitForWindow(const std::string& title, Window& found) {
+    return waitFor([&] { return (found = window(title)) != 0; });
+  }
+  bool waitGone(const std::string& title) {
+    return waitFor([&] { return window(title) == 0; });
+  }
+  // The main window's picture.
+  Picture grabMain() {
+    for (const TopWindow& w : m_x.topWindows())
+      if (w.id == m_main.id) m_main.box = w.box;
+    return m_x.grab(m_main.box);
+  }
+  // The whole screen as <name>.png in the folder.
+  void savePng(const std::string& name) {
+    m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng((m_folder / (name + ".png")).string());
+  }
+
+ private:
+  XSession& m_x;
+  fs::path m_folder;
+  pid_t m_pid = -1;
+  bool m_ended = false;
+  int m_status = 0;
+  TopWindow m_main;
+};
+
+bool runMacro(const fs::path& folder, const std::string& lines) {
+  std::ofstream(folder / "make.bas") << lines << "\n";
+  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
+                              "' --run make.bas > make.out 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The 10 x 5 rectangle of one aluminium (SI, kPa) with its corner at the
+// origin, saved as rect.qhscn beside its material database.
+const char* const kDocument =
+    "xscn.SetUnitSystem QHT_SI\n"
+    "xscn.CreateDatabase \"materials.sqldb\"\n"
+    "xscn.AddMaterialDef \"alu\",\"Aluminium\",\"Extrusion\",\"T6\",\"Any\",\"S\",\"SIcm\",\"A1\",True,"
+    "7000000,7000000,2.7,1,31000,31000,27000,27000,27000,27000,31000,31000,18000,18000,0.33,2600000,0,0,0,0,"
+    "0.2,0.6,0.3,0.002,0.002,0.002,0.002,10,10,10,10,10,10,10,10,0.01,0.01\n"
+    "xscn.AddRectangle \"root\",\"plate\",10,5,0,0,0,1,0,1\n"
+    "xscn.ApplyMaterialToAll \"root\",\"alu\"\n"
+    "xscn.FileSave \"rect.qhscn\"";
+
+}  // namespace
+
+namespace {
+
+// ---- where things are in the main window ----
+
+// Pixels from the main window's top-left corner to the ribbon entries the
+// steps click: the ribbon lays its tabs and panels out from the left edge,
+// so these hold for any window width.
+struct Spot {
+  int x, y;
+};
+constexpr Spot kComputationsTab{345, 13};
+constexpr Spot kUnrestrainedBending{507, 61};
+constexpr Spot kPlasticAnalysis{656, 61};
+constexpr Spot kSectionProperties{112, 84};
+constexpr Spot kDisplayMesh{236, 87};
+// The left end of the text of the ribbon's load-condition list.
+constexpr Spot kLoadConditionCombo{762, 96};
+// The document tabs' row.
+constexpr int kTabRowY = 175;
+// Pixels from a dialog's top-left corner to its controls.
+constexpr Spot kBendingName{226, 17};
+constexpr Spot kBendingMx{226, 77};
+constexpr Spot kBendingApply{241, 177};
+constexpr Spot kPlasticName{328, 17};
+constexpr Spot kPlasticSolve{515, 81};
+// Dialogs are placed just below the main window, where they leave the view
+// in sight.
+constexpr int kBelowMain = 10;
+
+bool dark(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
+
+// The close box of the leftmost document tab in the picture: a square of
+// 9 to 13 pixels with dark edges, in the row of the tabs.
+bool findCloseBox(const Picture& p, int rowY, int& cx, int& cy) {
+  for (int x = p.area.x; x < p.area.x + p.area.width - 14; ++x)
+    for (int y = rowY - 10; y < rowY + 4; ++y)
+      for (int s = 9; s <= 13; ++s) {
+        // Its corners are rounded off: the edges between them count.
+        int edge = 0;
+        for (int i = 1; i < s - 1; ++i)
+          edge += dark(p.at(x + i, y)) + dark(p.at(x + i, y + s - 1)) + dark(p.at(x, y + i)) + dark(p.at(x + s - 1, y + i));
+        if (edge >= 4 * (s - 2) - 2 && !dark(p.at(x - 2, y + s / 2)) && !dark(p.at(x + s + 1, y + s / 2))) {
+          cx = x + s / 2, cy = y + s / 2;
+          return true;
+        }
+      }
+  return false;
+}
+
+class UserResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok() && desk.ok()) << "no X display with the test extension";
+    folder = fs::current_path() / "user_test" / "results";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_TRUE(runMacro(folder, kDocument)) << "the macro failed: see " << (folder / "make.out");
+  }
+
+  // The main window's picture, the view in it (the bounds of its grey
+  // background) and the result pane right of the view.
+  Picture main() { return program->grabMain(); }
+  Box viewIn(const Picture& p) { return boundsWhere(p, [](Rgb c) { return c == kBackground; }); }
+  Box paneRows(const Picture& p) {
+    const Box v = viewIn(p);
+    const int left = v.x + v.width + 4, right = p.area.x + p.area.width - 4;
+    // Below the pane's tabs and column headings.
+    return Box{left, v.y + 50, std::max(0, right - left), std::max(0, v.height - 60)};
+  }
+  // The lines of text in the section tree (left of the view): runs of
+  // pixel rows with dark pixels.
+  int treeText() {
+    const Picture p = main();
+    const Box v = viewIn(p);
+    const Box tree{p.area.x + 4, v.y + 20, v.x - p.area.x - 12, 300};
+    int lines = 0;
+    bool inLine = false;
+    for (int y = tree.y; y < tree.y + tree.height; ++y) {
+      const bool text = countWhere(p, Box{tree.x, y, tree.width, 1}, dark) > 0;
+      lines += text && !inLine;
+      inLine = text;
+    }
+    return lines;
+  }
+  // Text pixels in the ribbon's load-condition list.
+  int comboText() {
+    const Picture p = main();
+    return countWhere(p, Box{p.area.x + kLoadConditionCombo.x, p.area.y + kLoadConditionCombo.y - 8, 60, 16}, dark);
+  }
+  // Text pixels in the pane's rows: none while it is empty.
+  int paneText() {
+    const Picture p = main();
+    const Box rows = paneRows(p);
+    return rows.width < 100 ? 0 : countWhere(p, rows, dark);
+  }
+
+  // Shows the ribbon's Computations page: waits until the ribbon's panels
+  // are drawn anew (nothing to wait for when it shows already).
+  void computationsPage() {
+    const Box m = program->main().box;
+    const Box panels{m.x, m.y + 30, 700, 90};
+    const Picture before = x.grab(panels);
+    click(kComputationsTab);
+    program->waitFor([&] { return x.grab(panels).pixels != before.pixels; }, 5.0);
+  }
+  // Clicks a ribbon entry once it shows the pointer over it (the ribbon
+  // takes a press only on the entry it has drawn as hovered).
+  void click(Spot at, int button = 1) {
+    const Box m = program->main().box;
+    const Box around{m.x + at.x - 12, m.y + at.y - 12, 24, 24};
+    const Picture before = x.grab(around);
+    x.moveTo(m.x + at.x, m.y + at.y);
+    program->waitFor([&] { return x.grab(around).pixels != before.pixels; }, 5.0);
+    x.click(button);
+  }
+  // Waits for the dialog, places it below the main window (a window
+  // placed on the screen draws itself) and gives it the keyboard.
+  Window openDialog(const std::string& title, int y = -1) {
+    Window w = 0;
+    if (!program->waitForWindow(title, w)) return 0;
+    const Box m = program->main().box;
+    desk.place(w, 0, y >= 0 ? y : m.y + m.height + kBelowMain);
+    program->waitFor([&] { return program->windowBox(w).y == (y >= 0 ? y : m.y + m.height + kBelowMain); });
+    desk.focus(w);
+    return w;
+  }
+  void clickIn(Window w, Spot at) {
+    const Box b = program->windowBox(w);
+    x.moveTo(b.x + at.x, b.y + at.y);
+    x.click(1);
+  }
+  // Answers a message box with its default button.
+  bool answer(const std::string& title) {
+    Window w = 0;
+    if (!program->waitForWindow(title, w)) return false;
+    desk.place(w, 700, 800);
+    desk.focus(w);
+    desk.press("Return");
+    return program->waitGone(title);
+  }
+  // Rests the pointer on the status bar, away from the view's tooltips:
+  // first over the view's empty lower-left corner, which hides a tooltip
+  // the view shows.
+  void restAway() {
+    const Box v = viewIn(main());
+    x.moveTo(v.x + 4, v.y + v.height - 4);
+    const Box m = program->main().box;
+    x.moveTo(m.x + 20, m.y + m.height - 8);
+  }
+
+  XSession x;
+  Desk desk;
+  fs::path folder;
+  std::unique_ptr<RunningProgram> program;
+  Box plate;  // the rectangle's pixels in the view
+};
+
+// One loop over the table: each step acts as a user would, then the state
+// it must bring is waited for, and the screen written as <step>.png.
+TEST_F(UserResults, MeshBendSolveSwitchClose) {
+  program = std::make_unique<RunningProgram>(x, folder, folder / "rect.qhscn");
+  ASSERT_TRUE(program->findMain("rect.qhscn")) << "no main window: the program " << program->status();
+  ASSERT_TRUE(program->waitFor(
+      [&] {
+        const Picture p = main();
+        plate = boundsWhere(p, aluminium);
+        return plate.width > 300 && plate.height > 100;
+      },
+      kStartSeconds))
+      << "the rectangle was not drawn";
+  // The rectangle without its border and corner points.
+  const auto inner = [&] { return Box{plate.x + 6, plate.y + 6, plate.width - 12, plate.height - 12}; };
+  const auto upper = [&] { return Box{inner().x, inner().y, inner().width, inner().height / 2 - 4}; };
+  const auto lower = [&] {
+    return Box{inner().x, inner().y + inner().height / 2 + 4, inner().width, inner().height / 2 - 4};
+  };
+  int propertiesText = 0;
+  int treeRows = 0;           // the tree's lines before an analysis adds its own
+  Picture contoured;          // the view's picture of the elastic result
+  std::string detail;  // what a step's check last saw, when it says
+
+  struct Step {
+    const char* name;
+    std::function<bool()> act;    // what the user does; false: it could not be done
+    std::function<bool()> shows;  // what must then show
+    const char* what;
+  };
+  const Step steps[] = {
+      {"properties",
+       [&] {
+         computationsPage();
+         click(kSectionProperties);
+         return true;
+       },
+       [&] {
+         // The view narrows beside the pane and frames the rectangle anew:
+         // its place, once it stays.
+         const Box was = plate;
+         plate = boundsWhere(main(), aluminium);
+         return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x &&
+                plate.y == was.y && plate.width == was.width && plate.height == was.height;
+       }, "the section properties in the result pane"},
+      {"meshed",
+       [&] {
+         // The context menu of the picked shape: its seventh enabled entry.
+         // Clicked away from the centroid markers in the middle.
+         x.moveTo(plate.x + 3 * plate.width / 4, plate.y + plate.height / 4);
+         x.click(3);
+         // The menu takes keys once it is drawn (most of it no longer black).
+         if (!program->waitFor([&] {
+               for (const TopWindow& w : x.topWindows())
+                 if (w.overrideRedirect && w.box.width > 100 && w.box.height > 200)
+                   return countWhere(x.grab(w.box), w.box, [](Rgb q) { return q != Rgb{}; }) >
+                          w.box.width * w.box.height / 2;
+               return false;
+             }))
+           return (detail = "no context menu").empty();
+         for (int i = 0; i < 7; ++i) desk.press("Down");
+         desk.press("Return");
+         const Window mesh = openDialog("2D Meshing");
+         if (mesh == 0) return (detail = "no window 2D Meshing").empty();
+         desk.press("Return");
+         restAway();
+         return program->waitGone("2D Meshing");
+       },
+       [&] {
+         // Framed anew beside the pane: the rectangle's place now.
+         const Picture p = main();
+         const Box was = plate;
+         plate = boundsWhere(p, aluminium);
+         treeRows = treeText();
+         return plate.x == was.x && plate.width == was.width && countWhere(p, inner(), outline) > 400 &&
+                paneText() < 20 && comboText() == 0;
+       },
+       "element outlines over the rectangle, and the pane emptied (the properties are out of date)"},
+      {"mesh_hidden",
+       [&] {
+         click(kDisplayMesh);
+         restAway();
+         return true;
+       },
+       [&] { return countWhere(main(), inner(), outline) < 40; }, "no element outlines after Display Mesh"},
+      {"mesh_shown",
+       [&] {
+         click(kDisplayMesh);
+         restAway();
+         return true;
+       },
+       [&] { return countWhere(main(), inner(), outline) > 400; }, "the element outlines again"},
+      {"contoured",
+       [&] {
+         click(kUnrestrainedBending);
+         const Window d = openDialog("Unrestrained Bending");
+         if (d == 0) return false;
+         clickIn(d, kBendingName);
+         desk.replace("LC1");
+         clickIn(d, kBendingMx);
+         desk.replace("1000");
+         clickIn(d, kBendingApply);
+         restAway();
+         return answer("VERIFICATION");
+       },
+       [&] {
+         const Picture p = main();
+         const int highAbove = countWhere(p, upper(), highEnd), lowBelow = countWhere(p, lower(), lowEnd);
+         const int lowAbove = countWhere(p, upper(), lowEnd), highBelow = countWhere(p, lower(), highEnd);
+         const Rgb top = p.at(plate.x + plate.width / 3, plate.y + 8);
+         detail = "highest colours above/below " + std::to_string(highAbove) + "/" + std::to_string(highBelow) +
+                  ", lowest " + std::to_string(lowAbove) + "/" + std::to_string(lowBelow) + " in the rectangle at " +
+                  std::to_string(plate.x) + "," + std::to_string(plate.y) + " " + std::to_string(plate.width) + "x" +
+                  std::to_string(plate.height) + ", its top " + std::to_string(top.r) + "," + std::to_string(top.g) +
+                  "," + std::to_string(top.b);
+         if (!(highAbove > 300 && lowBelow > 300 && lowAbove < kStrayLabelPixels && highBelow < kStrayLabelPixels))
+           return false;
+         // The load condition in the tree and in the ribbon's list at once.
+         const int tree = treeText();
+         if (tree != treeRows + 1 || comboText() < 20) return false;
+         treeRows = tree;
+         contoured = x.grab(plate);
+         return true;
+       },
+       "the stress contour (its highest colours only in the upper half, its lowest only in the lower half), "
+       "LC1 in the tree and the ribbon's list"},
+      {"plastic",
+       [&] {
+         click(kPlasticAnalysis);
+         const Window d = openDialog("Plastic Bending About Given Neutral Axis Angle");
+         if (d == 0) return false;
+         clickIn(d, kPlasticName);
+         desk.replace("PL1");
+         clickIn(d, kPlasticSolve);
+         restAway();
+         return answer("VERIFICATION");
+       },
+       [&] {
+         const Picture p = main();
+         // A picture of its own (the plastic result's labels), its arrows,
+         // and its load condition's row in the tree.
+         // (Each arrow is 12 % of the view's width long, two pixels wide.)
+         const int blue = countWhere(p, inner(), arrowBlue), tree = treeText();
+         const bool changed = x.grab(plate).pixels != contoured.pixels;
+         detail = "arrow pixels " + std::to_string(blue) + ", tree lines " + std::to_string(tree) + " (were " +
+                  std::to_string(treeRows) + "), picture changed " + std::to_string(changed);
+         return changed && blue > 40 && countWhere(p, upper(), highEnd) > 100 && tree == treeRows + 1;
+       },
+       "the moment arrows over the plastic result, PL1 in the tree"},
+      {"properties_again",
+       [&] {
+         click(kSectionProperties);
+         restAway();
+         return true;
+       },
+       [&] { return (propertiesText = paneText()) > 400; }, "the properties of the meshed rectangle in the pane"},
+      {"new_document",
+       [&] {
+         desk.focus(program->main().id);
+         desk.press("n", "Control_L");
+         // A new document asks for its unit system first.
+         return answer("Units");
+       },
+       [&] { return paneText() < 20 && countWhere(main(), inner(), aluminium) == 0; },
+       "an empty result pane for the new, empty document"},
+      {"switched_back",
+       [&] {
+         // The first tab's name, at the left end of the tabs' row.
+         const Picture p = main();
+         x.moveTo(viewIn(p).x + 40, p.area.y + kTabRowY);
+         x.click(1);
+         restAway();
+         return true;
+       },
+       [&] { return std::abs(paneText() - propertiesText) < propertiesText / 10; },
+       "the rectangle's properties in the pane again"},
+      {"closed",
+       [&] {
+         for (int documents = 2; documents > 0; --documents) {
+           int cx = 0, cy = 0;
+           const std::string title = program->mainTitle();
+           const Picture p = main();
+           if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return (detail = "no tab to close").empty();
+           x.moveTo(cx, cy);
+           x.click(1);
+           if (!answer("File Operations")) return (detail = "no question File Operations").empty();
+           // The rectangle was changed: its changes are saved.
+           if (documents == 2 && !answer("Lorimant")) return (detail = "no question to save").empty();
+           // Gone once the window names another document or none.
+           if (!program->waitFor([&] { return program->mainTitle() != title; }))
+             return (detail = "the document stayed").empty();
+         }
+         restAway();
+         return true;
+       },
+       [&] { return paneText() < 20; }, "an empty result pane with no document left"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const bool done = step.act();
+    const bool shown = done && program->waitFor(step.shows);
+    program->savePng(step.name);
+    ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name;
+    ASSERT_TRUE(done) << step.name << ": could not be done: " << detail;
+    ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail;
+    detail.clear();
+  }
+}
+
+}  // namespace
