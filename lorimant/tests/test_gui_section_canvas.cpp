@@ -186,14 +186,20 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   gui_test::Settle();
   EXPECT_TRUE(view->pickedShapeNames().empty());
   // (Edit only counted here: its dialog would cover the canvas.)
+  // The hold is read as Edit opens: its timer ends it two seconds later,
+  // which a loaded machine can pass before the test looks again.
   int edits = 0;
-  view->setEditEntry([&] { ++edits; });
+  int holdAtEdit = 0;
+  view->setEditEntry([&] {
+    ++edits;
+    holdAtEdit = view->m_hold;
+  });
   sim.MouseMove(onScreen(2, 1));
   gui_test::Settle();
   sim.MouseDblClick();
   EXPECT_TRUE(gui_test::Eventually([&] { return edits == 1; }));
   EXPECT_EQ(view->pickedShapeNames(), std::vector<CString>{L"a"});
-  EXPECT_EQ(view->m_hold, 1);
+  EXPECT_EQ(holdAtEdit, 1);
   EXPECT_EQ(edits, 1);
 
   // A middle drag of 100 pixels to the right moves the picture with it.
