@@ -4,7 +4,9 @@
 #pragma once
 
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -126,6 +128,22 @@ inline std::size_t saveMeshedIBeam(const ProfileFolder& profile, const std::stri
         for (const CMesh* m : sub->meshes)
             count += m->nodes.size();
     return count;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The process's CPU seconds so far: on a shared machine the wall-clock
+// time also holds the waits for a core.
+inline double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 }  // namespace bench_session

@@ -35,33 +35,17 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/automation/JournalInterpreter.h"
-#include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "lorimant/view/CThickSectionView.h"
-#include "lorimant/view/HeadlessResultPane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using bench_session::Clock;
+using bench_session::cpuSeconds;
 using bench_session::ProfileFolder;
+using bench_session::seconds;
 using bench_session::Session;
 using bench_session::saveMeshedIBeam;
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// The process's CPU seconds so far: on a shared machine the wall-clock
-// time also holds the waits for a core.
-double cpuSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 std::string addDisk(int i)
 {

@@ -15,9 +15,11 @@ namespace {
 // settles stops here instead of doubling without end.
 constexpr long long kMaxIntegrationCount = 1LL << 22;
 
-// Largest count of the chord-height search; beyond it the polygon would
-// hold more points than any boundary needs (and the count would overflow).
-constexpr int kMaxChordCount = 1 << 20;
+// Largest count of the chord-height search, the most pieces a polygon cuts
+// one arc into: a quarter circle reaches it only for a tolerance below
+// 7e-11 of its radius, and a tolerance so small that it would ask millions
+// of points gets this many instead.
+constexpr int kMaxChordCount = 1 << 16;
 
 // Largest of |dx| and |dy|.
 double planarGap(const Point<double>& a, const Point<double>& b)
@@ -431,8 +433,10 @@ int Bspline::chordHeightCount(double tol, int k0) const
         eval(m + R / k, &P2, 1e-7);
         eval(m + R / (2.0 * k), &Pm, 1e-7);
         const double height = ((P0 + P2) / 2.0 - Pm).length();
-        if (!(tol <= height) || k >= kMaxChordCount)
+        if (!(tol <= height))
             return k;
+        if (k >= kMaxChordCount)
+            return kMaxChordCount;
         k = k + k / 2;
     }
 }
@@ -461,6 +465,7 @@ void Bspline::polygon(bool setParameter, double tol, double spacing)
     const double R = s1 - s0;
     if (m_deg != 1) {
         const int k = chordHeightCount(tol, 3);
+        m_polygon.SetSize(0, k + 1);  // one allocation: grown point by point the copies would cost k squared
         const double h = R / k;
         double t = s0;
         for (int i = 0; i <= k; ++i) {

@@ -928,6 +928,10 @@ bool CCompositeCurve::inside(const CCompositeCurve* other) const
         return false;
     if (omin.x > max.x || omin.y > max.y || min.x > omax.x || min.y > omax.y)
         return false;
+    // Fifty-one points along each arc of other. A point outside this
+    // curve's box is outside it: when any point lies there the answer is
+    // no without a probe (the probes cost far more than the points).
+    std::vector<Point<double>> points;
     POSITION pos = other->m_arcs.GetHeadPosition();
     while (pos) {
         const Bspline* arc = other->m_arcs.GetNext(pos);
@@ -938,11 +942,15 @@ bool CCompositeCurve::inside(const CCompositeCurve* other) const
         for (int k = 0; k <= 50; ++k) {
             Point<double> P;
             arc->eval(t, &P, 1e-7);
-            if (!inside(P))
+            if (!(P.x >= min.x && P.y >= min.y && P.x <= max.x && P.y <= max.y))
                 return false;
+            points.push_back(P);
             t += h;
         }
     }
+    for (const Point<double>& P : points)
+        if (!inside(P))
+            return false;
     return true;
 }
 

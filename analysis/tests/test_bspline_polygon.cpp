@@ -231,6 +231,27 @@ TEST_F(BsplinePolygon, CurvedPolygonKeepsTheChordHeight)
     EXPECT_THROW(arc.estimatePolygonPtCount(-1.0, &chord), std::logic_error);
 }
 
+// A tolerance too small for any drawing would ask millions of points of
+// the radius-10 quarter circle (its chord height 1e-12 needs about 3.5
+// million pieces): it gets 65,536 pieces, evenly spaced, ending at its end.
+// A tolerance that needs fewer keeps its own count.
+TEST_F(BsplinePolygon, ATinyToleranceCutsAnArcIntoAtMost65536Pieces)
+{
+    Bspline arc;
+    const double L = 5.0 * M_PI;
+    quarterCircle(arc, 10.0, L);
+    arc.polygon(true, 1e-12, 0.0);
+    const auto& pts = arc.polygonPoints();
+    ASSERT_EQ(pts.GetSize(), 65537);
+    EXPECT_EQ(pts[1].z, L / 65536);
+    EXPECT_EQ(pts[pts.GetSize() - 1].z, L);
+    double chord = -1;
+    EXPECT_EQ(arc.estimatePolygonPtCount(1e-12, &chord), 65537);
+
+    arc.polygon(false, 1e-4, 0.0);
+    EXPECT_EQ(arc.polygonPoints().GetSize() - 1, firstCountBelow(1e-4, 3));
+}
+
 TEST_F(BsplinePolygon, LinePolygonBySpacingCarriesTheParameter)
 {
     Point<double> a = P(0, 0), b = P(0, 2);

@@ -3,8 +3,12 @@
 
 #include "drevoline/iges/IgesImport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/Bsurface.h"
@@ -227,13 +231,66 @@ void createShapesFromCurves()
     }
 }
 
+namespace {
+
+// An imported outline's control-point box, which holds the curve.
+struct OutlineBox {
+    Point<double> min, max;
+    bool any = false;
+};
+
+// The pairs (i, j), i before j, of outlines whose boxes meet (edges
+// included), found by a sweep over the boxes sorted by their left edge;
+// outlines without a box meet nothing. Without finite boxes (which cannot
+// be sorted) every pair is given.
+std::vector<std::pair<size_t, size_t>> meetingOutlines(const std::vector<CShapeAnalysis*>& shapes)
+{
+    std::vector<OutlineBox> boxes(shapes.size());
+    bool finite = true;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        OutlineBox& b = boxes[i];
+        b.any = shapes[i]->boundary->controlBox(b.min, b.max);
+        finite = finite && (!b.any || (std::isfinite(b.min.x) && std::isfinite(b.min.y) &&
+                                       std::isfinite(b.max.x) && std::isfinite(b.max.y)));
+    }
+    std::vector<std::pair<size_t, size_t>> pairs;
+    if (!finite) {
+        for (size_t i = 0; i < shapes.size(); ++i)
+            for (size_t j = i + 1; j < shapes.size(); ++j)
+                pairs.emplace_back(i, j);
+        return pairs;
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (boxes[i].any)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+    for (size_t k = 0; k < order.size(); ++k) {
+        const OutlineBox& a = boxes[order[k]];
+        for (size_t l = k + 1; l < order.size() && !(boxes[order[l]].min.x > a.max.x); ++l) {
+            const OutlineBox& b = boxes[order[l]];
+            if (b.min.y > a.max.y || a.min.y > b.max.y)
+                continue;
+            pairs.emplace_back(std::min(order[k], order[l]), std::max(order[k], order[l]));
+        }
+    }
+    return pairs;
+}
+
+}  // namespace
+
 void applyImportedHoleRule()
 {
+    // An outline lies inside another only when their boxes meet: only
+    // those pairs are tested, so that a drawing of many separate outlines
+    // costs about what its outlines cost one by one.
     std::vector<int> depth(importedShapes.size(), 0);
-    for (size_t i = 0; i < importedShapes.size(); ++i)
-        for (size_t j = 0; j < importedShapes.size(); ++j)
-            if (i != j && importedShapes[j]->boundary->inside(importedShapes[i]->boundary))
-                ++depth[i];
+    for (const auto& [i, j] : meetingOutlines(importedShapes)) {
+        if (importedShapes[j]->boundary->inside(importedShapes[i]->boundary))
+            ++depth[i];
+        if (importedShapes[i]->boundary->inside(importedShapes[j]->boundary))
+            ++depth[j];
+    }
     for (size_t i = 0; i < importedShapes.size(); ++i) {
         CShapeAnalysis* s = importedShapes[i];
         const bool hole = depth[i] % 2 == 1;

@@ -110,6 +110,23 @@ TEST(IgesImport, PlateWithHoleGivesOneSolidAndOneHole)
     EXPECT_NEAR(in.netArea(), 7.214602, 1e-6);
 }
 
+// Four groups of three concentric circles (radii 1, 2, 3; centres 7 apart,
+// so that the boxes of neighbouring groups overlap), listed out of order:
+// in each group the outer and the inner circle are solids and the middle
+// one a hole, 6 pi of material per group.
+TEST(IgesImport, NestedOutlinesAlternateSolidAndHole)
+{
+    Imported in("nested_rings.igs");
+    EXPECT_EQ(in.failure, L"");
+    const std::vector<CShapeAnalysis*> s = in.shapes();
+    ASSERT_EQ(s.size(), 12u);
+    for (const CShapeAnalysis* shape : s) {
+        const double radius = std::sqrt(std::fabs(shape->area()) / std::numbers::pi);
+        EXPECT_EQ(shape->boundary->sign(), std::lround(radius) == 2 ? -1 : 1) << radius;
+    }
+    EXPECT_NEAR(in.netArea(), 24.0 * std::numbers::pi, 1e-6);
+}
+
 TEST(IgesImport, RefusalsEndTheImportWithTheirText)
 {
     struct Case {

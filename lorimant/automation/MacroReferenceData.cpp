@@ -521,7 +521,8 @@ const ParameterMeaning kMeanings[] = {
     {"CreateWeld.y2", "y of the opposite corner"},
     {"ElementType", "a QHT_ELEMENTTYPE: TRIANGLE_3NODES or QUAD_4NODES"},
     {"NumNodes", "number of nodes wanted"},
-    {"ChordHeightTol", "largest distance of an element edge from a curved boundary"},
+    {"ChordHeightTol", "largest distance of an element edge from a curved boundary; each curved arc is cut into at "
+                       "most 65,536 pieces, however small it is"},
     {"AddLocalSizeControl.x", "x of the centre of the finer region"},
     {"AddLocalSizeControl.y", "y of the centre of the finer region"},
     {"elementSize", "element size wanted there"},

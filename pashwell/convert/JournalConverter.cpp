@@ -1,13 +1,18 @@
 // Line-by-line rewriting of journal lines into MATLAB script lines.
 #include "pashwell/convert/JournalConverter.h"
 
+#include "platform/core/CSafeFile.h"
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 // GCC 12 reports state objects of its own regex compiler as maybe used
 // uninitialised when sanitizers are on; the report is about library code.
 #pragma GCC diagnostic push
@@ -253,6 +258,57 @@ ConversionStatus convertJournal(std::istream& journal, std::ostream& script, Con
     return journal.bad() ? ConversionStatus::ReadFailed : ConversionStatus::Done;
 }
 
+namespace {
+
+// The stream's bytes go to a CSafeFile in blocks (and at every flush). A
+// write that fails sets the stream's badbit and keeps the system's error.
+class SafeFileBuffer : public std::streambuf {
+public:
+    explicit SafeFileBuffer(CSafeFile& file) : file_(file) { setp(block_.data(), block_.data() + block_.size()); }
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        const auto size = static_cast<UINT>(pptr() - pbase());
+        if (error_ != 0)
+            return -1;
+        try {
+            if (size > 0)
+                file_.Write(pbase(), size);
+        } catch (const CFileException& e) {
+            error_ = e.m_lOsError != 0 ? static_cast<int>(e.m_lOsError) : EIO;
+            return -1;
+        }
+        setp(block_.data(), block_.data() + block_.size());
+        return 0;
+    }
+
+private:
+    CSafeFile& file_;
+    std::array<char, 1 << 16> block_{};
+    int error_ = 0;
+};
+
+// Records the system's error of a failure in notes (when given).
+void noteError(ConversionNotes* notes, int error)
+{
+    if (notes != nullptr)
+        notes->systemError = error;
+}
+
+} // namespace
+
 ConversionStatus convertJournal(const std::filesystem::path& journalPath,
                                 const std::filesystem::path& scriptPath, ConversionNotes* notes)
 {
@@ -265,24 +321,39 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
     std::ifstream journal(journalPath, std::ios::binary);
     if (!journal)
         return ConversionStatus::JournalNotOpened;
-    // Opening the script truncates it: never let that be the journal.
+    // The finished script replaces its path: never let that be the journal.
     if (fs::equivalent(journalPath, scriptPath, ec))
         return ConversionStatus::SameFile;
 
-    ConversionStatus status;
-    {
-        std::ofstream script(scriptPath, std::ios::binary | std::ios::trunc);
+    // The script is written beside its path and put in its place only when
+    // whole: any failure leaves an earlier file there as it was.
+    CSafeFile file;
+    CFileException openError;
+    if (scriptPath.filename().empty() ||
+        !file.Open(CString::FromUtf8(scriptPath.string()), CFile::modeWrite, &openError)) {
+        noteError(notes, static_cast<int>(openError.m_lOsError));
+        return ConversionStatus::ScriptNotOpened;
+    }
+    SafeFileBuffer buffer(file);
+    std::ostream script(&buffer);
+    ConversionStatus status = convertJournal(journal, script, notes);
+    if (status == ConversionStatus::Done) {
+        script.flush();
         if (!script)
-            return ConversionStatus::ScriptNotOpened;
-        status = convertJournal(journal, script, notes);
-        script.close();
-        if (status == ConversionStatus::Done && script.fail())
             status = ConversionStatus::WriteFailed;
     }
-    // Remove a partial script, but never a device or other special file.
-    if (status != ConversionStatus::Done && fs::is_regular_file(scriptPath, ec))
-        fs::remove(scriptPath, ec);
-    return status;
+    if (status != ConversionStatus::Done) {
+        noteError(notes, buffer.error());
+        file.Abort();
+        return status;
+    }
+    try {
+        file.Close();
+    } catch (const CFileException& e) {
+        noteError(notes, static_cast<int>(e.m_lOsError));
+        return ConversionStatus::WriteFailed;
+    }
+    return ConversionStatus::Done;
 }
 
 std::string longLinesText(const ConversionNotes& notes)
@@ -300,7 +371,7 @@ std::string longLinesText(const ConversionNotes& notes)
 
 std::string conversionFailureText(ConversionStatus status,
                                   const std::filesystem::path& journalPath,
-                                  const std::filesystem::path& scriptPath)
+                                  const std::filesystem::path& scriptPath, int systemError)
 {
     struct Text {
         ConversionStatus status;
@@ -316,14 +387,15 @@ std::string conversionFailureText(ConversionStatus status,
         {ConversionStatus::ScriptNotOpened, "The MATLAB file could not be created:", false,
          "Check the output folder and the file name."},
         {ConversionStatus::ReadFailed, "The log file could not be read to its end:", true,
-         "No MATLAB file was kept."},
+         "No MATLAB file was written; one already there is left as it was."},
         {ConversionStatus::WriteFailed, "The MATLAB file could not be written completely:", false,
-         "No MATLAB file was kept."},
+         "No MATLAB file was written; one already there is left as it was."},
     };
     for (const Text& text : kTexts) {
         if (text.status == status) {
             const auto& path = text.namesJournal ? journalPath : scriptPath;
-            return std::string(text.lead) + "\n" + path.string() + "\n\n" + text.tail;
+            const std::string cause = systemError != 0 ? std::string(std::strerror(systemError)) + ".\n" : "";
+            return std::string(text.lead) + "\n" + path.string() + "\n" + cause + "\n" + text.tail;
         }
     }
     return {};

@@ -21,9 +21,9 @@ enum class ConversionStatus {
     Done,             // the script was written completely
     JournalNotOpened, // the journal could not be opened; no script written
     SameFile,         // the script path names the journal itself; nothing written
-    ScriptNotOpened,  // the script could not be created
-    ReadFailed,       // the journal could not be read to its end; no script kept
-    WriteFailed,      // the script could not be written completely; no script kept
+    ScriptNotOpened,  // the script could not be created; an earlier one kept
+    ReadFailed,       // the journal could not be read to its end; an earlier script kept
+    WriteFailed,      // the script could not be written completely; an earlier one kept
 };
 
 // The six lines that open every script: they put the MATLAB class on the
@@ -41,10 +41,12 @@ void convertLine(std::string_view line, std::vector<std::string>& script);
 std::string toMatlabQuotes(std::string_view text);
 
 // What a conversion met besides its outcome: the lines it left out for
-// their length.
+// their length, and the system's error number of a script that could not
+// be created or written.
 struct ConversionNotes {
     std::size_t longLinesDropped = 0; // lines longer than kMaxLineLength
     std::size_t firstLongLine = 0;    // number (from 1) of the first of them; 0 for none
+    int systemError = 0;              // errno of ScriptNotOpened or WriteFailed; 0 when unknown
 };
 
 // Converts the journal read from `journal` line by line into `script`,
@@ -57,11 +59,12 @@ ConversionStatus convertJournal(std::istream& journal, std::ostream& script,
                                 ConversionNotes* notes = nullptr);
 
 // Converts the journal file at `journalPath` into the script file at
-// `scriptPath` (created or truncated). Only a regular file is read as a
-// journal (a device or pipe could block or never end: JournalNotOpened).
-// When the journal cannot be opened or the script path names the journal,
-// no file is created or changed; when reading or writing fails part way,
-// the partial script is removed.
+// `scriptPath`. Only a regular file is read as a journal (a device or pipe
+// could block or never end: JournalNotOpened). The script is written
+// beside its path under a temporary name, flushed to disk and only then
+// put in its place (a symbolic link is written through; a folder, FIFO or
+// device there is refused): on any failure no file is created or changed
+// and an earlier script stays byte for byte.
 ConversionStatus convertJournal(const std::filesystem::path& journalPath,
                                 const std::filesystem::path& scriptPath,
                                 ConversionNotes* notes = nullptr);
@@ -70,9 +73,11 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
 // length; empty when none was.
 std::string longLinesText(const ConversionNotes& notes);
 
-// The message that tells the user why a conversion failed; empty for Done.
+// The message that tells the user why a conversion failed, with the
+// system's words for systemError when it is not 0; empty for Done.
 std::string conversionFailureText(ConversionStatus status,
                                   const std::filesystem::path& journalPath,
-                                  const std::filesystem::path& scriptPath);
+                                  const std::filesystem::path& scriptPath,
+                                  int systemError = 0);
 
 } // namespace pashwell

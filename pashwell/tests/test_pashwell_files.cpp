@@ -1,8 +1,15 @@
 // File-to-file conversion: the fixture journal and the failures to open.
 #include "pashwell/convert/JournalConverter.h"
 #include "pashwell/tests/PashwellTestFiles.h"
+#include "platform/tests/FailingWrites.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
 
 using pashwell::ConversionStatus;
 using pashwell::convertJournal;
@@ -55,6 +62,79 @@ TEST(PashwellFiles, ScriptNeverReplacesItsJournal)
     EXPECT_EQ(convertJournal(journal, journal), ConversionStatus::SameFile);
     EXPECT_EQ(convertJournal(journal, dir.path() / "." / "session.log"), ConversionStatus::SameFile);
     EXPECT_EQ(readBytes(journal), bytes);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> all;
+    for (const auto& e : fs::directory_iterator(folder))
+        all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// A disk that fills up at the first, second or last write of the script:
+// the earlier script stays byte for byte, nothing is left beside it, and
+// the failure says why.
+TEST(PashwellFiles, AFullDiskKeepsTheEarlierScript)
+{
+    ScratchFolder dir;
+    const fs::path journal = dataPath("quenholt_journal.log");
+    const fs::path script = dir / "replay.m";
+    int whole = 0;
+    {
+        FailingWrites counting(1 << 30);
+        ASSERT_EQ(convertJournal(journal, script), ConversionStatus::Done);
+        whole = counting.writes();
+    }
+    ASSERT_GE(whole, 3);
+    const std::string earlier = "% the earlier script\nxscn.ClearAll();\n";
+    for (const int failing : {1, 2, whole}) {
+        writeBytes(script, earlier);
+        pashwell::ConversionNotes notes;
+        {
+            FailingWrites full(failing);
+            EXPECT_EQ(convertJournal(journal, script, &notes), ConversionStatus::WriteFailed) << failing;
+        }
+        EXPECT_EQ(readBytes(script), earlier) << failing;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"replay.m"}) << failing;
+        EXPECT_EQ(notes.systemError, ENOSPC) << failing;
+        const std::string text =
+            pashwell::conversionFailureText(ConversionStatus::WriteFailed, journal, script, notes.systemError);
+        EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+    }
+    // A new script on a full disk is not made at all.
+    fs::remove(script);
+    {
+        FailingWrites full(1);
+        EXPECT_EQ(convertJournal(journal, script), ConversionStatus::WriteFailed);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A link is written through to its file; a FIFO or a folder in the
+// script's place is refused and left as it is (and the FIFO not waited on).
+TEST(PashwellFiles, LinksAreFollowedAndSpecialFilesRefused)
+{
+    ScratchFolder dir;
+    const fs::path journal = dataPath("quenholt_journal.log");
+    fs::create_directories(dir / "real");
+    writeBytes(dir / "real" / "replay.m", "old");
+    fs::create_symlink("real/replay.m", dir / "link.m");
+    ASSERT_EQ(convertJournal(journal, dir / "link.m"), ConversionStatus::Done);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.m"));
+    EXPECT_EQ(readBytes(dir / "real" / "replay.m"), readBytes(dataPath("quenholt_journal.m")));
+
+    ASSERT_EQ(::mkfifo((dir / "pipe.m").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.m");
+    for (const char* special : {"pipe.m", "folder.m"}) {
+        pashwell::ConversionNotes notes;
+        EXPECT_EQ(convertJournal(journal, dir / special, &notes), ConversionStatus::ScriptNotOpened) << special;
+    }
+    EXPECT_EQ(fs::status(dir / "pipe.m").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.m"));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"folder.m", "link.m", "pipe.m", "real"}));
 }
 
 TEST(PashwellFiles, FailureTextsNameTheFileAtFault)

@@ -98,8 +98,9 @@ void CPashwellDlg::OnOK(wxCommandEvent&)
     const std::filesystem::path script = toPath(folder_->GetValue()) / toPath(fileName_->GetValue());
     std::string failure;
     try {
-        const auto status = pashwell::convertJournal(journal, script);
-        failure = pashwell::conversionFailureText(status, journal, script);
+        pashwell::ConversionNotes notes;
+        const auto status = pashwell::convertJournal(journal, script, &notes);
+        failure = pashwell::conversionFailureText(status, journal, script, notes.systemError);
     } catch (const std::exception& e) {
         failure = e.what();
     }
