@@ -25,6 +25,25 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 // A menu or a tooltip of some size (a tooltip of one line is lower).
 bool isMenu(const TopWindow& w) { return w.overrideRedirect && w.box.width > 50 && w.box.height > 50; }
 
+// The section view in a picture of the main window: the bounds of its
+// background, each edge moved in while less than a third of its line is
+// background (a stray pixel of that grey elsewhere in the window, in an
+// icon or a panel, is no part of the view).
+Box viewArea(const Picture& p) {
+  const auto isBackground = [](Rgb c) { return c == kBackground; };
+  Box b = boundsOf(p, isBackground);
+  const auto sparse = [&](const Box& line, int length) { return countOf(p, line, isBackground) * 3 < length; };
+  bool moved = true;
+  while (moved && !b.empty()) {
+    moved = false;
+    if (sparse(Box{b.x, b.y, 1, b.height}, b.height)) ++b.x, --b.width, moved = true;
+    if (sparse(Box{b.x + b.width - 1, b.y, 1, b.height}, b.height)) --b.width, moved = true;
+    if (sparse(Box{b.x, b.y, b.width, 1}, b.width)) ++b.y, --b.height, moved = true;
+    if (sparse(Box{b.x, b.y + b.height - 1, b.width, 1}, b.width)) --b.height, moved = true;
+  }
+  return b;
+}
+
 }  // namespace
 
 bool isHighlightPixel(Rgb p) { return near(p, kHighlight, 12); }
@@ -146,8 +165,7 @@ bool ProgramUnderTest::waitForView() {
           if (w.id == m_main.id) m_main.box = w.box;
           else if (w.overrideRedirect) return false;
         }
-        const Picture p = m_x.grab(m_main.box);
-        m_view = boundsOf(p, [](Rgb c) { return c == kBackground; });
+        m_view = viewArea(m_x.grab(m_main.box));
         return m_view.width > 200 && m_view.height > 200 && !shape().empty();
       },
       kStartSeconds);

@@ -34,7 +34,8 @@ struct Case {
   // Builder lines of the macro that makes the document (before FileSave).
   const char* lines;
   // The title of the window that Edit opens on the shape: its dialog, or
-  // the message that says why it cannot be edited.
+  // the message that says why it cannot be edited; null for a shape that
+  // Edit leaves alone (a union has no editor).
   const char* editTitle;
 };
 
@@ -45,7 +46,7 @@ constexpr const char* kMessage = "Lorimant";
 // Escape closes a message; the shape dialogs swallow it, so that a stray
 // key never throws away what was typed: the user closes them with the
 // window's close button.
-bool escapeCloses(const Case& c) { return std::string(c.editTitle) == kMessage; }
+bool escapeCloses(const Case& c) { return c.editTitle != nullptr && std::string(c.editTitle) == kMessage; }
 
 const Case kCases[] = {
     {"rectangle", "xscn.AddRectangle \"root\",\"S\",4,2,0,0,0,1,0,1", kBasic},
@@ -71,7 +72,7 @@ const Case kCases[] = {
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
      "xscn.AddRectangle \"root\",\"B\",2,6,0,0,0,1,0,1\n"
      "xscn.Union",
-     kMessage},
+     nullptr},
     // The union written as IGES and read back into a fresh document.
     {"iges_outline",
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
@@ -106,6 +107,16 @@ bool tooltipAt(const Picture& p, int x, int y) {
   return countOf(p, Box{x, y - 30, 80, 30}, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > 40;
 }
 
+// The shape is where it was first framed, once the view has painted what
+// a closed window or menu uncovered.
+AssertionResult keepsFraming(Row& r, const char* after) {
+  Box now;
+  if (r.program.waitForView([&](const Picture& p) { return sameBox(now = boundsOf(p, isShapePixel), r.framed); }))
+    return AssertionSuccess();
+  return AssertionFailure() << after << " moved or scaled the view: the shape at " << describe(now) << ", framed at "
+                            << describe(r.framed);
+}
+
 AssertionResult restOnShape(Row& r) {
   r.x.moveTo(r.sx, r.sy);
   if (!r.program.waitForView([&](const Picture& p) { return tooltipAt(p, r.sx, r.sy); }))
@@ -128,10 +139,7 @@ AssertionResult clickPicks(Row& r) {
   if (!r.program.waitForView([](const Picture& p) { return !boundsOf(p, isHighlightPixel).empty(); }))
     return AssertionFailure() << "no highlight after a click";
   r.program.savePng(std::string(r.c.name) + "_picked");
-  const Box now = r.program.shape();
-  if (!sameBox(now, r.framed))
-    return AssertionFailure() << "the click moved the view: " << describe(now) << " was " << describe(r.framed);
-  return AssertionSuccess();
+  return keepsFraming(r, "the click");
 }
 
 AssertionResult escapeClears(Row& r) {
@@ -142,8 +150,17 @@ AssertionResult escapeClears(Row& r) {
 }
 
 // The edit window appears after an action; Escape closes it when it is a
-// message, the window's close button otherwise.
+// message, the window's close button otherwise. A shape without an editor
+// (a union) opens nothing: once Escape has cleared the pick, which comes
+// after the edit in the program's queue, no window is there.
 AssertionResult editOpensAndCloses(Row& r, const char* after) {
+  if (r.c.editTitle == nullptr) {
+    r.x.key("Escape");
+    if (!r.program.waitForView([](const Picture& p) { return boundsOf(p, isHighlightPixel).empty(); }))
+      return AssertionFailure() << "Escape left the highlight after " << after;
+    if (r.program.findWindow("") != 0) return AssertionFailure() << "a window opened after " << after;
+    return AssertionSuccess();
+  }
   const Window edit = r.program.waitForWindow(r.c.editTitle);
   if (edit == 0) return AssertionFailure() << "no window \"" << r.c.editTitle << "\" after " << after;
   r.x.focus(edit);
@@ -181,27 +198,26 @@ AssertionResult rightClickMenu(Row& r) {
   if (!r.program.waitNoMenu()) return AssertionFailure() << "the menu stayed after Return";
   const AssertionResult edited = editOpensAndCloses(r, "Edit from the menu (Edit not its first enabled entry?)");
   if (!edited) return edited;
-  const Box now = r.program.shape();
-  if (!sameBox(now, r.framed))
-    return AssertionFailure() << "the right click zoomed: " << describe(now) << " was " << describe(r.framed);
-  return AssertionSuccess();
+  return keepsFraming(r, "the right click");
 }
 
 // Wheel up zooms in about the pointer (the shape stays under it), down
-// zooms out again.
+// zooms out again. Under the pointer is the pixel below and left of it: a
+// tooltip that comes while the pointer rests lies above and right.
 AssertionResult wheelZooms(Row& r) {
+  const int ux = r.sx - 3, uy = r.sy + 3;
   r.x.moveTo(r.sx, r.sy);
   r.x.click(4);
   Box zoomed;
   if (!r.program.waitForView([&](const Picture& p) {
         zoomed = boundsOf(p, isShapePixel);
-        return zoomed.width > r.framed.width + 2 && isShapePixel(p.at(r.sx, r.sy));
+        return zoomed.width > r.framed.width + 2 && isShapePixel(p.at(ux, uy));
       }))
     return AssertionFailure() << "wheel up did not zoom in about the pointer";
   r.x.click(5);
   if (!r.program.waitForView([&](const Picture& p) {
         const Box b = boundsOf(p, isShapePixel);
-        return b.width < zoomed.width - 2 && isShapePixel(p.at(r.sx, r.sy));
+        return b.width < zoomed.width - 2 && isShapePixel(p.at(ux, uy));
       }))
     return AssertionFailure() << "wheel down did not zoom out";
   return AssertionSuccess();
@@ -249,7 +265,9 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
   for (const Action& action : kActions) {
     const AssertionResult done = action.run(row);
     ASSERT_TRUE(program.alive()) << "the program ended after " << action.name << ": " << program.status();
-    EXPECT_TRUE(done) << "after " << action.name << "; the windows on the screen:" << program.windowsOnScreen();
+    EXPECT_TRUE(done) << "after " << action.name << " (the view at " << describe(program.view()) << ", the shape at "
+                      << row.sx << "," << row.sy << ", the grid at " << row.ex << "," << row.ey
+                      << "); the windows on the screen:" << program.windowsOnScreen();
     if (!done) {
       program.savePng(std::string(c.name) + "_failed_" + action.file);
       ASSERT_TRUE(program.closeAllButMain()) << "windows stayed open after " << action.name;
