@@ -67,11 +67,6 @@ int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb
   return n;
 }
 
-bool sameBox(const Box& a, const Box& b, int tolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
-         std::abs(a.width - b.width) <= tolerance && std::abs(a.height - b.height) <= tolerance;
-}
-
 std::string describe(const Box& box) {
   std::ostringstream s;
   s << box.x << "," << box.y << " " << box.width << "x" << box.height;

@@ -41,10 +41,6 @@ bool isShapePixel(Rgb p);
 Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match);
 // How many pixels of picture inside box match.
 int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb)>& match);
-// Boxes that differ by at most tolerance pixels on each edge: the
-// construction points drawn at a picked shape's corners move its bounds by
-// a few pixels; a re-frame or a zoom step moves them by tens.
-bool sameBox(const Box& a, const Box& b, int tolerance = 8);
 // "x,y wxh" for messages.
 std::string describe(const Box& box);
 

@@ -92,13 +92,15 @@ using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
 // One row's program and what the actions share: the point on the shape,
-// the point on the empty grid and the shape's bounds as first framed.
+// the point on the empty grid, the shape's bounds as first framed and the
+// view's first picture.
 struct Row {
   const Case& c;
   XSession& x;
   ProgramUnderTest& program;
   int sx = 0, sy = 0, ex = 0, ey = 0;
   Box framed;
+  Picture first;
 };
 
 // White pixels of a tooltip beside the point (x, y): it is drawn above
@@ -107,14 +109,27 @@ bool tooltipAt(const Picture& p, int x, int y) {
   return countOf(p, Box{x, y - 30, 80, 30}, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > 40;
 }
 
-// The shape is where it was first framed, once the view has painted what
-// a closed window or menu uncovered.
+// The pixels along the view's top and left edges that differ between two
+// pictures of it: the axis labels and grid lines there move with any pan or
+// zoom, while a pick, a tooltip or a menu near the shape leave them alone.
+int edgeChanges(const Picture& a, const Picture& b) {
+  constexpr int kStrip = 40;
+  const Box& v = a.area;
+  int n = 0;
+  for (int y = v.y; y < v.y + v.height; ++y)
+    for (int x = v.x; x < v.x + v.width; ++x)
+      if ((y < v.y + kStrip || x < v.x + kStrip) && !(a.at(x, y) == b.at(x, y))) ++n;
+  return n;
+}
+
+// The view shows what it first showed where it showed it, once it has
+// painted what a closed window or menu uncovered.
 AssertionResult keepsFraming(Row& r, const char* after) {
-  Box now;
-  if (r.program.waitForView([&](const Picture& p) { return sameBox(now = boundsOf(p, isShapePixel), r.framed); }))
+  int changed = 0;
+  if (r.program.waitForView([&](const Picture& p) { return (changed = edgeChanges(r.first, p)) < 20; }))
     return AssertionSuccess();
-  return AssertionFailure() << after << " moved or scaled the view: the shape at " << describe(now) << ", framed at "
-                            << describe(r.framed);
+  return AssertionFailure() << after << " moved or scaled the view: " << changed
+                            << " pixels of its labels and grid along the top and left edges changed";
 }
 
 AssertionResult restOnShape(Row& r) {
@@ -257,10 +272,11 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
 
   ProgramUnderTest program(x, folder, folder / document);
   ASSERT_TRUE(program.waitForView()) << "no view: the program " << program.status();
-  Row row{c, x, program, 0, 0, 0, 0, {}};
+  Row row{c, x, program, 0, 0, 0, 0, {}, {}};
   ASSERT_TRUE(program.shapePoint(row.sx, row.sy)) << "no point well inside the shape";
   ASSERT_TRUE(program.emptyPoint(row.ex, row.ey)) << "no empty point of the grid";
   row.framed = program.shape();
+  row.first = program.grabView();
 
   for (const Action& action : kActions) {
     const AssertionResult done = action.run(row);
