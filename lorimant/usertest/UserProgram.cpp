@@ -1,6 +1,7 @@
 // The built program as its own process, watched through an XSession.
 #include "lorimant/usertest/UserProgram.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,6 +20,22 @@ namespace {
 
 // The title of the main window when no document is open starts so.
 constexpr const char* kProgramTitle = "Lorimant";
+// The program's output, in its folder.
+constexpr const char* kLogName = "program.log";
+// The line a sanitizer ends its report of a fault with: the sanitized
+// program exits with status 1 where the release build dies of the signal.
+constexpr const char* kSanitizerSummary = "SUMMARY: AddressSanitizer: ";
+
+// The sanitizer's summary line in the log; empty when there is none.
+std::string sanitizerSummary(const fs::path& log) {
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(kSanitizerSummary);
+    if (at != std::string::npos) return line.substr(at + std::strlen(kSanitizerSummary));
+  }
+  return {};
+}
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -88,6 +105,13 @@ ProgramUnderTest::ProgramUnderTest(XSession& x, const fs::path& folder, const fs
   if (m_pid != 0) return;
   // The program ends with the test, however the test ends.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // What it says goes to its log in the folder.
+  const int log = open((folder / kLogName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (log >= 0) {
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    close(log);
+  }
   const std::string home = folder.string();
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
@@ -133,6 +157,9 @@ std::string ProgramUnderTest::status() const {
   } else {
     s << "exited with status " << WEXITSTATUS(m_status);
   }
+  const std::string fault = sanitizerSummary(m_folder / kLogName);
+  if (!fault.empty()) s << " after the sanitizer found " << fault;
+  s << " (its output: " << (m_folder / kLogName).string() << ")";
   return s.str();
 }
 

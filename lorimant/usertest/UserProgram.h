@@ -52,8 +52,8 @@ bool runMacro(const std::filesystem::path& folder, const std::string& lines);
 
 class ProgramUnderTest {
  public:
-  // Starts the program in folder (its home and configuration folder), on
-  // document when one is given.
+  // Starts the program in folder (its home and configuration folder, and
+  // where its output goes: program.log), on document when one is given.
   ProgramUnderTest(XSession& x, const std::filesystem::path& folder, const std::filesystem::path& document = {});
   // Ends the program if it still runs.
   ~ProgramUnderTest();
@@ -63,7 +63,8 @@ class ProgramUnderTest {
   // True while the process runs; once it ended, status() tells how.
   bool alive();
   // "running", "exited with status N" or "killed by signal N (SIGSEGV,
-  // status 139)".
+  // status 139)", with the fault a sanitizer reported and where the
+  // program's output is.
   std::string status() const;
 
   // Waits for the main window, titled by the document's file name (or

@@ -39,6 +39,9 @@ struct Case {
   const char* editTitle;
 };
 
+// A row is named by its case in GoogleTest's messages.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 constexpr const char* kBasic = "Basic Shapes";
 // The window the program shows a message in: titled with its name.
 constexpr const char* kMessage = "Lorimant";
