@@ -95,14 +95,12 @@ using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
 // One row's program and what the actions share: the point on the shape,
-// the point on the empty grid, the shape's bounds as first framed and the
-// view's first picture.
+// the point on the empty grid and the view's first picture.
 struct Row {
   const Case& c;
   XSession& x;
   ProgramUnderTest& program;
   int sx = 0, sy = 0, ex = 0, ey = 0;
-  Box framed;
   Picture first;
 };
 
@@ -225,11 +223,12 @@ AssertionResult rightClickMenu(Row& r) {
 AssertionResult wheelZooms(Row& r) {
   const int ux = r.sx - 3, uy = r.sy + 3;
   r.x.moveTo(r.sx, r.sy);
+  const Box before = r.program.shape();
   r.x.click(4);
   Box zoomed;
   if (!r.program.waitForView([&](const Picture& p) {
         zoomed = boundsOf(p, isShapePixel);
-        return zoomed.width > r.framed.width + 2 && isShapePixel(p.at(ux, uy));
+        return zoomed.width > before.width + 2 && isShapePixel(p.at(ux, uy));
       }))
     return AssertionFailure() << "wheel up did not zoom in about the pointer";
   r.x.click(5);
@@ -275,10 +274,9 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
 
   ProgramUnderTest program(x, folder, folder / document);
   ASSERT_TRUE(program.waitForView()) << "no view: the program " << program.status();
-  Row row{c, x, program, 0, 0, 0, 0, {}, {}};
+  Row row{c, x, program, 0, 0, 0, 0, {}};
   ASSERT_TRUE(program.shapePoint(row.sx, row.sy)) << "no point well inside the shape";
   ASSERT_TRUE(program.emptyPoint(row.ex, row.ey)) << "no empty point of the grid";
-  row.framed = program.shape();
   row.first = program.grabView();
 
   for (const Action& action : kActions) {
