@@ -49,14 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const fs::path& root = scratch();
-    fs::create_directories(root / "home");
+    fuzz_scratch::quietProcess(root);
     fs::create_directories(root / "work");
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
-    Hooks::setWaitCursor([](bool) {});
-    Hooks::setStatusText([](const CString&) {});
     // One run first: the font and view caches it fills live until the end,
     // so that the runs of the inputs free all they allocate and libFuzzer
     // need not search the heap for leaks after each of them.

@@ -41,23 +41,14 @@ using fuzz_scratch::attempt;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const fs::path& root = scratch();
-    fs::create_directories(root / "home");
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
-    Hooks::setWaitCursor([](bool) {});
-    Hooks::setStatusText([](const CString&) {});
+    fuzz_scratch::quietProcess(root);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fs::path file = scratch() / "properties.xml";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz_scratch::writeInput(file, data, size);
     SectionPropertySets().clear();
     {
         CXSectionAnalysisDoc doc;

@@ -50,20 +50,14 @@ void browse(int family, int index)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fs::create_directories(scratch());
-    Hooks::setMessageBox([](const CString&, const CString&, UINT type) { return Hooks::defaultAnswer(type); });
-    Hooks::setWaitCursor([](bool) {});
-    Hooks::setStatusText([](const CString&) {});
+    fuzz_scratch::quietProcess(scratch());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fs::path file = scratch() / "shapes.sqlite";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz_scratch::writeInput(file, data, size);
     const CString path = CString::FromUtf8(file.string());
     const int index = static_cast<int>(size % 3);
     gAISCShapesDatabase = gBritishSteelDatabase = gEuropeanSteelDatabase = CString();

@@ -4,6 +4,7 @@
 // commands wrote replays to the same section.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -99,11 +100,31 @@ class SectionTree : public document_test::DocumentTest {
     DocumentTest::TearDown();
   }
 
-  // Runs macro on the document; %DIR% stands for the test's folder.
-  void run(std::string macro) {
+  // macro with every %DIR% replaced by folder.
+  static std::string withFolder(std::string macro, const std::string& folder) {
     for (std::size_t at = macro.find("%DIR%"); at != std::string::npos; at = macro.find("%DIR%", at))
-      macro.replace(at, 5, root_.string());
+      macro.replace(at, 5, folder);
+    return macro;
+  }
+
+  // Runs setup and then lines on a new document, as a replay of the
+  // journal does (%DIR% in setup stands for a fresh folder of the test's);
+  // atEnd sees the document the replay built.
+  void replay(const std::string& setup, const std::vector<std::string>& lines,
+              const std::function<void(CXSectionAnalysisDoc&)>& atEnd) {
+    const std::string folder = (root_ / "replay").string();
+    std::filesystem::create_directories(folder);
+    std::string macro = withFolder(setup, folder);
+    for (const std::string& line : lines) macro += line + "\n";
     std::istringstream in(macro);
+    std::ostringstream out;
+    const JournalRunResult result = RunMacroHeadless(in, out, nullptr, atEnd);
+    ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
+  }
+
+  // Runs macro on the document; %DIR% stands for the test's folder.
+  void run(const std::string& macro) {
+    std::istringstream in(withFolder(macro, root_.string()));
     std::ostringstream out;
     const JournalRunResult result = JournalInterpreter(DocumentAutomationObject(*doc), out).Run(in);
     ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
@@ -667,21 +688,12 @@ TEST_F(SectionTree, TheJournalReplaysToTheSameSection) {
   const std::vector<std::string> built = journal_test::describe(model());
   const CString current = model().currentName;
 
-  std::string macro = setup;
-  const std::string folder = (root_ / "replay").string();
-  std::filesystem::create_directories(folder);
-  for (std::size_t at = macro.find("%DIR%"); at != std::string::npos; at = macro.find("%DIR%", at))
-    macro.replace(at, 5, folder);
-  for (const std::string& line : newLines()) macro += line + "\n";
-  std::istringstream in(macro);
-  std::ostringstream out;
   std::vector<std::string> replayed;
   CString replayedCurrent;
-  const JournalRunResult result = RunMacroHeadless(in, out, nullptr, [&](CXSectionAnalysisDoc& d) {
+  ASSERT_NO_FATAL_FAILURE(replay(setup, newLines(), [&](CXSectionAnalysisDoc& d) {
     replayed = journal_test::describe(*d.model());
     replayedCurrent = d.model()->currentName;
-  });
-  ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
+  }));
   EXPECT_EQ(replayed, built);
   EXPECT_EQ(replayedCurrent, current);
 }
@@ -724,28 +736,19 @@ TEST_F(SectionTree, UndoAndRedoReplayToTheSectionTheWindowShowed) {
   int undoable = 0;
   for (; doc->CanUndo() && undoable < 200; ++undoable) doc->Undo();
 
-  std::string macro = setup;
-  const std::string folder = (root_ / "replay").string();
-  std::filesystem::create_directories(folder);
-  for (std::size_t at = macro.find("%DIR%"); at != std::string::npos; at = macro.find("%DIR%", at))
-    macro.replace(at, 5, folder);
   const std::vector<std::string> written = newLines();
   for (const char* line : {"xscn.ChangeShapeParent", "xscn.CopyPasteShape", "xscn.DeleteSubSection",
                            "xscn.ChangeSubSectionParent", "xscn.Undo", "xscn.Redo", "xscn.DeleteLoad"})
     EXPECT_NE(std::find_if(written.begin(), written.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }),
               written.end()) << line;
-  for (const std::string& line : written) macro += line + "\n";
-  std::istringstream in(macro);
-  std::ostringstream out;
   std::vector<std::string> replayed;
   bool loadKept = false;
   int replayedUndoable = 0;
-  const JournalRunResult result = RunMacroHeadless(in, out, nullptr, [&](CXSectionAnalysisDoc& d) {
+  ASSERT_NO_FATAL_FAILURE(replay(setup, written, [&](CXSectionAnalysisDoc& d) {
     replayed = journal_test::describe(*d.model());
     loadKept = d.model()->findSubSectionMutable(L"root")->findLoadCondition(L"LC1") != nullptr;
     for (; d.CanUndo() && replayedUndoable < 200; ++replayedUndoable) d.Undo();
-  });
-  ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
+  }));
   EXPECT_EQ(replayed, built);
   EXPECT_TRUE(loadKept);
   EXPECT_EQ(replayedUndoable, undoable);
@@ -852,19 +855,10 @@ TEST_F(SectionTree, OddNamesReplayToTheSameSection) {
   ASSERT_NE(sub(L"R\"2"), nullptr);
   const std::vector<std::string> built = journal_test::describe(model());
 
-  std::string macro = setup;
-  const std::string folder = (root_ / "replay").string();
-  std::filesystem::create_directories(folder);
-  for (std::size_t at = macro.find("%DIR%"); at != std::string::npos; at = macro.find("%DIR%", at))
-    macro.replace(at, 5, folder);
-  for (const std::string& line : newLines()) macro += line + "\n";
-  std::istringstream in(macro);
-  std::ostringstream out;
   std::vector<std::string> replayed;
-  const JournalRunResult result = RunMacroHeadless(in, out, nullptr, [&](CXSectionAnalysisDoc& d) {
+  ASSERT_NO_FATAL_FAILURE(replay(setup, newLines(), [&](CXSectionAnalysisDoc& d) {
     replayed = journal_test::describe(*d.model());
-  });
-  ASSERT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
+  }));
   EXPECT_EQ(replayed, built);
 }
 
