@@ -5,12 +5,15 @@
 // One table of documents, one loop of actions. A document is made by the
 // program's own macro run from builder lines; each row opens it in a fresh
 // program and then: rests the pointer on the shape (its tooltip shows),
-// rests it on the empty grid, clicks the shape (it is highlighted and stays
-// where it was), double-clicks it (its edit window opens and is closed),
-// right-clicks it (the menu opens with Edit enabled: choosing Edit opens
-// the edit window again; the view does not zoom), and turns the wheel up
-// (the shape grows) and down (it shrinks back). After every action the
-// program must still run.
+// rests it on the empty grid (the tooltip goes), clicks the shape (it is
+// highlighted and the view stays as it was), clears the pick with Escape,
+// double-clicks the shape (its edit window opens; a message closes on
+// Escape, a shape dialog keeps Escape and closes by its close button; a
+// union opens nothing), right-clicks it (the menu opens with Edit enabled:
+// choosing Edit opens the edit window again; the view does not zoom), and
+// turns the wheel up (the shape grows about the pointer) and down (it
+// shrinks). After every action the program must still run; a failed action
+// leaves its screenshot and has its windows closed before the next.
 //
 // To add a case: a row of kCases (its builder lines and the title of the
 // window that Edit opens). To add an action: a row of kActions, built from
