@@ -221,10 +221,11 @@ AssertionResult rightClickMenu(Row& r) {
 }
 
 // Wheel up zooms in about the pointer (the shape stays under it), down
-// zooms out again. Under the pointer is the pixel below and left of it: a
-// tooltip that comes while the pointer rests lies above and right.
+// zooms out again. Under the pointer is the pixel 6 below and left of it:
+// a tooltip that comes while the pointer rests lies above and right, its
+// margin 3 pixels past the pointer.
 AssertionResult wheelZooms(Row& r) {
-  const int ux = r.sx - 3, uy = r.sy + 3;
+  const int ux = r.sx - 6, uy = r.sy + 6;
   r.x.moveTo(r.sx, r.sy);
   const Box before = r.program.shape();
   r.x.click(4);
