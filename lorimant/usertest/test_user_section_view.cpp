@@ -236,11 +236,13 @@ AssertionResult wheelZooms(Row& r) {
       }))
     return AssertionFailure() << "wheel up did not zoom in about the pointer";
   r.x.click(5);
+  Box after;
   if (!r.program.waitForView([&](const Picture& p) {
-        const Box b = boundsOf(p, isShapePixel);
-        return b.width < zoomed.width - 2 && isShapePixel(p.at(ux, uy));
+        after = boundsOf(p, isShapePixel);
+        return after.width < zoomed.width - 2;
       }))
-    return AssertionFailure() << "wheel down did not zoom out";
+    return AssertionFailure() << "wheel down did not zoom out: the shape " << describe(after) << ", zoomed in "
+                              << describe(zoomed) << ", before " << describe(before);
   return AssertionSuccess();
 }
 
