@@ -132,6 +132,12 @@ void XSession::key(const char* keysym) {
   flush();
 }
 
+void XSession::focus(Window window) {
+  XRaiseWindow(m_display, window);
+  XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+  flush();
+}
+
 void XSession::closeWindow(Window window) {
   XEvent e{};
   e.xclient.type = ClientMessage;

@@ -76,6 +76,10 @@ class XSession {
   // A press and release of the key with this X key symbol name ("Escape",
   // "Down", "Return").
   void key(const char* keysym);
+  // Raises the window and gives it the keyboard focus, as a window manager
+  // does for a window the user clicks or a dialog that opens (the test's
+  // display has no window manager).
+  void focus(Window window);
   // Asks the window to close as a window manager's close button does.
   void closeWindow(Window window);
   // Reads the screen area back.

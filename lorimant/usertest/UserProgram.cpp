@@ -1,0 +1,340 @@
+// The built program as its own process, watched through an XSession.
+#include "lorimant/usertest/UserProgram.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace user_test {
+
+namespace {
+
+// The title of the main window when no document is open starts so.
+constexpr const char* kProgramTitle = "Lorimant";
+// The program's output, in its folder.
+constexpr const char* kLogName = "program.log";
+// The line a sanitizer ends its report of a fault with: the sanitized
+// program exits with status 1 where the release build dies of the signal.
+constexpr const char* kSanitizerSummary = "SUMMARY: AddressSanitizer: ";
+
+// The sanitizer's summary line in the log; empty when there is none.
+std::string sanitizerSummary(const fs::path& log) {
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(kSanitizerSummary);
+    if (at != std::string::npos) return line.substr(at + std::strlen(kSanitizerSummary));
+  }
+  return {};
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A menu or a tooltip of some size (a tooltip of one line is lower).
+bool isMenu(const TopWindow& w) { return w.overrideRedirect && w.box.width > 50 && w.box.height > 50; }
+
+// The section view in a picture of the main window: the bounds of its
+// background, each edge moved in while less than a third of its line is
+// background (a stray pixel of that grey elsewhere in the window, in an
+// icon or a panel, is no part of the view).
+Box viewArea(const Picture& p) {
+  const auto isBackground = [](Rgb c) { return c == kBackground; };
+  Box b = boundsOf(p, isBackground);
+  const auto sparse = [&](const Box& line, int length) { return countOf(p, line, isBackground) * 3 < length; };
+  bool moved = true;
+  while (moved && !b.empty()) {
+    moved = false;
+    if (sparse(Box{b.x, b.y, 1, b.height}, b.height)) ++b.x, --b.width, moved = true;
+    if (sparse(Box{b.x + b.width - 1, b.y, 1, b.height}, b.height)) --b.width, moved = true;
+    if (sparse(Box{b.x, b.y, b.width, 1}, b.width)) ++b.y, --b.height, moved = true;
+    if (sparse(Box{b.x, b.y + b.height - 1, b.width, 1}, b.width)) --b.height, moved = true;
+  }
+  return b;
+}
+
+}  // namespace
+
+bool isHighlightPixel(Rgb p) { return near(p, kHighlight, 12); }
+bool isShapePixel(Rgb p) { return near(p, kSolid, 12) || isHighlightPixel(p); }
+
+Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match) {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int y = 0; y < picture.area.height; ++y)
+    for (int x = 0; x < picture.area.width; ++x)
+      if (match(picture.pixels[static_cast<std::size_t>(y) * picture.area.width + x])) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return Box{picture.area.x + x0, picture.area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb)>& match) {
+  int n = 0;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) n += match(picture.at(x, y));
+  return n;
+}
+
+std::string describe(const Box& box) {
+  std::ostringstream s;
+  s << box.x << "," << box.y << " " << box.width << "x" << box.height;
+  return s.str();
+}
+
+bool runMacro(const fs::path& folder, const std::string& lines) {
+  std::ofstream(folder / "make.bas") << lines << "\n";
+  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
+                              "' --run make.bas > make.out 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+ProgramUnderTest::ProgramUnderTest(XSession& x, const fs::path& folder, const fs::path& document)
+    : m_x(x), m_folder(folder) {
+  m_title = document.empty() ? kProgramTitle : document.filename().string();
+  m_pid = fork();
+  if (m_pid != 0) return;
+  // The program ends with the test, however the test ends.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // What it says goes to its log in the folder.
+  const int log = open((folder / kLogName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (log >= 0) {
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    close(log);
+  }
+  const std::string home = folder.string();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("GTK_THEME", "Adwaita", 1);
+  if (document.empty())
+    execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, static_cast<char*>(nullptr));
+  else
+    execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, document.string().c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+ProgramUnderTest::~ProgramUnderTest() {
+  if (m_pid > 0 && alive()) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+}
+
+bool ProgramUnderTest::alive() {
+  if (m_ended) return false;
+  if (m_pid <= 0) {
+    m_ended = true;
+    return false;
+  }
+  int status = 0;
+  if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+    m_ended = true;
+    m_status = status;
+    return false;
+  }
+  return true;
+}
+
+std::string ProgramUnderTest::status() const {
+  if (m_pid <= 0) return "could not start";
+  if (!m_ended) return "running";
+  std::ostringstream s;
+  if (WIFSIGNALED(m_status)) {
+    const int sig = WTERMSIG(m_status);
+    const char* name = sigabbrev_np(sig);
+    s << "killed by signal " << sig << " (SIG" << (name != nullptr ? name : "?") << ", status " << 128 + sig << ")";
+  } else {
+    s << "exited with status " << WEXITSTATUS(m_status);
+  }
+  const std::string fault = sanitizerSummary(m_folder / kLogName);
+  if (!fault.empty()) s << " after the sanitizer found " << fault;
+  s << " (its output: " << (m_folder / kLogName).string() << ")";
+  return s.str();
+}
+
+bool ProgramUnderTest::waitForMainWindow(const std::string& titlePrefix) {
+  const std::string& title = titlePrefix.empty() ? m_title : titlePrefix;
+  const bool shown = XSession::waitFor(
+      [&] {
+        if (!alive()) return true;
+        for (const TopWindow& w : m_x.topWindows())
+          if (!w.overrideRedirect && startsWith(w.title, title)) m_main = w;
+        return m_main.id != 0;
+      },
+      kStartSeconds);
+  return shown && alive();
+}
+
+bool ProgramUnderTest::waitForView() {
+  if (!waitForMainWindow()) return false;
+  const bool shown = XSession::waitFor(
+      [&] {
+        if (!alive()) return true;
+        // The view is there once its background fills a good part of the
+        // window and nothing (the splash) lies over it.
+        for (const TopWindow& w : m_x.topWindows()) {
+          if (w.id == m_main.id) m_main.box = w.box;
+          else if (w.overrideRedirect) return false;
+        }
+        m_view = viewArea(m_x.grab(m_main.box));
+        return m_view.width > 200 && m_view.height > 200 && !shape().empty();
+      },
+      kStartSeconds);
+  return shown && alive();
+}
+
+Picture ProgramUnderTest::grabView() { return m_x.grab(m_view); }
+
+Box ProgramUnderTest::shape() { return boundsOf(grabView(), isShapePixel); }
+
+bool ProgramUnderTest::shapePoint(int& x, int& y) {
+  const Picture p = grabView();
+  const Box b = boundsOf(p, isShapePixel);
+  long best = -1;
+  for (int py = b.y; py < b.y + b.height; ++py)
+    for (int px = b.x; px < b.x + b.width; ++px) {
+      if (!isShapePixel(p.at(px, py))) continue;
+      // Well inside, away from construction points and the axis cross.
+      if (countOf(p, Box{px - 9, py - 9, 19, 19}, [](Rgb q) { return !isShapePixel(q); }) > 0) continue;
+      const long dx = px - (b.x + b.width / 2), dy = py - (b.y + b.height / 2);
+      if (best < 0 || dx * dx + dy * dy < best) best = dx * dx + dy * dy, x = px, y = py;
+    }
+  return best >= 0;
+}
+
+bool ProgramUnderTest::emptyPoint(int& x, int& y) {
+  const Picture p = grabView();
+  for (int py = m_view.y + 60; py < m_view.y + m_view.height - 60; py += 10)
+    for (int px = m_view.x + 60; px < m_view.x + m_view.width - 60; px += 10)
+      if (countOf(p, Box{px - 20, py - 20, 41, 41}, isShapePixel) == 0) {
+        x = px, y = py;
+        return true;
+      }
+  return false;
+}
+
+bool ProgramUnderTest::waitForView(const std::function<bool(const Picture&)>& pred, double seconds) {
+  return XSession::waitFor([&] { return !alive() || pred(grabView()); }, seconds) && alive();
+}
+
+Window ProgramUnderTest::findWindow(const std::string& title) {
+  Window found = 0;
+  for (const TopWindow& w : m_x.topWindows())
+    if (w.id != m_main.id && !w.overrideRedirect && startsWith(w.title, title)) found = w.id;
+  return found;
+}
+
+Window ProgramUnderTest::waitForWindow(const std::string& title, double seconds) {
+  Window found = 0;
+  XSession::waitFor([&] { return !alive() || (found = findWindow(title)) != 0; }, seconds);
+  return found;
+}
+
+bool ProgramUnderTest::closeWindows(const std::string& title) {
+  return XSession::waitFor(
+             [&] {
+               if (!alive()) return true;
+               bool any = false;
+               for (const TopWindow& w : m_x.topWindows())
+                 if (w.id != m_main.id && !w.overrideRedirect && startsWith(w.title, title)) {
+                   m_x.closeWindow(w.id);
+                   any = true;
+                 }
+               return !any;
+             },
+             kStateSeconds) &&
+         alive();
+}
+
+bool ProgramUnderTest::waitForMenu(Box& menu) {
+  return XSession::waitFor(
+             [&] {
+               if (!alive()) return true;
+               for (const TopWindow& w : m_x.topWindows())
+                 if (isMenu(w)) {
+                   menu = w.box;
+                   return true;
+                 }
+               return false;
+             },
+             kStateSeconds) &&
+         alive();
+}
+
+bool ProgramUnderTest::waitNoMenu() {
+  return XSession::waitFor(
+             [&] {
+               if (!alive()) return true;
+               const auto windows = m_x.topWindows();
+               return std::none_of(windows.begin(), windows.end(), isMenu);
+             },
+             kStateSeconds) &&
+         alive();
+}
+
+bool ProgramUnderTest::waitGone(Window window) {
+  return XSession::waitFor(
+             [&] {
+               if (!alive()) return true;
+               for (const TopWindow& w : m_x.topWindows())
+                 if (w.id == window) return false;
+               return true;
+             },
+             kStateSeconds) &&
+         alive();
+}
+
+bool ProgramUnderTest::closeAllButMain() {
+  const auto others = [&] {
+    int n = 0;
+    for (const TopWindow& w : m_x.topWindows()) n += w.id != m_main.id && (isMenu(w) || !w.overrideRedirect);
+    return n;
+  };
+  if (!alive() || others() == 0) return alive();
+  // A menu or a modal dialog takes Escape; what stays is closed as the
+  // window manager's close button does.
+  m_x.key("Escape");
+  if (XSession::waitFor([&] { return !alive() || others() == 0; }, 2.0)) return alive();
+  return XSession::waitFor(
+             [&] {
+               if (!alive()) return true;
+               bool any = false;
+               for (const TopWindow& w : m_x.topWindows())
+                 if (w.id != m_main.id && !w.overrideRedirect) {
+                   m_x.closeWindow(w.id);
+                   any = true;
+                 } else if (w.id != m_main.id && isMenu(w)) {
+                   m_x.key("Escape");
+                   any = true;
+                 }
+               return !any;
+             },
+             kStateSeconds) &&
+         alive();
+}
+
+std::string ProgramUnderTest::windowsOnScreen() {
+  std::ostringstream s;
+  for (const TopWindow& w : m_x.topWindows())
+    s << "\n  \"" << w.title << "\" " << describe(w.box) << (w.overrideRedirect ? " (menu or tooltip)" : "")
+      << (w.id == m_main.id ? " (main)" : "");
+  return s.str();
+}
+
+void ProgramUnderTest::savePng(const std::string& name) {
+  const Picture p = m_x.grab(Box{0, 0, 1 << 14, 1 << 14});
+  p.savePng((m_folder / (name + ".png")).string());
+}
+
+}  // namespace user_test

@@ -1,0 +1,129 @@
+// The built program as a user test runs it: its own process on the test's
+// X display, started on a document in a folder of its own, watched through
+// an XSession (its windows by title, its view read back from the screen).
+// Every wait waits for a state with a generous bound and gives up at once
+// when the process has ended; status() then says how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "lorimant/usertest/XSession.h"
+
+namespace user_test {
+
+// ---- what the section view shows ----
+
+// The view's background, the fill of a solid shape and the highlight of a
+// picked one.
+constexpr Rgb kBackground{214, 214, 214};
+constexpr Rgb kSolid{140, 153, 178};
+constexpr Rgb kHighlight{255, 128, 0};
+
+// Bounds of the waits: generous, the sanitized program is slow, and the
+// machine may be busy with other work.
+constexpr double kStartSeconds = 120.0;
+constexpr double kStateSeconds = 30.0;
+
+// True when every channel of a and b differs by at most tolerance.
+inline bool near(Rgb a, Rgb b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+// A shape's pixel: the solid fill or the highlight.
+bool isHighlightPixel(Rgb p);
+bool isShapePixel(Rgb p);
+
+// Bounding box of the pixels of picture that match (empty when none does).
+Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match);
+// How many pixels of picture inside box match.
+int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb)>& match);
+// "x,y wxh" for messages.
+std::string describe(const Box& box);
+
+// Runs lines as a macro of the program (`--run`) in folder, with folder as
+// its home; true when it succeeded. Its output goes to folder/make.out.
+bool runMacro(const std::filesystem::path& folder, const std::string& lines);
+
+// ---- the program ----
+
+class ProgramUnderTest {
+ public:
+  // Starts the program in folder (its home and configuration folder, and
+  // where its output goes: program.log), on document when one is given.
+  ProgramUnderTest(XSession& x, const std::filesystem::path& folder, const std::filesystem::path& document = {});
+  // Ends the program if it still runs.
+  ~ProgramUnderTest();
+  ProgramUnderTest(const ProgramUnderTest&) = delete;
+  ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+  // True while the process runs; once it ended, status() tells how.
+  bool alive();
+  // "running", "exited with status N" or "killed by signal N (SIGSEGV,
+  // status 139)", with the fault a sanitizer reported and where the
+  // program's output is.
+  std::string status() const;
+
+  // Waits for the main window, titled by the document's file name (or
+  // starting with titlePrefix when given); false when it does not come.
+  bool waitForMainWindow(const std::string& titlePrefix = {});
+  // Waits for the main window and for the section view in it showing a
+  // shape, with no splash over it; false when either does not come.
+  bool waitForView();
+  const TopWindow& mainWindow() const { return m_main; }
+
+  // The view's area on the screen (found by waitForView) and its pixels.
+  const Box& view() const { return m_view; }
+  Picture grabView();
+  // Bounds of the shape pixels in the view.
+  Box shape();
+  // A pixel well inside a shape: its 19-pixel square is all shape, and it
+  // is the nearest such pixel to the middle of the shape's bounds.
+  bool shapePoint(int& x, int& y);
+  // A point of the empty grid: no shape pixel in a square of 41 pixels.
+  bool emptyPoint(int& x, int& y);
+  // Waits until pred holds for the view's picture.
+  bool waitForView(const std::function<bool(const Picture&)>& pred, double seconds = kStateSeconds);
+
+  // A mapped top-level window other than the main window whose title starts
+  // with title; 0 when there is none.
+  Window findWindow(const std::string& title);
+  // Waits for such a window; 0 when none comes.
+  Window waitForWindow(const std::string& title, double seconds = kStateSeconds);
+  // Closes every such window as a window manager's close button does and
+  // waits until none is left.
+  bool closeWindows(const std::string& title);
+  // Waits for a menu (an override-redirect window of some size).
+  bool waitForMenu(Box& menu);
+  // Waits until no menu is shown.
+  bool waitNoMenu();
+  // Waits until window is no longer mapped.
+  bool waitGone(Window window);
+  // Closes every window of the program but the main one and every menu
+  // (Escape first, then the window manager's close): a failed step leaves
+  // nothing for the next one to meet. True when all went.
+  bool closeAllButMain();
+
+  // The mapped top-level windows, one a line (title, place, size; menus and
+  // tooltips marked), for the message of a failed step.
+  std::string windowsOnScreen();
+
+  // The whole screen as name.png in the folder.
+  void savePng(const std::string& name);
+  const std::filesystem::path& folder() const { return m_folder; }
+
+ private:
+  XSession& m_x;
+  std::filesystem::path m_folder;
+  pid_t m_pid = -1;
+  bool m_ended = false;
+  int m_status = 0;
+  std::string m_title;
+  TopWindow m_main;
+  Box m_view;
+};
+
+}  // namespace user_test
