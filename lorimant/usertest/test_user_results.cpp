@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "lorimant/usertest/UserProgram.h"
 #include "lorimant/usertest/XSession.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,10 @@ using user_test::Picture;
 using user_test::Rgb;
 using user_test::TopWindow;
 using user_test::XSession;
+using user_test::boundsOf;
+using user_test::countOf;
+using user_test::near;
+using user_test::runMacro;
 
 namespace {
 
@@ -62,30 +67,6 @@ constexpr Rgb kArrowBlue{0, 0, 255};
 // Bounds of the waits: generous, the sanitized program is slow.
 constexpr double kStartSeconds = 90.0;
 constexpr double kStateSeconds = 60.0;
-
-bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-template <class Match>
-Box boundsWhere(const Picture& picture, Match match) {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  for (int y = 0; y < picture.area.height; ++y)
-    for (int x = 0; x < picture.area.width; ++x)
-      if (match(picture.pixels[static_cast<std::size_t>(y) * picture.area.width + x])) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return {};
-  return Box{picture.area.x + x0, picture.area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-template <class Match>
-int countWhere(const Picture& picture, const Box& box, Match match) {
-  int n = 0;
-  for (int y = box.y; y < box.y + box.height; ++y)
-    for (int x = box.x; x < box.x + box.width; ++x) n += match(picture.at(x, y)) ? 1 : 0;
-  return n;
-}
 
 // The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
 // lowest value through blue (0, 0, 1) and cyan to green at zero, and
@@ -260,14 +241,6 @@ class RunningProgram {
   TopWindow m_main;
 };
 
-bool runMacro(const fs::path& folder, const std::string& lines) {
-  std::ofstream(folder / "make.bas") << lines << "\n";
-  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
-                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
-                              "' --run make.bas > make.out 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // The 10 x 5 rectangle of one aluminium (SI, kPa) with its corner at the
 // origin, saved as rect.qhscn beside its material database.
 const char* const kDocument =
@@ -344,7 +317,7 @@ class UserResults : public ::testing::Test {
   // The main window's picture, the view in it (the bounds of its grey
   // background) and the result pane right of the view.
   Picture main() { return program->grabMain(); }
-  Box viewIn(const Picture& p) { return boundsWhere(p, [](Rgb c) { return c == kBackground; }); }
+  Box viewIn(const Picture& p) { return boundsOf(p, [](Rgb c) { return c == kBackground; }); }
   Box paneRows(const Picture& p) {
     const Box v = viewIn(p);
     const int left = v.x + v.width + 4, right = p.area.x + p.area.width - 4;
@@ -360,7 +333,7 @@ class UserResults : public ::testing::Test {
     int lines = 0;
     bool inLine = false;
     for (int y = tree.y; y < tree.y + tree.height; ++y) {
-      const bool text = countWhere(p, Box{tree.x, y, tree.width, 1}, dark) > 0;
+      const bool text = countOf(p, Box{tree.x, y, tree.width, 1}, dark) > 0;
       lines += text && !inLine;
       inLine = text;
     }
@@ -369,13 +342,13 @@ class UserResults : public ::testing::Test {
   // Text pixels in the ribbon's load-condition list.
   int comboText() {
     const Picture p = main();
-    return countWhere(p, Box{p.area.x + kLoadConditionCombo.x, p.area.y + kLoadConditionCombo.y - 8, 60, 16}, dark);
+    return countOf(p, Box{p.area.x + kLoadConditionCombo.x, p.area.y + kLoadConditionCombo.y - 8, 60, 16}, dark);
   }
   // Text pixels in the pane's rows: none while it is empty.
   int paneText() {
     const Picture p = main();
     const Box rows = paneRows(p);
-    return rows.width < 100 ? 0 : countWhere(p, rows, dark);
+    return rows.width < 100 ? 0 : countOf(p, rows, dark);
   }
 
   // Shows the ribbon's Computations page: waits until the ribbon's panels
@@ -447,7 +420,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
   ASSERT_TRUE(program->waitFor(
       [&] {
         const Picture p = main();
-        plate = boundsWhere(p, aluminium);
+        plate = boundsOf(p, aluminium);
         return plate.width > 300 && plate.height > 100;
       },
       kStartSeconds))
@@ -480,7 +453,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // The view narrows beside the pane and frames the rectangle anew:
          // its place, once it stays.
          const Box was = plate;
-         plate = boundsWhere(main(), aluminium);
+         plate = boundsOf(main(), aluminium);
          return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x &&
                 plate.y == was.y && plate.width == was.width && plate.height == was.height;
        }, "the section properties in the result pane"},
@@ -494,7 +467,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          if (!program->waitFor([&] {
                for (const TopWindow& w : x.topWindows())
                  if (w.overrideRedirect && w.box.width > 100 && w.box.height > 200)
-                   return countWhere(x.grab(w.box), w.box, [](Rgb q) { return q != Rgb{}; }) >
+                   return countOf(x.grab(w.box), w.box, [](Rgb q) { return q != Rgb{}; }) >
                           w.box.width * w.box.height / 2;
                return false;
              }))
@@ -511,9 +484,9 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // Framed anew beside the pane: the rectangle's place now.
          const Picture p = main();
          const Box was = plate;
-         plate = boundsWhere(p, aluminium);
+         plate = boundsOf(p, aluminium);
          treeRows = treeText();
-         return plate.x == was.x && plate.width == was.width && countWhere(p, inner(), outline) > 400 &&
+         return plate.x == was.x && plate.width == was.width && countOf(p, inner(), outline) > 400 &&
                 paneText() < 20 && comboText() == 0;
        },
        "element outlines over the rectangle, and the pane emptied (the properties are out of date)"},
@@ -523,14 +496,14 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          restAway();
          return true;
        },
-       [&] { return countWhere(main(), inner(), outline) < 40; }, "no element outlines after Display Mesh"},
+       [&] { return countOf(main(), inner(), outline) < 40; }, "no element outlines after Display Mesh"},
       {"mesh_shown",
        [&] {
          click(kDisplayMesh);
          restAway();
          return true;
        },
-       [&] { return countWhere(main(), inner(), outline) > 400; }, "the element outlines again"},
+       [&] { return countOf(main(), inner(), outline) > 400; }, "the element outlines again"},
       {"contoured",
        [&] {
          click(kUnrestrainedBending);
@@ -546,8 +519,8 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
        },
        [&] {
          const Picture p = main();
-         const int highAbove = countWhere(p, upper(), highEnd), lowBelow = countWhere(p, lower(), lowEnd);
-         const int lowAbove = countWhere(p, upper(), lowEnd), highBelow = countWhere(p, lower(), highEnd);
+         const int highAbove = countOf(p, upper(), highEnd), lowBelow = countOf(p, lower(), lowEnd);
+         const int lowAbove = countOf(p, upper(), lowEnd), highBelow = countOf(p, lower(), highEnd);
          const Rgb top = p.at(plate.x + plate.width / 3, plate.y + 8);
          detail = "highest colours above/below " + std::to_string(highAbove) + "/" + std::to_string(highBelow) +
                   ", lowest " + std::to_string(lowAbove) + "/" + std::to_string(lowBelow) + " in the rectangle at " +
@@ -581,11 +554,11 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // A picture of its own (the plastic result's labels), its arrows,
          // and its load condition's row in the tree.
          // (Each arrow is 12 % of the view's width long, two pixels wide.)
-         const int blue = countWhere(p, inner(), arrowBlue), tree = treeText();
+         const int blue = countOf(p, inner(), arrowBlue), tree = treeText();
          const bool changed = x.grab(plate).pixels != contoured.pixels;
          detail = "arrow pixels " + std::to_string(blue) + ", tree lines " + std::to_string(tree) + " (were " +
                   std::to_string(treeRows) + "), picture changed " + std::to_string(changed);
-         return changed && blue > 40 && countWhere(p, upper(), highEnd) > 100 && tree == treeRows + 1;
+         return changed && blue > 40 && countOf(p, upper(), highEnd) > 100 && tree == treeRows + 1;
        },
        "the moment arrows over the plastic result, PL1 in the tree"},
       {"properties_again",
@@ -602,7 +575,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // A new document asks for its unit system first.
          return answer("Units");
        },
-       [&] { return paneText() < 20 && countWhere(main(), inner(), aluminium) == 0; },
+       [&] { return paneText() < 20 && countOf(main(), inner(), aluminium) == 0; },
        "an empty result pane for the new, empty document"},
       {"switched_back",
        [&] {

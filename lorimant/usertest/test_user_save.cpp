@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "lorimant/usertest/UserProgram.h"
 #include "lorimant/usertest/XSession.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,9 @@ using user_test::Picture;
 using user_test::Rgb;
 using user_test::TopWindow;
 using user_test::XSession;
+using user_test::boundsOf;
+using user_test::near;
+using user_test::runMacro;
 
 namespace {
 
@@ -76,32 +80,12 @@ const Row kRows[] = {
 
 // ---- what the screen shows ----
 
-constexpr Rgb kBackground{214, 214, 214};
-constexpr Rgb kSolid{140, 153, 178};
-constexpr Rgb kHighlight{255, 128, 0};
+using user_test::isShapePixel;
+using user_test::kBackground;
+using user_test::kStartSeconds;
+using user_test::kStateSeconds;
 // The title of the main window ends with the program's name.
 constexpr const char* kTitleTail = " - Lorimant";
-
-// Bounds of the waits: generous, the sanitized program is slow.
-constexpr double kStartSeconds = 90.0;
-constexpr double kStateSeconds = 30.0;
-
-bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-bool isShapePixel(Rgb p) { return near(p, kSolid, 12) || near(p, kHighlight, 12); }
-
-template <class Match>
-Box boundsOf(const Picture& picture, Match match) {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  for (int y = 0; y < picture.area.height; ++y)
-    for (int x = 0; x < picture.area.width; ++x)
-      if (match(picture.pixels[static_cast<std::size_t>(y) * picture.area.width + x])) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return {};
-  return Box{picture.area.x + x0, picture.area.y + y0, x1 - x0 + 1, y1 - y0 + 1};
-}
 
 // The number of separate bands of shape pixels from top to bottom: two
 // rectangles one above the other give 2 (a gap of background rows between).
@@ -301,15 +285,6 @@ class ProgramUnderTest {
   TopWindow m_main;
   Box m_view;
 };
-
-// Runs a macro with the program in folder; true when it succeeded.
-bool runMacro(const fs::path& folder, const std::string& lines) {
-  std::ofstream(folder / "make.bas") << lines << "\n";
-  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
-                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
-                              "' --run make.bas > make.out 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 // The section tree: left of the view, below the view's top.
 Box treeArea(const Box& main, const Box& view) {
