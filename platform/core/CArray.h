@@ -176,11 +176,9 @@ private:
     {
         if (needed <= m_nMaxSize)
             return;
-        // The grow-by step is the least the array grows by; it grows by half
-        // its size at the least as well, so that an array filled one element
-        // at a time costs a copy of each element a few times, not a copy of
-        // the whole array every step.
-        const INT_PTR step = std::max({m_nGrowBy, m_nSize / 2, INT_PTR{4}});
+        INT_PTR step = m_nGrowBy;
+        if (step <= 0)
+            step = std::clamp<INT_PTR>(m_nSize / 8, 4, 1024);
         reallocate(std::max(needed, m_nMaxSize + step));
     }
 

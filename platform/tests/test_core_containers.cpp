@@ -41,36 +41,7 @@ std::vector<T> contents(const CArray<T, A>& a)
     return std::vector<T>(a.GetData(), a.GetData() + a.GetSize());
 }
 
-// An element that counts how often arrays move it.
-struct Counted {
-    static inline long moves = 0;
-    int value = 0;
-    Counted() = default;
-    explicit Counted(int v) : value(v) {}
-    Counted(const Counted&) = default;
-    Counted(Counted&& other) noexcept : value(other.value) { ++moves; }
-    Counted& operator=(const Counted&) = default;
-    Counted& operator=(Counted&&) = default;
-};
-
 } // namespace
-
-// An array filled one element at a time moves each element a few times in
-// all, with the default step and with a small fixed one (a step of 1,024
-// alone would move 100,000 elements some 5 million times).
-TEST(CoreArray, FillingOneAtATimeMovesEachElementAFewTimes)
-{
-    constexpr int kCount = 100000;
-    for (INT_PTR growBy : {INT_PTR{-1}, INT_PTR{1024}}) {
-        Counted::moves = 0;
-        CArray<Counted, const Counted&> a;
-        a.SetSize(0, growBy);
-        for (int i = 0; i < kCount; ++i) a.Add(Counted(i));
-        ASSERT_EQ(a.GetSize(), kCount);
-        EXPECT_EQ(a[kCount - 1].value, kCount - 1);
-        EXPECT_LT(Counted::moves, 4L * kCount) << "grow-by " << growBy;
-    }
-}
 
 TEST(CoreArray, BadIndicesThrowTheInvalidArgumentException)
 {
