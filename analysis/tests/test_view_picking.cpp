@@ -61,6 +61,29 @@ TEST(ViewPicking, HitRuleTakesHighestPriorityThenFirstHit) {
     EXPECT_EQ(view.processHits(2, twoNames.data(), 0), five);
 }
 
+// A selection-mode pass of the view's records through a pick box of box
+// pixels centred at window pixel (x, y), counted from the bottom: draw runs
+// the records; the hits go to buffer (64 names) and their count is returned.
+template <class View, class Draw>
+GLint selectionPass(View& view, double x, double y, double box, GLuint* buffer, const Draw& draw) {
+    view.makeCurrent();
+    glSelectBuffer(64, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    view.projection();
+    GLdouble ortho[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, ortho);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glLoadIdentity();
+    gluPickMatrix(x, y, box, box, viewport);
+    glMultMatrixd(ortho);
+    view.cameraPosition();
+    draw();
+    return glRenderMode(GL_RENDER);
+}
+
 // A selection-mode pass through gluPickMatrix names the quad under the
 // pixel: GLU's matrix calls reach the view's own context.
 TEST(ViewPicking, SelectionModePickFindsTheQuadUnderThePixel) {
@@ -70,22 +93,9 @@ TEST(ViewPicking, SelectionModePickFindsTheQuadUnderThePixel) {
 
     auto pickAt = [&](int x, int y) {
         GLuint buffer[64] = {};
-        v.view.makeCurrent();
-        glSelectBuffer(64, buffer);
-        glRenderMode(GL_SELECT);
-        glInitNames();
-        glPushName(0);
-        v.view.projection();
-        GLdouble ortho[16];
-        glGetDoublev(GL_PROJECTION_MATRIX, ortho);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glLoadIdentity();
-        gluPickMatrix(x, viewport[3] - y, 3, 3, viewport);
-        glMultMatrixd(ortho);
-        v.view.cameraPosition();
-        v.view.ExecuteDisplayList(GL_SELECT, 0xFFFFFFFFu, 0, 1);
-        const GLint hits = glRenderMode(GL_RENDER);
+        const GLint hits = selectionPass(v.view, x, 64 - y, 3, buffer, [&] {
+            v.view.ExecuteDisplayList(GL_SELECT, 0xFFFFFFFFu, 0, 1);
+        });
         return v.view.processHits(hits, buffer, 0);
     };
     EXPECT_EQ(pickAt(48, 20), right);
@@ -121,22 +131,9 @@ TEST(ViewPicking, PickPassHitsWhatSelectionModeHits) {
     };
     auto selected = [&](double x, double y) {
         GLuint buffer[64] = {};
-        v.view.makeCurrent();
-        glSelectBuffer(64, buffer);
-        glRenderMode(GL_SELECT);
-        glInitNames();
-        glPushName(0);
-        v.view.projection();
-        GLdouble ortho[16];
-        glGetDoublev(GL_PROJECTION_MATRIX, ortho);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glLoadIdentity();
-        gluPickMatrix(x, y, kBox, kBox, viewport);
-        glMultMatrixd(ortho);
-        v.view.cameraPosition();
-        v.view.runDisplayList(GL_SELECT, 0xFFFFFFFFu, 0, 1);
-        const GLint hits = glRenderMode(GL_RENDER);
+        const GLint hits = selectionPass(v.view, x, y, kBox, buffer, [&] {
+            v.view.runDisplayList(GL_SELECT, 0xFFFFFFFFu, 0, 1);
+        });
         return names(buffer, hits);
     };
     auto counted = [&](double x, double y) {
