@@ -246,6 +246,24 @@ TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   EXPECT_TRUE(gui_test::Eventually([&] { return !view->tooltipShown(); }));
 }
 
+// The pointer rests on "a" while a window (as the splash at start) covers
+// the view; that window goes and the pointer, never moved, now rests on the
+// view: its tooltip comes as after a move.
+TEST_F(GuiSectionCanvas, APointerUncoveredByAClosingWindowRestsOnTheView) {
+  const wxPoint at = onScreen(2, 1);
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", at - wxPoint(60, 60), wxSize(120, 120),
+                            wxBORDER_NONE | wxSTAY_ON_TOP);
+  cover->Show();
+  gui_test::WaitForPaint(*cover);
+  sim.MouseMove(at);
+  Wait(2 * kHoverMilliseconds);
+  ASSERT_FALSE(view->tooltipShown()) << "the view had the pointer while the cover was over it";
+  cover->Destroy();
+  EXPECT_TRUE(gui_test::Eventually([&] {
+    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
+  }));
+}
+
 // The pixels of the canvas's picture (as the screen shows it) for which
 // test holds: their count and bounding box.
 struct PixelBox {

@@ -350,6 +350,13 @@ TEST_F(SectionInput, ContextMenuEntriesFollowTheirRulesAndHandlers) {
 
 // A right click picks what lies under it, as a click does, so that the menu
 // that follows acts on it; it never turns a pick off and never zooms.
+TEST_F(SectionInput, TheContextMenuTakesTheTooltipAway) {
+  input->hover(at(2, 1));
+  ASSERT_TRUE(view->tooltipShown());
+  input->contextMenu(at(2, 1), false);
+  EXPECT_FALSE(view->tooltipShown());
+}
+
 TEST_F(SectionInput, RightClickPicksTheShapeUnderItForItsMenu) {
   const auto edit = [&] {
     input->contextMenu(at(2, 1), false);

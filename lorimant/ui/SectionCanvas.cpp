@@ -123,7 +123,8 @@ void SectionCanvas::bindEvents() {
   Bind(wxEVT_PAINT, &SectionCanvas::onPaint, this);
   Bind(wxEVT_SIZE, &SectionCanvas::onSize, this);
   for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-                                 wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_LEAVE_WINDOW})
+                                 wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW,
+                                 wxEVT_LEAVE_WINDOW})
     Bind(type, &SectionCanvas::onMouse, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
     if (SectionViewInput* in = input()) RunGuarded([&] { in->captureLost(); });
@@ -268,7 +269,9 @@ void SectionCanvas::onMouse(wxMouseEvent& event) {
     else if (type == wxEVT_MIDDLE_UP) in->middleUp(p);
     else if (type == wxEVT_RIGHT_DOWN) in->rightDown(p);
     else if (type == wxEVT_RIGHT_UP) in->rightUp(p);
-    else if (type == wxEVT_MOTION) {
+    else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
+      // A pointer that comes into the view without moving (the window
+      // above it, a splash or a dialog, went away) rests there as well.
       m_lastMouse = event.GetPosition();
       in->mouseMove(p);
     } else if (type == wxEVT_MOUSEWHEEL && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) {
@@ -364,6 +367,8 @@ void SectionCanvas::popupMenu(const ViewMenu& menu, CPoint clientPoint) {
     popup.Append(WxCommandId(e.id), wxString(e.label.GetString()));
     popup.Enable(WxCommandId(e.id), e.enabled);
   }
+  // A rest begun before the menu must not bring a tooltip under it.
+  m_hoverTimer.Stop();
   showPopup(popup, wxPoint(clientPoint.x, clientPoint.y));
 }
 

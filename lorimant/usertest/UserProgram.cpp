@@ -42,25 +42,6 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 // A menu or a tooltip of some size (a tooltip of one line is lower).
 bool isMenu(const TopWindow& w) { return w.overrideRedirect && w.box.width > 50 && w.box.height > 50; }
 
-// The section view in a picture of the main window: the bounds of its
-// background, each edge moved in while less than a third of its line is
-// background (a stray pixel of that grey elsewhere in the window, in an
-// icon or a panel, is no part of the view).
-Box viewArea(const Picture& p) {
-  const auto isBackground = [](Rgb c) { return c == kBackground; };
-  Box b = boundsOf(p, isBackground);
-  const auto sparse = [&](const Box& line, int length) { return countOf(p, line, isBackground) * 3 < length; };
-  bool moved = true;
-  while (moved && !b.empty()) {
-    moved = false;
-    if (sparse(Box{b.x, b.y, 1, b.height}, b.height)) ++b.x, --b.width, moved = true;
-    if (sparse(Box{b.x + b.width - 1, b.y, 1, b.height}, b.height)) --b.width, moved = true;
-    if (sparse(Box{b.x, b.y, b.width, 1}, b.width)) ++b.y, --b.height, moved = true;
-    if (sparse(Box{b.x, b.y + b.height - 1, b.width, 1}, b.width)) --b.height, moved = true;
-  }
-  return b;
-}
-
 }  // namespace
 
 bool isHighlightPixel(Rgb p) { return near(p, kHighlight, 12); }
@@ -90,6 +71,21 @@ std::string describe(const Box& box) {
   return s.str();
 }
 
+Box viewArea(const Picture& p) {
+  const auto isBackground = [](Rgb c) { return c == kBackground; };
+  Box b = boundsOf(p, isBackground);
+  const auto sparse = [&](const Box& line, int length) { return countOf(p, line, isBackground) * 3 < length; };
+  bool moved = true;
+  while (moved && !b.empty()) {
+    moved = false;
+    if (sparse(Box{b.x, b.y, 1, b.height}, b.height)) ++b.x, --b.width, moved = true;
+    if (sparse(Box{b.x + b.width - 1, b.y, 1, b.height}, b.height)) --b.width, moved = true;
+    if (sparse(Box{b.x, b.y, b.width, 1}, b.width)) ++b.y, --b.height, moved = true;
+    if (sparse(Box{b.x, b.y + b.height - 1, b.width, 1}, b.width)) --b.height, moved = true;
+  }
+  return b;
+}
+
 bool runMacro(const fs::path& folder, const std::string& lines) {
   std::ofstream(folder / "make.bas") << lines << "\n";
   const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
@@ -112,6 +108,8 @@ ProgramUnderTest::ProgramUnderTest(XSession& x, const fs::path& folder, const fs
     dup2(log, STDERR_FILENO);
     close(log);
   }
+  // A file dialog opens in the working folder.
+  if (chdir(folder.c_str()) != 0) _exit(126);
   const std::string home = folder.string();
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
@@ -163,32 +161,55 @@ std::string ProgramUnderTest::status() const {
   return s.str();
 }
 
-bool ProgramUnderTest::waitForMainWindow(const std::string& titlePrefix) {
+bool ProgramUnderTest::waitForMainWindow(const std::string& titlePrefix, double seconds) {
   const std::string& title = titlePrefix.empty() ? m_title : titlePrefix;
-  const bool shown = XSession::waitFor(
+  return waitFor(
       [&] {
-        if (!alive()) return true;
         for (const TopWindow& w : m_x.topWindows())
-          if (!w.overrideRedirect && startsWith(w.title, title)) m_main = w;
-        return m_main.id != 0;
+          if (!w.overrideRedirect && startsWith(w.title, title)) {
+            m_main = w;
+            return true;
+          }
+        return false;
       },
-      kStartSeconds);
-  return shown && alive();
+      seconds);
 }
 
-bool ProgramUnderTest::waitForView() {
+bool ProgramUnderTest::waitFor(const std::function<bool()>& pred, double seconds) {
+  return XSession::waitFor([&] { return !alive() || pred(); }, seconds) && alive();
+}
+
+std::string ProgramUnderTest::title() {
+  for (const TopWindow& w : m_x.topWindows())
+    if (w.id == m_main.id) return w.title;
+  return {};
+}
+
+Picture ProgramUnderTest::grabMain() {
+  m_main.box = windowBox(m_main.id);
+  return m_x.grab(m_main.box);
+}
+
+Box ProgramUnderTest::windowBox(Window window) {
+  for (const TopWindow& w : m_x.topWindows())
+    if (w.id == window) return w.box;
+  return {};
+}
+
+bool ProgramUnderTest::waitForViewArea(bool withShape) {
   if (!waitForMainWindow()) return false;
   const bool shown = XSession::waitFor(
       [&] {
         if (!alive()) return true;
         // The view is there once its background fills a good part of the
-        // window and nothing (the splash) lies over it.
+        // window and no other window (the splash, a framed window of its
+        // own) lies over it.
         for (const TopWindow& w : m_x.topWindows()) {
           if (w.id == m_main.id) m_main.box = w.box;
-          else if (w.overrideRedirect) return false;
+          else return false;
         }
         m_view = viewArea(m_x.grab(m_main.box));
-        return m_view.width > 200 && m_view.height > 200 && !shape().empty();
+        return m_view.width > 200 && m_view.height > 200 && (!withShape || !shape().empty());
       },
       kStartSeconds);
   return shown && alive();
@@ -235,9 +256,10 @@ Window ProgramUnderTest::findWindow(const std::string& title) {
   return found;
 }
 
-Window ProgramUnderTest::waitForWindow(const std::string& title, double seconds) {
+Window ProgramUnderTest::waitForWindow(const std::string& title, Box* box, double seconds) {
   Window found = 0;
   XSession::waitFor([&] { return !alive() || (found = findWindow(title)) != 0; }, seconds);
+  if (found != 0 && box != nullptr) *box = windowBox(found);
   return found;
 }
 

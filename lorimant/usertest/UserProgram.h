@@ -43,6 +43,11 @@ Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match);
 int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb)>& match);
 // "x,y wxh" for messages.
 std::string describe(const Box& box);
+// The section view in a picture of the main window: the bounds of its
+// background, each edge moved in while less than a third of its line is
+// background (a stray pixel of that grey elsewhere in the window, in an
+// icon or a panel, is no part of the view).
+Box viewArea(const Picture& mainWindow);
 
 // Runs lines as a macro of the program (`--run`) in folder, with folder as
 // its home; true when it succeeded. Its output goes to folder/make.out.
@@ -52,8 +57,9 @@ bool runMacro(const std::filesystem::path& folder, const std::string& lines);
 
 class ProgramUnderTest {
  public:
-  // Starts the program in folder (its home and configuration folder, and
-  // where its output goes: program.log), on document when one is given.
+  // Starts the program in folder (its working, home and configuration
+  // folder, and where its output goes: program.log), on document when one
+  // is given.
   ProgramUnderTest(XSession& x, const std::filesystem::path& folder, const std::filesystem::path& document = {});
   // Ends the program if it still runs.
   ~ProgramUnderTest();
@@ -67,13 +73,25 @@ class ProgramUnderTest {
   // program's output is.
   std::string status() const;
 
+  // Waits until pred holds, giving up at once when the program ended; true
+  // when it held and the program runs.
+  bool waitFor(const std::function<bool()>& pred, double seconds = kStateSeconds);
+
   // Waits for the main window, titled by the document's file name (or
-  // starting with titlePrefix when given); false when it does not come.
-  bool waitForMainWindow(const std::string& titlePrefix = {});
+  // starting with titlePrefix when given: "name* - Lorimant" while the
+  // document is modified); false when it does not come.
+  bool waitForMainWindow(const std::string& titlePrefix = {}, double seconds = kStartSeconds);
   // Waits for the main window and for the section view in it showing a
-  // shape, with no splash over it; false when either does not come.
-  bool waitForView();
+  // shape, with no other window (the splash) over it; false when either
+  // does not come. waitForEmptyView: the view of a document without shapes.
+  bool waitForView() { return waitForViewArea(true); }
+  bool waitForEmptyView() { return waitForViewArea(false); }
   const TopWindow& mainWindow() const { return m_main; }
+  // The main window's title now (it names the active document); empty
+  // once the window is gone.
+  std::string title();
+  // The main window's picture.
+  Picture grabMain();
 
   // The view's area on the screen (found by waitForView) and its pixels.
   const Box& view() const { return m_view; }
@@ -91,8 +109,11 @@ class ProgramUnderTest {
   // A mapped top-level window other than the main window whose title starts
   // with title; 0 when there is none.
   Window findWindow(const std::string& title);
-  // Waits for such a window; 0 when none comes.
-  Window waitForWindow(const std::string& title, double seconds = kStateSeconds);
+  // Waits for such a window; 0 when none comes. Its place and size go to
+  // box when given.
+  Window waitForWindow(const std::string& title, Box* box = nullptr, double seconds = kStateSeconds);
+  // Where window is on the screen now (empty when it is not mapped).
+  Box windowBox(Window window);
   // Closes every such window as a window manager's close button does and
   // waits until none is left.
   bool closeWindows(const std::string& title);
@@ -116,6 +137,7 @@ class ProgramUnderTest {
   const std::filesystem::path& folder() const { return m_folder; }
 
  private:
+  bool waitForViewArea(bool withShape);
   XSession& m_x;
   std::filesystem::path m_folder;
   pid_t m_pid = -1;

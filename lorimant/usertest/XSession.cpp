@@ -2,6 +2,7 @@
 // through the X test extension, and the screen read back.
 #include "lorimant/usertest/XSession.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -9,6 +10,7 @@
 #include <wx/image.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace user_test {
@@ -125,10 +127,45 @@ void XSession::doubleClick() {
   flush();
 }
 
-void XSession::key(const char* keysym) {
-  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
-  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+void XSession::key(const char* keysym) { chord({}, keysym); }
+
+void XSession::chord(std::initializer_list<const char*> modifiers, const char* keysym) {
+  const auto code = [&](const char* name) { return XKeysymToKeycode(m_display, XStringToKeysym(name)); };
+  for (const char* m : modifiers) XTestFakeKeyEvent(m_display, code(m), True, CurrentTime);
+  XTestFakeKeyEvent(m_display, code(keysym), True, CurrentTime);
+  XTestFakeKeyEvent(m_display, code(keysym), False, CurrentTime);
+  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
+    XTestFakeKeyEvent(m_display, code(*m), False, CurrentTime);
+  flush();
+}
+
+void XSession::type(const std::string& text) {
+  const KeyCode shift = XKeysymToKeycode(m_display, XStringToKeysym("Shift_L"));
+  for (char ch : text) {
+    // Latin-1 characters are their own key symbols.
+    const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(ch));
+    const KeyCode code = XKeysymToKeycode(m_display, sym);
+    const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym;
+    if (shifted) XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+    flush();
+  }
+}
+
+void XSession::replace(const std::string& text) {
+  chord({"Control_L"}, "a");
+  type(text);
+}
+
+void XSession::button(unsigned number, bool down) {
+  XTestFakeButtonEvent(m_display, number, down ? True : False, CurrentTime);
+  flush();
+}
+
+void XSession::place(Window window, int x, int y) {
+  XMoveWindow(m_display, window, x, y);
   flush();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,23 @@ class XSession {
   // A press and release of the key with this X key symbol name ("Escape",
   // "Down", "Return").
   void key(const char* keysym);
+  // Holds the modifier keys ("Control_L", "Shift_L"), presses and releases
+  // the key, then lets the modifiers go.
+  void chord(std::initializer_list<const char*> modifiers, const char* keysym);
+  // Types text character by character, with Shift where the character lies
+  // on a key's shifted level.
+  void type(const std::string& text);
+  // Replaces the text of the focused box: Ctrl+A, then the text typed.
+  void replace(const std::string& text);
+  // Presses or lets go of a pointer button where the pointer is.
+  void button(unsigned number, bool down);
   // Raises the window and gives it the keyboard focus, as a window manager
   // does for a window the user clicks or a dialog that opens (the test's
   // display has no window manager).
   void focus(Window window);
+  // Moves the window's top-left corner to (x, y) of the screen, as a user
+  // dragging it by its title would have a window manager do.
+  void place(Window window, int x, int y);
   // Asks the window to close as a window manager's close button does.
   void closeWindow(Window window);
   // Reads the screen area back.

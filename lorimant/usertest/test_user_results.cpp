@@ -20,27 +20,13 @@
 // (what to do, what must then show).
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "lorimant/usertest/UserProgram.h"
-#include "lorimant/usertest/XSession.h"
 
 namespace fs = std::filesystem;
 using user_test::Box;
@@ -51,22 +37,22 @@ using user_test::XSession;
 using user_test::boundsOf;
 using user_test::countOf;
 using user_test::near;
+using user_test::ProgramUnderTest;
 using user_test::runMacro;
 
 namespace {
 
 // ---- what the screen shows ----
 
-// The view's background, and the lit fill of the rectangle's aluminium
-// (display colour 0.2, 0.6, 0.3).
-constexpr Rgb kBackground{214, 214, 214};
+// The lit fill of the rectangle's aluminium (display colour 0.2, 0.6, 0.3).
 constexpr Rgb kAluminium{51, 153, 76};
 // The result arrows' blue.
 constexpr Rgb kArrowBlue{0, 0, 255};
 
-// Bounds of the waits: generous, the sanitized program is slow.
-constexpr double kStartSeconds = 90.0;
-constexpr double kStateSeconds = 60.0;
+using user_test::kStartSeconds;
+// The bound of a step's wait: meshing and solving in the sanitized program
+// take a while.
+constexpr double kStepSeconds = 60.0;
 
 // The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
 // lowest value through blue (0, 0, 1) and cyan to green at zero, and
@@ -81,165 +67,6 @@ constexpr int kStrayLabelPixels = 40;
 bool outline(Rgb p) { return p.r < 40 && p.g < 40 && p.b < 40; }
 bool aluminium(Rgb p) { return near(p, kAluminium, 14); }
 bool arrowBlue(Rgb p) { return near(p, kArrowBlue, 40); }
-
-// ---- the keyboard, and what a window manager does ----
-
-// Keys typed through the X test extension, on a connection of its own. The
-// test's display has no window manager: what one does when a user clicks a
-// window or drags it by its title (focus, place) is done here by the
-// requests a window manager makes.
-class Desk {
- public:
-  Desk() : m_display(XOpenDisplay(nullptr)) {}
-  ~Desk() {
-    if (m_display != nullptr) XCloseDisplay(m_display);
-  }
-  Desk(const Desk&) = delete;
-  Desk& operator=(const Desk&) = delete;
-  bool ok() const { return m_display != nullptr; }
-
-  // Presses and releases the key, with the modifier held when given
-  // ("Control_L", "Shift_L").
-  void press(const char* keysym, const char* modifier = nullptr) {
-    const KeyCode mod = modifier != nullptr ? XKeysymToKeycode(m_display, XStringToKeysym(modifier)) : 0;
-    if (mod != 0) XTestFakeKeyEvent(m_display, mod, True, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-    if (mod != 0) XTestFakeKeyEvent(m_display, mod, False, CurrentTime);
-    XSync(m_display, False);
-  }
-  // Types letters, digits, '.' and '-'.
-  void type(const std::string& text) {
-    for (char c : text) {
-      const std::string one(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-      const char* name = c == '.' ? "period" : c == '-' ? "minus" : one.c_str();
-      press(name, std::isupper(static_cast<unsigned char>(c)) ? "Shift_L" : nullptr);
-    }
-  }
-  // Replaces the text of the focused box.
-  void replace(const std::string& text) {
-    press("a", "Control_L");
-    type(text);
-  }
-  // The window takes the keyboard and comes to the top.
-  void focus(Window window) {
-    XRaiseWindow(m_display, window);
-    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
-    XSync(m_display, False);
-  }
-  // The window's top-left corner goes to (x, y) of the screen.
-  void place(Window window, int x, int y) {
-    XMoveWindow(m_display, window, x, y);
-    XSync(m_display, False);
-  }
-
- private:
-  Display* m_display;
-};
-
-// ---- the program ----
-
-class RunningProgram {
- public:
-  RunningProgram(XSession& x, const fs::path& folder, const fs::path& document) : m_x(x), m_folder(folder) {
-    m_pid = fork();
-    if (m_pid == 0) {
-      setenv("HOME", folder.string().c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (folder / "config").string().c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      setenv("GTK_THEME", "Adwaita", 1);
-      execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, document.string().c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~RunningProgram() {
-    if (alive()) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
-
-  bool alive() {
-    if (m_ended) return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_ended = true;
-      m_status = status;
-      return false;
-    }
-    return true;
-  }
-  std::string status() const {
-    if (!m_ended) return "running";
-    std::ostringstream s;
-    if (WIFSIGNALED(m_status)) s << "killed by signal " << WTERMSIG(m_status);
-    else s << "exited with status " << WEXITSTATUS(m_status);
-    return s.str();
-  }
-
-  // Waits until pred holds (or the program ended); true when it held.
-  bool waitFor(const std::function<bool()>& pred, double seconds = kStateSeconds) {
-    return XSession::waitFor([&] { return !alive() || pred(); }, seconds) && alive();
-  }
-  // The main window: the largest top-level window with a title.
-  bool findMain(const std::string& titleStart) {
-    return waitFor(
-        [&] {
-          for (const TopWindow& w : m_x.topWindows())
-            if (!w.overrideRedirect && w.title.rfind(titleStart, 0) == 0) {
-              m_main = w;
-              return true;
-            }
-          return false;
-        },
-        kStartSeconds);
-  }
-  const TopWindow& main() const { return m_main; }
-  // The main window's title now (it names the active document).
-  std::string mainTitle() {
-    for (const TopWindow& w : m_x.topWindows())
-      if (w.id == m_main.id) return w.title;
-    return {};
-  }
-  // Another top-level window whose title starts with title, or 0.
-  Window window(const std::string& title) {
-    for (const TopWindow& w : m_x.topWindows())
-      if (w.id != m_main.id && !w.overrideRedirect && w.title.rfind(title, 0) == 0) return w.id;
-    return 0;
-  }
-  Box windowBox(Window id) {
-    for (const TopWindow& w : m_x.topWindows())
-      if (w.id == id) return w.box;
-    return {};
-  }
-  bool waitForWindow(const std::string& title, Window& found) {
-    return waitFor([&] { return (found = window(title)) != 0; });
-  }
-  bool waitGone(const std::string& title) {
-    return waitFor([&] { return window(title) == 0; });
-  }
-  // The main window's picture.
-  Picture grabMain() {
-    for (const TopWindow& w : m_x.topWindows())
-      if (w.id == m_main.id) m_main.box = w.box;
-    return m_x.grab(m_main.box);
-  }
-  // The whole screen as <name>.png in the folder.
-  void savePng(const std::string& name) {
-    m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng((m_folder / (name + ".png")).string());
-  }
-
- private:
-  XSession& m_x;
-  fs::path m_folder;
-  pid_t m_pid = -1;
-  bool m_ended = false;
-  int m_status = 0;
-  TopWindow m_main;
-};
 
 // The 10 x 5 rectangle of one aluminium (SI, kPa) with its corner at the
 // origin, saved as rect.qhscn beside its material database.
@@ -307,7 +134,7 @@ bool findCloseBox(const Picture& p, int rowY, int& cx, int& cy) {
 class UserResults : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(x.ok() && desk.ok()) << "no X display with the test extension";
+    ASSERT_TRUE(x.ok()) << "no X display with the test extension";
     folder = fs::current_path() / "user_test" / "results";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -317,7 +144,10 @@ class UserResults : public ::testing::Test {
   // The main window's picture, the view in it (the bounds of its grey
   // background) and the result pane right of the view.
   Picture main() { return program->grabMain(); }
-  Box viewIn(const Picture& p) { return boundsOf(p, [](Rgb c) { return c == kBackground; }); }
+  Box viewIn(const Picture& p) { return user_test::viewArea(p); }
+  // The rectangle's pixels in the view (an icon of its colour elsewhere in
+  // the window is no part of it).
+  Box plateIn(const Picture& p) { return boundsOf(x.grab(viewIn(p)), aluminium); }
   Box paneRows(const Picture& p) {
     const Box v = viewIn(p);
     const int left = v.x + v.width + 4, right = p.area.x + p.area.width - 4;
@@ -354,7 +184,7 @@ class UserResults : public ::testing::Test {
   // Shows the ribbon's Computations page: waits until the ribbon's panels
   // are drawn anew (nothing to wait for when it shows already).
   void computationsPage() {
-    const Box m = program->main().box;
+    const Box m = program->mainWindow().box;
     const Box panels{m.x, m.y + 30, 700, 90};
     const Picture before = x.grab(panels);
     click(kComputationsTab);
@@ -363,7 +193,7 @@ class UserResults : public ::testing::Test {
   // Clicks a ribbon entry once it shows the pointer over it (the ribbon
   // takes a press only on the entry it has drawn as hovered).
   void click(Spot at, int button = 1) {
-    const Box m = program->main().box;
+    const Box m = program->mainWindow().box;
     const Box around{m.x + at.x - 12, m.y + at.y - 12, 24, 24};
     const Picture before = x.grab(around);
     x.moveTo(m.x + at.x, m.y + at.y);
@@ -373,12 +203,12 @@ class UserResults : public ::testing::Test {
   // Waits for the dialog, places it below the main window (a window
   // placed on the screen draws itself) and gives it the keyboard.
   Window openDialog(const std::string& title, int y = -1) {
-    Window w = 0;
-    if (!program->waitForWindow(title, w)) return 0;
-    const Box m = program->main().box;
-    desk.place(w, 0, y >= 0 ? y : m.y + m.height + kBelowMain);
+    const Window w = program->waitForWindow(title, nullptr, kStepSeconds);
+    if (w == 0) return 0;
+    const Box m = program->mainWindow().box;
+    x.place(w, 0, y >= 0 ? y : m.y + m.height + kBelowMain);
     program->waitFor([&] { return program->windowBox(w).y == (y >= 0 ? y : m.y + m.height + kBelowMain); });
-    desk.focus(w);
+    x.focus(w);
     return w;
   }
   void clickIn(Window w, Spot at) {
@@ -386,14 +216,18 @@ class UserResults : public ::testing::Test {
     x.moveTo(b.x + at.x, b.y + at.y);
     x.click(1);
   }
+  // Waits until no window titled so is left.
+  bool gone(const std::string& title) {
+    return program->waitFor([&] { return program->findWindow(title) == 0; }, kStepSeconds);
+  }
   // Answers a message box with its default button.
   bool answer(const std::string& title) {
-    Window w = 0;
-    if (!program->waitForWindow(title, w)) return false;
-    desk.place(w, 700, 800);
-    desk.focus(w);
-    desk.press("Return");
-    return program->waitGone(title);
+    const Window w = program->waitForWindow(title, nullptr, kStepSeconds);
+    if (w == 0) return false;
+    x.place(w, 700, 800);
+    x.focus(w);
+    x.key("Return");
+    return gone(title);
   }
   // Rests the pointer on the status bar, away from the view's tooltips:
   // first over the view's empty lower-left corner, which hides a tooltip
@@ -401,26 +235,25 @@ class UserResults : public ::testing::Test {
   void restAway() {
     const Box v = viewIn(main());
     x.moveTo(v.x + 4, v.y + v.height - 4);
-    const Box m = program->main().box;
+    const Box m = program->mainWindow().box;
     x.moveTo(m.x + 20, m.y + m.height - 8);
   }
 
   XSession x;
-  Desk desk;
   fs::path folder;
-  std::unique_ptr<RunningProgram> program;
+  std::unique_ptr<ProgramUnderTest> program;
   Box plate;  // the rectangle's pixels in the view
 };
 
 // One loop over the table: each step acts as a user would, then the state
 // it must bring is waited for, and the screen written as <step>.png.
 TEST_F(UserResults, MeshBendSolveSwitchClose) {
-  program = std::make_unique<RunningProgram>(x, folder, folder / "rect.qhscn");
-  ASSERT_TRUE(program->findMain("rect.qhscn")) << "no main window: the program " << program->status();
+  program = std::make_unique<ProgramUnderTest>(x, folder, folder / "rect.qhscn");
+  ASSERT_TRUE(program->waitForMainWindow("rect.qhscn")) << "no main window: the program " << program->status();
   ASSERT_TRUE(program->waitFor(
       [&] {
         const Picture p = main();
-        plate = boundsOf(p, aluminium);
+        plate = plateIn(p);
         return plate.width > 300 && plate.height > 100;
       },
       kStartSeconds))
@@ -453,7 +286,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // The view narrows beside the pane and frames the rectangle anew:
          // its place, once it stays.
          const Box was = plate;
-         plate = boundsOf(main(), aluminium);
+         plate = plateIn(main());
          return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x &&
                 plate.y == was.y && plate.width == was.width && plate.height == was.height;
        }, "the section properties in the result pane"},
@@ -472,19 +305,20 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
                return false;
              }))
            return (detail = "no context menu").empty();
-         for (int i = 0; i < 7; ++i) desk.press("Down");
-         desk.press("Return");
+         program->savePng("meshed_menu");
+         for (int i = 0; i < 7; ++i) x.key("Down");
+         x.key("Return");
          const Window mesh = openDialog("2D Meshing");
          if (mesh == 0) return (detail = "no window 2D Meshing").empty();
-         desk.press("Return");
+         x.key("Return");
          restAway();
-         return program->waitGone("2D Meshing");
+         return gone("2D Meshing");
        },
        [&] {
          // Framed anew beside the pane: the rectangle's place now.
          const Picture p = main();
          const Box was = plate;
-         plate = boundsOf(p, aluminium);
+         plate = plateIn(p);
          treeRows = treeText();
          return plate.x == was.x && plate.width == was.width && countOf(p, inner(), outline) > 400 &&
                 paneText() < 20 && comboText() == 0;
@@ -510,9 +344,9 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          const Window d = openDialog("Unrestrained Bending");
          if (d == 0) return false;
          clickIn(d, kBendingName);
-         desk.replace("LC1");
+         x.replace("LC1");
          clickIn(d, kBendingMx);
-         desk.replace("1000");
+         x.replace("1000");
          clickIn(d, kBendingApply);
          restAway();
          return answer("VERIFICATION");
@@ -544,7 +378,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          const Window d = openDialog("Plastic Bending About Given Neutral Axis Angle");
          if (d == 0) return false;
          clickIn(d, kPlasticName);
-         desk.replace("PL1");
+         x.replace("PL1");
          clickIn(d, kPlasticSolve);
          restAway();
          return answer("VERIFICATION");
@@ -570,8 +404,8 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
        [&] { return (propertiesText = paneText()) > 400; }, "the properties of the meshed rectangle in the pane"},
       {"new_document",
        [&] {
-         desk.focus(program->main().id);
-         desk.press("n", "Control_L");
+         x.focus(program->mainWindow().id);
+         x.chord({"Control_L"}, "n");
          // A new document asks for its unit system first.
          return answer("Units");
        },
@@ -592,7 +426,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
        [&] {
          for (int documents = 2; documents > 0; --documents) {
            int cx = 0, cy = 0;
-           const std::string title = program->mainTitle();
+           const std::string title = program->title();
            const Picture p = main();
            if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return (detail = "no tab to close").empty();
            x.moveTo(cx, cy);
@@ -601,7 +435,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
            // The rectangle was changed: its changes are saved.
            if (documents == 2 && !answer("Lorimant")) return (detail = "no question to save").empty();
            // Gone once the window names another document or none.
-           if (!program->waitFor([&] { return program->mainTitle() != title; }))
+           if (!program->waitFor([&] { return program->title() != title; }, kStepSeconds))
              return (detail = "the document stayed").empty();
          }
          restAway();
@@ -612,7 +446,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     const bool done = step.act();
-    const bool shown = done && program->waitFor(step.shows);
+    const bool shown = done && program->waitFor(step.shows, kStepSeconds);
     program->savePng(step.name);
     ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name;
     ASSERT_TRUE(done) << step.name << ": could not be done: " << detail;

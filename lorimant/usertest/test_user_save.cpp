@@ -20,27 +20,13 @@
 // for a new one, and what the saved file must show).
 #include <gtest/gtest.h>
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lorimant/usertest/UserProgram.h"
-#include "lorimant/usertest/XSession.h"
 
 namespace fs = std::filesystem;
 using user_test::Box;
@@ -102,189 +88,23 @@ int shapeBands(const Picture& p) {
   return bands;
 }
 
-// ---- keys with modifiers ----
-
-// Keys and buttons on a connection of their own: chords (Ctrl+S), typed
-// text and a held button, through the X test extension as a real keyboard
-// and mouse send them.
-class Input {
- public:
-  Input() : m_display(XOpenDisplay(nullptr)) {}
-  ~Input() {
-    if (m_display != nullptr) XCloseDisplay(m_display);
-  }
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-
-  // Holds the modifier keys ("Control_L", "Shift_L"), presses and releases
-  // key, then lets the modifiers go.
-  void chord(std::initializer_list<const char*> modifiers, const char* key) {
-    for (const char* m : modifiers) press(XStringToKeysym(m), true);
-    press(XStringToKeysym(key), true);
-    press(XStringToKeysym(key), false);
-    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) press(XStringToKeysym(*m), false);
-    XSync(m_display, False);
-  }
-  // Types text character by character, with Shift where the character
-  // lies on a key's shifted level.
-  void type(const std::string& text) {
-    for (char ch : text) {
-      const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(ch));
-      const KeyCode code = XKeysymToKeycode(m_display, sym);
-      const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym;
-      if (shifted) press(XStringToKeysym("Shift_L"), true);
-      XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-      XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-      if (shifted) press(XStringToKeysym("Shift_L"), false);
-      XSync(m_display, False);
-    }
-  }
-
- // Presses or lets go of a pointer button where the pointer is.
-  void button(unsigned number, bool down) {
-    XTestFakeButtonEvent(m_display, number, down, CurrentTime);
-    XSync(m_display, False);
-  }
-
- private:
-  void press(KeySym sym, bool down) { XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), down, CurrentTime); }
-  Display* m_display;
-};
-
 // ---- the program ----
 
-class ProgramUnderTest {
- public:
-  // Starts the program in folder, on document when one is given.
-  ProgramUnderTest(XSession& x, const fs::path& folder, const std::optional<fs::path>& document)
-      : m_x(x), m_folder(folder) {
-    m_pid = fork();
-    if (m_pid == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(126);
-      setenv("HOME", folder.c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      setenv("GTK_THEME", "Adwaita", 1);
-      if (document)
-        execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, document->c_str(), static_cast<char*>(nullptr));
-      else
-        execl(LORIMANT_PROGRAM, LORIMANT_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~ProgramUnderTest() {
-    if (alive()) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  ProgramUnderTest(const ProgramUnderTest&) = delete;
-  ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+using user_test::ProgramUnderTest;
 
-  bool alive() {
-    if (m_ended) return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_ended = true;
-      m_status = status;
-      return false;
-    }
-    return true;
-  }
-  std::string status() const {
-    if (!m_ended) return "running";
-    std::ostringstream s;
-    if (WIFSIGNALED(m_status)) s << "killed by signal " << WTERMSIG(m_status);
-    else s << "exited with status " << WEXITSTATUS(m_status);
-    return s.str();
-  }
-
-  // The main window's title; empty before it shows.
-  std::string title() {
-    for (const TopWindow& w : m_x.topWindows())
-      if (w.id == m_main.id) return w.title;
-    return {};
-  }
-  // Waits until the main window's title is document + mark + " - Lorimant..."
-  // (mark "*" while modified, "" once saved).
-  bool waitForTitle(const std::string& document, const std::string& mark, double seconds = kStateSeconds) {
-    const std::string wanted = document + mark + kTitleTail;
-    return XSession::waitFor(
-               [&] {
-                 if (!alive()) return true;
-                 for (const TopWindow& w : m_x.topWindows())
-                   if (!w.overrideRedirect && w.title.rfind(wanted, 0) == 0) {
-                     m_main = w;
-                     return true;
-                   }
-                 return false;
-               },
-               seconds) &&
-           alive();
-  }
-  // Waits for the view in the main window: a large area of its background,
-  // with nothing (the splash) over it; when shapes is not negative, until
-  // it shows that many shapes.
-  bool waitForView(int shapes) {
-    return XSession::waitFor(
-               [&] {
-                 if (!alive()) return true;
-                 for (const TopWindow& w : m_x.topWindows())
-                   if (w.id != m_main.id && w.overrideRedirect) return false;
-                 const Picture p = m_x.grab(m_main.box);
-                 m_view = boundsOf(p, [](Rgb c) { return c == kBackground; });
-                 if (m_view.width < 200 || m_view.height < 200) return false;
-                 return shapes < 0 || shapeBands(m_x.grab(m_view)) == shapes;
-               },
-               kStartSeconds) &&
-           alive();
-  }
-  int shapesShown() { return shapeBands(m_x.grab(m_view)); }
-  const Box& main() const { return m_main.box; }
-  const Box& view() const { return m_view; }
-
-  // Waits for a window other than the main one whose title starts with
-  // title; 0 when none comes.
-  Window waitForWindow(const std::string& title, Box* box = nullptr) {
-    Window found = 0;
-    XSession::waitFor(
-        [&] {
-          if (!alive()) return true;
-          for (const TopWindow& w : m_x.topWindows())
-            if (w.id != m_main.id && !w.overrideRedirect && w.title.rfind(title, 0) == 0) {
-              found = w.id;
-              if (box != nullptr) *box = w.box;
-            }
-          return found != 0;
-        },
-        kStateSeconds);
-    return found;
-  }
-  bool waitGone(Window window) {
-    return XSession::waitFor(
-               [&] {
-                 if (!alive()) return true;
-                 for (const TopWindow& w : m_x.topWindows())
-                   if (w.id == window) return false;
-                 return true;
-               },
-               kStateSeconds) &&
-           alive();
-  }
-  // The whole screen as a PNG in the folder.
-  void savePng(const std::string& name) {
-    m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng((m_folder / (name + ".png")).string());
-  }
-
- private:
-  XSession& m_x;
-  fs::path m_folder;
-  pid_t m_pid = -1;
-  bool m_ended = false;
-  int m_status = 0;
-  TopWindow m_main;
-  Box m_view;
-};
+// Waits until the main window's title is document + mark + " - Lorimant..."
+// (mark "*" while modified, "" once saved).
+bool waitForTitle(ProgramUnderTest& program, const std::string& document, const std::string& mark,
+                  double seconds = kStateSeconds) {
+  return program.waitForMainWindow(document + mark + kTitleTail, seconds);
+}
+int shapesShown(ProgramUnderTest& program) { return shapeBands(program.grabView()); }
+// Waits for the view with no other window over it, until it shows that
+// many shapes.
+bool waitForShapes(ProgramUnderTest& program, int shapes) {
+  return (shapes > 0 ? program.waitForView() : program.waitForEmptyView()) &&
+         program.waitFor([&] { return shapesShown(program) == shapes; }, kStartSeconds);
+}
 
 // The section tree: left of the view, below the view's top.
 Box treeArea(const Box& main, const Box& view) {
@@ -336,8 +156,8 @@ class UserSave : public ::testing::TestWithParam<Row> {
   // "opened": B dragged onto S2 in the tree, the drag undone and redone
   // with the keys while the tree keeps the focus, then Ctrl+S.
   void treeOperationUndoneAndSaved(ProgramUnderTest& program, const std::string& name) {
-    ASSERT_TRUE(program.waitForView(2)) << "the view does not show A and B: " << program.status();
-    const Box tree = treeArea(program.main(), program.view());
+    ASSERT_TRUE(waitForShapes(program, 2)) << "the view does not show A and B: " << program.status();
+    const Box tree = treeArea(program.mainWindow().box, program.view());
     std::vector<int> items;
     // root, S2, A, B (the document's own item is selected: light text)
     XSession::waitFor([&] { return (items = treeItemRows(x.grab(tree))).size() >= 4; }, kStateSeconds);
@@ -350,30 +170,30 @@ class UserSave : public ::testing::TestWithParam<Row> {
     const auto pause = [](double seconds) { XSession::waitFor([] { return false; }, seconds); };
     x.moveTo(tree.x + 120, b);
     pause(0.2);
-    keys.button(1, true);
+    x.button(1, true);
     for (int y = b; y >= s2; y -= 5) {
       x.moveTo(tree.x + 105, y);
       pause(0.1);
     }
     x.moveTo(tree.x + 92, s2);
     pause(0.5);
-    keys.button(1, false);
-    ASSERT_TRUE(program.waitForTitle(name, "*")) << "the drag did not change the document: " << program.title();
+    x.button(1, false);
+    ASSERT_TRUE(waitForTitle(program, name, "*")) << "the drag did not change the document: " << program.title();
     EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(tree), before) > 2000; }, kStateSeconds));
     program.savePng("opened_dragged");
 
     // The pointer stays on the tree, which keeps the focus.
-    keys.chord({"Control_L"}, "z");
+    x.chord({"Control_L"}, "z");
     EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(tree), before) < 1000; }, kStateSeconds))
         << "Ctrl+Z in the tree did not put B back";
     program.savePng("opened_undone");
-    keys.chord({"Control_L"}, "y");
+    x.chord({"Control_L"}, "y");
     // B goes into S2 again, which stays folded: its row is empty.
     EXPECT_TRUE(XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() < items.size(); }, kStateSeconds))
         << "Ctrl+Y in the tree did not move B again";
     program.savePng("opened_redone");
     ASSERT_TRUE(program.alive()) << "after Ctrl+Z and Ctrl+Y: " << program.status();
-    keys.chord({"Control_L"}, "s");
+    x.chord({"Control_L"}, "s");
   }
 
   // "new": the units question, a rectangle from the ribbon, then Ctrl+S
@@ -383,30 +203,30 @@ class UserSave : public ::testing::TestWithParam<Row> {
     const Window question = program.waitForWindow("Units", &units);
     ASSERT_NE(question, 0u) << "no units question: " << program.status();
     x.moveTo(units.x + units.width / 2, units.y + units.height / 2);
-    keys.chord({}, "Return");
+    x.chord({}, "Return");
     ASSERT_TRUE(program.waitGone(question));
-    ASSERT_TRUE(program.waitForTitle("LorimantAnalysisDoc1", "", kStartSeconds)) << program.status();
-    ASSERT_TRUE(program.waitForView(0));
+    ASSERT_TRUE(waitForTitle(program, "LorimantAnalysisDoc1", "", kStartSeconds)) << program.status();
+    ASSERT_TRUE(waitForShapes(program, 0));
 
-    x.moveTo(program.main().x + kRectangleButtonX, program.main().y + kRectangleButtonY);
+    x.moveTo(program.mainWindow().box.x + kRectangleButtonX, program.mainWindow().box.y + kRectangleButtonY);
     x.click(1);
     Box shape;
     const Window dialog = program.waitForWindow("Basic Shapes", &shape);
     ASSERT_NE(dialog, 0u) << "the ribbon's rectangle button opened no shape dialog";
     x.moveTo(shape.x + shape.width / 2, shape.y + shape.height / 2);
-    keys.chord({"Control_L"}, "a");
-    keys.type("R");
+    x.chord({"Control_L"}, "a");
+    x.type("R");
     x.moveTo(shape.x + shape.width - kAddFromRight, shape.y + shape.height - kButtonsFromBottom);
     x.click(1);
-    EXPECT_TRUE(program.waitForTitle("LorimantAnalysisDoc1", "*")) << "Add made no shape: " << program.title();
+    EXPECT_TRUE(waitForTitle(program, "LorimantAnalysisDoc1", "*")) << "Add made no shape: " << program.title();
     program.savePng("new_shape_added");
     x.moveTo(shape.x + shape.width - kCloseFromRight, shape.y + shape.height - kButtonsFromBottom);
     x.click(1);
     ASSERT_TRUE(program.waitGone(dialog)) << "the shape dialog stayed";
-    EXPECT_TRUE(program.waitForView(1)) << "the view shows " << program.shapesShown() << " shapes";
+    EXPECT_TRUE(waitForShapes(program, 1)) << "the view shows " << shapesShown(program) << " shapes";
 
     x.moveTo(program.view().x + program.view().width / 2, program.view().y + 40);
-    keys.chord({"Control_L"}, "s");
+    x.chord({"Control_L"}, "s");
     // Never saved: the file dialog asks for the name, typed key by key.
     Box chooser;
     const Window files = program.waitForWindow("Select a file", &chooser);
@@ -414,17 +234,16 @@ class UserSave : public ::testing::TestWithParam<Row> {
     x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
     const Box nameBox{chooser.x, chooser.y, chooser.width, 60};
     Picture typed = x.grab(nameBox);
-    keys.chord({"Control_L"}, "a");
-    keys.type(name);
+    x.chord({"Control_L"}, "a");
+    x.type(name);
     // The name shows in its box before Return takes it.
     EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(nameBox), typed) > 50; }, kStateSeconds));
     program.savePng("new_file_dialog");
-    keys.chord({}, "Return");
+    x.chord({}, "Return");
     EXPECT_TRUE(program.waitGone(files)) << "the file dialog stayed";
   }
 
   static XSession x;
-  Input keys;
 };
 
 XSession UserSave::x;
@@ -440,7 +259,7 @@ TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
   const std::string name = std::string(row.name) + ".qhscn";
   const fs::path file = folder / name;
   {
-    std::optional<fs::path> document;
+    fs::path document;
     if (row.macro != nullptr) {
       ASSERT_TRUE(runMacro(folder, std::string(row.macro) + "xscn.FileSave \"" + name + "\""))
           << "the macro failed: see " << (folder / "make.out");
@@ -449,7 +268,7 @@ TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
     const auto before = modified(file);
     ProgramUnderTest program(x, folder, document);
     if (row.macro != nullptr) {
-      ASSERT_TRUE(program.waitForTitle(name, "", kStartSeconds)) << "no window: " << program.status();
+      ASSERT_TRUE(waitForTitle(program, name, "", kStartSeconds)) << "no window: " << program.status();
       treeOperationUndoneAndSaved(program, name);
     } else {
       newDocumentBuiltAndSavedAs(program, name);
@@ -457,16 +276,16 @@ TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
     if (HasFatalFailure()) return;
     // The file is written and the title loses its mark.
     EXPECT_TRUE(XSession::waitFor([&] { return modified(file) != before; }, kStateSeconds)) << "no file written";
-    EXPECT_TRUE(program.waitForTitle(name, "")) << "the title is \"" << program.title() << "\"";
+    EXPECT_TRUE(waitForTitle(program, name, "")) << "the title is \"" << program.title() << "\"";
     program.savePng(std::string(row.name) + "_saved");
     ASSERT_TRUE(program.alive()) << "after the save: " << program.status();
   }
 
   // A second program opens the saved file and shows what was saved.
   ProgramUnderTest again(x, folder, file);
-  ASSERT_TRUE(again.waitForTitle(name, "", kStartSeconds)) << "the saved file did not open: " << again.status();
-  EXPECT_TRUE(again.waitForView(row.shapesAfter)) << "the reopened view shows " << again.shapesShown() << " shapes";
-  const Box tree = treeArea(again.main(), again.view());
+  ASSERT_TRUE(waitForTitle(again, name, "", kStartSeconds)) << "the saved file did not open: " << again.status();
+  EXPECT_TRUE(waitForShapes(again, row.shapesAfter)) << "the reopened view shows " << shapesShown(again) << " shapes";
+  const Box tree = treeArea(again.mainWindow().box, again.view());
   std::size_t rows = 0;
   EXPECT_TRUE(XSession::waitFor(
       [&] { return (rows = treeItemRows(x.grab(tree)).size()) == static_cast<std::size_t>(row.treeRowsAfter); },
@@ -509,18 +328,18 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   ASSERT_TRUE(runMacro(folder, std::string(kRows[0].macro) + "xscn.FileSave \"printed.qhscn\""));
   const fs::path pdf = folder / "output.pdf";
   ProgramUnderTest program(x, folder, folder / "printed.qhscn");
-  ASSERT_TRUE(program.waitForTitle("printed.qhscn", "", kStartSeconds)) << "no window: " << program.status();
-  ASSERT_TRUE(program.waitForView(2));
+  ASSERT_TRUE(waitForTitle(program, "printed.qhscn", "", kStartSeconds)) << "no window: " << program.status();
+  ASSERT_TRUE(waitForShapes(program, 2));
 
   // The File page: its panels are drawn in place of the Construction page's.
-  const Box ribbon{program.main().x, program.main().y + 25, 700, 90};
+  const Box ribbon{program.mainWindow().box.x, program.mainWindow().box.y + 25, 700, 90};
   const Picture construction = x.grab(ribbon);
-  x.moveTo(program.main().x + kFileTabX, program.main().y + kFileTabY);
+  x.moveTo(program.mainWindow().box.x + kFileTabX, program.mainWindow().box.y + kFileTabY);
   x.click(1);
   ASSERT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(ribbon), construction) > 2000; }, kStateSeconds))
       << "the File page did not show";
   program.savePng("print_file_page");
-  x.moveTo(program.main().x + kPrintButtonX, program.main().y + kPrintButtonY);
+  x.moveTo(program.mainWindow().box.x + kPrintButtonX, program.mainWindow().box.y + kPrintButtonY);
   x.click(1);
   Box info;
   const Window dialog = program.waitForWindow("Print Information", &info);

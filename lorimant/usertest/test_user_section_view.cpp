@@ -20,6 +20,7 @@
 // the helpers of ProgramUnderTest (UserProgram.h).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -108,9 +109,15 @@ struct Row {
 };
 
 // White pixels of a tooltip beside the point (x, y): it is drawn above
-// and to the right of the model point it names.
-bool tooltipAt(const Picture& p, int x, int y) {
-  return countOf(p, Box{x, y - 30, 80, 30}, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > 40;
+// and to the right of the model point it names. The white of a menu
+// (within its window's box) is not counted.
+bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}) {
+  const Box beside{x, y - 30, 80, 30};
+  int white = 0;
+  for (int py = beside.y; py < beside.y + beside.height; ++py)
+    for (int px = beside.x; px < beside.x + beside.width; ++px)
+      white += !menu.contains(px, py) && p.at(px, py) == Rgb{255, 255, 255};
+  return white > 40;
 }
 
 // The pixels along the view's top and left edges that differ between two
@@ -200,7 +207,9 @@ AssertionResult doubleClickEdits(Row& r) {
 // The menu opens on the shape; the first entry that can be chosen is Edit,
 // and the right click leaves the view's scale as it was.
 AssertionResult rightClickMenu(Row& r) {
-  r.x.moveTo(r.sx, r.sy);
+  // A pixel's move starts a rest that the menu must end: no tooltip comes
+  // under the menu.
+  r.x.moveTo(r.sx + 1, r.sy);
   r.x.click(3);
   Box menu;
   if (!r.program.waitForMenu(menu)) return AssertionFailure() << "no menu after a right click";
@@ -211,6 +220,8 @@ AssertionResult rightClickMenu(Row& r) {
         return countOf(p, menu, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > menu.width * menu.height / 2;
       },
       kStateSeconds);
+  if (XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.sx, r.sy, menu); }, kRestSeconds))
+    return AssertionFailure() << "a tooltip came under the menu";
   r.program.savePng(std::string(r.c.name) + "_menu");
   r.x.key("Down");
   r.x.key("Return");
@@ -227,7 +238,17 @@ AssertionResult rightClickMenu(Row& r) {
 AssertionResult wheelZooms(Row& r) {
   const int ux = r.sx - 6, uy = r.sy + 6;
   r.x.moveTo(r.sx, r.sy);
-  const Box before = r.program.shape();
+  // The whole shape as first shown: a window that closed over it (the edit
+  // window, the menu) may have left a part not yet drawn again.
+  const Box whole = boundsOf(r.first, isShapePixel);
+  Box before;
+  if (!r.program.waitForView([&](const Picture& p) {
+        before = boundsOf(p, isShapePixel);
+        return std::abs(before.x - whole.x) <= 2 && std::abs(before.y - whole.y) <= 2 &&
+               std::abs(before.width - whole.width) <= 2 && std::abs(before.height - whole.height) <= 2;
+      }))
+    return AssertionFailure() << "the shape is not shown whole before the wheel: " << describe(before) << ", at first "
+                              << describe(whole);
   r.x.click(4);
   Box zoomed;
   if (!r.program.waitForView([&](const Picture& p) {

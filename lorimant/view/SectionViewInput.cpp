@@ -246,6 +246,8 @@ void SectionViewInput::contextMenu(CPoint clientPoint, bool fromKeyboard) {
     const CRect client = m_host.clientRect();
     clientPoint = CPoint(client.left + kKeyboardMenuInset, client.top + kKeyboardMenuInset);
   }
+  // The menu stands where the tooltip was: the tooltip goes first.
+  m_view.hideTooltip();
   m_host.popupMenu(m_view.contextMenu(), clientPoint);
 }
 
