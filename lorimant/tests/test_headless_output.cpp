@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,67 @@ TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
     const ProgramRun fifo = run("", "--run macro.fifo");
     EXPECT_EQ(fifo.status, 1);
     EXPECT_NE(fifo.err.find("cannot open the macro macro.fifo: This is not a regular file"), std::string::npos) << fifo.err;
+}
+
+// Two runs saving one document path at the same moment: each either
+// succeeds, naming the file, or fails with a message; the file is then one
+// of the two whole documents (it opens and holds that run's section), and
+// the document of a run that failed is never the one in place.
+TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWholeOrFail) {
+    const fs::path work = folder / "work";
+    const std::string shared = (fs::canonical(work) / "shared.qhscn").string();
+    // Each run's section: a rectangle of area 2 or 3; the old file's is 7.
+    auto section = [](int area) {
+        return "xscn.SetUnitSystem QHT_SI\nxscn.AddRectangle \"root\",\"R\"," + std::to_string(area) +
+               ",1,0,0,0,1,0,1\nxscn.FileSave \"shared.qhscn\"\n";
+    };
+    auto areaInShared = [&]() {
+        const ProgramRun r = run("xscn.FileOpen \"shared.qhscn\"\nxscn.ComputeGeomSectionProperties\n"
+                                 "a = xscn.GetValue(SA_Area)\n");
+        // The statement is printed first, then its value.
+        const std::size_t at = r.out.rfind("\na = ");
+        if (r.status != 0 || at == std::string::npos || !std::isdigit(static_cast<unsigned char>(r.out[at + 5])))
+            return -1;
+        return std::stoi(r.out.substr(at + 5));
+    };
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(run(section(7)).status, 0);
+        ASSERT_EQ(areaInShared(), 7);
+        for (int area : {2, 3})
+            std::ofstream(work / ("m" + std::to_string(area) + ".bas"), std::ios::binary) << section(area);
+        // Both started together by one shell, each keeping its output and status.
+        std::string both = "cd '" + work.string() + "' && {";
+        for (int area : {2, 3}) {
+            const std::string n = std::to_string(area);
+            both += " (env -u DISPLAY HOME='" + (folder / "home").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                    LORIMANT_PROGRAM + "' --run m" + n + ".bas > ../out" + n + " 2> ../err" + n +
+                    "; echo $? > ../status" + n + ") &";
+        }
+        both += " wait; }";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        bool done[4] = {};
+        for (int area : {2, 3}) {
+            const std::string n = std::to_string(area);
+            const std::string out = slurp(folder / ("out" + n)), err = slurp(folder / ("err" + n));
+            done[area] = slurp(folder / ("status" + n)) == "0\n";
+            if (done[area]) {
+                EXPECT_NE(out.find("Wrote " + shared + "\n"), std::string::npos) << out;
+            } else {
+                EXPECT_EQ(out.find("Wrote "), std::string::npos) << out;
+                EXPECT_NE(err.find("m" + n + ".bas:3: "), std::string::npos) << err;
+            }
+        }
+        const int found = areaInShared();
+        if (done[2] && done[3])
+            EXPECT_TRUE(found == 2 || found == 3) << found;
+        else if (done[2] || done[3])
+            EXPECT_EQ(found, done[2] ? 2 : 3);
+        else
+            EXPECT_EQ(found, 7);
+        for (const auto& e : fs::directory_iterator(work))
+            EXPECT_EQ(e.path().filename().string().find(".saving."), std::string::npos) << e.path();
+    }
 }
 
 // A second process that takes the same journal name (two runs started in
