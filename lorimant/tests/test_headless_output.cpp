@@ -278,17 +278,20 @@ TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
     EXPECT_NE(fifo.err.find("cannot open the macro macro.fifo: This is not a regular file"), std::string::npos) << fifo.err;
 }
 
-// Two runs saving one document path at the same moment: each either
-// succeeds, naming the file, or fails with a message; the file is then one
-// of the two whole documents (it opens and holds that run's section), and
-// the document of a run that failed is never the one in place.
-TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWholeOrFail) {
+// Two runs saving one document path over and over at the same time: with
+// a temporary of its own for every save neither stands in the other's way,
+// so both succeed and name the file; the file is then one of the two whole
+// documents (it opens and holds one run's section), and nothing is left
+// beside it.
+TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWhole) {
     const fs::path work = folder / "work";
     const std::string shared = (fs::canonical(work) / "shared.qhscn").string();
-    // Each run's section: a rectangle of area 2 or 3; the old file's is 7.
-    auto section = [](int area) {
-        return "xscn.SetUnitSystem QHT_SI\nxscn.AddRectangle \"root\",\"R\"," + std::to_string(area) +
-               ",1,0,0,0,1,0,1\nxscn.FileSave \"shared.qhscn\"\n";
+    // Each run's section: a rectangle of area 2 or 3, saved `saves` times.
+    auto section = [](int area, int saves) {
+        std::string macro = "xscn.SetUnitSystem QHT_SI\nxscn.AddRectangle \"root\",\"R\"," + std::to_string(area) +
+                            ",1,0,0,0,1,0,1\n";
+        for (int i = 0; i < saves; ++i) macro += "xscn.FileSave \"shared.qhscn\"\n";
+        return macro;
     };
     auto areaInShared = [&]() {
         const ProgramRun r = run("xscn.FileOpen \"shared.qhscn\"\nxscn.ComputeGeomSectionProperties\n"
@@ -299,12 +302,10 @@ TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWholeOrFail) {
             return -1;
         return std::stoi(r.out.substr(at + 5));
     };
-    for (int trial = 0; trial < 3; ++trial) {
+    for (int area : {2, 3})
+        std::ofstream(work / ("m" + std::to_string(area) + ".bas"), std::ios::binary) << section(area, 20);
+    for (int trial = 0; trial < 2; ++trial) {
         SCOPED_TRACE(trial);
-        ASSERT_EQ(run(section(7)).status, 0);
-        ASSERT_EQ(areaInShared(), 7);
-        for (int area : {2, 3})
-            std::ofstream(work / ("m" + std::to_string(area) + ".bas"), std::ios::binary) << section(area);
         // Both started together by one shell, each keeping its output and status.
         std::string both = "cd '" + work.string() + "' && {";
         for (int area : {2, 3}) {
@@ -315,25 +316,13 @@ TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWholeOrFail) {
         }
         both += " wait; }";
         ASSERT_EQ(std::system(both.c_str()), 0);
-        bool done[4] = {};
         for (int area : {2, 3}) {
             const std::string n = std::to_string(area);
-            const std::string out = slurp(folder / ("out" + n)), err = slurp(folder / ("err" + n));
-            done[area] = slurp(folder / ("status" + n)) == "0\n";
-            if (done[area]) {
-                EXPECT_NE(out.find("Wrote " + shared + "\n"), std::string::npos) << out;
-            } else {
-                EXPECT_EQ(out.find("Wrote "), std::string::npos) << out;
-                EXPECT_NE(err.find("m" + n + ".bas:3: "), std::string::npos) << err;
-            }
+            EXPECT_EQ(slurp(folder / ("status" + n)), "0\n") << slurp(folder / ("err" + n));
+            EXPECT_NE(slurp(folder / ("out" + n)).find("Wrote " + shared + "\n"), std::string::npos);
         }
         const int found = areaInShared();
-        if (done[2] && done[3])
-            EXPECT_TRUE(found == 2 || found == 3) << found;
-        else if (done[2] || done[3])
-            EXPECT_EQ(found, done[2] ? 2 : 3);
-        else
-            EXPECT_EQ(found, 7);
+        EXPECT_TRUE(found == 2 || found == 3) << found;
         for (const auto& e : fs::directory_iterator(work))
             EXPECT_EQ(e.path().filename().string().find(".saving."), std::string::npos) << e.path();
     }

@@ -345,7 +345,7 @@ TEST_F(SafeFile, TwoProcessesSavingOnePathEachLandWholeOrFail)
         else if (done[0] || done[1])
             EXPECT_TRUE(last == docs[done[0] ? 0 : 1]) << last.size() << " bytes";
         else
-            EXPECT_EQ(last, "old");
+            EXPECT_TRUE(last == "old") << last.size() << " bytes";
         EXPECT_EQ(names(), std::vector<std::string>{"shared.qhscn"});
     }
 }
