@@ -419,6 +419,10 @@ double dA(Bspline* s, double a, double b, Point<double>* c);
 double integrateSpline(double (*f)(Bspline*, double, double, Point<double>*), Bspline* s,
                        Point<double>* c, int n, double a, double b);
 
+// A non-rational polyline through its control points in order: degree 1,
+// clamped end knots and no empty span, so every control point is a vertex.
+bool isPlainPolyline(const Bspline& s);
+
 // Sum over the n arcs arcs[0 .. n-1], in order, of integrateSpline(dA,
 // arc, &c, 2, start, end) taken over each whole arc: the signed area swept
 // about c.

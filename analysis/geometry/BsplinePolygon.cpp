@@ -75,8 +75,8 @@ namespace {
 // Largest pass whose points are kept for the next one (a few megabytes).
 constexpr long long kMaxKeptPoints = 1LL << 16;
 
-// A non-rational polyline through its control points in order: degree 1,
-// clamped end knots and no empty span, so every control point is a vertex.
+}  // namespace
+
 bool isPlainPolyline(const Bspline& s)
 {
     const int n = s.nPts();
@@ -92,6 +92,8 @@ bool isPlainPolyline(const Bspline& s)
     }
     return true;
 }
+
+namespace {
 
 // isPlainPolyline for a polyline of two control points, kept small enough
 // to be inlined into the walk over a chain. The fields are tested together

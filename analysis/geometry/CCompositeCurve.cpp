@@ -450,6 +450,79 @@ double CCompositeCurve::area() const
     return sum;
 }
 
+namespace {
+
+// Twice the signed area of the triangle (origin, a, b) seen from +z.
+double shoelace(const Point<double>& a, const Point<double>& b) { return a.x * b.y - a.y * b.x; }
+
+// Whether arc is a chain of conic segments, each the Bezier triangle of
+// three control points: degree 2, both ends' knots threefold, every inner
+// knot twofold, 2m + 1 control points, no weight below or at 0. Such a
+// segment is a convex arc inside its triangle.
+bool isConicChain(const Bspline& arc)
+{
+    const CArray<double>& k = arc.knotVector();
+    const INT_PTR n = k.GetSize();
+    const INT_PTR points = arc.controlPoints().GetSize();
+    if (arc.deg() != 2 || n < 6 || points != n - 3 || points % 2 == 0)
+        return false;
+    if (k[0] != k[1] || k[1] != k[2] || k[n - 1] != k[n - 2] || k[n - 2] != k[n - 3])
+        return false;
+    for (INT_PTR i = 3; i + 3 < n; i += 2)
+        if (k[i] != k[i + 1] || !(k[i] > k[i - 1]))
+            return false;
+    if (!(k[n - 3] > k[n - 4]))
+        return false;
+    if (arc.isRational()) {
+        const CArray<double>& w = arc.weightArray();
+        if (w.GetSize() != points)
+            return false;
+        for (INT_PTR i = 0; i < points; ++i)
+            if (!(w[i] > 0.0))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CCompositeCurve::areaSign() const
+{
+    // Each arc's term of area() is the term of its control polygon (the
+    // shoelace of its legs about the origin) plus the signed area between
+    // the arc and that polygon. A straight leg has nothing between; a conic
+    // segment lies between its chord and its two legs, so what lies between
+    // is at most its triangle's area. When the polygon's sum stands farther
+    // from 0 than all the triangles together, with room to spare for the
+    // integration's own error, the sign is the polygon's. Otherwise, or for
+    // any other arc, the integral decides.
+    double polygon = 0.0, spread = 0.0, triangles = 0.0;
+    POSITION pos = m_arcs.GetHeadPosition();
+    while (pos) {
+        const Bspline* arc = m_arcs.GetNext(pos);
+        const CArray<Point<double>>& P = arc->controlPoints();
+        const INT_PTR n = P.GetSize();
+        const bool straight = isPlainPolyline(*arc);
+        if (n < 2 || !(straight || isConicChain(*arc))) {
+            const double a = area();
+            return a < 0.0 ? -1 : (a > 0.0 ? 1 : 0);
+        }
+        for (INT_PTR i = 0; i + 1 < n; ++i) {
+            const double term = shoelace(P[i], P[i + 1]);
+            polygon += term;
+            spread += std::fabs(term);
+        }
+        if (!straight)
+            for (INT_PTR i = 0; i + 2 < n; i += 2)
+                triangles += std::fabs(shoelace(P[i + 1] - P[i], P[i + 2] - P[i]));
+    }
+    const double room = triangles + 1e-5 * (spread + triangles) + 1e-8 * static_cast<double>(m_arcs.GetCount());
+    if (std::isfinite(polygon) && std::isfinite(room) && std::fabs(polygon) > room)
+        return polygon < 0.0 ? -1 : 1;
+    const double a = area();
+    return a < 0.0 ? -1 : (a > 0.0 ? 1 : 0);
+}
+
 const std::vector<const Bspline*>& CCompositeCurve::arcMirror() const
 {
     // A list handed out by arcsMutable may have been written through a kept

@@ -182,6 +182,10 @@ public:
     double arclength() const;
     // Signed area: positive when the chain runs counter-clockwise seen from +z.
     double area() const;
+    // The sign of area(): -1, 0 or 1. Found without integrating when the
+    // chain's control polygon decides it beyond doubt (straight legs and
+    // conic segments, see the definition), else from area() itself.
+    int areaSign() const;
     // Box in x and y of 41 curve points per arc (z 0); (1e20, 1e20) and
     // (-1e20, -1e20) for an empty chain.
     void extents(Point<double>& min, Point<double>& max) const;

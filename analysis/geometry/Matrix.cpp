@@ -1,12 +1,14 @@
 #include "analysis/geometry/Matrix.h"
 
 #include "platform/core/CArchive.h"
+#include "platform/core/CSafeFile.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/CString.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <fstream>
+#include <sstream>
 #include <limits>
 #include <locale>
 #include <stdexcept>
@@ -559,16 +561,20 @@ Point<double> operator*(const Point<double>& p, const Matrix& m)
 
 void Matrix::exportMathematica(const char* path) const
 {
-    std::ofstream out(path);
+    std::ostringstream out;
     out.imbue(std::locale::classic());
     for (int i = 0; i < m_rows; ++i) {
         for (int j = 0; j < m_cols; ++j)
             out << m_values[index(i, j)] << ' ';
         out << '\n';
     }
-    out.flush();
-    if (!out)
-        throw std::logic_error("Cannot write the matrix file");
+    // Written whole beside the file and put in its place, or not at all.
+    const std::string text = out.str();
+    try {
+        WriteWholeFile(CString::FromUtf8(path).GetString(), text.data(), text.size());
+    } catch (const CFileException& e) {
+        throw std::logic_error("Cannot write the matrix file " + std::string(path) + ": " + e.ErrorText().ToUtf8());
+    }
 }
 
 void Matrix::Serialize(CArchive& ar)

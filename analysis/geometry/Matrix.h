@@ -212,8 +212,9 @@ public:
                         double a6, double a7, double a8, double a9, double a10, double a11);
 
     // Writes the matrix as text: each row's elements in the default stream
-    // format, each followed by a blank, each row ended by a line end. Throws
-    // std::logic_error when the file cannot be written.
+    // format, each followed by a blank, each row ended by a line end. The
+    // file is replaced whole or not at all: a failed write throws
+    // std::logic_error naming the file and the failure, the old file kept.
     void exportMathematica(const char* path) const;
     // Diagnostic operations without output.
     void displayForm() const {}

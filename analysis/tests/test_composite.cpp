@@ -332,3 +332,41 @@ TEST(CompositeCurve, LookupsOfArcsAndControlPoints)
     EXPECT_EQ(pts->GetCount(), 8);
     EXPECT_EQ(CCompositeCurve().closest(P(0, 0)), nullptr);
 }
+
+// The sign of the area without integrating where the control polygon
+// decides it, and from the integral where it does not: a figure of eight of
+// a circle and a clockwise square whose control polygon encloses more than
+// the square while the circle itself encloses less (and the other way).
+TEST(CompositeCurve, AreaSignIsTheSignOfTheArea)
+{
+    auto eight = [](double squareArea) {
+        auto c = circle(P(0, 0), 1);
+        const double s = std::sqrt(squareArea);
+        c->addArc(line(P(1, 0), P(1 + s, 0)));
+        c->addArc(line(P(1 + s, 0), P(1 + s, -s)));
+        c->addArc(line(P(1 + s, -s), P(1, -s)));
+        c->addArc(line(P(1, -s), P(1, 0)));
+        return c;
+    };
+    auto reversed = circle(P(100, 50), 2);
+    reversed->reverse();
+    struct Case {
+        const char* name;
+        std::unique_ptr<CCompositeCurve> curve;
+        int sign;
+    };
+    Case cases[] = {
+        {"circle", circle(P(0, 0), 1), 1},
+        {"clockwise circle away from the origin", std::move(reversed), -1},
+        {"eight, the square larger than the circle", eight(3.5), -1},
+        {"eight, the square smaller than the circle", eight(3.0), 1},
+        {"square far from the origin", rectangle(1e6, 1e6, 1e6 + 1, 1e6 + 1), 1},
+        {"out and back", polyline({P(0, 0), P(1, 0)}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double area = c.curve->area();
+        EXPECT_EQ(area < 0 ? -1 : (area > 0 ? 1 : 0), c.sign) << area;
+        EXPECT_EQ(c.curve->areaSign(), c.sign);
+    }
+}

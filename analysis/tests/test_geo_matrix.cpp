@@ -4,6 +4,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/tests/FailingWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -320,6 +323,35 @@ TEST(GeoMatrix, ExportAsText)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "1.5 -2 \n1e-07 1.23457e+08 \n");
     std::remove(path.c_str());
+}
+
+// A disk that fills up keeps the file that was there and says which file
+// failed; nothing is left beside it.
+TEST(GeoMatrix, ExportOnAFullDiskKeepsTheOldFile)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "geo-matrix-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const fs::path path = fs::path(folder) / "m.txt";
+    std::ofstream(path, std::ios::binary) << "old\n";
+    const Matrix m = make2x2(1, 2, 3, 4);
+    {
+        FailingWrites full(1);
+        try {
+            m.exportMathematica(path.c_str());
+            ADD_FAILURE() << "a write on a full disk succeeded";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(full.writes(), 1);
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    m.exportMathematica(path.c_str());
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), "1 2 \n3 4 \n");
+    fs::remove_all(folder);
 }
 
 TEST(GeoLinearSystem, Solve)

@@ -111,7 +111,7 @@ void CBooleanSum::computeUnion()
                 circuit->zeroBaseKnots();
                 circuit->resetGlobals();
                 circuit->verify();
-                if (circuit->area() < 0.0) {
+                if (circuit->areaSign() < 0) {
                     circuit->sign(-1);
                     if (m_mode)
                         circuit->mark(true);

@@ -10,6 +10,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "drevoline/section/PlaneTurn.h"
+#include "drevoline/section/ShapeListIndex.h"
 
 #include "platform/ole/COleDispatchException.h"
 
@@ -18,6 +19,14 @@ IMPLEMENT_SERIAL(CShapeAnalysis, CObject, 1)
 namespace {
 using section_geometry::kDegToRad;
 }  // namespace
+
+void CShapeAnalysis::name(const CString& n) {
+  if (n == m_name)
+    return;
+  m_name = n;
+  if (m_nameIndexed)
+    NoteShapeRenamed();
+}
 
 ShapePolygonArgs::~ShapePolygonArgs() {
   POSITION pos = points.GetHeadPosition();

@@ -385,7 +385,9 @@ class CShapeAnalysis : public CObject {
 
   // ---- name ----
   const CString& name() const { return m_name; }
-  void name(const CString& n) { m_name = n; }
+  // Sets the name. Once an index of names holds the shape (ShapeListIndex),
+  // a change of name makes every such index read its list again.
+  void name(const CString& n);
 
   // ---- data ----
   CSubSection* parent = nullptr;  // owner, not owned
@@ -463,6 +465,10 @@ class CShapeAnalysis : public CObject {
   mutable Kept m_kept;
 
   CString m_name;
+  // Set when an index of names took the shape in; a shape no index holds
+  // (a new one being built) is named without telling the indexes.
+  mutable bool m_nameIndexed = false;
+  friend class ShapeListIndex;
   std::shared_ptr<CMetal> m_material;
   std::shared_ptr<CMetal> m_matl2;
 };

@@ -205,7 +205,7 @@ int CShapeAnalysis::nSectorPoints(ShapeType k) {
 void CShapeAnalysis::sector(CSubSection* sub, CXSectionAnalysis* model, CString& n, double x0, double y0, double a3,
                             double a4, double a5, double a6, double a7, ShapeType k, short origin, short dir,
                             double rotationDeg, bool hole) {
-  m_name = n;
+  name(n);
   parent = sub;
   const bool disk = k == qhtShapeDisk;
   // Point numbers count from 0: the message says so, and which numbers came.
@@ -484,7 +484,7 @@ void CShapeAnalysis::blendArgs(ShapeSectorArgs* r, const Bspline* round, const P
 
 void CShapeAnalysis::polygon(CSubSection* sub, CString n, Point<double>* pts, int count, int hole, CLog* log) {
   refuseNonFinite(pts, count);
-  m_name = n;
+  name(n);
   if (log != nullptr) {
     gLogMsg = L"Dim polygon As Quenholt.ArbitraryShape";
     log->logIt();
@@ -523,7 +523,7 @@ void CShapeAnalysis::polygonOutline(Point<double>* pts, int count, int hole) {
 
 void CShapeAnalysis::polygon(CString n, Point<double>* pts, int count) {
   refuseNonFinite(pts, count);
-  m_name = n;
+  name(n);
   polygonOutline(pts, count, 0);
   if (count >= 2 && (pts[count - 1] - pts[0]).length() > 1e-5)
     appendArc(line(pts[count - 1], pts[0]));
@@ -538,7 +538,7 @@ void CShapeAnalysis::polygon(CSubSection* sub, Bspline* a) {
 }
 
 void CShapeAnalysis::splineFit(Point<double>* pts, int count, int hole) {
-  m_name = nameGen();
+  name(nameGen());
   id = uniqueID();
   kind = qhtShapePolygon;
   auxId1 = auxId2 = 0;

@@ -77,7 +77,9 @@ void CShapeAnalysis::Serialize(CArchive& ar) {
     return;
   }
   int k = 0;
-  ar >> m_name >> id >> flagBits >> k >> supportKind;
+  CString storedName;
+  ar >> storedName >> id >> flagBits >> k >> supportKind;
+  name(storedName);
   kind = static_cast<ShapeType>(k);
   // The shape owns its boundary: the owning read refuses a curve that
   // another owner already holds.

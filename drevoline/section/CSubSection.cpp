@@ -120,7 +120,7 @@ void CSubSection::addChildShape(CShapeAnalysis* s) {
 }
 
 void CSubSection::addShape(CShapeAnalysis* s) {
-  if (shapeList.Find(s) != nullptr)
+  if (shapeIndex.holds(shapeList, s))
     return;
   s->flagBits |= shapeAttributeBits;
   shapeList.AddTail(s);
@@ -189,17 +189,9 @@ void CSubSection::removeShape(CList<DspRecord*, DspRecord*>* records, CShapeAnal
   s->displayList2 = 0;
 }
 
-int CSubSection::contains(CShapeAnalysis* s) const { return shapeList.Find(s) != nullptr ? 1 : 0; }
+int CSubSection::contains(CShapeAnalysis* s) const { return shapeIndex.holds(shapeList, s) ? 1 : 0; }
 
-CShapeAnalysis* CSubSection::findShape(CString name) const {
-  POSITION pos = shapeList.GetHeadPosition();
-  while (pos) {
-    CShapeAnalysis* s = shapeList.GetNext(pos);
-    if (s->name() == name)
-      return s;
-  }
-  return nullptr;
-}
+CShapeAnalysis* CSubSection::findShape(CString name) const { return shapeIndex.first(shapeList, name); }
 
 static bool listHasName(const ShapeList& list, const CString& name) {
   POSITION pos = list.GetHeadPosition();
@@ -246,7 +238,7 @@ bool CSubSection::shapeExist(ShapeType kind, Point<double>* p) const {
 ShapeList* CSubSection::listHolding(CShapeAnalysis* s) {
   if (unionShapes != nullptr && unionShapes->Find(s) != nullptr)
     return unionShapes;
-  return shapeList.Find(s) != nullptr ? &shapeList : nullptr;
+  return shapeIndex.holds(shapeList, s) ? &shapeList : nullptr;
 }
 
 void CSubSection::moveBack(CShapeAnalysis* s) {

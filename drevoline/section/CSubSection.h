@@ -13,6 +13,7 @@
 #include "drevoline/mesh/MeshDisplaySource.h"
 #include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/section/ShapeListIndex.h"
 
 #include "platform/core/CList.h"
 #include "platform/core/CObject.h"
@@ -572,6 +573,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
 
   // ---- data ----
   ShapeList shapeList{10};            // own shapes, not owned
+  ShapeListIndex shapeIndex;          // lookups in shapeList (findShape, contains)
   std::vector<CWeld*> welds;          // owned
   CString lastComputationName;
   bool propertiesUpToDate = false;

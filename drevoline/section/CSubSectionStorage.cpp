@@ -110,7 +110,7 @@ void CSubSection::Serialize(CArchive& ar) {
     // A name the model does not hold is skipped rather than kept dangling;
     // of two shapes of one name, the one stored as this sub-section's.
     CShapeAnalysis* s = m_model != nullptr ? findStoredShape(*m_model, shapeName, m_name) : nullptr;
-    if (s != nullptr && shapeList.Find(s) == nullptr) {
+    if (s != nullptr && !shapeIndex.holds(shapeList, s)) {
       s->parent = this;
       shapeList.AddTail(s);
     }
@@ -128,7 +128,7 @@ void CSubSection::Serialize(CArchive& ar) {
     unionShapes->AddTail(s);
     // A union shape that the model's list did not hold becomes the model's,
     // which frees every shape.
-    if (m_model != nullptr && m_model->shapes.Find(s) == nullptr)
+    if (m_model != nullptr && !m_model->shapeIndex.holds(m_model->shapes, s))
       m_model->shapes.AddTail(s);
   }
   readInt(ar);

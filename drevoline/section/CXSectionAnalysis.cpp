@@ -150,15 +150,7 @@ CSubSection* CXSectionAnalysis::findSubSectionMutable(CString n) const {
   return nullptr;
 }
 
-CShapeAnalysis* CXSectionAnalysis::findShape(CString n) const {
-  POSITION pos = shapes.GetHeadPosition();
-  while (pos) {
-    CShapeAnalysis* s = shapes.GetNext(pos);
-    if (s->name() == n)
-      return s;
-  }
-  return nullptr;
-}
+CShapeAnalysis* CXSectionAnalysis::findShape(CString n) const { return shapeIndex.first(shapes, n); }
 
 CShapeAnalysis* CXSectionAnalysis::findShape(unsigned int shapeId) const {
   POSITION pos = shapes.GetHeadPosition();
@@ -238,7 +230,7 @@ void CXSectionAnalysis::addShapeToLists(CSubSection* s, CShapeAnalysis* shape) {
     if (same != nullptr && same != shape)
       throw std::logic_error("A shape named " + narrow(shape->name()) + " already exists in " + narrow(s->name()));
   }
-  if (shapes.Find(shape) == nullptr)
+  if (!shapeIndex.holds(shapes, shape))
     shapes.AddTail(shape);
   shape->parent = s;
   if (s != nullptr && s->findShape(shape->name()) == nullptr)

@@ -189,6 +189,7 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
   void verifySubSectionShapesRemoved(CString name) const;
 
   ShapeList shapes{10};                 // every shape, not owned
+  ShapeListIndex shapeIndex;            // lookups in shapes (findShape, addShapeToLists)
   std::vector<CSubSection*> subSections;  // the flat list, owned
   // Local size controls waiting for their shape's next meshing, by shape
   // name. Not stored with the model: they last until that meshing.

@@ -114,7 +114,7 @@ void addPendingChildOrder(CSubSection* s, std::vector<CString> childNames) {
 
 CShapeAnalysis* findStoredShape(const CXSectionAnalysis& model, const CString& name, const CString& lister) {
   for (const PendingLink<CShapeAnalysis>& link : gPendingShapeOwners)
-    if (link.name == lister && link.object->name() == name && model.shapes.Find(link.object) != nullptr)
+    if (link.name == lister && link.object->name() == name && model.shapeIndex.holds(model.shapes, link.object))
       return link.object;
   return model.findShape(name);
 }

@@ -5,6 +5,7 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CDot.h"
+#include "analysis/tests/TestSupport.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "drevoline/tests/test_section_support.h"
 
@@ -262,4 +263,77 @@ TEST(ShapeCopy, WorksWithoutCurrentModelOrOwner) {
   CShapeAnalysis copy(s);
   EXPECT_EQ(copy.boundary->nArcs(), 4);
   delete s;
+}
+
+namespace {
+
+// The first shape of list named n, found by walking the list.
+CShapeAnalysis* walkFor(const ShapeList& list, const wchar_t* n) {
+  POSITION pos = list.GetHeadPosition();
+  while (pos) {
+    CShapeAnalysis* s = list.GetNext(pos);
+    if (s->name() == CString(n))
+      return s;
+  }
+  return nullptr;
+}
+
+// Every lookup by name, in the model and in each sub-section, finds what a
+// walk of the list finds.
+void expectLookupsMatchWalks(const CXSectionAnalysis& m) {
+  for (const wchar_t* n : {L"r1", L"r2", L"a1", L"b1", L"c1", L"x", L"dup", L"gone"}) {
+    EXPECT_EQ(m.findShape(CString(n)), walkFor(m.shapes, n)) << CString(n).ToUtf8();
+    for (const CSubSection* s : m.subSections)
+      EXPECT_EQ(s->findShape(n), walkFor(s->shapeList, n)) << CString(n).ToUtf8() << " in " << s->name().ToUtf8();
+  }
+}
+
+}  // namespace
+
+// Lookups by name answer from an index of each list: every rename, removal,
+// reordering and reload must reach it, and of two shapes of one name the
+// first listed is found.
+TEST_F(Tree, NameLookupsFollowEveryChangeOfTheLists) {
+  CShapeAnalysis* r1 = root->findShape(L"r1");
+  CShapeAnalysis* r2 = root->findShape(L"r2");
+  ASSERT_NE(r1, nullptr);
+  ASSERT_NE(r2, nullptr);
+  expectLookupsMatchWalks(m);
+
+  CString x(L"x");
+  m.renameShape(r1, x);
+  EXPECT_EQ(root->findShape(L"r1"), nullptr);
+  EXPECT_EQ(m.findShape(x), r1);
+  CShapeAnalysis* first = c->findShape(L"c1");
+  first->name(L"dup");  // the shape's own setter
+  EXPECT_EQ(c->findShape(L"c1"), nullptr);
+  expectLookupsMatchWalks(m);
+
+  CShapeAnalysis* second = squareShape(L"dup");
+  m.addShapeToLists(a, second);
+  EXPECT_EQ(m.findShape(CString(L"dup")), first);
+  EXPECT_EQ(a->findShape(L"dup"), second);
+  m.deleteShape(L"dup");
+  EXPECT_EQ(m.findShape(CString(L"dup")), second);
+  expectLookupsMatchWalks(m);
+
+  root->removeChildShape(r2);
+  EXPECT_EQ(root->findShape(L"r2"), nullptr);
+  EXPECT_EQ(root->contains(r2), 0);
+  root->addShape(r2);
+  EXPECT_EQ(root->findShape(L"r2"), r2);
+  a->moveBack(second);
+  expectLookupsMatchWalks(m);
+
+  // Loaded again into the same model: the loaded shapes are found, none of
+  // the replaced ones.
+  const test_support::Bytes bytes = test_support::stored([&](CArchive& ar) { m.write(ar); });
+  CString gone(L"gone");
+  m.renameShape(second, gone);
+  ASSERT_EQ(m.findShape(gone), second);
+  test_support::loaded(bytes, [&](CArchive& ar) { m.read(ar); });
+  EXPECT_EQ(m.findShape(gone), nullptr);
+  ASSERT_NE(m.findShape(CString(L"dup")), nullptr);
+  EXPECT_EQ(m.findShape(CString(L"dup"))->name(), CString(L"dup"));
+  expectLookupsMatchWalks(m);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,56 @@ TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
     const ProgramRun fifo = run("", "--run macro.fifo");
     EXPECT_EQ(fifo.status, 1);
     EXPECT_NE(fifo.err.find("cannot open the macro macro.fifo: This is not a regular file"), std::string::npos) << fifo.err;
+}
+
+// Two runs saving one document path over and over at the same time: with
+// a temporary of its own for every save neither stands in the other's way,
+// so both succeed and name the file; the file is then one of the two whole
+// documents (it opens and holds one run's section), and nothing is left
+// beside it.
+TEST_F(HeadlessOutput, TwoRunsSavingOnePathAtOnceEachLandWhole) {
+    const fs::path work = folder / "work";
+    const std::string shared = (fs::canonical(work) / "shared.qhscn").string();
+    // Each run's section: a rectangle of area 2 or 3, saved `saves` times.
+    auto section = [](int area, int saves) {
+        std::string macro = "xscn.SetUnitSystem QHT_SI\nxscn.AddRectangle \"root\",\"R\"," + std::to_string(area) +
+                            ",1,0,0,0,1,0,1\n";
+        for (int i = 0; i < saves; ++i) macro += "xscn.FileSave \"shared.qhscn\"\n";
+        return macro;
+    };
+    auto areaInShared = [&]() {
+        const ProgramRun r = run("xscn.FileOpen \"shared.qhscn\"\nxscn.ComputeGeomSectionProperties\n"
+                                 "a = xscn.GetValue(SA_Area)\n");
+        // The statement is printed first, then its value.
+        const std::size_t at = r.out.rfind("\na = ");
+        if (r.status != 0 || at == std::string::npos || !std::isdigit(static_cast<unsigned char>(r.out[at + 5])))
+            return -1;
+        return std::stoi(r.out.substr(at + 5));
+    };
+    for (int area : {2, 3})
+        std::ofstream(work / ("m" + std::to_string(area) + ".bas"), std::ios::binary) << section(area, 20);
+    for (int trial = 0; trial < 2; ++trial) {
+        SCOPED_TRACE(trial);
+        // Both started together by one shell, each keeping its output and status.
+        std::string both = "cd '" + work.string() + "' && {";
+        for (int area : {2, 3}) {
+            const std::string n = std::to_string(area);
+            both += " (env -u DISPLAY HOME='" + (folder / "home").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                    LORIMANT_PROGRAM + "' --run m" + n + ".bas > ../out" + n + " 2> ../err" + n +
+                    "; echo $? > ../status" + n + ") &";
+        }
+        both += " wait; }";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        for (int area : {2, 3}) {
+            const std::string n = std::to_string(area);
+            EXPECT_EQ(slurp(folder / ("status" + n)), "0\n") << slurp(folder / ("err" + n));
+            EXPECT_NE(slurp(folder / ("out" + n)).find("Wrote " + shared + "\n"), std::string::npos);
+        }
+        const int found = areaInShared();
+        EXPECT_TRUE(found == 2 || found == 3) << found;
+        for (const auto& e : fs::directory_iterator(work))
+            EXPECT_EQ(e.path().filename().string().find(".saving."), std::string::npos) << e.path();
+    }
 }
 
 // A second process that takes the same journal name (two runs started in

@@ -117,10 +117,10 @@ class ExchangeCommands : public JournalSessionTest {
   }
   bool run(UINT id) { return view->RunCommand(id); }
   using JournalSessionTest::run;
-  CShapeAnalysis* disk(const wchar_t* name, double radius) {
+  CShapeAnalysis* disk(const wchar_t* name, double radius, double cx = 0, double cy = 0) {
     auto* s = new CShapeAnalysis(model());
     CString n(name);
-    s->sector(root(), model(), n, 0, 0, radius, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0.0, false);
+    s->sector(root(), model(), n, cx, cy, radius, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0.0, false);
     return s;
   }
   // The last message shown, with its caption.
@@ -273,6 +273,51 @@ TEST_F(ExchangeCommands, PolygonExportRefinesACircleAndLeavesStraightOutlinesAtT
   EXPECT_EQ(*(rect + 6), "End Polygon");
 }
 
+// A full disk alone, radius 2 about (1, -0.5). Its outline is two half
+// circles, each of two rational quadratic quarter segments over [0, L]
+// (knots 0, L/2, L); at a fraction u of a quarter segment the point lies
+// 2 atan((2u - 1) tan(pi/8)) from the segment's middle direction. With the
+// chord heights measured from the top of the circle (the middle of the
+// first half), the refinement estimates 2 x (163 + 1) >= 300 points when
+// the tolerance falls below the height of the 109-chord span (1.84e-4;
+// 0.5 x 0.9^n passes it at 1.66e-4); the polygon then takes 0.9 of that,
+// 1.50e-4, which the 94-chord span (2.47e-4) still exceeds and the
+// 141-chord span (1.10e-4) does not: 141 chords a half, 2 x 141 + 1
+// vertices, the last back at the first.
+TEST_F(ExchangeCommands, PolygonExportOfAFullDiskFollowsTheCircle) {
+  const double r = 2, cx = 1, cy = -0.5, pi = std::acos(-1.0);
+  disk(L"full", r, cx, cy);
+  const fs::path out = root_ / "full.txt";
+  ask.file = wide(out);
+  ASSERT_TRUE(run(EC::ExportPolygon));
+  const std::vector<std::string> lines = textLines(out);
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "Number Shapes 1");
+  EXPECT_EQ(lines[5], "Begin Polygon for full");
+  const auto end = std::find(lines.begin(), lines.end(), "End Polygon");
+  ASSERT_NE(end, lines.end());
+  EXPECT_EQ(*(end + 1), "Sign 1");
+  const int chords = 141;
+  ASSERT_EQ(end - (lines.begin() + 6), 2 * chords + 1);
+  // The closed form of vertex i: half h, fraction u of that half.
+  auto expected = [&](int i) {
+    const int h = i < chords ? 0 : 1;
+    const double u = static_cast<double>(i - h * chords) / chords;
+    const int quarter = u < 0.5 ? 0 : 1;
+    const double v = 2 * (u - 0.5 * quarter) / 0.5 - 1;
+    const double angle = pi * h + pi / 4 + pi / 2 * quarter + 2 * std::atan(v * std::tan(pi / 8));
+    return std::make_pair(cx + r * std::cos(angle), cy + r * std::sin(angle));
+  };
+  for (int i = 0; i <= 2 * chords; ++i) {
+    std::istringstream in(lines[6 + i]);
+    double x = 0, y = 0;
+    ASSERT_TRUE(in >> x >> y) << lines[6 + i];
+    const auto [ex, ey] = expected(i);
+    EXPECT_NEAR(x, ex, 1e-9) << "vertex " << i;
+    EXPECT_NEAR(y, ey, 1e-9) << "vertex " << i;
+  }
+}
+
 TEST_F(ExchangeCommands, PolygonExportSaysWhenItCannotWriteAndCancelWritesNothing) {
   rectangle(L"aa", 0, 0, 2, 1);
   ASSERT_TRUE(run(EC::ExportPolygon));
@@ -283,6 +328,18 @@ TEST_F(ExchangeCommands, PolygonExportSaysWhenItCannotWriteAndCancelWritesNothin
   EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to write ") + wide(missing),
                                           CString(L"Export Shapes as Polygon")));
   EXPECT_FALSE(fs::exists(missing));
+  // A disk that fills up at the first write keeps the file that was there.
+  const fs::path kept = root_ / "kept.txt";
+  std::ofstream(kept, std::ios::binary) << "the old export\n";
+  ask.file = wide(kept);
+  {
+    FailingWrites full(1);
+    ASSERT_TRUE(run(EC::ExportPolygon));
+    EXPECT_EQ(full.writes(), 1);
+  }
+  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to write ") + wide(kept),
+                                          CString(L"Export Shapes as Polygon")));
+  EXPECT_EQ(readAll(kept), "the old export\n");
 }
 
 // ---- IGES ----

@@ -79,7 +79,11 @@ public:
     TYPE& GetAt(POSITION pos) { return node(pos)->data; }
     const TYPE& GetAt(POSITION pos) const { return node(pos)->data; }
     // Replaces the element at pos.
-    void SetAt(POSITION pos, ARG_TYPE v) { node(pos)->data = v; }
+    void SetAt(POSITION pos, ARG_TYPE v)
+    {
+        node(pos)->data = v;
+        ++m_changes;
+    }
     // Removes the element at pos (pos becomes invalid).
     void RemoveAt(POSITION pos);
     // Inserts before pos (at the front for null); returns the new position.
@@ -93,6 +97,12 @@ public:
 
     // Count (WriteCount) then each element through SerializeElements.
     void Serialize(CArchive& ar) override;
+
+    // How many times the list changed other than by an element appended at
+    // its tail (a new list starts at 0). While it holds, the first elements
+    // counted before are still the same, in the same places: an index of the
+    // list needs to take in only the elements appended since.
+    unsigned long long GetChangeCount() const { return m_changes; }
 
 private:
     static POSITION toPos(Node* n) { return reinterpret_cast<POSITION>(n); }
@@ -115,12 +125,14 @@ private:
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     INT_PTR m_nCount = 0;
+    unsigned long long m_changes = 0;
 };
 
 template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::insertBefore(Node* at, ARG_TYPE v)
 {
     Node* n = new Node{at, at ? at->prev : nullptr, TYPE(v)};
+    ++m_changes;
     if (at == nullptr) { // empty list
         m_pHead = m_pTail = n;
     } else {
@@ -138,6 +150,8 @@ template <class TYPE, class ARG_TYPE>
 POSITION CList<TYPE, ARG_TYPE>::insertAfter(Node* at, ARG_TYPE v)
 {
     Node* n = new Node{at ? at->next : nullptr, at, TYPE(v)};
+    if (at != m_pTail)
+        ++m_changes; // not an append
     if (at == nullptr) { // empty list
         m_pHead = m_pTail = n;
     } else {
@@ -157,6 +171,7 @@ void CList<TYPE, ARG_TYPE>::unlink(Node* n)
     (n->prev ? n->prev->next : m_pHead) = n->next;
     (n->next ? n->next->prev : m_pTail) = n->prev;
     --m_nCount;
+    ++m_changes;
     delete n;
 }
 
@@ -209,6 +224,7 @@ void CList<TYPE, ARG_TYPE>::RemoveAll()
     }
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
+    ++m_changes;
 }
 
 template <class TYPE, class ARG_TYPE>

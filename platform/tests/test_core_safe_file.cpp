@@ -283,6 +283,73 @@ TEST_F(SafeFile, ConcurrentSavesOfOnePathEachLandWhole)
     EXPECT_EQ(names(), std::vector<std::string>{"shared.qhscn"});
 }
 
+// The same from two processes released at one moment, many times over:
+// each save either lands whole or fails with a message; a save reported
+// done finds a whole document in place, and the file ends as the document
+// of a save that succeeded (the other's only when the other succeeded too).
+TEST_F(SafeFile, TwoProcessesSavingOnePathEachLandWholeOrFail)
+{
+    const fs::path target = dir_ / "shared.qhscn";
+    const std::string docs[2] = {std::string(300000, 'a'), std::string(200000, 'b')};
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE(trial);
+        write(target, "old");
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        int report[2][2];
+        pid_t child[2];
+        for (int c = 0; c < 2; ++c) {
+            ASSERT_EQ(::pipe(report[c]), 0);
+            child[c] = ::fork();
+            ASSERT_GE(child[c], 0);
+            if (child[c] == 0) {
+                ::close(go[1]);
+                char start = 0;
+                (void)!::read(go[0], &start, 1);  // returns when the parent lets both go
+                std::string said;
+                try {
+                    saveInChunks(target, docs[c], 4096);
+                    const std::string seen = read(target);
+                    said = seen == docs[0] || seen == docs[1] ? "done" : "done, but the file is torn";
+                } catch (const CFileException& e) {
+                    said = "failed: " + e.ErrorText().ToUtf8();
+                } catch (...) {
+                    said = "failed:";
+                }
+                (void)!::write(report[c][1], said.data(), said.size());
+                ::_exit(0);
+            }
+            ::close(report[c][1]);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // both children start now
+        std::string said[2];
+        for (int c = 0; c < 2; ++c) {
+            char buffer[512];
+            for (ssize_t n; (n = ::read(report[c][0], buffer, sizeof buffer)) > 0;)
+                said[c].append(buffer, static_cast<std::size_t>(n));
+            ::close(report[c][0]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child[c], &status, 0), child[c]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c;
+        }
+        const bool done[2] = {said[0] == "done", said[1] == "done"};
+        for (int c = 0; c < 2; ++c)
+            if (!done[c]) {
+                EXPECT_EQ(said[c].rfind("failed: ", 0), 0u) << c << ": " << said[c];
+                EXPECT_GT(said[c].size(), 8u) << "a failure without a message";
+            }
+        const std::string last = read(target);
+        if (done[0] && done[1])
+            EXPECT_TRUE(last == docs[0] || last == docs[1]) << last.size() << " bytes";
+        else if (done[0] || done[1])
+            EXPECT_TRUE(last == docs[done[0] ? 0 : 1]) << last.size() << " bytes";
+        else
+            EXPECT_TRUE(last == "old") << last.size() << " bytes";
+        EXPECT_EQ(names(), std::vector<std::string>{"shared.qhscn"});
+    }
+}
+
 TEST_F(SafeFile, ReadsOnlyRegularFilesWithinTheirBound)
 {
     write(dir_ / "ten", "0123456789");
