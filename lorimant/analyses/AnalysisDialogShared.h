@@ -16,11 +16,20 @@ inline constexpr int kResultPickMode = 2;
 inline constexpr int kStressContours = 3;
 inline constexpr int kStrainContours = 4;
 
-// One number written with a printf format of the dialogs' cells.
+// One number written with a printf format of the dialogs' cells. A value
+// that rounds to zero at the format's digits shows no sign ("0.000", not
+// the "-0.000" of a tiny negative).
 inline CString formatted(const wchar_t* format, double value)
 {
     CString text;
     text.Format(format, value);
+    if (text.GetLength() > 1 && text[0] == L'-') {
+        bool zero = true;
+        for (int i = 1; i < text.GetLength() && text[i] != L'e' && text[i] != L'E'; ++i)
+            zero = zero && !(text[i] >= L'1' && text[i] <= L'9');
+        if (zero)
+            text = text.Mid(1);
+    }
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "analysis/model/CLog.h"
@@ -22,6 +23,7 @@
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
@@ -114,6 +116,21 @@ class BendingDialog : public view_test::RootViewTest {
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
   std::vector<std::unique_ptr<B>> dialogs;
 };
+
+// The fixed formats of the result boxes: a value that rounds to zero has
+// no sign; one that does not keeps it.
+TEST(AnalysisDialogText, ZeroAtTheFormatsDigitsShowsNoSign) {
+  const struct {
+    const wchar_t* format;
+    double value;
+    const wchar_t* text;
+  } cases[] = {{L"%.3f", -1e-5, L"0.000"},       {L"%.4f", -0.0, L"0.0000"},
+               {L"%.3f", -0.0006, L"-0.001"},    {L"%.3f", -2.5, L"-2.500"},
+               {L"%.4e", -2e-30, L"-2.0000e-30"}, {L"%.4e", -0.0, L"0.0000e+00"},
+               {L"%.4f", 1e-9, L"0.0000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::wstring(analysis_dialogs::formatted(c.format, c.value).GetString()), c.text) << c.value;
+}
 
 TEST_F(BendingDialog, StartUpSetsLabelsModesAndDisablesResultControls) {
   B& u = open(0);

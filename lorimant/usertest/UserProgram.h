@@ -27,7 +27,7 @@ constexpr Rgb kHighlight{255, 128, 0};
 // Bounds of the waits: generous, the sanitized program is slow, and the
 // machine may be busy with other work.
 constexpr double kStartSeconds = 120.0;
-constexpr double kStateSeconds = 30.0;
+constexpr double kStateSeconds = 60.0;
 
 // True when every channel of a and b differs by at most tolerance.
 inline bool near(Rgb a, Rgb b, int tolerance = 6) {

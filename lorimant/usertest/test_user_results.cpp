@@ -50,9 +50,6 @@ constexpr Rgb kAluminium{51, 153, 76};
 constexpr Rgb kArrowBlue{0, 0, 255};
 
 using user_test::kStartSeconds;
-// The bound of a step's wait: meshing and solving in the sanitized program
-// take a while.
-constexpr double kStepSeconds = 60.0;
 
 // The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
 // lowest value through blue (0, 0, 1) and cyan to green at zero, and
@@ -203,7 +200,7 @@ class UserResults : public ::testing::Test {
   // Waits for the dialog, places it below the main window (a window
   // placed on the screen draws itself) and gives it the keyboard.
   Window openDialog(const std::string& title, int y = -1) {
-    const Window w = program->waitForWindow(title, nullptr, kStepSeconds);
+    const Window w = program->waitForWindow(title);
     if (w == 0) return 0;
     const Box m = program->mainWindow().box;
     x.place(w, 0, y >= 0 ? y : m.y + m.height + kBelowMain);
@@ -218,11 +215,11 @@ class UserResults : public ::testing::Test {
   }
   // Waits until no window titled so is left.
   bool gone(const std::string& title) {
-    return program->waitFor([&] { return program->findWindow(title) == 0; }, kStepSeconds);
+    return program->waitFor([&] { return program->findWindow(title) == 0; });
   }
   // Answers a message box with its default button.
   bool answer(const std::string& title) {
-    const Window w = program->waitForWindow(title, nullptr, kStepSeconds);
+    const Window w = program->waitForWindow(title);
     if (w == 0) return false;
     x.place(w, 700, 800);
     x.focus(w);
@@ -435,7 +432,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
            // The rectangle was changed: its changes are saved.
            if (documents == 2 && !answer("Lorimant")) return (detail = "no question to save").empty();
            // Gone once the window names another document or none.
-           if (!program->waitFor([&] { return program->title() != title; }, kStepSeconds))
+           if (!program->waitFor([&] { return program->title() != title; }))
              return (detail = "the document stayed").empty();
          }
          restAway();
@@ -446,7 +443,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     const bool done = step.act();
-    const bool shown = done && program->waitFor(step.shows, kStepSeconds);
+    const bool shown = done && program->waitFor(step.shows);
     program->savePng(step.name);
     ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name;
     ASSERT_TRUE(done) << step.name << ": could not be done: " << detail;

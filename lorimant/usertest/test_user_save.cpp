@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct Row {
   int shapesAfter;
   int treeRowsAfter;
 };
+
+// A row is named by its name in GoogleTest's messages.
+void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
 
 const Row kRows[] = {
     {"opened",
@@ -200,7 +204,7 @@ class UserSave : public ::testing::TestWithParam<Row> {
   // and the name typed into the file dialog.
   void newDocumentBuiltAndSavedAs(ProgramUnderTest& program, const std::string& name) {
     Box units;
-    const Window question = program.waitForWindow("Units", &units);
+    const Window question = program.waitForWindow("Units", &units, kStartSeconds);
     ASSERT_NE(question, 0u) << "no units question: " << program.status();
     x.moveTo(units.x + units.width / 2, units.y + units.height / 2);
     x.chord({}, "Return");
@@ -365,8 +369,9 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   x.moveTo(chooser.x + chooser.width - kPrintFromRight, chooser.y + chooser.height - kPrintFromBottom);
   x.click(1);
   ASSERT_TRUE(program.waitGone(printDialog)) << "the print dialog stayed";
-  ASSERT_TRUE(XSession::waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
-                                kStateSeconds))
+  // Two pages drawn by the sanitized program on a busy machine: a while.
+  ASSERT_TRUE(program.waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
+                              3 * kStateSeconds))
       << "Print to File wrote no file";
   const std::string text = pdfText(pdf);
   for (const char* heading : {"Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Units"})
