@@ -164,6 +164,22 @@ class GuiResultsSeen : public GuiSectionViewTest {
     EXPECT_EQ(topHigh ? h.loAbove + h.hiBelow : h.hiAbove + h.loBelow, 0);
   }
 
+  // The colour scale stands at the right edge over the middle half of the
+  // height (16 pixels wide, 8 from the edge): its top shows the highest
+  // value's colour, its bottom the lowest's.
+  void expectScaleBar(const wxImage& image) const {
+    double r[2], g[2], b[2];
+    const CSubSection* sub = root();
+    getColorZeroGreen(sub->resultMax, sub->resultMin, sub->resultMax, &r[0], &g[0], &b[0]);
+    getColorZeroGreen(sub->resultMin, sub->resultMin, sub->resultMax, &r[1], &g[1], &b[1]);
+    const wxSize size = canvas->GetClientSize();
+    const int x = size.x - 16, top = size.y / 4 + 1, bottom = size.y * 3 / 4 - 2;
+    const wxColour atTop(image.GetRed(x, top), image.GetGreen(x, top), image.GetBlue(x, top));
+    const wxColour atBottom(image.GetRed(x, bottom), image.GetGreen(x, bottom), image.GetBlue(x, bottom));
+    EXPECT_TRUE(near(atTop, r[0], g[0], b[0])) << atTop.GetAsString().ToStdString();
+    EXPECT_TRUE(near(atBottom, r[1], g[1], b[1])) << atBottom.GetAsString().ToStdString();
+  }
+
   wxWindow* canvas = nullptr;
 };
 
@@ -196,6 +212,7 @@ TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations
   const wxImage contour = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_plastic_contour");
   expectEndsInTheirHalves(contour);
+  expectScaleBar(contour);
   EXPECT_GE(arrowColumns(contour), shaftColumns());
 
   const std::size_t before = root()->resultLocations.size();
@@ -239,9 +256,9 @@ TEST_F(GuiCozzoneSeen, SolveShowsItsArrow) {
   EXPECT_TRUE(ran);
 }
 
-// The bending dialog with Strain chosen after APPLY: a strain contour whose
-// scale runs over the strains, -+ M c / (E I) = 1000 x 1 / (10.5e6 x 8/3),
-// not over the stresses (375 psi).
+// The bending dialog with Strain chosen after APPLY: a strain contour, its
+// colour scale drawn beside it and running over the strains,
+// -+ M c / (E I) = 1000 x 1 / (10.5e6 x 8/3), not over the stresses (375 psi).
 TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
   menu(C::UnrestrainedBending);
   auto* logic = dynamic_cast<B*>(view->m_bendingDialog);
@@ -262,6 +279,7 @@ TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
   const wxImage image = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_strain_contour");
   expectEndsInTheirHalves(image);
+  expectScaleBar(image);
   Click(*w, IDCANCEL);
 }
 
