@@ -48,6 +48,45 @@ TEST(LabelLayout, TakesTheFirstFreeWantedPlace) {
   ASSERT_EQ(layout.labels().size(), 2u);
 }
 
+// A label keeps kLabelClearance (2 pixels) from a reserved box, a stroke and
+// a label placed before it: touching, or a pixel apart, is taken.
+TEST(LabelLayout, KeepsTwoPixelsFromEverythingElse) {
+  LabelLayout layout(200, 200);
+  layout.reserve(PixelBox{0, 0, 50, 50});                          // a bar
+  layout.reserve(PixelBand{100, 0, 100, 50, 1});                   // a shaft at x 99..101
+  layout.place(20, 10, {PixelBox{0, 100, 20, 110}});               // a label
+  const struct {
+    const char* name;
+    PixelBox box;
+    bool free;
+  } cases[] = {
+      {"touching the bar", {50, 10, 60, 20}, false},
+      {"a pixel from the bar", {51, 10, 61, 20}, false},
+      {"two pixels from the bar", {52, 10, 62, 20}, true},
+      {"a pixel below the bar's corner", {10, -20, 20, -1}, false},
+      {"touching the shaft", {101, 10, 111, 20}, false},
+      {"two pixels from the shaft", {103, 10, 113, 20}, true},
+      {"touching the label", {20, 100, 30, 110}, false},
+      {"a pixel above the label", {0, 111, 20, 121}, false},
+      {"two pixels above the label", {0, 112, 20, 122}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(layout.isClear(c.box), c.free) << c.name;
+  // The next label wanted on the first one's edge moves clear of it.
+  const PixelBox next = layout.place(20, 10, {PixelBox{20, 100, 40, 110}});
+  EXPECT_FALSE(next.intersects(layout.labels()[0].grown(kLabelClearance - 1e-9)));
+}
+
+// A place wanted at a fraction of a pixel is taken on the nearest whole
+// one, so that the box drawn covers exactly the pixels laid out.
+TEST(LabelLayout, PlacesOnWholePixels) {
+  LabelLayout layout(100, 100);
+  const PixelBox got = layout.place(20, 10, {PixelBox{10.4, 20.6, 30.4, 30.6}});
+  EXPECT_EQ(got.left, 10);
+  EXPECT_EQ(got.bottom, 21);
+  EXPECT_EQ(got.right, 30);
+  EXPECT_EQ(got.top, 31);
+}
+
 // Wanted places all taken: the free place nearest the first, found by the
 // rings around it; a first place past the view's edge comes back inside.
 TEST(LabelLayout, FallsBackToTheNearestFreePlaceInsideTheView) {

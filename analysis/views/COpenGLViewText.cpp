@@ -235,8 +235,9 @@ void COpenGLView::text3DwithBackground(double x, double y, double z, float r, fl
 namespace {
 
 // Pixels between an arrow's strokes and its label, and between a value's
-// cross and its text.
-constexpr double kLabelGap = 2.0;
+// cross and its text: more than the layout's clearance, so that these
+// places are free when nothing else is near.
+constexpr double kLabelGap = kLabelClearance + 1.0;
 
 // The half-size of showValue's cross for a view height: height div 75, and
 // the black stroke under it is 4 pixels wide.
@@ -286,10 +287,12 @@ void COpenGLView::showValue(double x, double y, double z, float r, float g, floa
     double tx = left ? wx - box.cx - 5 : wx + 5;
     double ty = wy + 5;
     if (layout != nullptr) {
-        layout->reserve(valueCrossBox(x, y, z));
-        // The text's box reaches a pixel past it; its corner 4 pixels off
-        // the point keeps the text where it would be unlaid.
-        std::vector<PixelBox> wanted = placesAround(wx, wy, box.cx + 2.0, box.h + 2.0, 4.0, 4.0);
+        const PixelBox cross = valueCrossBox(x, y, z);
+        layout->reserve(cross);
+        // The text's box reaches a pixel past it; its places are diagonal
+        // to the cross, clear of its reserved box.
+        const double off = cross.right - wx + kLabelGap;
+        std::vector<PixelBox> wanted = placesAround(wx, wy, box.cx + 2.0, box.h + 2.0, off, off);
         if (left) std::swap(wanted[0], wanted[1]), std::swap(wanted[2], wanted[3]);
         const PixelBox at = layout->place(box.cx + 2.0, box.h + 2.0, wanted);
         tx = at.left + 1;

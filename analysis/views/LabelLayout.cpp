@@ -46,7 +46,9 @@ void LabelLayout::reset(double width, double height) {
   m_labels.clear();
 }
 
-bool LabelLayout::isClear(const PixelBox& box) const {
+bool LabelLayout::isClear(const PixelBox& label) const {
+  // Edges may lie exactly the clearance apart.
+  const PixelBox box = label.grown(kLabelClearance);
   const auto hits = [&](const PixelBox& b) { return b.intersects(box); };
   return std::none_of(m_boxes.begin(), m_boxes.end(), hits) && std::none_of(m_labels.begin(), m_labels.end(), hits) &&
          std::none_of(m_bands.begin(), m_bands.end(), [&](const PixelBand& b) { return b.touches(box); });
@@ -59,9 +61,14 @@ PixelBox LabelLayout::place(double width, double height, const std::vector<Pixel
     m_labels.push_back(box);
     return box;
   };
+  // On whole pixels: a box drawn from a fraction of a pixel would cover a
+  // row or column more or less than it holds, depending on the rounding.
+  const auto whole = [](const PixelBox& b) {
+    return b.moved(std::round(b.left) - b.left, std::round(b.bottom) - b.bottom);
+  };
   for (const PixelBox& w : wanted)
-    if (isFree(w)) return keep(w);
-  const PixelBox first = wanted.empty() ? PixelBox{0.0, 0.0, width, height} : wanted.front();
+    if (isFree(whole(w))) return keep(whole(w));
+  const PixelBox first = whole(wanted.empty() ? PixelBox{0.0, 0.0, width, height} : wanted.front());
   // Square rings around the first wanted place, nearest first; each ring
   // is tried in full and the candidate nearest to the wanted place wins.
   const double step = std::max(kMinRingStep, std::floor(height / 2.0));

@@ -1,11 +1,16 @@
 // Where the texts of one picture go: the things drawn (arrows, a colour
 // bar, marker crosses) are reserved first, then each label takes the first
-// of its wanted places that lies wholly inside the viewport and clear of
-// every reservation and of every label placed before it. Window pixels, y
-// upwards, no drawing here.
+// of its wanted places that lies wholly inside the viewport and at least
+// kLabelClearance pixels from every reservation and from every label placed
+// before it. Window pixels, y upwards, no drawing here.
 #pragma once
 
 #include <vector>
+
+// Pixels kept free between a label and anything else drawn: a label that
+// touches another text, a bar or a cross reads as one with it. Places
+// wanted beside a drawing keep more than this from it.
+constexpr double kLabelClearance = 2.0;
 
 // A rectangle of window pixels.
 struct PixelBox {
@@ -25,6 +30,7 @@ struct PixelBox {
     return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
   }
   PixelBox moved(double dx, double dy) const { return {left + dx, bottom + dy, right + dx, top + dy}; }
+  PixelBox grown(double d) const { return {left - d, bottom - d, right + d, top + d}; }
 };
 
 // A straight stroke of pixels (an arrow's shaft or head): the segment from
@@ -54,15 +60,17 @@ class LabelLayout {
   void reserve(const PixelBox& box) { m_boxes.push_back(box); }
   void reserve(const PixelBand& band) { m_bands.push_back(band); }
 
-  // True when box lies inside the viewport and covers no reservation and
-  // no placed label.
+  // True when box lies inside the viewport and keeps kLabelClearance from
+  // every reservation and placed label.
   bool isFree(const PixelBox& box) const;
-  // True when box covers no reservation and no placed label (the viewport
-  // not asked): for labels that are left out rather than moved.
+  // True when box keeps kLabelClearance from every reservation and placed
+  // label (the viewport not asked): for labels that are left out rather
+  // than moved.
   bool isClear(const PixelBox& box) const;
 
   // Places a label of width x height. wanted holds the lower-left corners
-  // of its places in the order of preference: the first free one is taken;
+  // of its places in the order of preference, each moved to the nearest
+  // whole pixel: the first free one is taken;
   // when none is free, the free place nearest the first wanted one (rings
   // around it, a row of pixels apart); when the viewport holds no free
   // place, the first wanted place moved inside the viewport. The label is

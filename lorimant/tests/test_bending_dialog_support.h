@@ -91,17 +91,21 @@ inline double testMetalRectangleMoment(double b, double h, double e) {
   return 2 * b * sum * step / 3;
 }
 
-// The meshed rectangle in doc's root.
-inline void buildSection(CXSectionAnalysisDoc& doc) {
+// A rectangle of width x height from the origin, of the test metal, meshed
+// in doc's root with nodes extra nodes.
+inline void buildRectangle(CXSectionAnalysisDoc& doc, double width, double height, int nodes) {
   doc.setUnitSystem(1);
   CXSectionAnalysis* model = doc.model();
   auto* s = new CShapeAnalysis(model);
   CString n(L"plate");
-  s->sector(model->rootSubSection(), model, n, 0, 0, 4, 2, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
+  s->sector(model->rootSubSection(), model, n, 0, 0, width, height, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
   auto metal = testMetal();
   s->material(metal);
   model->materials.AddTail(metal);
-  model->rootSubSection()->meshShape(s, TRNG3, 200, 0, 0.1, 100000, 0);
+  model->rootSubSection()->meshShape(s, TRNG3, nodes, 0, 0.1, 100000, 0);
 }
+
+// The meshed rectangle in doc's root.
+inline void buildSection(CXSectionAnalysisDoc& doc) { buildRectangle(doc, 4, 2, 200); }
 
 }  // namespace bending_dialog_test

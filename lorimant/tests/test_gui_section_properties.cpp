@@ -4,6 +4,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
@@ -172,6 +173,39 @@ TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) 
   ASSERT_TRUE(documents().empty());
   EXPECT_EQ(elastic.GetItemCount(), 0);
   EXPECT_EQ(pane->plasticList().GetItemCount(), 0);
+}
+
+// At the docked width every column of both lists can be read: the columns
+// fit the list, or its horizontal bar shows (GTK's overlay bar would
+// appear only under a moving pointer, and the cut descriptions would seem
+// to end there) and scrolls as far as the last column's end.
+TEST_F(GuiSectionProperties, EveryColumnCanBeReadAtTheDockedWidth) {
+  meshedPlate();
+  view().OnSectionProperties();
+  gui_test::Flush();
+  COutputWnd* pane = frame().resultPane();
+  ASSERT_NE(pane, nullptr);
+  const struct {
+    const char* name;
+    CColoredListCtrl* list;
+  } lists[] = {{"elastic", &pane->elasticList()}, {"plastic", &pane->plasticList()}};
+  for (std::size_t page = 0; page < 2; ++page) {
+    SCOPED_TRACE(lists[page].name);
+    CColoredListCtrl& list = *lists[page].list;
+    pane->tabs().SetSelection(page);
+    gui_test::WaitForPaint(*pane);
+    ASSERT_GT(list.GetItemCount(), 0);
+    int columns = 0;
+    for (int c = 0; c < list.GetColumnCount(); ++c) columns += list.GetColumnWidth(c);
+    const wxSize client = list.GetClientSize();
+    if (columns <= client.x) continue;
+    EXPECT_GE(list.GetSize().y - client.y, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, &list))
+        << "no horizontal bar under " << columns << " pixels of columns in " << client.x;
+    const int range = list.GetScrollRange(wxHORIZONTAL), thumb = list.GetScrollThumb(wxHORIZONTAL);
+    ASSERT_GT(thumb, 0);
+    EXPECT_GE(static_cast<double>(range) / thumb, 0.97 * columns / client.x) << range << " / " << thumb;
+  }
+  EXPECT_FALSE(gui_test::SaveWindowPng(frame(), "gui_result_pane_scroll").empty());
 }
 
 // A load condition made by an analysis shows in the tree and in the

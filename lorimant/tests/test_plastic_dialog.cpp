@@ -48,7 +48,7 @@ class PlasticDialog : public view_test::RootViewTest {
  protected:
   void SetUp() override {
     RootViewTest::SetUp();
-    buildSection(*doc);
+    buildModel();
     metal()->maxTensileStrain = metal()->maxCompressionStrain = 0.01;
     view->RebuildAndRedraw();
   }
@@ -56,6 +56,7 @@ class PlasticDialog : public view_test::RootViewTest {
     dialogs.clear();
     RootViewTest::TearDown();
   }
+  virtual void buildModel() { buildSection(*doc); }
   CSubSection* root() { return doc->model()->rootSubSection(); }
   std::shared_ptr<CMetal> metal() { return doc->model()->materials.GetHead(); }
 
@@ -377,6 +378,114 @@ TEST_F(PlasticDialog, NodeNumbersLeaveTheResultLabelsReadable) {
     changed += before[i].red != after[i].red || before[i].green != after[i].green || before[i].blue != after[i].blue;
   EXPECT_EQ(changed, 0);
   view_test::SaveViewPng(*view, "view_plastic_node_ids");
+}
+
+// The picture a user met: the 10 x 5 rectangle meshed with 1000 nodes,
+// solved plastically and contoured, in views of several sizes.
+class PlasticPicture : public PlasticDialog {
+ protected:
+  void buildModel() override { bending_dialog_test::buildRectangle(*doc, 10, 5, 1000); }
+
+  // Solves, then shows the display (3 stress, 4 strain through the plot
+  // list; 0 the markers alone) and the node numbers, in a view of w x h.
+  void show(int w, int h, int kind, bool nodeIds) {
+    if (dialogs.empty()) solve(open(), L"LC1", L"0");
+    P& d = *dialogs.back();
+    if (kind != 0) {
+      controls(d).SetCurSel(P::IDC_PLOT, kind == 3 ? 1 : 0);
+      d.OnCommand(P::IDC_PLOT);
+    }
+    root()->resultKind = kind;
+    if ((view->m_nodeIds != 0) != nodeIds) ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+    host.client = CRect(0, 0, w, h);
+    view->OnSize(0, w, h);
+    view->SetGridPosition(GridPosition::NoShow);
+    view->fullView();
+    view->renderPixels();
+  }
+};
+
+// Every label (the scale's values, the moments, the markers' names, the
+// extreme values, the location numbers) lies inside the view and keeps at
+// least a pixel from every other label and from everything drawn that the
+// layout holds (the bar, the arrows, the crosses): touching reads as one.
+TEST_F(PlasticPicture, LabelsKeepAPixelFromEachOtherAndFromWhatIsDrawn) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1000, 1000}, {900, 700}, {640, 480}, {480, 640}, {400, 300}, {1200, 300}};
+  const struct {
+    const char* name;
+    int kind;
+    bool nodeIds;
+    std::size_t fewest;  // labels at least: the scale's three values, two moments, three markers, two extremes
+  } displays[] = {{"stress", 3, false, 10}, {"strain", 4, false, 10}, {"stress, node ids", 3, true, 10},
+                  {"markers alone", 0, false, 2}};
+  const auto apart = [](const PixelBox& a, const PixelBox& b) { return !a.grown(1.0).intersects(b); };
+  for (const auto& display : displays)
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(display.name) + " " + std::to_string(size.width) + " x " + std::to_string(size.height));
+      show(size.width, size.height, display.kind, display.nodeIds);
+      if (display.kind == 3 && !display.nodeIds && size.width == 900) view_test::SaveViewPng(*view, "view_plastic_10x5_contour");
+      const LabelLayout& layout = view->labelLayout();
+      const auto& labels = layout.labels();
+      const std::size_t locations = display.kind != 0 ? root()->resultLocations.size() : 0;
+      EXPECT_GE(labels.size(), display.fewest + locations);
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const PixelBox& a = labels[i];
+        EXPECT_TRUE(a.within(PixelBox{0, 0, double(size.width), double(size.height)})) << i;
+        for (std::size_t k = i + 1; k < labels.size(); ++k) EXPECT_TRUE(apart(a, labels[k])) << i << " " << k;
+        for (const PixelBox& b : layout.reservedBoxes()) EXPECT_TRUE(apart(a, b)) << i;
+        for (const PixelBand& b : layout.reservedBands()) EXPECT_FALSE(b.touches(a.grown(1.0))) << i;
+      }
+    }
+}
+
+// The same picture read back: around each laid-out label, the ring of
+// pixels just outside its box shows neither black nor white (a text, a
+// label's box, a node number's white box, the bar's frame, a marker's
+// disc), only the contour, the arrows' blue and the background. The mesh
+// lines are hidden and the rectangle's outline left out, so that the ring
+// sees only the overlays.
+TEST_F(PlasticPicture, NothingTouchesALabelOnThePicture) {
+  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  for (const bool nodeIds : {false, true}) {
+    SCOPED_TRACE(nodeIds ? "node ids" : "no node ids");
+    show(900, 700, 3, nodeIds);
+    view->makeCurrent();
+    glFinish();
+    const auto inside = [](const PixelBox& b, int x, int y) {
+      return x + 0.5 >= b.left && x + 0.5 < b.right && y + 0.5 >= b.bottom && y + 0.5 < b.top;
+    };
+    // The rectangle's black outline may pass under a label: its pixels
+    // (within 1.5 of its edges' lines) are not asked.
+    const double left = view->m_center.x + view->m_windowMin.x, bottom = view->m_center.y + view->m_windowMin.y;
+    const double perX = 900 / (view->m_windowMax.x - view->m_windowMin.x);
+    const double perY = 700 / (view->m_windowMax.y - view->m_windowMin.y);
+    const auto onOutline = [&](int x, int y) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double x0 = -left * perX, x1 = (10 - left) * perX, y0 = -bottom * perY, y1 = (5 - bottom) * perY;
+      const bool alongX = px > x0 - 2 && px < x1 + 2, alongY = py > y0 - 2 && py < y1 + 2;
+      return (alongY && (std::fabs(px - x0) < 1.5 || std::fabs(px - x1) < 1.5)) ||
+             (alongX && (std::fabs(py - y0) < 1.5 || std::fabs(py - y1) < 1.5));
+    };
+    const auto& labels = view->labelLayout().labels();
+    ASSERT_GE(labels.size(), 10u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const PixelBox ring = labels[i].grown(1.0);
+      int marks = 0;
+      for (int y = int(std::floor(ring.bottom)); y <= int(ring.top); ++y)
+        for (int x = int(std::floor(ring.left)); x <= int(ring.right); ++x) {
+          if (x < 0 || y < 0 || x >= 900 || y >= 700 || !inside(ring, x, y) || inside(labels[i], x, y)) continue;
+          if (onOutline(x, y)) continue;
+          const Rgba8 p = view->buffer()->pixel(x, y);
+          const bool black = p.red < 40 && p.green < 40 && p.blue < 40;
+          const bool white = p.red > 215 && p.green > 215 && p.blue > 215;
+          marks += black || white;
+        }
+      EXPECT_EQ(marks, 0) << i << " at " << labels[i].left << ", " << labels[i].bottom;
+    }
+    view_test::SaveViewPng(*view, nodeIds ? "view_plastic_10x5_node_ids" : "view_plastic_10x5");
+  }
 }
 
 TEST_F(PlasticDialog, QuotesInTheNameAreDoubledInTheJournal) {

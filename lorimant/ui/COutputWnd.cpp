@@ -25,6 +25,9 @@ const wchar_t* const kColumns[] = {L"Group", L"Symbol", L"Value", L"Units", L"De
 
 void prepareList(CColoredListCtrl& list) {
   list.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  // The docked pane is narrower than the descriptions: its bar shows that
+  // they scroll.
+  list.KeepScrollBarsShown();
 }
 
 // The five columns, each 15 pixels wider than its title, added once.

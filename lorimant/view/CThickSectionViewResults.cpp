@@ -26,11 +26,12 @@ constexpr int kCozzoneForces = 7;
 constexpr int kPrincipalAngle = 40;
 
 // Marker sizes in pixels: the cross from the centre to each end, the disc's
-// radius, and how far the label starts from the centre.
+// radius, and how far the label's box starts from the centre (beyond the
+// cross by more than the layout's clearance) and above it.
 constexpr double kCrossHalf = 10.0;
 constexpr double kDiscRadius = 6.0;
-constexpr double kLabelOffsetX = 12.0;
-constexpr double kLabelOffsetY = 4.0;
+constexpr double kLabelOffsetX = kCrossHalf + kLabelClearance + 1.0;
+constexpr double kLabelOffsetY = 1.0;
 constexpr int kArcSteps = 6;  // segments of each quadrant's arc
 
 // Where a marker's label goes, so that markers on one point stay readable:
@@ -265,7 +266,7 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
   const CStringA text(label);
   const PixelBox size = labelBox(text, -1);
   const std::vector<PixelBox> around =
-      placesAround(x, y, size.width(), size.height(), kLabelOffsetX - 1.0, kLabelOffsetY - 3.0);
+      placesAround(x, y, size.width(), size.height(), kLabelOffsetX, kLabelOffsetY);
   std::vector<PixelBox> wanted;
   for (int i = 0; i < 4; ++i) wanted.push_back(around[kLabelSides[(side + i) % 4].corner]);
   drawLabel(m_labelLayout.place(size.width(), size.height(), wanted), text, 0.0f, 0.0f, 0.0f, nullptr, -1);

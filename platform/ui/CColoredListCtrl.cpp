@@ -1,4 +1,5 @@
 #include "platform/ui/CColoredListCtrl.h"
+#include "platform/ui/GtkToolkit.h"
 #include "platform/ui/WxConvert.h"
 
 #include <wx/dc.h>
@@ -19,6 +20,22 @@ CColoredListCtrl::CColoredListCtrl(wxWindow* parent, wxWindowID id, const wxPoin
     SetTextColour(*wxBLACK);
     if (wxWindow* rows = rowsWindow())
         rows->Bind(wxEVT_ERASE_BACKGROUND, &CColoredListCtrl::onEraseRows, this);
+}
+
+void CColoredListCtrl::KeepScrollBarsShown()
+{
+    // The list's own widget is the scrolled window that holds its bars.
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using SetOverlay = void (*)(void*, int);
+    static const auto scrolledType = GtkToolkitFunction<TypeOf>("gtk_scrolled_window_get_type");
+    static const auto isA = GtkToolkitFunction<IsA>("g_type_check_instance_is_a");
+    static const auto setOverlay = GtkToolkitFunction<SetOverlay>("gtk_scrolled_window_set_overlay_scrolling");
+    void* widget = GetHandle();
+    if (widget == nullptr || scrolledType == nullptr || isA == nullptr || setOverlay == nullptr)
+        return;
+    if (isA(widget, scrolledType()) != 0)
+        setOverlay(widget, 0);
 }
 
 wxWindow* CColoredListCtrl::rowsWindow() const

@@ -33,6 +33,10 @@ public:
     void adjustWidths(int n);
     // The sub-item a column was added with; -1 when it has none.
     int GetColumnSubItem(int column) const;
+    // Shows the scroll bars whenever the rows or columns do not fit, rather
+    // than GTK's overlay bars, which appear only under a moving pointer: a
+    // column cut at the edge is then seen to scroll.
+    void KeepScrollBarsShown();
 
     // The background of rows 0, 2, ... and of rows 1, 3, ...
     COLORREF m_evenRowColor = 0xF9F7F0;

@@ -23,6 +23,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CWxDC.h"
+#include "platform/ui/GtkToolkit.h"
 
 CWxPrintout::CWxPrintout(CPrintClient& client, CPrintInfo& info, bool preview)
     : wxPrintout(wxT("Lorimant")), m_client(client), m_info(info), m_preview(preview) {}
@@ -146,11 +147,10 @@ wxPrintData& ProgramPrintData() {
 
 namespace {
 
-// The toolkit's functions, looked up in the toolkit the program runs on,
-// whose headers the program does not otherwise need.
+// The toolkit's functions, looked up in the toolkit the program runs on.
 template <class Function>
 Function toolkit(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+    return GtkToolkitFunction<Function>(name);
 }
 
 // The file the toolkit's print dialog was told to print into (its
