@@ -1,5 +1,6 @@
 // Building the finite-element model of a mesh: nodes for the vertices in
 // use, triangle or quadrilateral elements, and meshes stopped early.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -88,6 +89,17 @@ TEST(FEMeshCreate, QuadrilateralsAreThreePerTriangleWithFourNewNodes)
             EXPECT_GT(orient2dexact(&a.x, &b.x, &c.x), 0.0) << "quad " << i << " corner " << k;
         }
     }
+    // Every node lists exactly the quadrilaterals standing on it: a node's
+    // material and split-material test read that list.
+    std::size_t listed = 0;
+    for (const auto& node : m->nodes) {
+        listed += node->elements.size();
+        EXPECT_FALSE(node->elements.empty()) << "node " << node->id();
+    }
+    EXPECT_EQ(listed, 4 * m->quad4Elements.size());
+    for (const auto& q : m->quad4Elements)
+        for (const auto& node : q->quadNodes)
+            EXPECT_EQ(std::count(node->elements.begin(), node->elements.end(), q.get()), 1);
 }
 
 TEST(FEMeshCreate, IncompleteMeshMakesNoElementAtTheBoundingVertices)
