@@ -3,11 +3,11 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/mesh/CFEElementAnalysis.h"
+#include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/MeshTypes.h"
 
 class CArchive;
@@ -31,7 +31,7 @@ class CFEQuad4 : public CFEElementAnalysis {
 public:
     using NodeList = std::vector<std::shared_ptr<CFENodeAnalysis>>;
     // Position in a NodeList of the first node of each number.
-    using NodeIndex = std::unordered_map<int, std::size_t>;
+    using NodeIndex = CFETrng3::NodeIndex;
 
     // No nodes, no material.
     CFEQuad4();

@@ -253,6 +253,12 @@ void CMesh::loadModel(CArchive& ar)
     // Elements find their nodes by number: first match, as the scan gives it.
     const CFETrng3::NodeIndex nodeIndex = CFETrng3::indexNodes(nodes);
     ar >> elementType;
+    // Room for the elements that will enter each node's list (six triangles
+    // meet at a typical vertex; a quadrilateral node joins up to four): one
+    // allocation per node where the list's growth would make four.
+    if (elementType == QUAD4 || elementType == TRNG3)
+        for (const auto& n : nodes)
+            n->elements.reserve(elementType == TRNG3 ? 6 : 4);
     if (elementType == QUAD4) {
         const int count = readCount(ar, kMaxStoredCount, kElementBytes);
         quad4Elements.reserve(static_cast<std::size_t>(count));
