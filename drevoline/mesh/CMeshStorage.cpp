@@ -60,18 +60,19 @@ void checkCapacity(int n)
 }
 
 // Reads the stored count (at most `limit`, the stored limit of the array)
-// and makes a new array once the count has been checked against the bytes
-// left. The array keeps room above the count up to the limit but never
-// past twice the count: a limit is only a number in the file, and a file of
-// a few kilobytes must not make gigabytes of records. `room` is set to the
-// array's size. Returns the count.
+// and makes a new array of that many records once the count has been
+// checked against the bytes left. The mesh may hand out records above the
+// count up to the limit but never past twice the count: a limit is only a
+// number in the file, and a file of a few kilobytes must not make gigabytes
+// of records. `room` is set to that bound; the hand-outs grow the array
+// towards it when they need to, so an opened mesh that is never welded
+// costs no memory for records it never uses. Returns the count.
 template <class Record>
 int makeArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
 {
     const int n = readCount(ar, limit, recordBytes);
-    const int size = std::min(limit, 2 * n);
-    array.allocate(size);
-    room = size;
+    array.allocate(n);
+    room = std::min(limit, 2 * n);
     return n;
 }
 
