@@ -200,8 +200,11 @@ void BM_FileOpenSpeed(benchmark::State& state)
     state.counters["MB_per_s"] = mb * runs / timed;
     state.counters["MB_per_cpu_s"] = mb * runs / cpu;
 }
+// Three seconds of opens each: the first opens of a process pay for fresh
+// heap pages, and with only two or three opens they would be most of it.
 BENCHMARK(BM_FileOpenSpeed)
     ->ArgNames({"nodes", "cold"})
+    ->MinTime(3.0)
     ->Args({16000, 1})
     ->Args({16000, 0})
     ->Args({64000, 1})

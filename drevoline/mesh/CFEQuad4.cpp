@@ -3,6 +3,7 @@
 #include "drevoline/mesh/CFEQuad4.h"
 #include "drevoline/mesh/LoadedMaterial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,6 +31,7 @@ CFEQuad4::CFEQuad4(int n, std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CF
     : number(n), quadNodes{std::move(a), std::move(b), std::move(c), std::move(d)}
 {
     material = m;
+    enterNodes();
 }
 
 CFEQuad4::CFEQuad4(const CFEQuad4& other)
@@ -37,6 +39,28 @@ CFEQuad4::CFEQuad4(const CFEQuad4& other)
       number(other.number),
       quadNodes{other.quadNodes[0], other.quadNodes[1], other.quadNodes[2], other.quadNodes[3]}
 {
+}
+
+CFEQuad4::~CFEQuad4()
+{
+    leaveQuadNodes();
+}
+
+void CFEQuad4::enterNodes()
+{
+    for (const auto& n : quadNodes)
+        if (n)
+            n->elements.push_back(this);
+}
+
+void CFEQuad4::leaveQuadNodes()
+{
+    for (const auto& n : quadNodes) {
+        if (!n)
+            continue;
+        auto& e = n->elements;
+        e.erase(std::remove(e.begin(), e.end(), this), e.end());
+    }
 }
 
 const CFENodeAnalysis& CFEQuad4::checkedNode(int i) const
@@ -164,6 +188,10 @@ void CFEQuad4::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
         return;
     }
     ar >> number;
+    // A quadrilateral read again leaves the nodes it had.
+    leaveQuadNodes();
+    for (auto& n : quadNodes)
+        n.reset();
     for (auto& n : quadNodes) {
         int nid = 0;
         ar >> nid;
@@ -171,6 +199,7 @@ void CFEQuad4::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
         // An element cannot stand on a node the file does not hold.
         if (!n)
             throw std::logic_error("Element node is not recovered.");
+        n->elements.push_back(this);
     }
     BYTE hasMaterial = 0;
     ar >> hasMaterial;

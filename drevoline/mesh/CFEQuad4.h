@@ -3,11 +3,11 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/mesh/CFEElementAnalysis.h"
+#include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/MeshTypes.h"
 
 class CArchive;
@@ -21,14 +21,17 @@ double N3(double xi, double eta);
 double N4(double xi, double eta);
 
 // Quadrilateral element (serial class "CFEQuad4", schema 1); nodes
-// counter-clockwise. It does not enter itself in its nodes' element lists.
+// counter-clockwise. Built on nodes or read, it enters itself in each of its
+// nodes' element lists (as a triangle does) and leaves them when destroyed,
+// so that what a node's elements give (its material, split materials,
+// per-element results) holds for quadrilateral meshes too.
 class CFEQuad4 : public CFEElementAnalysis {
     DECLARE_SERIAL(CFEQuad4)
 
 public:
     using NodeList = std::vector<std::shared_ptr<CFENodeAnalysis>>;
     // Position in a NodeList of the first node of each number.
-    using NodeIndex = std::unordered_map<int, std::size_t>;
+    using NodeIndex = CFETrng3::NodeIndex;
 
     // No nodes, no material.
     CFEQuad4();
@@ -38,7 +41,8 @@ public:
              const CMetal* material);
     // Number and nodes; the base part (material included) starts empty.
     CFEQuad4(const CFEQuad4& other);
-    ~CFEQuad4() override = default;
+    // Leaves its nodes' element lists.
+    ~CFEQuad4() override;
 
     // The value of r at p by the inverse bilinear mapping of the nodes' own
     // tables; the linear solution when the mapping is linear in m.
@@ -70,6 +74,10 @@ public:
     std::shared_ptr<CFENodeAnalysis> quadNodes[4];
 
 private:
+    // Adds this element to the element list of each of its nodes.
+    void enterNodes();
+    // Removes this element from the element list of each of its nodes.
+    void leaveQuadNodes();
     const CFENodeAnalysis& checkedNode(int i) const;
     Point<double> pos(int i) const;
     double nodeValue(int i, RESULTS r) const;

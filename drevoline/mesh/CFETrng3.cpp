@@ -153,22 +153,46 @@ std::shared_ptr<CFENodeAnalysis> CFETrng3::findNode(NodeList* list, int nid)
     return nullptr;
 }
 
+CFETrng3::NodeIndex::NodeIndex(const NodeList& list)
+{
+    // Numbers up to twice the count (and a little room): every mesh's own.
+    const std::size_t flatSize = 2 * list.size() + 64;
+    m_flat.assign(flatSize, kNone);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i])
+            continue;
+        const int id = list[i]->id();
+        if (id >= 0 && static_cast<std::size_t>(id) < flatSize) {
+            std::size_t& slot = m_flat[static_cast<std::size_t>(id)];
+            if (slot == kNone)
+                slot = i;
+        } else {
+            m_sparse.emplace(id, i);  // keeps the first of equal numbers
+        }
+    }
+}
+
+const std::size_t* CFETrng3::NodeIndex::find(int id) const
+{
+    if (id >= 0 && static_cast<std::size_t>(id) < m_flat.size()) {
+        const std::size_t& slot = m_flat[static_cast<std::size_t>(id)];
+        return slot == kNone ? nullptr : &slot;
+    }
+    auto it = m_sparse.find(id);
+    return it == m_sparse.end() ? nullptr : &it->second;
+}
+
 CFETrng3::NodeIndex CFETrng3::indexNodes(const NodeList& list)
 {
-    NodeIndex index;
-    index.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i])
-            index.emplace(list[i]->id(), i);
-    return index;
+    return NodeIndex(list);
 }
 
 std::shared_ptr<CFENodeAnalysis> CFETrng3::findNode(NodeList* list, int nid, const NodeIndex* index)
 {
     if (!index)
         return findNode(list, nid);
-    auto it = index->find(nid);
-    return it == index->end() ? nullptr : (*list)[it->second];
+    const std::size_t* at = index->find(nid);
+    return at == nullptr ? nullptr : (*list)[*at];
 }
 
 namespace {

@@ -33,8 +33,23 @@ class CFETrng3 : public CFEElementAnalysis {
 
 public:
     using NodeList = std::vector<std::shared_ptr<CFENodeAnalysis>>;
-    // Position in a NodeList of the first node of each number.
-    using NodeIndex = std::unordered_map<int, std::size_t>;
+    // Position in a NodeList of the first node of each number. Node numbers
+    // of a mesh are dense (its vertex ids, then the added nodes' numbers):
+    // those up to a bound proportional to the list's length sit in a flat
+    // table, one read per lookup; any others (a file's own numbering) in a
+    // hash map. Memory stays proportional to the list whatever the numbers.
+    class NodeIndex {
+    public:
+        NodeIndex() = default;
+        explicit NodeIndex(const NodeList& list);
+        // The position of the first node numbered id; null when none.
+        const std::size_t* find(int id) const;
+
+    private:
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> m_flat;                 // by number, from 0
+        std::unordered_map<int, std::size_t> m_sparse;   // numbers beyond the table
+    };
     static NodeIndex indexNodes(const NodeList& list);
 
     // Kind 5, two freedoms per node, no nodes, no material, thickness and

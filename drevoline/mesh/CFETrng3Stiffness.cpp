@@ -104,6 +104,7 @@ void CFETrng3::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
     ar >> hasMaterial;
     leaveNodes(nodes);
     nodes.clear();
+    nodes.reserve(3);  // one allocation, not one per growth step
     for (int number : numbers) {
         std::shared_ptr<CFENodeAnalysis> n = findNode(list, number, index);
         // An element cannot stand on a node the file does not hold.

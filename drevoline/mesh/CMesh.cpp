@@ -94,6 +94,20 @@ void CMesh::clear()
 
 void CMesh::clearFEM()
 {
+    // Every element of the mesh goes, so every node's element list ends
+    // empty: the lists are emptied in one pass over the nodes and each
+    // element lets its nodes go without searching their lists (one random
+    // read fewer per corner of a large model).
+    for (const auto& n : nodes)
+        if (n)
+            n->elements.clear();
+    for (const auto& e : trng3Elements)
+        if (e)
+            e->nodes.clear();
+    for (const auto& q : quad4Elements)
+        if (q)
+            for (auto& n : q->quadNodes)
+                n.reset();
     trng3Elements.clear();
     quad4Elements.clear();
     nodes.clear();

@@ -60,18 +60,19 @@ void checkCapacity(int n)
 }
 
 // Reads the stored count (at most `limit`, the stored limit of the array)
-// and makes a new array once the count has been checked against the bytes
-// left. The array keeps room above the count up to the limit but never
-// past twice the count: a limit is only a number in the file, and a file of
-// a few kilobytes must not make gigabytes of records. `room` is set to the
-// array's size. Returns the count.
+// and makes a new array of that many records once the count has been
+// checked against the bytes left. The mesh may hand out records above the
+// count up to the limit but never past twice the count: a limit is only a
+// number in the file, and a file of a few kilobytes must not make gigabytes
+// of records. `room` is set to that bound; the hand-outs grow the array
+// towards it when they need to, so an opened mesh that is never welded
+// costs no memory for records it never uses. Returns the count.
 template <class Record>
 int makeArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room)
 {
     const int n = readCount(ar, limit, recordBytes);
-    const int size = std::min(limit, 2 * n);
-    array.allocate(size);
-    room = size;
+    array.allocate(n);
+    room = std::min(limit, 2 * n);
     return n;
 }
 
@@ -253,6 +254,12 @@ void CMesh::loadModel(CArchive& ar)
     // Elements find their nodes by number: first match, as the scan gives it.
     const CFETrng3::NodeIndex nodeIndex = CFETrng3::indexNodes(nodes);
     ar >> elementType;
+    // Room for the elements that will enter each node's list (six triangles
+    // meet at a typical vertex; a quadrilateral node joins up to four): one
+    // allocation per node where the list's growth would make four.
+    if (elementType == QUAD4 || elementType == TRNG3)
+        for (const auto& n : nodes)
+            n->elements.reserve(elementType == TRNG3 ? 6 : 4);
     if (elementType == QUAD4) {
         const int count = readCount(ar, kMaxStoredCount, kElementBytes);
         quad4Elements.reserve(static_cast<std::size_t>(count));

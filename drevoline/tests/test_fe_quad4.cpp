@@ -82,8 +82,44 @@ TEST(FEQuad4, PointTestAndExtents)
     EXPECT_EQ(CFEQuad4::findNode(&q.nodes, 3), q.nodes[2]);
     CFEQuad4 empty;
     EXPECT_THROW(empty.center(), CInvalidArgException);
-    // The quadrilateral does not enter its nodes' element lists.
+}
+
+// A quadrilateral stands in its nodes' element lists while it lives, built
+// or read, so that a node between two materials knows it is split.
+TEST(FEQuad4, EntersAndLeavesItsNodesElementLists)
+{
+    auto steel = metal("steel");
+    auto al = metal("Al", 2.0);
+    mesh_test::ScopedModel model(steel);
+    const double left[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    LinearQuad q(left, steel.get());
+    for (const auto& n : q.nodes)
+        EXPECT_EQ(n->elements, std::vector<CFEElementAnalysis*>{q.quad.get()});
+    EXPECT_EQ(q.nodes[1]->material(), steel.get());
+    {
+        // The neighbour on the right shares nodes 2 and 3.
+        auto n5 = node(5, 2, 0), n6 = node(6, 2, 1);
+        CFEQuad4 right(8, q.nodes[1], n5, n6, q.nodes[2], al.get());
+        EXPECT_EQ(q.nodes[1]->elements.size(), 2u);
+        EXPECT_TRUE(q.nodes[2]->isSplitMaterial());
+        EXPECT_FALSE(q.nodes[0]->isSplitMaterial());
+        EXPECT_EQ(q.nodes[2]->material(), nullptr);
+    }
+    // Destroyed, the neighbour is gone from the shared nodes.
+    EXPECT_EQ(q.nodes[2]->elements, std::vector<CFEElementAnalysis*>{q.quad.get()});
+    EXPECT_EQ(q.nodes[2]->material(), steel.get());
+
+    const auto bytes = test_support::stored([&](CArchive& ar) { q.quad->Serialize(ar, &q.nodes); });
+    q.quad.reset();
     EXPECT_TRUE(q.nodes[0]->elements.empty());
+    {
+        CFEQuad4 back;
+        test_support::loaded(bytes, [&](CArchive& ar) { back.Serialize(ar, &q.nodes); });
+        test_support::loaded(bytes, [&](CArchive& ar) { back.Serialize(ar, &q.nodes); });  // read again: once
+        for (const auto& n : q.nodes)
+            EXPECT_EQ(n->elements, std::vector<CFEElementAnalysis*>{&back});
+    }
+    EXPECT_TRUE(q.nodes[3]->elements.empty());
 }
 
 TEST(FEQuad4, ContourPiecesIncludeTouchingEdges)

@@ -1,7 +1,9 @@
 // Building the finite-element model of a mesh: nodes for the vertices in
 // use, triangle or quadrilateral elements, and meshes stopped early.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -88,6 +90,17 @@ TEST(FEMeshCreate, QuadrilateralsAreThreePerTriangleWithFourNewNodes)
             EXPECT_GT(orient2dexact(&a.x, &b.x, &c.x), 0.0) << "quad " << i << " corner " << k;
         }
     }
+    // Every node lists exactly the quadrilaterals standing on it: a node's
+    // material and split-material test read that list.
+    std::size_t listed = 0;
+    for (const auto& node : m->nodes) {
+        listed += node->elements.size();
+        EXPECT_FALSE(node->elements.empty()) << "node " << node->id();
+    }
+    EXPECT_EQ(listed, 4 * m->quad4Elements.size());
+    for (const auto& q : m->quad4Elements)
+        for (const auto& node : q->quadNodes)
+            EXPECT_EQ(std::count(node->elements.begin(), node->elements.end(), q.get()), 1);
 }
 
 TEST(FEMeshCreate, IncompleteMeshMakesNoElementAtTheBoundingVertices)
@@ -115,6 +128,49 @@ TEST(FEMeshCreate, FindNodeTakesTheFirstOfEqualNumbers)
     EXPECT_EQ(m.FEMfindNode(8), nullptr);
     EXPECT_EQ(m.nodes[1]->position.x, 3.0);
     EXPECT_EQ(m.nodes[1]->position.z, 0.0);
+}
+
+// The index that a mesh's load finds element nodes through answers as the
+// scan does: the first of equal numbers, numbers far beyond the list's
+// length and negative ones, none for a number not there.
+TEST(FEMeshCreate, NodeIndexAnswersAsTheScan)
+{
+    CMesh m;
+    const int numbers[] = {0, 3, 3, 1, -5, 1 << 30, 2, -5, 1 << 30, 500};
+    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) {
+        CPoint2d at(i, 0);
+        m.nodes.push_back(m.makeNode(at, numbers[i]));
+    }
+    m.nodes.insert(m.nodes.begin() + 4, nullptr);
+    const CFETrng3::NodeIndex index = CFETrng3::indexNodes(m.nodes);
+    for (int id : {0, 1, 2, 3, 4, -5, -1, 1 << 30, (1 << 30) - 1, 500, 40}) {
+        const auto scanned = CFETrng3::findNode(&m.nodes, id);
+        EXPECT_EQ(CFETrng3::findNode(&m.nodes, id, &index), scanned) << id;
+    }
+    EXPECT_EQ(CFETrng3::findNode(&m.nodes, 3, &index)->position.x, 1.0);
+    EXPECT_EQ(CFETrng3::findNode(&m.nodes, 1 << 30, &index)->position.x, 5.0);
+    EXPECT_EQ(CFETrng3::findNode(&m.nodes, 40, &index), nullptr);
+}
+
+// Clearing the element model leaves no element in any node's list, also
+// for a node that someone still holds.
+TEST(FEMeshCreate, ClearedModelLeavesNoElementInItsNodes)
+{
+    Outline o{circleCurve(0, 0, 1), {}};
+    for (int type : {TRNG3, QUAD4}) {
+        auto m = std::make_unique<CMesh>();
+        m->maxRemoves = INT_MAX;
+        m->elementType = type;
+        m->create(40, o.outer.get(), 0, nullptr, nullptr, 0.05, nullptr);
+        m->create2DFEM(1.0);
+        const std::shared_ptr<CFENodeAnalysis> held = m->nodes.front();
+        ASSERT_FALSE(held->elements.empty());
+        m->clearFEM();
+        EXPECT_TRUE(held->elements.empty()) << type;
+        EXPECT_TRUE(m->trng3Elements.empty() && m->quad4Elements.empty() && m->nodes.empty());
+        m.reset();
+        EXPECT_TRUE(held->elements.empty());
+    }
 }
 
 TEST(FEMeshCreate, ModelOfATwoByOneRectangleIsTheOneWorkedOutByHand)

@@ -52,6 +52,9 @@ void DeleteShape(CXSectionAnalysisDoc& doc, const CString& nm)
         } else {
             existingShape(model, nm, L"Object doesn't exist");
             model.deleteShape(nm);
+            // A step of its own, as the view's deletion: Undo brings the
+            // shape back instead of undoing the change before.
+            doc.ModelChanged();
         }
         RefreshRedraw(doc, true);
     });

@@ -385,6 +385,10 @@ void CXSectionAnalysisDoc::Serialize(CArchive& ar) {
   int format = 0;
   double check = 0.0;
   ar >> marker >> format >> check;
+  // Reading made objects that took ids (regenerated points among them): the
+  // section continues from the counter it stored, so an undone step's ids
+  // are handed out again as a session without that step hands them out.
+  gUniqueID = unique;
   globals.commit();
   if (picture) m_picture = std::move(picture);
   replaceModel(loaded.release());
