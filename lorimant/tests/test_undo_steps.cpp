@@ -156,3 +156,42 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }
+
+// A move of a meshed section changes the mesh's coordinates only: the
+// undo store keeps those changes, not another copy of the mesh, and the
+// moves undo to the very bytes stored before them.
+TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
+  const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_moves_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
+  ASSERT_NO_FATAL_FAILURE(runOk(
+      "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+      "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+      "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.ApplyMaterialToAll \"root\",\"steel\""));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.MeshShape \"R\",TRIANGLE_3NODES,3000,0.1,1"));
+  const std::vector<BYTE> meshed = doc->CurrentSnapshotBytes();
+  ASSERT_GT(meshed.size(), 200000u);  // the mesh is most of the state
+  std::vector<std::vector<BYTE>> states{meshed};
+  std::size_t grown = 0;
+  for (const char* move : {"xscn.TranslateAll 0.125,-0.0625", "xscn.TranslateAll 0.3,0.7", "xscn.TranslateAll -1,2"}) {
+    const std::size_t before = doc->UndoBytesHeld();
+    ASSERT_NO_FATAL_FAILURE(runOk(move));
+    grown = std::max(grown, doc->UndoBytesHeld() - before);
+    states.push_back(doc->CurrentSnapshotBytes());
+    ASSERT_EQ(states.back(), written(*doc)) << move;
+  }
+  // Each node's record is some 130 bytes, of which its x and y changed.
+  EXPECT_LT(grown, meshed.size() / 3);
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), states[i]) << "undone to " << i;
+    ASSERT_EQ(written(*doc), states[i]) << "undone to " << i;
+  }
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+  EXPECT_EQ(written(*doc), states[1]);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
