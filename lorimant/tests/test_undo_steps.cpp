@@ -202,8 +202,11 @@ TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
     nodes.push_back(nodePositions(*doc->model()));
     ASSERT_EQ(states.back(), written(*doc)) << move;
   }
-  // Each node's record is some 130 bytes, of which its x and y changed.
-  EXPECT_LT(grown, meshed.size() / 3);
+  // Each node's record is some 130 bytes, of which its x and y changed:
+  // a step keeps those 16 bytes and a few to place them, not the record.
+  const std::size_t nodeCount = nodes.front().size() / 2;
+  ASSERT_GT(nodeCount, 1000u);
+  EXPECT_LT(grown, nodeCount * 40);
   for (std::size_t i = states.size() - 1; i-- > 0;) {
     ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
     ASSERT_EQ(doc->CurrentSnapshotBytes(), states[i]) << "undone to " << i;
