@@ -11,7 +11,8 @@
 //     file whose pages were dropped from the cache (cold) or are there
 //     (warm), in MB/s of the file;
 //   - 30 TranslateAll on the 64,000-node document: time, heap added and
-//     peak heap per command, and the bytes the undo store holds;
+//     peak heap per command, the bytes the undo store holds, and the CPU
+//     time of each of 3 Undo after them;
 //   - the command state of 1,000 picked rectangles.
 // The journal goes to a profile folder of the suite's own.
 #include <fcntl.h>
@@ -218,10 +219,11 @@ BENCHMARK(BM_FileOpenSpeed)
 void BM_TranslateAllMeshed64k(benchmark::State& state)
 {
     constexpr int kCommands = 30;
+    constexpr int kUndos = 3;
     ProfileFolder profile;
     const std::string file = (profile.path() / "ibeam.qhscn").string();
     const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
-    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
+    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0, undoCpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Session>();
@@ -242,6 +244,11 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
         added += static_cast<double>(PeakMemory::current()) - static_cast<double>(before);
         held += static_cast<double>(s->doc().UndoBytesHeld());
         first += static_cast<double>(heldBefore);
+        // Undo reads a step kept as patches of an older mesh.
+        const double u0 = cpuSeconds();
+        for (int i = 0; i < kUndos; ++i)
+            s->run("xscn.Undo");
+        undoCpu += cpuSeconds() - u0;
         s.reset();
         state.ResumeTiming();
     }
@@ -253,6 +260,7 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
     state.counters["peak_MB"] = peak / runs / 1e6;
     state.counters["undo_MB_at_open"] = first / runs / 1e6;
     state.counters["undo_MB_after_30"] = held / runs / 1e6;
+    state.counters["undo_cpu_ms_per_step"] = 1e3 * undoCpu / runs / kUndos;
 }
 BENCHMARK(BM_TranslateAllMeshed64k)->Iterations(1)->Unit(benchmark::kMillisecond);
 

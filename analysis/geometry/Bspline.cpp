@@ -122,7 +122,7 @@ Bspline::~Bspline() = default;
 
 void Bspline::init()
 {
-    geometry_edits::note();
+    edited();
     m_closed = unset;
     m_deg = unset;
     m_nPolySegs = unset;
@@ -131,7 +131,7 @@ void Bspline::init()
 
 void Bspline::updateRational()
 {
-    geometry_edits::note();
+    edited();
     m_rational = false;
     for (double w : m_wts) {
         if (std::fabs(w - 1.0) > 1e-8)
@@ -808,7 +808,7 @@ int Bspline::cptIndex(int i) const
 
 void Bspline::resizeArrays()
 {
-    geometry_edits::note();
+    edited();
     m_kts.FreeExtra();
     m_cpts.FreeExtra();
     m_wts.FreeExtra();
@@ -816,7 +816,7 @@ void Bspline::resizeArrays()
 
 void Bspline::adjustKnots()
 {
-    geometry_edits::note();
+    edited();
     double L = 0.0;
     for (int i = 0; i + 1 < nPts(); ++i)
         L += (m_cpts[i + 1] - m_cpts[i]).length();
@@ -830,7 +830,7 @@ void Bspline::adjustKnots()
 
 void Bspline::reverse()
 {
-    geometry_edits::note();
+    edited();
     const int N = nPts();
     const int m = nKts() - 1;
     for (int i = 0, j = N - 1; i < j; ++i, --j) {
@@ -910,28 +910,16 @@ void Bspline::write(CArchive& ar) const
 
 void Bspline::appendStoredKey(UndoRecordKey& key) const
 {
+    // The closed flag and the polygon segment count are set without an
+    // edit; everything else write stores moves the serial when it changes.
     key.add(static_cast<long long>(m_closed));
     key.add(static_cast<long long>(m_nPolySegs));
-    key.add(static_cast<long long>(m_deg));
-    key.add(m_offset);
-    key.add(static_cast<long long>(m_rational));
-    key.add(static_cast<long long>(m_cpts.GetSize()));
-    for (const Point<double>& p : m_cpts) {
-        key.add(p.x);
-        key.add(p.y);
-        key.add(p.z);
-    }
-    key.add(static_cast<long long>(m_wts.GetSize()));
-    for (double w : m_wts)
-        key.add(w);
-    key.add(static_cast<long long>(m_kts.GetSize()));
-    for (double k : m_kts)
-        key.add(k);
+    key.add(static_cast<long long>(m_editSerial));
 }
 
 void Bspline::read(CArchive& ar)
 {
-    geometry_edits::note();
+    edited();
     CString name;  // the class text, not checked
     ar >> name;
     int closed = 0;

@@ -79,7 +79,7 @@ public:
     // Degree.
     int deg() const { return m_deg; }
     // Sets the degree.
-    void deg(int d) { geometry_edits::note(); m_deg = d; }
+    void deg(int d) { edited(); m_deg = d; }
     // Degree + 1.
     int order() const { return m_deg + 1; }
     // Number of knots.
@@ -96,7 +96,7 @@ public:
     double wts(int i) const { return m_wts.GetAt(i); }
     // The weight array (null when empty).
     // Counts as an edit of the geometry (GeometryEdits.h).
-    double* wts() { geometry_edits::note(); return m_wts.GetData(); }
+    double* wts() { edited(); return m_wts.GetData(); }
     // Control point i (checked).
     Point<double> cpts(int i) const { return m_cpts.GetAt(i); }
     // Number of polygon segments (unset when not known).
@@ -112,7 +112,7 @@ public:
     {
         // A new offset moves the parameters a curved arc's integrals step through.
         if (!(offset == m_offset))
-            geometry_edits::note();
+            edited();
         m_offset = offset;
     }
     // The global parameter offset.
@@ -120,7 +120,7 @@ public:
     // True when the curve is evaluated as rational.
     bool isRational() const { return m_rational; }
     // Sets the rational flag.
-    void setRational(bool r) { geometry_edits::note(); m_rational = r; }
+    void setRational(bool r) { edited(); m_rational = r; }
     // Sets the rational flag from the weights: some weight differs from 1 by more than 1e-8.
     void updateRational();
 
@@ -128,17 +128,17 @@ public:
     const CArray<double>& knotVector() const { return m_kts; }
     // The knot vector, writable (the caller keeps the spline valid).
     // Counts as an edit of the geometry (GeometryEdits.h).
-    CArray<double>& knotVectorMutable() { geometry_edits::note(); return m_kts; }
+    CArray<double>& knotVectorMutable() { edited(); return m_kts; }
     // The weights.
     const CArray<double>& weightArray() const { return m_wts; }
     // The weights, writable.
     // Counts as an edit of the geometry (GeometryEdits.h).
-    CArray<double>& weightArrayMutable() { geometry_edits::note(); return m_wts; }
+    CArray<double>& weightArrayMutable() { edited(); return m_wts; }
     // The control points.
     const CArray<Point<double>>& controlPoints() const { return m_cpts; }
     // The control points, writable.
     // Counts as an edit of the geometry (GeometryEdits.h).
-    CArray<Point<double>>& controlPointsMutable() { geometry_edits::note(); return m_cpts; }
+    CArray<Point<double>>& controlPointsMutable() { edited(); return m_cpts; }
     // The polygon cache (x, y of curve points; z the curve's z or its parameter).
     const CArray<Point<double>>& polygonPoints() const { return m_polygon; }
     // The polygon cache, writable.
@@ -381,9 +381,15 @@ public:
     void read(CArchive& ar);
     // Stores the record; throws "Bad spline\n" for an invalid object.
     void write(CArchive& ar) const;
-    // Appends every value write stores, in its order, to key (undo records
-    // are kept under such keys).
+    // Appends to key (undo records are kept under such keys) what write
+    // stores: the flags it stores that are set without an edit of the
+    // spline, and the spline's edit serial for its arrays, degree, offset
+    // and rational flag.
     void appendStoredKey(UndoRecordKey& key) const;
+    // Changes with every edit of the arrays, degree, offset or rational
+    // flag and every grant of write access to them; never the same for two
+    // splines (geometry_edits::nextSerial).
+    unsigned long long editSerial() const { return m_editSerial; }
 
 private:
     // Runs de Boor's algorithm on local u for `rounds` rounds, on points
@@ -393,6 +399,12 @@ private:
     Point<double> direction(double t, bool weighted) const;
     // Chord height search from count k0 (tol must be positive).
     int chordHeightCount(double tol, int k0) const;
+    // Records an edit: the program-wide count and a new edit serial.
+    void edited()
+    {
+        geometry_edits::note();
+        m_editSerial = geometry_edits::nextSerial();
+    }
 
     CArray<Point<double>> m_polygon;  // polygon cache, not stored
     int m_closed = unset;
@@ -403,6 +415,7 @@ private:
     int m_nPolySegs = unset;
     double m_offset = 0.0;
     bool m_rational = false;
+    unsigned long long m_editSerial = geometry_edits::nextSerial();
 };
 
 // Sets the split tolerance QHTgSplitTol to 1e-8.

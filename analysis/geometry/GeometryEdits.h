@@ -19,6 +19,15 @@ inline void note()
     gCount.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A number never handed out before (the first is 1): an object that takes
+// one at its construction and at each of its edits is unchanged while its
+// number is, and no other object ever holds the same number.
+inline unsigned long long nextSerial()
+{
+    static std::atomic<unsigned long long> serials{0};
+    return serials.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // The number of edits recorded so far.
 inline unsigned long long count()
 {

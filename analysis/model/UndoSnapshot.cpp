@@ -24,6 +24,67 @@ constexpr std::size_t kMax = 65536;
 constexpr std::size_t kRollFrom = kMin - 64;
 constexpr std::uint64_t kCutMask = (std::uint64_t{1} << 13) - 1;
 
+// A patched chunk is kept only while its runs take less than this part of
+// its length, and only this many patches deep: reading one applies every
+// patch of its chain to the bytes at the chain's root.
+constexpr std::size_t kPatchShare = 4;
+constexpr int kMaxPatchDepth = 100;
+// Runs of changed bytes closer than this are written as one: a new run
+// costs about as much as the bytes between.
+constexpr std::size_t kJoinGap = 4;
+
+void putVarint(std::vector<BYTE>& out, std::size_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<BYTE>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<BYTE>(v));
+}
+
+std::size_t getVarint(const std::vector<BYTE>& in, std::size_t& at) {
+  std::size_t v = 0;
+  for (int shift = 0;; shift += 7) {
+    const BYTE b = in.at(at++);
+    v |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return v;
+  }
+}
+
+// The runs where bytes differ from base (both size long), as gap, length
+// and bytes; stops, returning false, once the runs take limit bytes.
+bool diffRuns(const BYTE* base, const BYTE* bytes, std::size_t size, std::size_t limit, std::vector<BYTE>& runs) {
+  std::size_t i = 0, lastEnd = 0;
+  while (i < size) {
+    if (base[i] == bytes[i]) {
+      ++i;
+      continue;
+    }
+    // A run: to the first kJoinGap equal bytes in a row after it.
+    std::size_t end = i + 1;
+    for (std::size_t same = 0; end < size && same < kJoinGap; ++end)
+      same = base[end] == bytes[end] ? same + 1 : 0;
+    while (end > i + 1 && base[end - 1] == bytes[end - 1]) --end;
+    putVarint(runs, i - lastEnd);
+    putVarint(runs, end - i);
+    runs.insert(runs.end(), bytes + i, bytes + end);
+    if (runs.size() >= limit) return false;
+    lastEnd = i = end;
+  }
+  return true;
+}
+
+void applyRuns(const std::vector<BYTE>& runs, std::vector<BYTE>& bytes) {
+  std::size_t at = 0, pos = 0;
+  while (at < runs.size()) {
+    pos += getVarint(runs, at);
+    const std::size_t n = getVarint(runs, at);
+    if (pos + n > bytes.size() || at + n > runs.size()) throw std::logic_error("undo patch outside its chunk");
+    std::memcpy(bytes.data() + pos, runs.data() + at, n);
+    at += n;
+    pos += n;
+  }
+}
+
 // Fixed pseudo-random values, one for each byte value.
 const std::array<std::uint64_t, 256>& gear() {
   static const std::array<std::uint64_t, 256> table = [] {
@@ -61,17 +122,41 @@ std::uint64_t chunkHash(const BYTE* bytes, std::size_t size) {
 }  // namespace
 
 UndoChunk::UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size, std::uint64_t hash)
-    : m_store(store), m_bytes(bytes, bytes + size), m_hash(hash) {
+    : m_store(store), m_bytes(bytes, bytes + size), m_hash(hash), m_size(size) {
   m_store.m_bytesHeld += size;
+  ++m_store.m_chunksAlive;
+}
+
+UndoChunk::UndoChunk(UndoChunkStore& store, UndoChunkPtr base, std::vector<BYTE> runs)
+    : m_store(store), m_size(base->size()), m_base(std::move(base)), m_patch(std::move(runs)),
+      m_depth(m_base->depth() + 1) {
+  m_patch.shrink_to_fit();
+  m_store.m_bytesHeld += heldBytes();
   ++m_store.m_chunksAlive;
 }
 
 UndoChunk::~UndoChunk() { m_store.forget(*this); }
 
+void UndoChunk::bytesInto(std::vector<BYTE>& out) const {
+  std::vector<const UndoChunk*> chain;
+  const UndoChunk* c = this;
+  for (; c->patched(); c = c->m_base.get()) chain.push_back(c);
+  out.assign(c->m_bytes.begin(), c->m_bytes.end());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) applyRuns((*it)->m_patch, out);
+}
+
 std::vector<BYTE> UndoSnapshot::Bytes() const {
   std::vector<BYTE> all;
   all.reserve(length);
-  for (const UndoChunkPtr& c : chunks) all.insert(all.end(), c->bytes().begin(), c->bytes().end());
+  std::vector<BYTE> patched;
+  for (const UndoChunkPtr& c : chunks) {
+    if (c->patched()) {
+      c->bytesInto(patched);
+      all.insert(all.end(), patched.begin(), patched.end());
+    } else {
+      all.insert(all.end(), c->bytes().begin(), c->bytes().end());
+    }
+  }
   return all;
 }
 
@@ -92,8 +177,25 @@ UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size) {
   return chunk;
 }
 
+UndoChunkPtr UndoChunkStore::InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes,
+                                        const BYTE* bytes, std::size_t size) {
+  if (base == nullptr || base->size() != size || baseBytes.size() != size || base->depth() >= kMaxPatchDepth)
+    return Intern(bytes, size);
+  if (std::memcmp(baseBytes.data(), bytes, size) == 0) return base;
+  std::vector<BYTE> runs;
+  if (!diffRuns(baseBytes.data(), bytes, size, size / kPatchShare, runs)) return Intern(bytes, size);
+  auto chunk = std::make_shared<const UndoChunk>(*this, base, std::move(runs));
+#ifndef NDEBUG
+  std::vector<BYTE> check;
+  chunk->bytesInto(check);
+  if (check.size() != size || std::memcmp(check.data(), bytes, size) != 0)
+    throw std::logic_error("undo patch does not give the bytes it was made from");
+#endif
+  return chunk;
+}
+
 void UndoChunkStore::forget(const UndoChunk& chunk) {
-  m_bytesHeld -= chunk.bytes().size();
+  m_bytesHeld -= chunk.heldBytes();
   --m_chunksAlive;
 }
 
@@ -139,14 +241,15 @@ void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, co
   auto entriesFree = [&](const std::vector<const void*>& entries) {
     return std::all_of(entries.begin(), entries.end(), [&](const void* e) { return ar.StoredIndex(e) == 0; });
   };
-  const bool reusable = kept != m_records->m_previous.end() && sameClassIndices(kept->second.classIndices) &&
-                        kept->second.key == key.values() && entriesFree(kept->second.entries);
-  if (reusable && !UndoRecordCache::verifyReuse) {
-    ar.ReplayStoredEntries(kept->second.entries);
+  const bool sameKey = kept != m_records->m_previous.end() && sameClassIndices(kept->second.classIndices) &&
+                       kept->second.key == key.values();
+  // The replay enters the record's objects only when none is there yet.
+  if (sameKey && !UndoRecordCache::verifyReuse && ar.ReplayStoredEntries(kept->second.entries)) {
     appendChunk(kept->second.bytes);
     m_records->m_current.insert(m_records->m_previous.extract(kept));
     return;
   }
+  const bool reusable = sameKey && entriesFree(kept->second.entries);
   std::vector<DWORD> classIndices = indicesOfClasses();  // before the record enters any
   UndoRecordCache::Record fresh = writeRecord(ar, object);
   // Verifying: the record is written afresh and must give the kept bytes;
@@ -181,11 +284,47 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
   return record;
 }
 
+void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
+  ar.Flush();  // the archive's buffered bytes come before the block
+  if (!m_pending.empty()) cut(m_pending.size());
+  m_recording = true;
+  if (m_records == nullptr) return;
+  // The block is written into the buffer the last one left, large enough
+  // already: a block of many megabytes is not grown afresh each time.
+  m_outside = std::move(m_pending);
+  m_pending = std::move(m_records->m_spare);
+  m_pending.clear();
+  auto kept = m_records->m_previous.find(owner);
+  if (kept != m_records->m_previous.end()) m_pending.reserve(kept->second.plain.size());
+}
+
+void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
+  ar.Flush();
+  m_recording = false;
+  if (m_records == nullptr) {
+    cut(m_pending.size());
+    return;
+  }
+  // Patched from the block the last snapshot wrote for owner.
+  UndoRecordCache::Record record;
+  auto kept = m_records->m_previous.find(owner);
+  const bool ofBlock = kept != m_records->m_previous.end() && !kept->second.plain.empty();
+  record.bytes = ofBlock ? m_store.InternLike(kept->second.bytes, kept->second.plain, m_pending.data(), m_pending.size())
+                         : m_store.Intern(m_pending.data(), m_pending.size());
+  appendChunk(record.bytes);
+  record.plain = std::move(m_pending);
+  if (ofBlock) m_records->m_spare = std::move(kept->second.plain);
+  m_records->m_current[owner] = std::move(record);
+  m_pending = std::move(m_outside);
+  m_pending.clear();
+  m_roll = 0;
+}
+
 void UndoSnapshotWriter::appendChunk(const UndoChunkPtr& chunk) {
-  if (chunk->bytes().empty()) return;
+  if (chunk->size() == 0) return;
   m_snapshot.chunks.push_back(chunk);
   m_snapshot.starts.push_back(m_snapshot.length);
-  m_snapshot.length += chunk->bytes().size();
+  m_snapshot.length += chunk->size();
 }
 
 bool WritesUndoSnapshot(const CArchive& ar) {
@@ -274,7 +413,12 @@ UINT UndoSnapshotReader::Read(void* buffer, UINT count) {
   std::size_t c = static_cast<std::size_t>(
       std::upper_bound(m_snapshot.starts.begin(), m_snapshot.starts.end(), m_position) - m_snapshot.starts.begin() - 1);
   while (done < count && c < m_snapshot.chunks.size()) {
-    const std::vector<BYTE>& bytes = m_snapshot.chunks[c]->bytes();
+    const UndoChunk& chunk = *m_snapshot.chunks[c];
+    if (chunk.patched() && m_patchedChunk != c) {
+      chunk.bytesInto(m_patchedBytes);
+      m_patchedChunk = c;
+    }
+    const std::vector<BYTE>& bytes = chunk.patched() ? m_patchedBytes : chunk.bytes();
     const std::size_t at = m_position - m_snapshot.starts[c];
     const std::size_t n = std::min<std::size_t>(count - done, bytes.size() - at);
     std::memcpy(out + done, bytes.data() + at, n);

@@ -22,25 +22,45 @@
 class CArchive;
 class UndoChunkStore;
 
+class UndoChunk;
+using UndoChunkPtr = std::shared_ptr<const UndoChunk>;
+
 // One run of snapshot bytes, shared by every snapshot that holds the same
-// bytes at some point of its stream.
+// bytes at some point of its stream. A chunk holds its bytes, or (a patched
+// chunk) the bytes of an older chunk of the same length with some runs
+// replaced: the older chunk lives as long as the patched one.
 class UndoChunk {
  public:
   UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size, std::uint64_t hash);
+  // A chunk of base's length kept as base and the runs of bytes that
+  // differ from it (each: the gap since the last run and the run's length
+  // as varints, then its bytes).
+  UndoChunk(UndoChunkStore& store, UndoChunkPtr base, std::vector<BYTE> runs);
   ~UndoChunk();
   UndoChunk(const UndoChunk&) = delete;
   UndoChunk& operator=(const UndoChunk&) = delete;
 
+  // The bytes of a chunk that is not patched.
   const std::vector<BYTE>& bytes() const { return m_bytes; }
+  bool patched() const { return m_base != nullptr; }
+  // Patched chunks between this one and the chunk holding its bytes.
+  int depth() const { return m_depth; }
+  std::size_t size() const { return m_size; }
+  // The bytes this chunk stands for (patched or not) into out.
+  void bytesInto(std::vector<BYTE>& out) const;
+  // The bytes the store counts for this chunk.
+  std::size_t heldBytes() const { return m_bytes.size() + m_patch.size(); }
   std::uint64_t hash() const { return m_hash; }
 
  private:
   UndoChunkStore& m_store;
   std::vector<BYTE> m_bytes;
-  std::uint64_t m_hash;
+  std::uint64_t m_hash = 0;
+  std::size_t m_size = 0;
+  UndoChunkPtr m_base;
+  std::vector<BYTE> m_patch;  // the runs that differ from m_base
+  int m_depth = 0;
 };
-
-using UndoChunkPtr = std::shared_ptr<const UndoChunk>;
 
 // A stored state: its chunks in stream order.
 class UndoSnapshot : public CObject {
@@ -63,6 +83,11 @@ class UndoChunkStore {
 
   // The chunk with these bytes: one alive already, or a new one.
   UndoChunkPtr Intern(const BYTE* bytes, std::size_t size);
+  // A chunk with these bytes (as long as base's, whose bytes are
+  // baseBytes): base itself when equal, else a chunk patched from base
+  // when few bytes differ, else a chunk of its own.
+  UndoChunkPtr InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes, const BYTE* bytes,
+                          std::size_t size);
   // Bytes of all chunks alive.
   std::size_t BytesHeld() const { return m_bytesHeld; }
 
@@ -86,6 +111,7 @@ class UndoRecordCache {
     std::vector<DWORD> classIndices;   // of the classes the record names, when written
     UndoChunkPtr bytes;
     std::vector<const void*> entries;  // what the record entered in the archive's index space
+    std::vector<BYTE> plain;           // a block's bytes, for the next block of its owner to patch
   };
   // Takes the records written by the snapshot just finished as the ones
   // the next may reuse.
@@ -106,6 +132,7 @@ class UndoRecordCache {
   friend class UndoSnapshotWriter;
   std::unordered_map<const void*, Record> m_previous;
   std::unordered_map<const void*, Record> m_current;
+  std::vector<BYTE> m_spare;  // a block's buffer no longer needed, for the next block
 };
 
 // A write-only file that cuts what is written into a snapshot's chunks.
@@ -117,6 +144,26 @@ class UndoSnapshotWriter : public CFile {
   // and the archive's indices of classes are what they were then.
   void WriteKeptObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
                        std::initializer_list<const CRuntimeClass*> classes);
+
+  // Writes what write writes through ar as one block of owner's: always
+  // written afresh, but kept as a patch of the block the previous snapshot
+  // wrote for owner when few bytes differ (a moved mesh changes its
+  // coordinates only).
+  template <class Write>
+  void WriteBlock(CArchive& ar, const void* owner, Write&& write) {
+    if (m_recording) {  // inside a record, which is kept whole
+      write();
+      return;
+    }
+    beginBlock(ar, owner);
+    try {
+      write();
+    } catch (...) {
+      m_recording = false;
+      throw;
+    }
+    endBlock(ar, owner);
+  }
 
   // Adds the bytes to the snapshot.
   void Write(const void* buffer, UINT count) override;
@@ -140,12 +187,15 @@ class UndoSnapshotWriter : public CFile {
   void appendChunk(const UndoChunkPtr& chunk);
   // Writes object afresh as one chunk of its own; its record for the cache.
   UndoRecordCache::Record writeRecord(CArchive& ar, const CObject* object);
+  void beginBlock(CArchive& ar, const void* owner);
+  void endBlock(CArchive& ar, const void* owner);
 
   UndoChunkStore& m_store;
   UndoSnapshot& m_snapshot;
   UndoRecordCache* m_records;
   bool m_recording = false;     // a record is being written: no cut inside it
   std::vector<BYTE> m_pending;  // bytes of the chunk being filled
+  std::vector<BYTE> m_outside;  // while a block is written: the buffer m_pending was
   std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
 };
 
@@ -158,6 +208,19 @@ bool WritesUndoSnapshot(const CArchive& ar);
 // every class whose tag the record writes.
 void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
                      std::initializer_list<const CRuntimeClass*> classes);
+
+// Writes what write writes through ar; when ar writes an undo snapshot, as
+// a block of owner's (UndoSnapshotWriter::WriteBlock).
+template <class Write>
+void UndoWriteBlock(CArchive& ar, const void* owner, Write&& write) {
+  if (ar.IsStoring()) {
+    if (auto* writer = dynamic_cast<UndoSnapshotWriter*>(ar.GetFile())) {
+      writer->WriteBlock(ar, owner, write);
+      return;
+    }
+  }
+  write();
+}
 
 // A read-only file over a snapshot's bytes.
 class UndoSnapshotReader : public CFile {
@@ -180,4 +243,6 @@ class UndoSnapshotReader : public CFile {
  private:
   const UndoSnapshot& m_snapshot;
   std::size_t m_position = 0;
+  std::size_t m_patchedChunk = SIZE_MAX;  // the patched chunk whose bytes m_patchedBytes holds
+  std::vector<BYTE> m_patchedBytes;
 };

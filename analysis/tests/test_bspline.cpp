@@ -1,15 +1,20 @@
 // Rational B-spline curve: construction, evaluation, searches, knot queries,
-// equality and the archive record.
+// equality, the archive record and the undo record key.
 #include "analysis/tests/TestSupport.h"
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/UndoRecordKey.h"
 #include "analysis/tests/BsplineTestCurves.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
@@ -548,4 +553,102 @@ TEST_F(BsplineCurve, ObjectExtractionReadsASplineByClass)
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(*read == arc);
     delete read;
+}
+
+// ---- the edit serial and the undo record key ------------------------------
+// A change of anything the spline's record stores changes its key, and
+// queries leave it as it was (so that an undo snapshot may reuse the record
+// of an unchanged spline).
+
+namespace {
+
+std::unique_ptr<Bspline> quarterArc()
+{
+    // A quarter circle of radius 2 about the origin: rational, degree 2.
+    Point<double> centre(0.0, 0.0, 0.0), start(2.0, 0.0, 0.0), end(0.0, 2.0, 0.0), normal(0.0, 0.0, 1.0);
+    return std::make_unique<Bspline>(&centre, &start, &end, &normal);
+}
+
+std::vector<BYTE> storedRecord(const Bspline& s)
+{
+    CMemFile f;
+    CArchive ar(&f, CArchive::store);
+    s.write(ar);
+    ar.Close();
+    return f.GetBytes();
+}
+
+std::vector<std::uint64_t> keyOf(const Bspline& s)
+{
+    UndoRecordKey k;
+    s.appendStoredKey(k);
+    return k.values();
+}
+
+struct Edit {
+    const char* name;
+    std::function<void(Bspline&)> apply;
+};
+
+}  // namespace
+
+TEST(BsplineEditSerial, EveryEditOfTheStoredValuesChangesTheKey)
+{
+    Point<double> shift(0.5, -0.25, 0.0), centre(1.0, 1.0, 0.0), normal(1.0, 0.0, 0.0);
+    const std::vector<Edit> edits = {
+        {"translate", [&](Bspline& s) { s.translate(&shift); }},
+        {"rotate", [&](Bspline& s) { s.rotate(&centre, 30.0); }},
+        {"mirror", [&](Bspline& s) { s.mirror(&centre, &normal); }},
+        {"scale", [](Bspline& s) { s.scale(2.0, 0.5); }},
+        {"reverse", [](Bspline& s) { s.reverse(); }},
+        {"setZ", [](Bspline& s) { s.setZ(3.0); }},
+        {"offset", [](Bspline& s) { s.setGlobal(4.0); }},
+        {"closed flag", [](Bspline& s) { s.closed(1); }},
+        {"polygon segments", [](Bspline& s) { s.nPolySegs(7); }},
+        // Write access granted, then written through.
+        {"control point", [](Bspline& s) { s.controlPointsMutable()[1].x += 1e-12; }},
+        {"weight", [](Bspline& s) { s.weightArrayMutable()[1] = 0.5; }},
+        {"weight pointer", [](Bspline& s) { s.wts()[0] = 0.75; }},
+        {"knot", [](Bspline& s) { s.knotVectorMutable()[2] += 0.0; }},  // granted: counts even unchanged
+        {"rational flag", [](Bspline& s) { s.setRational(false); }},
+    };
+    for (const Edit& e : edits) {
+        std::unique_ptr<Bspline> s = quarterArc();
+        const std::vector<std::uint64_t> key = keyOf(*s);
+        const std::vector<BYTE> bytes = storedRecord(*s);
+        e.apply(*s);
+        EXPECT_NE(keyOf(*s), key) << e.name;
+        // Each edit here changes the stored bytes but the granted knot.
+        if (std::string(e.name) != "knot") {
+            EXPECT_NE(storedRecord(*s), bytes) << e.name;
+        }
+    }
+}
+
+TEST(BsplineEditSerial, QueriesAndStoringKeepTheKey)
+{
+    std::unique_ptr<Bspline> s = quarterArc();
+    const std::vector<std::uint64_t> key = keyOf(*s);
+    Point<double> p, lo, hi;
+    s->eval(0.3, &p, 1e-7);
+    s->extents(&lo, &hi, 1);
+    (void)storedRecord(*s);
+    (void)s->controlPoints();
+    s->setGlobal(s->globalOffset());  // the same offset: no edit
+    EXPECT_EQ(keyOf(*s), key);
+}
+
+TEST(BsplineEditSerial, NoTwoSplinesShareAKeyEvenWithEqualValues)
+{
+    // Equal values, equal records; but a key names the spline's state, so a
+    // spline freed and another made at its address never passes for it.
+    std::set<std::vector<std::uint64_t>> keys;
+    for (int i = 0; i < 50; ++i) {
+        std::unique_ptr<Bspline> s = quarterArc();
+        EXPECT_TRUE(keys.insert(keyOf(*s)).second) << i;
+    }
+    std::unique_ptr<Bspline> a = quarterArc();
+    const std::unique_ptr<Bspline> copy = std::make_unique<Bspline>(a.get(), CString());
+    EXPECT_EQ(storedRecord(*copy), storedRecord(*a));
+    EXPECT_NE(keyOf(*copy), keyOf(*a));
 }

@@ -1,9 +1,14 @@
-// Snapshot undo with an owner whose whole state is one int.
+// Snapshot undo: owners whose state is one int, a run of bytes, or points
+// written as one block.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/model/CUndo.h"
@@ -245,4 +250,159 @@ TEST(Undo, TheBudgetDropsTheOldestStatesOnly) {
   tight.Undo();
   tight.Redo();
   EXPECT_EQ(tight.state, last);
+}
+
+// ---- blocks: a large part of the state (as a mesh) written afresh by each
+// snapshot but kept as the runs that differ from the block the previous
+// snapshot wrote.
+
+namespace {
+
+// Points with a label each, as mesh nodes are stored: a count, then per
+// point its number, x, y and a fixed trailer; written as one block.
+class PointsOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << tag;
+      UndoWriteBlock(ar, &xs, [&] { write(ar); });
+      ar << tag;
+      return;
+    }
+    int n = 0;
+    ar >> tag >> n;
+    xs.resize(static_cast<std::size_t>(n));
+    ys.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      int number = 0, a = 0, b = 0;
+      double c = 0.0;
+      ar >> number >> xs[static_cast<std::size_t>(i)] >> ys[static_cast<std::size_t>(i)] >> a >> b >> c;
+      if (number != i) throw std::runtime_error("points out of order");
+    }
+    int last = 0;
+    ar >> last;
+    if (last != tag) throw std::runtime_error("tag");
+  }
+  void DeleteContents() override {
+    xs.clear();
+    ys.clear();
+    tag = -1;
+  }
+  // The bytes a whole write gives now.
+  std::vector<BYTE> written() {
+    CMemFile f;
+    CArchive ar(&f, CArchive::store);
+    Serialize(ar);
+    ar.Close();
+    return f.GetBytes();
+  }
+  std::vector<BYTE> current() const { return CurrentSnapshotBytes(); }
+
+  int tag = 7;
+  std::vector<double> xs, ys;
+
+ private:
+  void write(CArchive& ar) const {
+    ar << static_cast<int>(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) ar << static_cast<int>(i) << xs[i] << ys[i] << 1 << 2 << 3.0;
+  }
+};
+
+}  // namespace
+
+TEST(UndoBlocks, MovesAreKeptAsTheirChangesAndRestoreExactly) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+  PointsOwner owner(100);
+  for (int i = 0; i < 4000; ++i) {
+    owner.xs.push_back(coordinate(random));
+    owner.ys.push_back(coordinate(random));
+  }
+  owner.CheckPoint();
+  const std::size_t blockBytes = 4000 * 36;
+  std::vector<std::vector<BYTE>> history{owner.written()};
+  ASSERT_EQ(owner.current(), history.back());
+  // Each kind of step: a move of every point, one point changed, a point
+  // added (the block's length changes), nothing changed, the tag alone.
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"move", [&] { for (std::size_t i = 0; i < owner.xs.size(); ++i) { owner.xs[i] += 0.125; owner.ys[i] -= 0.0625; } }},
+      {"one point", [&] { owner.xs[123] = -0.0; }},
+      {"added", [&] { owner.xs.push_back(1.0); owner.ys.push_back(2.0); }},
+      {"unchanged", [] {}},
+      {"tag", [&] { ++owner.tag; }},
+  };
+  // 150 steps: more than the 100 levels, so that the oldest states (the
+  // blocks that later ones were patched from) are dropped on the way.
+  std::size_t movesHeld = 0, moves = 0;
+  for (int step = 0; step < 150; ++step) {
+    const auto& [name, apply] = steps[step % 3 == 2 ? 0 : static_cast<std::size_t>(random() % steps.size())];
+    const std::size_t before = owner.UndoBytesHeld();
+    apply();
+    owner.CheckPoint();
+    history.push_back(owner.written());
+    ASSERT_EQ(owner.current(), history.back()) << "step " << step << " " << name;
+    if (std::string(name) == "move" && step > 100) {
+      movesHeld += owner.UndoBytesHeld() - std::min(owner.UndoBytesHeld(), before);
+      ++moves;
+    }
+  }
+  // A move changes 16 of each point's 36 bytes: kept as those runs.
+  ASSERT_GT(moves, 0u);
+  EXPECT_LT(movesHeld / moves, blockBytes * 2 / 3);
+  // Back through the 100 kept steps and forward again, each state exact.
+  for (std::size_t i = history.size() - 1; owner.CanUndo(); --i) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), history[i - 1]) << "undone to " << i - 1;
+    ASSERT_EQ(owner.current(), history[i - 1]);
+  }
+  for (std::size_t i = history.size() - 101; owner.CanRedo(); ++i) {
+    owner.Redo();
+    ASSERT_EQ(owner.written(), history[i + 1]) << "redone to " << i + 1;
+  }
+  // A change after an undo is patched from whatever block came last.
+  owner.Undo();
+  owner.xs[5] += 1.0;
+  owner.CheckPoint();
+  EXPECT_EQ(owner.current(), owner.written());
+  owner.Undo();
+  EXPECT_EQ(owner.written(), history[history.size() - 2]);
+}
+
+namespace {
+
+// Writes a small block that throws part way when asked to.
+class FailingOwner : public PointsOwner {
+ public:
+  using PointsOwner::PointsOwner;
+  void Serialize(CArchive& ar) override {
+    if (!ar.IsStoring()) return PointsOwner::Serialize(ar);
+    ar << tag;
+    UndoWriteBlock(ar, &xs, [&] {
+      ar << 0;
+      if (fail) throw std::runtime_error("block failed");
+    });
+    ar << tag;
+  }
+  bool fail = false;
+};
+
+}  // namespace
+
+TEST(UndoBlocks, ABlockThatFailsAddsNoSnapshot) {
+  FailingOwner owner(100);
+  owner.CheckPoint();
+  const std::vector<BYTE> kept = owner.current();
+  owner.fail = true;
+  owner.tag = 9;
+  EXPECT_THROW(owner.CheckPoint(), std::runtime_error);
+  EXPECT_EQ(owner.current(), kept);
+  EXPECT_FALSE(owner.CanUndo());
+  // The next snapshot is whole again, and undoes to the first.
+  owner.fail = false;
+  owner.CheckPoint();
+  EXPECT_EQ(owner.current(), owner.written());
+  owner.Undo();
+  EXPECT_EQ(owner.tag, 7);
 }

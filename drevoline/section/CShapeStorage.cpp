@@ -113,8 +113,10 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
   key.add(static_cast<long long>(reinterpret_cast<std::intptr_t>(boundary)));
   if (boundary != nullptr)
     boundary->appendStoredKey(key);
-  key.add(materialName(m_material));
-  key.add(materialName(m_matl2));
+  // The names as materialName gives them, without a copy of each.
+  static const CString noMaterial(kNoMaterial);
+  key.add(m_material ? m_material->name : noMaterial);
+  key.add(m_matl2 ? m_matl2->name : noMaterial);
   key.add(parent != nullptr ? parent->name() : CString());
   key.add(static_cast<long long>(definingPoints.size()));
   for (const Point<double>& p : definingPoints) {

@@ -10,6 +10,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "drevoline/section/CXSectionAnalysisStorage.h"
 
+#include "analysis/model/UndoSnapshot.h"
 #include "platform/core/CArchive.h"
 
 namespace {
@@ -62,8 +63,10 @@ void CSubSection::Serialize(CArchive& ar) {
       ar.WriteObject(unionShapes->GetNext(pos));
     ar << 0 << 0.0 << 0.0;
     ar << static_cast<int>(meshes.size());
+    // An undo snapshot keeps a mesh as what changed since the last one (a
+    // moved mesh changes its coordinates only).
     for (CMesh* m : meshes)
-      m->Serialize(ar);
+      UndoWriteBlock(ar, m, [&] { m->Serialize(ar); });
     writeZeros(ar, 5);
     ar << static_cast<int>(welds.size());
     for (CWeld* w : welds)

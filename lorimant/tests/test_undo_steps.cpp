@@ -12,6 +12,9 @@
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/UndoSnapshot.h"
+#include "drevoline/mesh/CFENodeAnalysis.h"
+#include "drevoline/mesh/CMesh.h"
+#include "drevoline/section/CSubSection.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "test_journal_support.h"
@@ -58,6 +61,18 @@ std::vector<std::string> changes() {
   lines.push_back("xscn.DeleteShape \"D5\"");
   lines.push_back("xscn.MirrorShape \"D16\",0,0,1,0");
   return lines;
+}
+
+// Every node's position in every mesh, in order.
+std::vector<double> nodePositions(CXSectionAnalysis& model) {
+  std::vector<double> xy;
+  for (const CSubSection* sub : model.subSections)
+    for (const CMesh* m : sub->meshes)
+      for (const auto& n : m->nodes) {
+        xy.push_back(n->position.x);
+        xy.push_back(n->position.y);
+      }
+  return xy;
 }
 
 class UndoSteps : public JournalSessionTest {
@@ -153,6 +168,55 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
       if (line.rfind(own, 0) == 0) expected.push_back(line);
   EXPECT_EQ(std::vector<std::string>(header + 1, journal.end()), expected);
 
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// A move of a meshed section changes the mesh's coordinates only: the
+// undo store keeps those changes, not another copy of the mesh, and the
+// moves undo to the very bytes stored before them and the same section.
+TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
+  const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_moves_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
+  ASSERT_NO_FATAL_FAILURE(runOk(
+      "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+      "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+      "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.ApplyMaterialToAll \"root\",\"steel\""));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.MeshShape \"R\",TRIANGLE_3NODES,3000,0.1,1"));
+  const std::vector<BYTE> meshed = doc->CurrentSnapshotBytes();
+  ASSERT_GT(meshed.size(), 200000u);  // the mesh is most of the state
+  std::vector<std::vector<BYTE>> states{meshed};
+  std::vector<std::vector<std::string>> sections{describe(*doc->model())};
+  std::vector<std::vector<double>> nodes{nodePositions(*doc->model())};
+  std::size_t grown = 0;
+  for (const char* move : {"xscn.TranslateAll 0.125,-0.0625", "xscn.TranslateAll 0.3,0.7", "xscn.TranslateAll -1,2"}) {
+    const std::size_t before = doc->UndoBytesHeld();
+    ASSERT_NO_FATAL_FAILURE(runOk(move));
+    grown = std::max(grown, doc->UndoBytesHeld() - before);
+    states.push_back(doc->CurrentSnapshotBytes());
+    sections.push_back(describe(*doc->model()));
+    nodes.push_back(nodePositions(*doc->model()));
+    ASSERT_EQ(states.back(), written(*doc)) << move;
+  }
+  // Each node's record is some 130 bytes, of which its x and y changed:
+  // a step keeps those 16 bytes and a few to place them, not the record.
+  const std::size_t nodeCount = nodes.front().size() / 2;
+  ASSERT_GT(nodeCount, 1000u);
+  EXPECT_LT(grown, nodeCount * 40);
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), states[i]) << "undone to " << i;
+    ASSERT_EQ(describe(*doc->model()), sections[i]) << "undone to " << i;
+    ASSERT_EQ(nodePositions(*doc->model()), nodes[i]) << "undone to " << i;
+  }
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), states[1]);
+  EXPECT_EQ(describe(*doc->model()), sections[1]);
+  EXPECT_EQ(nodePositions(*doc->model()), nodes[1]);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }
