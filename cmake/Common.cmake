@@ -46,6 +46,11 @@ endfunction()
 # in LORIMANT_TEST_SHARDS shards (label "unit"). Whole shards rather than one
 # process per test: starting a sanitized process costs far more than most
 # tests do, and one process per test made the run twenty times longer.
+# GoogleTest deals a shard's tests out by their order, not their cost: a
+# test that alone takes a large part of a shard's time (measured, listed by
+# full name in LORIMANT_ALONE_TESTS before the call) runs as an entry of
+# its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
+# fails when its name finds no test, so a renamed test is not lost.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
 set(LORIMANT_UNITY_BATCH 8 CACHE STRING "Test files per batch")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
@@ -99,11 +104,32 @@ function(lorimant_tests name)
   # software renderer draws in the calling thread: its helper threads give
   # the same pixels and only add CPU time under the sanitizers.
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp;LP_NUM_THREADS=0")
+  set(alone ${LORIMANT_ALONE_TESTS})
+  set(unit_filter -Gui*:Interop*)
+  set(gui_filter Gui*)
+  if(alone)
+    string(REPLACE ";" ":" alone_filter "${alone}")
+    string(APPEND unit_filter :${alone_filter})
+    string(APPEND gui_filter -${alone_filter})
+  endif()
   math(EXPR last "${LORIMANT_TEST_SHARDS} - 1")
   foreach(i RANGE ${last})
-    add_test(NAME ${name}.unit.${i} COMMAND ${name} --gtest_filter=-Gui*:Interop*)
+    add_test(NAME ${name}.unit.${i} COMMAND ${name} --gtest_filter=${unit_filter})
     set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+  foreach(test ${alone})
+    if(test MATCHES "^Gui")
+      set(command xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+      set(label gui)
+    else()
+      set(command ${name})
+      set(label unit)
+    endif()
+    add_test(NAME ${name}.alone.${test} COMMAND ${command} --gtest_filter=${test})
+    # Started first: each is among the longest entries of the run.
+    set_tests_properties(${name}.alone.${test} PROPERTIES LABELS ${label} TIMEOUT 900 COST 2000
+        ENVIRONMENT "${env}" FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
   endforeach()
   add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=Interop*)
   set_tests_properties(${name}.interop PROPERTIES LABELS interop TIMEOUT 900 ENVIRONMENT "${env}")
@@ -122,7 +148,7 @@ function(lorimant_tests name)
   math(EXPR last "${LORIMANT_GUI_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}.gui.${i}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=Gui*)
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=${gui_filter})
     set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_GUI_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()

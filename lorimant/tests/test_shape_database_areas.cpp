@@ -42,11 +42,15 @@ std::vector<CsvShape> csvShapes(const std::vector<std::string>& types) {
   return shapes;
 }
 
-// The built area of each shape of types through the dialog of kind.
-void checkAreas(CXSectionAnalysisDoc& doc, int kind, const std::vector<std::string>& types,
+// The built area of each shape of types through the dialog of kind, for
+// the first or the second half of the CSV's shapes of those types.
+void checkAreas(CXSectionAnalysisDoc& doc, int kind, const std::vector<std::string>& types, int half,
                 const std::function<std::unique_ptr<CFormedExtrudedDlg>()>& open) {
-  const std::vector<CsvShape> shapes = csvShapes(types);
-  ASSERT_EQ(shapes.size(), 283u);
+  const std::vector<CsvShape> all = csvShapes(types);
+  ASSERT_EQ(all.size(), 283u);
+  const std::size_t middle = all.size() / 2;
+  const std::vector<CsvShape> shapes(half == 0 ? all.begin() : all.begin() + middle,
+                                     half == 0 ? all.begin() + middle : all.end());
   for (const CsvShape& s : shapes) {
     auto dialog = open();
     CShapeDatabase browser(kind, dialog.get(), 0);
@@ -67,15 +71,26 @@ void checkAreas(CXSectionAnalysisDoc& doc, int kind, const std::vector<std::stri
   }
 }
 
-// W and WT apart, so that the sharded test run builds them side by side.
-TEST_F(ShapeDatabaseTest, EveryWShapeHasItsClosedFormArea) {
+// W and WT apart and each in halves: the halves run as entries of their
+// own, side by side, since all of one family take longer than a shard.
+TEST_F(ShapeDatabaseTest, WShapesOfTheFirstHalfHaveTheirClosedFormArea) {
   doc->setUnitSystem(1);
-  checkAreas(*doc, 14, {"W"}, [this] { return openProfile(14); });
+  checkAreas(*doc, 14, {"W"}, 0, [this] { return openProfile(14); });
 }
 
-TEST_F(ShapeDatabaseTest, EveryTeeHasItsClosedFormArea) {
+TEST_F(ShapeDatabaseTest, WShapesOfTheSecondHalfHaveTheirClosedFormArea) {
   doc->setUnitSystem(1);
-  checkAreas(*doc, 11, {"WT"}, [this] { return openProfile(11); });
+  checkAreas(*doc, 14, {"W"}, 1, [this] { return openProfile(14); });
+}
+
+TEST_F(ShapeDatabaseTest, TeesOfTheFirstHalfHaveTheirClosedFormArea) {
+  doc->setUnitSystem(1);
+  checkAreas(*doc, 11, {"WT"}, 0, [this] { return openProfile(11); });
+}
+
+TEST_F(ShapeDatabaseTest, TeesOfTheSecondHalfHaveTheirClosedFormArea) {
+  doc->setUnitSystem(1);
+  checkAreas(*doc, 11, {"WT"}, 1, [this] { return openProfile(11); });
 }
 
 }  // namespace shape_database_area_test
