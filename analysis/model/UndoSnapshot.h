@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "analysis/model/UndoRecordKey.h"
+#include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/core/CObject.h"
 
-class CArchive;
 class UndoChunkStore;
 
 class UndoChunk;

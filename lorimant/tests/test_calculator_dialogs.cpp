@@ -171,7 +171,9 @@ TEST_F(CalculatorDialogs, RambergOsgoodStressMessages) {
     ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
     EXPECT_EQ(Hooks::messageBoxes()[0].text, k.text);
     EXPECT_EQ(Hooks::messageBoxes()[0].caption, k.caption);
-    if (k.text == failed) EXPECT_EQ(Hooks::messageBoxes()[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
+    if (k.text == failed) {
+      EXPECT_EQ(Hooks::messageBoxes()[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
+    }
     if (k.stressKept)
       EXPECT_EQ(c.GetText(R::IDC_STRESS), CString(L"123"));
     else  // a tension strain needs no compression values

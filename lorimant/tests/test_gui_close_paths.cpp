@@ -63,7 +63,9 @@ TEST_F(GuiClosePaths, EveryWayOutAsksFirst) {
     w.close(*this);
     gui_test::Flush();
     EXPECT_EQ(app_->mainFrame() == nullptr, w.programEnds);
-    if (!w.programEnds) EXPECT_TRUE(documents().empty());
+    if (!w.programEnds) {
+      EXPECT_TRUE(documents().empty());
+    }
     EXPECT_EQ(GetActiveSectionDoc(), nullptr);
     stop();
   }

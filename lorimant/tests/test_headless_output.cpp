@@ -269,7 +269,9 @@ TEST_F(HeadlessOutput, FailedWritesFailTheRunAndSpecialFilesAreRefused) {
         EXPECT_NE(r.err.find(":2: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(fs::status(folder / "work" / "pipe.igs").type(), fs::file_type::fifo);
-    if (device) EXPECT_EQ(fs::symlink_status(folder / "work" / "null").type(), fs::file_type::character);
+    if (device) {
+      EXPECT_EQ(fs::symlink_status(folder / "work" / "null").type(), fs::file_type::character);
+    }
     EXPECT_EQ(fs::status(folder / "config" / "lorimant" / "settings.ini").type(), fs::file_type::fifo);
     // A macro that is a FIFO is refused at once, not waited on.
     ASSERT_EQ(::mkfifo((folder / "work" / "macro.fifo").c_str(), 0600), 0);

@@ -396,7 +396,9 @@ class PlasticPicture : public PlasticDialog {
       d.OnCommand(P::IDC_PLOT);
     }
     root()->resultKind = kind;
-    if ((view->m_nodeIds != 0) != nodeIds) ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+    if ((view->m_nodeIds != 0) != nodeIds) {
+      ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+    }
     host.client = CRect(0, 0, w, h);
     view->OnSize(0, w, h);
     view->SetGridPosition(GridPosition::NoShow);

@@ -120,7 +120,9 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
     // takes no check point, as DeleteShape, adds none.)
     std::vector<BYTE> stored = doc->CurrentSnapshotBytes();
     ASSERT_FALSE(stored.empty());
-    if (after.empty() || stored != after.back()) ASSERT_EQ(stored, written(*doc)) << "stored by " << line;
+    if (after.empty() || stored != after.back()) {
+      ASSERT_EQ(stored, written(*doc)) << "stored by " << line;
+    }
     if (after.empty() || stored != after.back()) {
       after.push_back(std::move(stored));
       labels.push_back(line);

@@ -265,7 +265,7 @@ std::vector<CThickSectionView::GridLabel> CThickSectionView::gridLabels() const 
   const int rowY = static_cast<int>(std::floor(std::min({gridTop, 0.95 * m_height,
                                                          double(m_height - 1 - kLabelBoxAbove - textHeight)})));
   for (double v : axisValues(left, left + spanX, stepX)) {
-    GridLabel l{v, text(v), true};
+    GridLabel l{v, text(v), true, CPoint()};
     const int cx = static_cast<int>(textExtent(l.text, font).cx);
     const int centre = static_cast<int>(std::lround((v - left) / perPixelX));
     l.textAt = CPoint(centre - cx / 2, rowY);
@@ -280,7 +280,7 @@ std::vector<CThickSectionView::GridLabel> CThickSectionView::gridLabels() const 
   const double stepY = axisLabelStep(spanY, m_height, textHeight + boxHeight + kAxisLabelGap, lineSpacing);
   const int yTop = rowY - kLabelBoxBelow - static_cast<int>(kAxisLabelGap);
   for (double v : axisValues(bottom, bottom + spanY, stepY)) {
-    GridLabel l{v, text(v), false};
+    GridLabel l{v, text(v), false, CPoint()};
     const int cx = static_cast<int>(textExtent(l.text, font).cx);
     const int centre = static_cast<int>(std::lround((v - bottom) / perPixelY));
     l.textAt = CPoint(kLabelBoxLeft, centre - textHeight / 2);
