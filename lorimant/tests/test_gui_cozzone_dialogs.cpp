@@ -26,6 +26,7 @@
 namespace gui_cozzone_dialogs_test {
 
 using namespace gui_lorimant_test;
+using dialog_test::Choose;
 using dialog_test::Click;
 using dialog_test::Press;
 using dialog_test::Type;
@@ -33,17 +34,6 @@ namespace C = SectionCommand;
 using S = CozzoneLogic;
 using U = CozzoneUnsymmetricLogic;
 
-// Picks an entry of a drop-down list as the user does: its choice event.
-void choose(CDialog& dialog, int id, int index) {
-  auto* choice = dynamic_cast<wxChoice*>(dialog.GetDlgItem(id));
-  ASSERT_NE(choice, nullptr);
-  choice->SetSelection(index);
-  wxCommandEvent picked(wxEVT_CHOICE, id);
-  picked.SetEventObject(choice);
-  picked.SetInt(index);
-  choice->HandleWindowEvent(picked);
-  gui_test::Flush();
-}
 
 bool enabledIn(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsEnabled(); }
 
@@ -87,10 +77,10 @@ TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {
     EXPECT_EQ(w->GetDlgItemText(S::IDC_FM_SOURCE), CString(L"User Defined"));
     EXPECT_FALSE(enabledIn(*w, S::IDC_FO));
     EXPECT_FALSE(enabledIn(*w, S::IDC_MAX_SHEAR));
-    choose(*w, S::IDC_FM_SOURCE, S::kFmFty);
+    Choose(*w, S::IDC_FM_SOURCE, S::kFmFty);
     EXPECT_EQ(w->GetDlgItemText(S::IDC_FM), CString(L"60000.0000"));
     EXPECT_FALSE(enabledIn(*w, S::IDC_FM));
-    choose(*w, S::IDC_FO_SOURCE, S::kFoGiven);
+    Choose(*w, S::IDC_FO_SOURCE, S::kFoGiven);
     ASSERT_TRUE(enabledIn(*w, S::IDC_FO));
     Type(*w, S::IDC_FO, "40000");
 

@@ -41,6 +41,7 @@
 namespace gui_results_seen_test {
 
 using namespace gui_lorimant_test;
+using dialog_test::Choose;
 using dialog_test::Click;
 using dialog_test::Type;
 namespace C = SectionCommand;
@@ -48,18 +49,6 @@ using P = PlasticBendingLogic;
 using B = BendingDialogLogic;
 using S = CozzoneLogic;
 
-// Picks an entry of a drop-down list as the user does: its choice event.
-void choose(CDialog& dialog, int id, int index) {
-  auto* choice = dynamic_cast<wxChoice*>(dialog.GetDlgItem(id));
-  ASSERT_NE(choice, nullptr);
-  ASSERT_TRUE(choice->IsEnabled());
-  choice->SetSelection(index);
-  wxCommandEvent picked(wxEVT_CHOICE, id);
-  picked.SetEventObject(choice);
-  picked.SetInt(index);
-  choice->HandleWindowEvent(picked);
-  gui_test::Flush();
-}
 
 bool near(const wxColour& c, double r, double g, double b) {
   return std::abs(c.Red() - r * 255) <= 24 && std::abs(c.Green() - g * 255) <= 24 && std::abs(c.Blue() - b * 255) <= 24;
@@ -207,7 +196,7 @@ TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations
   gui_test::Flush();
   EXPECT_GE(arrowColumns(screen()), shaftColumns());
 
-  choose(*w, P::IDC_PLOT, 1);
+  Choose(*w, P::IDC_PLOT, 1);
   EXPECT_EQ(lastLine(), "xscn.PlotResult QHT_STRESSZZ");
   const wxImage contour = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_plastic_contour");
@@ -242,8 +231,8 @@ TEST_F(GuiCozzoneSeen, SolveShowsItsArrow) {
     auto* w = dynamic_cast<CCozzoneDlg*>(&dialog);
     ASSERT_NE(w, nullptr);
     EXPECT_LT(arrowColumns(screen()), shaftColumns() / 2);
-    choose(*w, S::IDC_FM_SOURCE, S::kFmFty);
-    choose(*w, S::IDC_FO_SOURCE, S::kFoGiven);
+    Choose(*w, S::IDC_FM_SOURCE, S::kFmFty);
+    Choose(*w, S::IDC_FO_SOURCE, S::kFoGiven);
     Type(*w, S::IDC_FO, "40000");
     Click(*w, S::IDC_SOLVE);
     gui_test::Flush();
@@ -271,7 +260,7 @@ TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
   Type(*w, B::IDC_INPUT3, "0");
   Click(*w, B::IDC_APPLY);
   gui_test::Flush();
-  choose(*w, B::IDC_PLOT, 1);
+  Choose(*w, B::IDC_PLOT, 1);
   const double strain = 1000.0 * 1.0 / (10.5e6 * 8.0 / 3.0);
   EXPECT_EQ(root()->resultKind, STRAIN_ZZ);
   EXPECT_NEAR(root()->resultMax, strain, 0.01 * strain);

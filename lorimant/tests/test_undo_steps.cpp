@@ -82,7 +82,20 @@ class UndoSteps : public JournalSessionTest {
     const JournalRunResult r = run(*doc, line + "\n");
     ASSERT_TRUE(r.ok) << line << ": " << r.description;
   }
+  // SI units and a material database (in a folder named from prefix) that
+  // defines "steel".
+  void steelInSI(const std::string& prefix) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
+    folder = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
+    ASSERT_NO_FATAL_FAILURE(runOk(
+        "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+        "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+        "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  }
   std::vector<std::string> ran;  // every line run, in order
+  fs::path folder;               // where steelInSI put the database
 };
 
 }  // namespace
@@ -95,14 +108,7 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
     Reuse() { UndoRecordCache::verifyReuse = false; }
     ~Reuse() { UndoRecordCache::verifyReuse = old; }
   } reuse;
-  ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
-  const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_steps_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
-  ASSERT_NO_FATAL_FAILURE(runOk(
-      "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
-      "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
-      "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_steps_"));
   // The mesh needs a material: it is given right after the rectangle, a
   // change of its own (one check point, as the window's command takes).
   std::vector<std::string> lines;
@@ -178,14 +184,7 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
 // undo store keeps those changes, not another copy of the mesh, and the
 // moves undo to the very bytes stored before them and the same section.
 TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
-  ASSERT_NO_FATAL_FAILURE(runOk("xscn.SetUnitSystem QHT_SI"));
-  const fs::path folder = fs::temp_directory_path() / ("lorimant_undo_moves_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
-  ASSERT_NO_FATAL_FAILURE(runOk(
-      "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
-      "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
-      "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_moves_"));
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1"));
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.ApplyMaterialToAll \"root\",\"steel\""));
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.MeshShape \"R\",TRIANGLE_3NODES,3000,0.1,1"));

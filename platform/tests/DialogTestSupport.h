@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -64,6 +65,21 @@ inline void Type(CDialog& dialog, int id, const wxString& text)
     auto* edit = dynamic_cast<wxTextCtrl*>(dialog.GetDlgItem(id));
     ASSERT_NE(edit, nullptr) << "control " << id << " is no edit box";
     edit->SetValue(text);
+}
+
+// Picks entry index of a drop-down list as the user does: its choice event
+// (a user can pick only from a list that is enabled).
+inline void Choose(CDialog& dialog, int id, int index)
+{
+    auto* choice = dynamic_cast<wxChoice*>(dialog.GetDlgItem(id));
+    ASSERT_NE(choice, nullptr) << "control " << id << " is no drop-down list";
+    ASSERT_TRUE(choice->IsEnabled()) << "list " << id << " is disabled";
+    choice->SetSelection(index);
+    wxCommandEvent picked(wxEVT_CHOICE, id);
+    picked.SetEventObject(choice);
+    picked.SetInt(index);
+    choice->HandleWindowEvent(picked);
+    gui_test::Flush();
 }
 
 // Clicks a radio button or a check box as the user does.
