@@ -197,22 +197,19 @@ Box ProgramUnderTest::windowBox(Window window) {
 }
 
 bool ProgramUnderTest::waitForViewArea(bool withShape) {
-  if (!waitForMainWindow()) return false;
-  const bool shown = XSession::waitFor(
+  return waitFor(
       [&] {
-        if (!alive()) return true;
-        // The view is there once its background fills a good part of the
-        // window and no other window (the splash, a framed window of its
-        // own) lies over it.
-        for (const TopWindow& w : m_x.topWindows()) {
-          if (w.id == m_main.id) m_main.box = w.box;
-          else return false;
-        }
+        // The main window alone: no other window (the splash, which bears
+        // the program's name too, or a dialog) lies over the view.
+        const std::vector<TopWindow> windows = m_x.topWindows();
+        if (windows.size() != 1 || windows.front().overrideRedirect || !startsWith(windows.front().title, m_title))
+          return false;
+        m_main = windows.front();
+        // The view is there once its background fills a good part of it.
         m_view = viewArea(m_x.grab(m_main.box));
         return m_view.width > 200 && m_view.height > 200 && (!withShape || !shape().empty());
       },
       kStartSeconds);
-  return shown && alive();
 }
 
 Picture ProgramUnderTest::grabView() { return m_x.grab(m_view); }

@@ -210,7 +210,7 @@ class UserSave : public ::testing::TestWithParam<Row> {
     x.chord({}, "Return");
     ASSERT_TRUE(program.waitGone(question));
     ASSERT_TRUE(waitForTitle(program, "LorimantAnalysisDoc1", "", kStartSeconds)) << program.status();
-    ASSERT_TRUE(waitForShapes(program, 0));
+    ASSERT_TRUE(waitForShapes(program, 0)) << "no empty view; the windows on the screen:" << program.windowsOnScreen();
 
     x.moveTo(program.mainWindow().box.x + kRectangleButtonX, program.mainWindow().box.y + kRectangleButtonY);
     x.click(1);
