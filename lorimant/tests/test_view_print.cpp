@@ -424,6 +424,21 @@ TEST_F(ViewPrint, PrintKeepsTheBackgroundAndCapturesOnWhite) {
   EXPECT_FALSE(view->printDirect());
 }
 
+// A tooltip the pointer left standing (a message box took the pointer
+// away before it could leave the view) is no part of the printed page.
+TEST_F(ViewPrint, TheReportPictureCarriesNoTooltip) {
+  rectangle(L"R1", 0, 0, 4, 2);
+  view->RebuildAndRedraw();
+  // The pixel of the rectangle's middle (2, 1).
+  const double w = view->m_windowMax.x - view->m_windowMin.x, h = view->m_windowMax.y - view->m_windowMin.y;
+  const int px = static_cast<int>(std::lround((2 - view->m_center.x - view->m_windowMin.x) / w * view->width()));
+  const int py = static_cast<int>(std::lround(view->height() - (1 - view->m_center.y - view->m_windowMin.y) / h * view->height()));
+  ASSERT_TRUE(view->showTooltipAt(px, py));
+  ASSERT_TRUE(view->tooltipShown());
+  view->captureReportPicture();
+  EXPECT_FALSE(view->tooltipShown());
+}
+
 TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitle) {
   rectangle(L"R1", 0, 0, 4, 2);
   view->background(255, 0, 0);

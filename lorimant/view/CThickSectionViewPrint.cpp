@@ -84,6 +84,9 @@ bool runCatching(F step, CString* failure) {
 // ---- the commands ----
 
 void CThickSectionView::captureReportPicture() {
+  // A hover aid, not part of the section: a tooltip left standing (a box
+  // that took the pointer away before it left the view) stays off paper.
+  hideTooltip();
   const float background[3] = {m_background[0], m_background[1], m_background[2]};
   const LightProperties grid = m_gridMaterial;
   m_background[0] = m_background[1] = m_background[2] = 1.0f;
