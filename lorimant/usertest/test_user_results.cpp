@@ -29,16 +29,7 @@
 #include "lorimant/usertest/UserProgram.h"
 
 namespace fs = std::filesystem;
-using user_test::Box;
-using user_test::Picture;
-using user_test::Rgb;
-using user_test::TopWindow;
-using user_test::XSession;
-using user_test::boundsOf;
-using user_test::countOf;
-using user_test::near;
-using user_test::ProgramUnderTest;
-using user_test::runMacro;
+using namespace user_test;
 
 namespace {
 
@@ -49,7 +40,6 @@ constexpr Rgb kAluminium{51, 153, 76};
 // The result arrows' blue.
 constexpr Rgb kArrowBlue{0, 0, 255};
 
-using user_test::kStartSeconds;
 
 // The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
 // lowest value through blue (0, 0, 1) and cyan to green at zero, and
@@ -141,7 +131,7 @@ class UserResults : public ::testing::Test {
   // The main window's picture, the view in it (the bounds of its grey
   // background) and the result pane right of the view.
   Picture main() { return program->grabMain(); }
-  Box viewIn(const Picture& p) { return user_test::viewArea(p); }
+  Box viewIn(const Picture& p) { return viewArea(p); }
   // The rectangle's pixels in the view (an icon of its colour elsewhere in
   // the window is no part of it).
   Box plateIn(const Picture& p) { return boundsOf(x.grab(viewIn(p)), aluminium); }

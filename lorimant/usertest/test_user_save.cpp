@@ -30,14 +30,7 @@
 #include "lorimant/usertest/UserProgram.h"
 
 namespace fs = std::filesystem;
-using user_test::Box;
-using user_test::Picture;
-using user_test::Rgb;
-using user_test::TopWindow;
-using user_test::XSession;
-using user_test::boundsOf;
-using user_test::near;
-using user_test::runMacro;
+using namespace user_test;
 
 namespace {
 
@@ -70,10 +63,6 @@ const Row kRows[] = {
 
 // ---- what the screen shows ----
 
-using user_test::isShapePixel;
-using user_test::kBackground;
-using user_test::kStartSeconds;
-using user_test::kStateSeconds;
 // The title of the main window ends with the program's name.
 constexpr const char* kTitleTail = " - Lorimant";
 
@@ -94,7 +83,6 @@ int shapeBands(const Picture& p) {
 
 // ---- the program ----
 
-using user_test::ProgramUnderTest;
 
 // Waits until the main window's title is document + mark + " - Lorimant..."
 // (mark "*" while modified, "" once saved).
