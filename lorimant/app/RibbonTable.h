@@ -1,24 +1,15 @@
-// The ribbon of the main frame as one table: every element with its page,
-// panel, command id, label, help text, kind and image. The wx ribbon is
-// built from it (MainRibbon); the table itself needs no window.
+// The ribbon of the main frame: every element with its page, panel, command
+// id, label, help text, kind and image, read from the command table (where
+// each command's place on the ribbon is written), with the Style menu that
+// is no command. The wx ribbon is built from it (MainRibbon); it needs no
+// window.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "lorimant/view/CommandTable.h"
 #include "platform/core/CString.h"
-
-// What an element of the ribbon is.
-enum class RibbonKind {
-  Button,       // a push button that sends its command
-  Toggle,       // a button with a check state (a check box of the command table)
-  Choice,       // a drop-down list in the panel; a choice sends the command with the item's index
-  SplitButton,  // a button that sends its command, with a drop-down part (Open: the recent files)
-  MenuButton,   // a button that only drops down a menu (Style: the looks)
-};
-
-// The drop-down menu of a split or menu button.
-enum class RibbonMenu { None, RecentFiles, Looks };
 
 struct RibbonElement {
   const wchar_t* page;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lorimant/document/Commands.h"
 #include "platform/core/CString.h"
 
 // The profile's registry key and the application's name.
@@ -22,12 +23,6 @@ inline constexpr const wchar_t* kDocumentTypeName = L"LorimantAnalysisDoc";
 inline constexpr const wchar_t* kSectionTreeCaption = L"Section Tree";
 inline constexpr const wchar_t* kResultPaneCaption = L"Section Properties";
 inline constexpr int kResultPaneId = 1401;
-// Commands of the application.
-inline constexpr int kCommandFileNew = 57600;
-inline constexpr int kCommandFileOpen = 57601;
-inline constexpr int kCommandFileSave = 57603;
-inline constexpr int kCommandFileSaveAs = 57604;
-inline constexpr int kCommandAppExit = 57665;
 
 // Sets the profile's registry key and application name.
 void UseLorimantProfile();

@@ -3,20 +3,10 @@
 // and the Units command's effect on the program and the active document.
 #pragma once
 
+#include "lorimant/document/Commands.h"
 #include "platform/core/CString.h"
 
 class CXSectionAnalysisDoc;
-
-// Commands of the main frame and of the application menu (the ribbon's
-// "File" and "Settings" pages).
-inline constexpr int kCommandPrintSetup = 57606;
-inline constexpr int kCommandPrint = 57607;
-inline constexpr int kCommandPrintPreview = 57609;
-inline constexpr int kCommandAbout = 57664;
-inline constexpr int kCommandCaptionOptions = 33262;
-inline constexpr int kCommandUnits = 33294;
-inline constexpr int kCommandToggleCaptionBar = 33312;
-inline constexpr int kCommandWindows = 33318;
 
 // The caption bar under the ribbon: its button, the button's tooltip, the
 // welcome line and the information image's tooltip (title and text).

@@ -369,7 +369,7 @@ TEST_F(PlasticDialog, NodeNumbersLeaveTheResultLabelsReadable) {
         for (int x = int(b.left); x < int(b.right); ++x) out.push_back(view->buffer()->pixel(x, y));
   };
   pixelsIn(before);
-  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+  ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayNodeIds));
   std::vector<Rgba8> after;
   pixelsIn(after);
   ASSERT_EQ(before.size(), after.size());
@@ -397,7 +397,7 @@ class PlasticPicture : public PlasticDialog {
     }
     root()->resultKind = kind;
     if ((view->m_nodeIds != 0) != nodeIds) {
-      ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayNodeIds));
+      ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayNodeIds));
     }
     host.client = CRect(0, 0, w, h);
     view->OnSize(0, w, h);
@@ -449,7 +449,7 @@ TEST_F(PlasticPicture, LabelsKeepAPixelFromEachOtherAndFromWhatIsDrawn) {
 // lines are hidden and the rectangle's outline left out, so that the ring
 // sees only the overlays.
 TEST_F(PlasticPicture, NothingTouchesALabelOnThePicture) {
-  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayMesh));
   for (const bool nodeIds : {false, true}) {
     SCOPED_TRACE(nodeIds ? "node ids" : "no node ids");
     show(900, 700, 3, nodeIds);

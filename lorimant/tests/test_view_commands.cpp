@@ -27,7 +27,7 @@ const std::vector<UINT> kAllCommands = {
     C::MoveChildMeshes, C::DisplayMesh, C::DisplayElementIds, C::DisplayNodeIds, C::CreateWeld, C::DeleteWelds,
     C::ExecuteWelds, C::UnrestrainedBending, C::RestrainedBending, C::PlasticAnalysis, C::CozzoneMethod,
     C::UnsymmetricSection, C::ConvertForces, C::ProjectForces, C::RambergOsgood, C::LoadCondition,
-    C::ExportPropertiesXml, C::ExportPolygon, C::ImportIges, C::ExportIges, C::Print, C::PrintPreview, C::New,
+    C::ExportPropertiesXml, C::ExportPolygon, C::ImportIges, C::ExportIges, kCommandPrint, kCommandPrintPreview, kCommandFileNew,
     C::MoveVertexToLocation, C::MoveVertexToVertex, C::MirrorHorizontalAboutVertex, C::MirrorVerticalAboutVertex,
     C::Rename, C::SetMaterialContext, C::RotateAboutVertex, C::RecomputeProperties, C::ToggleGrid, C::MoveToBack,
     C::AddPoint, C::UnlabelledCheck, C::RefreshPoints, C::RelativePoint, C::RubberZoomAlias, C::FullViewAlias,
@@ -44,7 +44,7 @@ const std::vector<UINT> kP2Commands = {C::Distance2Points, C::Deltas2Points, C::
 const std::vector<UINT> kAlways = {C::FullView, C::RubberZoom, C::GridPosition, C::BackgroundColor,
                                    C::KeyinLocation, C::DeletePoints, C::Calculator, C::CreateDatabase,
                                    C::ConnectDatabase, C::ShowDatabasePath, C::DisplayPrecision, C::DisplayMesh,
-                                   C::UnrestrainedBending, C::ExportIges, C::New, C::ShapeIds, C::PositionPoints};
+                                   C::UnrestrainedBending, C::ExportIges, kCommandFileNew, C::ShapeIds, C::PositionPoints};
 
 struct Expect {
   UINT id;
@@ -183,8 +183,10 @@ TEST(ViewCommands, EveryCommandInEveryState) {
 TEST(ViewCommands, HandledCommands) {
   EXPECT_FALSE(isSectionCommand(C::PointsAtIntersections));
   EXPECT_FALSE(isSectionCommand(12345u));
+  // New is the frame's command: the view leaves it to the frame.
+  EXPECT_FALSE(isSectionCommand(kCommandFileNew));
   for (UINT id : kAllCommands)
-    if (id != C::PointsAtIntersections && id != 12345u) {
+    if (id != C::PointsAtIntersections && id != 12345u && id != kCommandFileNew) {
       EXPECT_TRUE(isSectionCommand(id)) << id;
     }
 }

@@ -234,14 +234,14 @@ TEST_F(SectionViewTest, CommandStateOfAnOpenedView) {
   EXPECT_FALSE(v->OnUpdateCommand(C::SectionProperties).enabled);
   EXPECT_FALSE(v->OnUpdateCommand(C::DisplayNodeIds).enabled);
   EXPECT_FALSE(v->OnUpdateCommand(C::PointsAtIntersections).enabled);
-  EXPECT_FALSE(v->OnCommand(C::DisplayNodeIds));
+  EXPECT_FALSE(v->RunCommand(C::DisplayNodeIds));
 
   mesh(rectangle(L"A", 0, 0, 2, 1));
   v->RebuildAndRedraw();
   EXPECT_TRUE(v->OnUpdateCommand(C::SectionProperties).enabled);
-  EXPECT_TRUE(v->OnCommand(C::DisplayNodeIds));
+  EXPECT_TRUE(v->RunCommand(C::DisplayNodeIds));
   EXPECT_EQ(v->OnUpdateCommand(C::DisplayNodeIds), (CommandUpdate{true, 1}));
-  EXPECT_TRUE(v->OnCommand(C::DisplayElementIds));
+  EXPECT_TRUE(v->RunCommand(C::DisplayElementIds));
   EXPECT_EQ(v->OnUpdateCommand(C::DisplayNodeIds), (CommandUpdate{true, 0}));
   EXPECT_EQ(v->OnUpdateCommand(C::DisplayElementIds), (CommandUpdate{true, 1}));
 }

@@ -131,9 +131,9 @@ TEST_F(SectionPicture, MeshShowsElementOutlinesThatDisplayMeshToggles) {
   const int lines = countPixels(21, 62, 179, 138, black);
   EXPECT_GT(lines, 400);
   SaveViewPng(*view, "view_mesh");
-  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayMesh));
   EXPECT_EQ(countPixels(21, 62, 179, 138, black), 0);
-  ASSERT_TRUE(view->OnCommand(SectionCommand::DisplayMesh));
+  ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayMesh));
   EXPECT_EQ(countPixels(21, 62, 179, 138, black), lines);
 }
 
@@ -182,7 +182,7 @@ TEST_F(SectionViewTest, SectionPropertiesFillsResultPaneWithoutJournal) {
   ASSERT_FALSE(journal.empty());
   const auto before = lines(journal.back());
   const bool couldUndo = doc->CanUndo();
-  ASSERT_TRUE(view->OnCommand(SectionCommand::SectionProperties));
+  ASSERT_TRUE(view->RunCommand(SectionCommand::SectionProperties));
   double area = 0.0;
   ASSERT_TRUE(frame.value(L"Area", &area));
   EXPECT_DOUBLE_EQ(area, 2.0);

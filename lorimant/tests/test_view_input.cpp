@@ -332,8 +332,8 @@ TEST_F(SectionInput, ContextMenuEntriesFollowTheirRulesAndHandlers) {
     ADD_FAILURE() << "no entry " << id;
     return false;
   };
-  int renames = 0;
-  view->registerCommand(C::Rename, [&](int) { ++renames; });
+  // Rename asks the window for the new name: a question asked means it ran.
+  const size_t questions = host.prompts.size();
   EXPECT_FALSE(enabled(C::Delete));
   EXPECT_FALSE(enabled(C::Rename));
   EXPECT_TRUE(enabled(C::FullView));
@@ -345,7 +345,7 @@ TEST_F(SectionInput, ContextMenuEntriesFollowTheirRulesAndHandlers) {
   click(7, 1);
   EXPECT_FALSE(enabled(C::Rename));
   EXPECT_FALSE(view->RunCommand(C::Rename));
-  EXPECT_EQ(renames, 0);
+  EXPECT_EQ(host.prompts.size(), questions);
 }
 
 // A right click picks what lies under it, as a click does, so that the menu
@@ -577,11 +577,22 @@ TEST_F(SectionInput, TouchGestures) {
   EXPECT_EQ(picked(), (Names{L"a", L"b"}));
   EXPECT_EQ(journalFrom(mark), (Lines{"xscn.ClearPicks", "xscn.SelectShape \"a\"", "xscn.SelectShape \"b\""}));
 
-  int rotations = 0;
-  view->registerCommand(C::RotateAll, [&](int) { ++rotations; });
+  // The rotate gesture's start runs Rotate All: the rotate dialog shows once.
+  std::vector<FakeDialog*> made;
+  SectionDialogFactory factory;
+  for (SectionDialogKind k : {SectionDialogKind::BasicShape, SectionDialogKind::Rotate, SectionDialogKind::Mirror,
+                              SectionDialogKind::Translate})
+    factory.registerMaker(k, [&](CThickSectionView&) {
+      auto d = std::make_unique<FakeDialog>();
+      made.push_back(d.get());
+      return d;
+    });
+  view->setDialogFactory(&factory);
+  ASSERT_EQ(made.size(), 4u);
+  FakeDialog& rotate = *made[1];
   input->rotateGesture(at(0, 0), true);
   input->rotateGesture(at(0, 0), false);
-  EXPECT_EQ(rotations, 1);
+  EXPECT_EQ(rotate.shows, 1);
 
   const float width = view->m_windowMax.x - view->m_windowMin.x;
   const float centreX = view->m_center.x;

@@ -16,6 +16,7 @@
 #include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/app/CaptionBar.h"
 #include "lorimant/app/FrameAccelerators.h"
+#include "lorimant/view/CommandTable.h"
 #include "lorimant/app/MainRibbon.h"
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
@@ -99,25 +100,6 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   });
   DragAcceptFiles(true);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
-  // Exit closes the frame: each document closes through its own questions,
-  // and the program ends once all are closed.
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, WxCommandId(kCommandAppExit));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (m_docManager != nullptr) m_docManager->CreateNewDocument();
-  }, WxCommandId(kCommandFileNew));
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    if (m_docManager != nullptr) m_docManager->OnFileOpen(event);
-  }, WxCommandId(kCommandFileOpen));
-  // Save and Save As act on the active document (Save As for one never saved).
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    if (m_docManager != nullptr) m_docManager->OnFileSave(event);
-  }, WxCommandId(kCommandFileSave));
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    if (m_docManager != nullptr) m_docManager->OnFileSaveAs(event);
-  }, WxCommandId(kCommandFileSaveAs));
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-    event.Enable(m_docManager != nullptr && m_docManager->GetCurrentDocument() != nullptr);
-  }, WxCommandId(kCommandFileSave), WxCommandId(kCommandFileSaveAs));
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     UpdateModifiedMarks();
@@ -182,20 +164,54 @@ void CMainFrame::bindFrameCommands() {
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) { SetApplicationLook(static_cast<int>(CommandOfWxId(event.GetId()))); },
        WxCommandId(kLookOffice2007Aqua), WxCommandId(kLookWindows7));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLook, this, WxCommandId(kLookOffice2007Aqua), WxCommandId(kLookWindows7));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnToggleCaptionBar(); }, WxCommandId(kCommandToggleCaptionBar));
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsCaptionBarShown()); },
-       WxCommandId(kCommandToggleCaptionBar));
-  // The ribbon of wx has no quick-access toolbar to customise.
-  Bind(wxEVT_MENU, [](wxCommandEvent&) { AfxMessageBox(kRibbonCustomisationUnavailable, MB_OK | MB_ICONINFORMATION); },
-       WxCommandId(kCommandCaptionOptions));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnUnits(); }, WxCommandId(kCommandUnits));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnWindows(); }, WxCommandId(kCommandWindows));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    CAboutDlg about(this);
-    about.DoModal();
-  }, WxCommandId(kCommandAbout));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnPrintSetup(); }, WxCommandId(kCommandPrintSetup));
+  // The frame's commands of the command table: each runs its handler; a
+  // rule or check mark other than "always, none" is asked on update.
+  for (const CommandEntry& e : CommandTable::entries()) {
+    if (e.frame == nullptr) continue;
+    const int id = WxCommandId(e.id);
+    Bind(wxEVT_MENU, [this, run = e.frame](wxCommandEvent&) { run(*this); }, id);
+    if (e.rule == CommandRule::Always && e.check == CommandCheck::None) continue;
+    Bind(wxEVT_UPDATE_UI, [this, &e](wxUpdateUIEvent& event) {
+      const FrameCommandState state{m_docManager != nullptr && m_docManager->GetCurrentDocument() != nullptr,
+                                    IsCaptionBarShown()};
+      const CommandUpdate update = CommandTable::frameUpdate(e, state);
+      event.Enable(update.enabled);
+      if (update.checked >= 0) event.Check(update.checked == 1);
+    }, id);
+  }
 }
+
+// Exit closes the frame: each document closes through its own questions,
+// and the program ends once all are closed.
+void CMainFrame::OnAppExit() { Close(); }
+
+void CMainFrame::OnFileNew() {
+  if (m_docManager != nullptr) m_docManager->CreateNewDocument();
+}
+
+void CMainFrame::OnFileOpen() {
+  wxCommandEvent event(wxEVT_MENU, wxID_OPEN);
+  if (m_docManager != nullptr) m_docManager->OnFileOpen(event);
+}
+
+// Save and Save As act on the active document (Save As for one never saved).
+void CMainFrame::OnFileSave() {
+  wxCommandEvent event(wxEVT_MENU, wxID_SAVE);
+  if (m_docManager != nullptr) m_docManager->OnFileSave(event);
+}
+
+void CMainFrame::OnFileSaveAs() {
+  wxCommandEvent event(wxEVT_MENU, wxID_SAVEAS);
+  if (m_docManager != nullptr) m_docManager->OnFileSaveAs(event);
+}
+
+void CMainFrame::OnAbout() {
+  CAboutDlg about(this);
+  about.DoModal();
+}
+
+// The ribbon of wx has no quick-access toolbar to customise.
+void CMainFrame::OnCaptionOptions() { AfxMessageBox(kRibbonCustomisationUnavailable, MB_OK | MB_ICONINFORMATION); }
 
 void CMainFrame::SetApplicationLook(int id) {
   if (FindApplicationLook(id) == nullptr) return;

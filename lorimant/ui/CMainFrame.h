@@ -3,8 +3,8 @@
 // "Section Properties" (made on first use), a status bar with a message
 // field and the release version, and the title "<document> - Lorimant -
 // Release Version ...". It is the SectionFrame the section documents report
-// to. Its own commands: the looks, the caption bar, Units, Windows...,
-// About and Print Setup.
+// to. Its own commands: the looks, and the frame's commands of the command
+// table (the application menu's, the settings', the caption bar's button).
 #pragma once
 
 #include <wx/docview.h>
@@ -13,6 +13,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include "lorimant/document/SectionFrame.h"
+#include "lorimant/view/CommandTable.h"
 
 class COutputWnd;
 class CSectionTreeView;
@@ -25,7 +26,7 @@ class wxRibbonPage;
 class wxRibbonPanel;
 class wxUpdateUIEvent;
 
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public SectionFrame {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public SectionFrame, public FrameCommandTarget {
  public:
   // Creates the frame for the documents of manager (not shown), sets the
   // program's folder and shape-database paths, and becomes the instance.
@@ -116,10 +117,18 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
   void applyLook();
   void OnDropFiles(wxDropFilesEvent& event);
   void OnCharHook(wxKeyEvent& event);
-  void OnUnits();
-  void OnWindows();
-  void OnPrintSetup();
-  void OnToggleCaptionBar();
+  // The frame's commands of the command table.
+  void OnFileNew() override;
+  void OnFileOpen() override;
+  void OnFileSave() override;
+  void OnFileSaveAs() override;
+  void OnPrintSetup() override;
+  void OnAbout() override;
+  void OnAppExit() override;
+  void OnUnits() override;
+  void OnToggleCaptionBar() override;
+  void OnWindows() override;
+  void OnCaptionOptions() override;
   void OnUpdateLook(wxUpdateUIEvent& event);
   void fillLoadConditionList();
   void fitResultPane();

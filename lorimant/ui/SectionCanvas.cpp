@@ -346,8 +346,7 @@ void SectionCanvas::onCommand(wxCommandEvent& event) {
 
 void SectionCanvas::onUpdateCommand(wxUpdateUIEvent& event) {
   const UINT id = CommandOfWxId(event.GetId());
-  // New belongs to the application, not to the view.
-  if (m_view == nullptr || !isSectionCommand(id) || id == SectionCommand::New) {
+  if (m_view == nullptr || !isSectionCommand(id)) {
     event.Skip();
     return;
   }

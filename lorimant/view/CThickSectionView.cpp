@@ -75,7 +75,7 @@ CThickSectionView::CThickSectionView() {
   m_pActiveList = &m_displayList;
   m_pPrintInfo = printInfo();
   gCurrentSectionView = this;
-  registerWindowCommands();
+  m_editEntry = [this] { EditPicked(); };
 }
 
 CThickSectionView::~CThickSectionView() {
@@ -401,74 +401,82 @@ void CThickSectionView::toggleMeshIds(bool elements) {
   RefreshScene();
 }
 
-bool CThickSectionView::isOwnCommand(UINT id) {
-  namespace C = SectionCommand;
-  static constexpr UINT kOwn[] = {C::SectionProperties, C::FullView,        C::FullViewAlias,   C::ShapeIds,
-                                  C::PositionPoints,    C::ShowMaterials,   C::DisplayMesh,     C::DisplayElementIds,
-                                  C::DisplayNodeIds,    C::ToggleGrid,      C::ClearPicks,      C::UnpickLast,
-                                  C::UnlabelledCheck,   C::Rebuild,         C::RefreshPoints,   C::RecomputeProperties,
-                                  C::ClearResultLocations};
-  return std::find(std::begin(kOwn), std::end(kOwn), id) != std::end(kOwn);
+// ---- the view's own commands ----
+
+void CThickSectionView::OnFullView() {
+  fullView();
+  if (m_pHost != nullptr) m_pHost->invalidate(true);
 }
 
-bool CThickSectionView::OnCommand(UINT id) {
-  namespace C = SectionCommand;
-  if (!OnUpdateCommand(id).enabled) return false;
+void CThickSectionView::OnShapeIds() {
+  m_labelMode = m_labelMode == 2 ? 0 : 2;
+  RefreshScene();
+}
+
+void CThickSectionView::OnPositionPoints() {
+  m_positionPoints = !m_positionPoints;
+  RefreshScene();
+}
+
+void CThickSectionView::OnShowMaterials() {
+  m_labelMode = m_labelMode != 1 ? 1 : 0;
+  RefreshScene();
+}
+
+void CThickSectionView::OnDisplayMesh() {
+  m_meshDisplay = !m_meshDisplay;
+  RebuildAndRedraw();
+  for (POSITION pos = m_displayList.GetHeadPosition(); pos != nullptr;) {
+    DspRecord* r = m_displayList.GetNext(pos);
+    if ((r->type & SectionRecord::kMesh) == SectionRecord::kMesh) r->visible = static_cast<BYTE>(m_meshDisplay);
+  }
+  RefreshScene();
+}
+
+void CThickSectionView::OnToggleGrid() {
+  SetGridPosition(m_gridShown ? GridPosition::NoShow
+                              : (m_gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
+}
+
+void CThickSectionView::OnUnpickLast() {
+  unpickLast();
+  RefreshScene();
+}
+
+void CThickSectionView::OnUnlabelledCheck() {
+  m_unlabelledCheck = !m_unlabelledCheck;
+  RebuildAndRedraw();
+}
+
+void CThickSectionView::OnRebuild() {
+  makeCurrent();
+  RebuildAndRedraw();
+}
+
+void CThickSectionView::OnRefreshPoints() {
   CXSectionAnalysis* m = model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  switch (id) {
-    case C::SectionProperties: OnSectionProperties(); return true;
-    case C::FullView:
-    case C::FullViewAlias:
-      fullView();
-      if (m_pHost != nullptr) m_pHost->invalidate(true);
-      return true;
-    case C::ShapeIds:
-      m_labelMode = m_labelMode == 2 ? 0 : 2;
-      RefreshScene();
-      return true;
-    case C::PositionPoints: m_positionPoints = !m_positionPoints; RefreshScene(); return true;
-    case C::ShowMaterials: m_labelMode = m_labelMode != 1 ? 1 : 0; RefreshScene(); return true;
-    case C::DisplayMesh:
-      m_meshDisplay = !m_meshDisplay;
-      RebuildAndRedraw();
-      for (POSITION pos = m_displayList.GetHeadPosition(); pos != nullptr;) {
-        DspRecord* r = m_displayList.GetNext(pos);
-        if ((r->type & SectionRecord::kMesh) == SectionRecord::kMesh) r->visible = static_cast<BYTE>(m_meshDisplay);
-      }
-      RefreshScene();
-      return true;
-    case C::DisplayElementIds: toggleMeshIds(true); return true;
-    case C::DisplayNodeIds: toggleMeshIds(false); return true;
-    case C::ToggleGrid:
-      SetGridPosition(m_gridShown ? GridPosition::NoShow
-                                  : (m_gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
-      return true;
-    case C::ClearPicks: ClearPicks(); return true;
-    case C::UnpickLast: unpickLast(); RefreshScene(); return true;
-    case C::UnlabelledCheck: m_unlabelledCheck = !m_unlabelledCheck; RebuildAndRedraw(); return true;
-    case C::Rebuild: makeCurrent(); RebuildAndRedraw(); return true;
-    case C::RefreshPoints:
-      if (sub != nullptr) sub->refreshDots();
-      RebuildAndRedraw();
-      return true;
-    case C::RecomputeProperties:
-      if (sub != nullptr) {
-        sub->forceRecalcProperties();
-      }
-      return true;
-    case C::ClearResultLocations:
-      if (sub != nullptr) {
-        for (CResultLocation* r : sub->resultLocations) delete r;
-        sub->resultLocations.clear();
-      }
-      // An open result dialog must not keep listing the locations just freed.
-      for (ModelessDialog* d : {m_unrestrainedDialog, m_plasticDialog})
-        if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->refreshResults();
-      RefreshScene();
-      return true;
-    default: return false;
+  if (sub != nullptr) sub->refreshDots();
+  RebuildAndRedraw();
+}
+
+void CThickSectionView::OnRecomputeProperties() {
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  if (sub != nullptr) sub->forceRecalcProperties();
+}
+
+void CThickSectionView::OnClearResultLocations() {
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  if (sub != nullptr) {
+    for (CResultLocation* r : sub->resultLocations) delete r;
+    sub->resultLocations.clear();
   }
+  // An open result dialog must not keep listing the locations just freed.
+  for (ModelessDialog* d : {m_unrestrainedDialog, m_plasticDialog})
+    if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->refreshResults();
+  RefreshScene();
 }
 
 void CThickSectionView::OnSectionProperties() {

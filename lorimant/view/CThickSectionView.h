@@ -248,26 +248,18 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   SectionViewState commandState() const;
   // The update (enabled, checked) of a command in the present state.
   CommandUpdate OnUpdateCommand(UINT id) const { return updateCommand(id, commandState()); }
-  // Runs a view command handled here; false for one that is not (yet).
-  bool OnCommand(UINT id);
-  // True for the commands that OnCommand runs itself.
-  static bool isOwnCommand(UINT id);
 
   // ---- the window's commands (SectionViewCommandHandlers.cpp) ----
-  // What a registered command runs; value is the item chosen in a list
-  // command (the grid list), else 0.
-  using CommandHandler = std::function<void(int value)>;
-  // Runs command id when its update enables it: OnCommand's commands, then
-  // the registered handlers. False when it is disabled or nothing runs it.
-  // The document's model becomes the current one first.
+  // The one dispatcher: runs command id through its handler in the command
+  // table when its update enables it; value is the item chosen in a list
+  // command (the grid list), else 0. False when it is disabled or nothing
+  // runs it. The document's model becomes the current one first.
   bool RunCommand(UINT id, int value = 0);
   // The update the window shows: the command's rule, and enabled only when
-  // something runs it.
+  // its handler can run now.
   CommandUpdate OnUpdateCommandUI(UINT id) const;
-  // Registers (replaces) the handler of command id. available, when given,
-  // tells whether it can run now (its dialog or window exists).
-  void registerCommand(UINT id, CommandHandler handler, std::function<bool()> available = {});
-  // True when OnCommand or a registered handler that is available runs id.
+  // True when the view has a handler for id in the command table and what
+  // it needs (its window, its dialog) is there.
   bool hasHandler(UINT id) const;
   // The "Section Operations" context menu: its entries in order, each
   // enabled as OnUpdateCommandUI says.
@@ -844,23 +836,31 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void finishTransform(bool changed);
 
   // ---- commands and dialogs of the window (SectionViewCommandHandlers.cpp) ----
-  struct RegisteredCommand {
-    CommandHandler run;
-    std::function<bool()> available;
-  };
-  void registerWindowCommands();
-  // Registers the model commands of SectionViewModelCommands.cpp.
-  void registerModelCommands();
-  // Registers the exchange commands of SectionViewExchangeCommands.cpp.
-  void registerExchangeCommands();
-  // Registers the mesh, weld and material commands.
-  void registerMeshCommands();
+  // The command table's handlers reach the commands below.
+  friend struct CommandHandlers;
+  // The view's own commands (CThickSectionView.cpp): fit and redraw; the
+  // label modes and display flags, each flipped and drawn; the grid on or
+  // off; the last pick undone; a rebuild; the construction points
+  // refreshed; the properties recomputed; the result locations cleared.
+  void OnFullView();
+  void OnShapeIds();
+  void OnPositionPoints();
+  void OnShowMaterials();
+  void OnDisplayMesh();
+  void OnToggleGrid();
+  void OnUnpickLast();
+  void OnUnlabelledCheck();
+  void OnRebuild();
+  void OnRefreshPoints();
+  void OnRecomputeProperties();
+  void OnClearResultLocations();
+  // The grid list's choice: item 0 "Behind", 1 "In Front", 2 " No Show";
+  // any other item does nothing.
+  void OnGridPosition(int item);
   // Runs change on the model, then rebuilds, journals line and runs the
   // change routine; a std::exception is shown ("Computation Error") and
   // the view rebuilt, with no line.
   void changeJournalled(const std::function<void()>& change, const wchar_t* line);
-  // Registers the analysis commands of SectionViewAnalysisCommands.cpp.
-  void registerAnalysisCommands();
   // Section markers (CThickSectionViewResults.cpp): kind 1 centroid "CG",
   // 2 area centroid "ACG" (and mass centroid "MCG" with densities), 3
   // plastic centroid "PCG".
@@ -893,7 +893,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   SectionDialog* dialogIn(std::unique_ptr<SectionDialog>& slot, ModelessDialog*& pointer, SectionDialogKind kind);
   // Deletes the dialog of slot, unregistering it from the document first.
   void releaseDialog(std::unique_ptr<SectionDialog>& slot);
-  std::map<UINT, RegisteredCommand> m_commands;
   const SectionDialogFactory* m_dialogFactory = nullptr;
   std::unique_ptr<SectionDialog> m_basicShapeOwned;
   std::unique_ptr<SectionDialog> m_rotateOwned;

@@ -16,25 +16,11 @@
 
 namespace {
 
-namespace C = SectionCommand;
-
 constexpr const wchar_t* kCozzoneCaption = L"Cozzone Method";
 constexpr const wchar_t* kNoSingleMaterial =
     L"Material not defined, or there are multiple materials used in the section";
 constexpr const wchar_t* kIncompleteMaterial =
     L"Method requires a material definition with values for Fty_l,Ftu_l,E,_maxTensileStrain";
-
-// A command that opens a calculator dialog.
-struct CalculatorCommand {
-  UINT id;
-  SectionDialogKind kind;
-};
-
-constexpr CalculatorCommand kCalculatorCommands[] = {
-    {C::ConvertForces, SectionDialogKind::ForceConversion},
-    {C::ProjectForces, SectionDialogKind::ProjectForce},
-    {C::RambergOsgood, SectionDialogKind::RambergOsgoodStress},
-};
 
 // The unit texts of the Cozzone dialogs: moment, stress, section modulus,
 // force. SI names no force unit of its own; "N" is the newton of its
@@ -56,21 +42,6 @@ bool cozzoneReady(const CMetal& metal) {
 }
 
 }  // namespace
-
-void CThickSectionView::registerAnalysisCommands() {
-  // A command runs once the factory can make its dialog.
-  const auto makes = [this](SectionDialogKind kind) {
-    return [this, kind] { return m_dialogFactory != nullptr && m_dialogFactory->canMake(kind); };
-  };
-  registerCommand(C::RestrainedBending, [this](int) { OnBending(true); }, makes(SectionDialogKind::Bending));
-  registerCommand(C::UnrestrainedBending, [this](int) { OnBending(false); }, makes(SectionDialogKind::Bending));
-  registerCommand(C::PlasticAnalysis, [this](int) { OnPlasticAnalysis(); }, makes(SectionDialogKind::PlasticBending));
-  registerCommand(C::CozzoneMethod, [this](int) { OnCozzone(false); }, makes(SectionDialogKind::Cozzone));
-  registerCommand(C::UnsymmetricSection, [this](int) { OnCozzone(true); },
-                  makes(SectionDialogKind::CozzoneUnsymmetric));
-  for (const CalculatorCommand& c : kCalculatorCommands)
-    registerCommand(c.id, [this, kind = c.kind](int) { OnCalculatorDialog(kind); }, makes(c.kind));
-}
 
 void CThickSectionView::OnBending(bool restrained) {
   CXSectionAnalysis* m = model();

@@ -1,7 +1,7 @@
-// The section view's commands as its window runs them: the routing through
-// the update rules, the handlers registered by id, the commands that ask
-// the window something, the dialogs of the shape, profile and polygon
-// commands, and the context menu.
+// The section view's commands as its window runs them: the one dispatcher
+// over the command table, the context menu, the commands that ask the
+// window something and the dialogs of the shape, profile and polygon
+// commands.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -13,54 +13,11 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CommandTable.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 
 namespace {
-
-namespace C = SectionCommand;
-
-// A command that opens a dialog for a kind of shape or profile.
-struct KindCommand {
-  UINT id;
-  int kind;
-};
-
-constexpr KindCommand kBasicShapeCommands[] = {
-    {C::Rectangle, qhtShapeRectangle}, {C::Trapezoid, qhtShapeParallelogram}, {C::Disk, qhtShapeDisk},
-    {C::Triangle, qhtShapeTriangle},   {C::Sector, qhtShapeSector},           {C::Fillet, qhtShapeFillet},
-    {C::SectorChord, qhtShapeSectorChord}, {C::Annulus, qhtShapeAnnulus},     {C::Blend, qhtShapeBlend},
-};
-
-// Profile commands and the ShapeType number of their profile.
-constexpr KindCommand kProfileCommands[] = {
-    {C::ExtrudedTee, 11}, {C::ExtrudedL, 12}, {C::FormedL, 13}, {C::IBeam, 14}, {C::ExtrudedC, 15},
-    {C::ExtrudedZ, 16},   {C::FormedC, 17},   {C::FormedZ, 18}, {C::ExtrudedJ, 19},
-};
-
-// The context menu "Section Operations": its entries in order.
-struct MenuEntry {
-  UINT id;
-  const wchar_t* label;
-};
-
-constexpr MenuEntry kSectionOperations[] = {
-    {C::Edit, L"Edit"},
-    {C::Delete, L"Delete "},
-    {C::ChangeSign, L"Change Sign"},
-    {C::FullView, L"Full View"},
-    {C::RubberZoom, L"Rubber Box Zoom"},
-    {C::TranslateSelected, L"Translate"},
-    {C::MeshSelected, L"Mesh Selected"},
-    {C::LocalMeshSize, L"Local Size Control"},
-    {C::MoveVertexToLocation, L"Move Object's Vertex to Location"},
-    {C::MoveVertexToVertex, L"Move Object's Vertex to Match Vertex"},
-    {C::MirrorHorizontalAboutVertex, L"Mirror Object Horizontally about Vertex"},
-    {C::MirrorVerticalAboutVertex, L"Mirror Object Vertically about Vertex"},
-    {C::Rename, L"Rename"},
-    {C::SetMaterialContext, L"Set Material "},
-    {C::RotateAboutVertex, L"Rotate Object About Vertex"},
-};
 
 // The display precisions a user may choose: a number formatted with more
 // than 15 decimals shows only noise.
@@ -74,15 +31,9 @@ constexpr int kGridItems = 3;
 
 // ---- routing ----
 
-void CThickSectionView::registerCommand(UINT id, CommandHandler handler, std::function<bool()> available) {
-  m_commands[id] = RegisteredCommand{std::move(handler), std::move(available)};
-}
-
 bool CThickSectionView::hasHandler(UINT id) const {
-  if (isOwnCommand(id)) return true;
-  const auto it = m_commands.find(id);
-  if (it == m_commands.end() || !it->second.run) return false;
-  return !it->second.available || it->second.available();
+  const CommandEntry* e = CommandTable::find(id);
+  return e != nullptr && e->view != nullptr && (e->needs == nullptr || e->needs(*this));
 }
 
 CommandUpdate CThickSectionView::OnUpdateCommandUI(UINT id) const {
@@ -94,64 +45,20 @@ CommandUpdate CThickSectionView::OnUpdateCommandUI(UINT id) const {
 bool CThickSectionView::RunCommand(UINT id, int value) {
   if (!OnUpdateCommandUI(id).enabled) return false;
   if (m_document != nullptr && m_document->model() != nullptr) m_document->MakeCurrent();
-  if (OnCommand(id)) return true;
-  const auto it = m_commands.find(id);
-  if (it == m_commands.end()) return false;
-  // A copy: the handler may register commands itself.
-  const CommandHandler run = it->second.run;
-  run(value);
+  CommandTable::find(id)->view(*this, value);
   return true;
 }
 
 ViewMenu CThickSectionView::contextMenu() const {
   ViewMenu menu;
   menu.title = L"Section Operations";
-  for (const MenuEntry& e : kSectionOperations)
-    menu.entries.push_back(ViewMenuEntry{e.id, CString(e.label), OnUpdateCommandUI(e.id).enabled});
+  for (const CommandEntry* e : CommandTable::contextMenu())
+    menu.entries.push_back(ViewMenuEntry{e->id, CString(e->menuLabel), OnUpdateCommandUI(e->id).enabled});
   return menu;
 }
 
-void CThickSectionView::registerWindowCommands() {
-  m_editEntry = [this] { EditPicked(); };
-  registerCommand(C::Edit, [this](int) { OnEdit(); });
-  registerCommand(C::Delete, [this](int) { DeleteSelected(); });
-  registerCommand(C::Undo, [this](int) { OnUndo(); });
-  registerCommand(C::Redo, [this](int) { OnRedo(); });
-  registerCommand(C::UndoUnion, [this](int) { OnBreakUnion(); });
-  registerCommand(C::DeleteAllMeshes, [this](int) { DeleteMeshes(); });
-  registerModelCommands();
-  registerExchangeCommands();
-  registerMeshCommands();
-  registerAnalysisCommands();
-  registerCommand(C::GridPosition, [this](int item) {
-    if (item >= 0 && item < kGridItems) SetGridPosition(static_cast<GridPosition>(item));
-  });
-  // What needs the window: its mouse (the zoom box) or its questions.
-  const auto windowed = [this] { return sectionHost() != nullptr; };
-  for (UINT id : {UINT(C::RubberZoom), UINT(C::RubberZoomAlias)})
-    registerCommand(id, [this](int) { OnRubberZoom(); }, windowed);
-  registerCommand(C::BackgroundColor, [this](int) { OnBackgroundColor(); }, windowed);
-  registerCommand(C::Print, [this](int) { OnFilePrint(); }, windowed);
-  registerCommand(C::PrintPreview, [this](int) { OnFilePrintPreview(); }, windowed);
-  registerCommand(C::DisplayPrecision, [this](int) { OnDisplayPrecision(); }, windowed);
-  registerCommand(C::Calculator, [this](int) { OnCalculator(); }, windowed);
-  // The dialog commands run once their dialog can be had.
-  for (const KindCommand& c : kBasicShapeCommands)
-    registerCommand(c.id, [this, kind = c.kind](int) { OnBasicShape(kind); },
-                    [this] { return dynamic_cast<SectionDialog*>(m_basicShapeDialog) != nullptr; });
-  for (const KindCommand& c : kProfileCommands)
-    registerCommand(c.id, [this, kind = c.kind](int) { OnProfile(kind); }, [this, kind = c.kind] {
-      return m_dialogFactory != nullptr && m_dialogFactory->canMake(SectionDialogKind::Profile, kind);
-    });
-  registerCommand(C::RelativePoint, [this](int) { OnRelativePoint(); }, [this] {
-    return m_relativePointDialog != nullptr ||
-           (m_dialogFactory != nullptr && m_dialogFactory->canMake(SectionDialogKind::RelativePoint));
-  });
-  registerCommand(C::Polygon, [this](int) { OnPolygon(); }, [this] {
-    return dynamic_cast<SectionDialog*>(m_pointSetDialog) != nullptr ||
-           (m_pointSetDialog == nullptr && m_dialogFactory != nullptr &&
-            m_dialogFactory->canMake(SectionDialogKind::PointSet));
-  });
+void CThickSectionView::OnGridPosition(int item) {
+  if (item >= 0 && item < kGridItems) SetGridPosition(static_cast<GridPosition>(item));
 }
 
 // ---- commands that ask the window ----

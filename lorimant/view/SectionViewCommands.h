@@ -1,127 +1,10 @@
-// The section view's commands: their identifiers and the update rule of
-// each (enabled, checked) as a pure function of a snapshot of the view, its
+// The section view's update rules: each command's rule of the command
+// table (enabled, checked) as a pure function of a snapshot of the view, its
 // document and its model. The view takes the snapshot; the window adapter
 // only asks updateCommand and shows the answer.
 #pragma once
 
-#include "platform/core/Types.h"
-
-// Command identifiers of the section view (ribbon, context menu, accelerators).
-namespace SectionCommand {
-enum : UINT {
-  Undo = 57643,
-  Redo = 57644,
-  Delete = 32869,
-  ChangeSign = 33209,
-  FullView = 32986,
-  RubberZoom = 33174,
-  ShapeIds = 33238,
-  PositionPoints = 32834,
-  ShowMaterials = 40030,
-  GridPosition = 40093,
-  BackgroundColor = 40108,
-  Rectangle = 33159,
-  Trapezoid = 33287,
-  Disk = 32876,
-  Triangle = 33288,
-  Sector = 33202,
-  Fillet = 33213,
-  SectorChord = 33224,
-  Annulus = 32775,
-  Polygon = 33221,
-  ExtrudedTee = 32825,
-  FormedL = 32824,
-  ExtrudedL = 32828,
-  IBeam = 40015,
-  ExtrudedC = 40016,
-  ExtrudedZ = 40017,
-  FormedZ = 40018,
-  FormedC = 40019,
-  ExtrudedJ = 40020,
-  Distance2Points = 33141,
-  Deltas2Points = 33144,
-  AddPointsBetween = 33137,
-  PointsAtIntersections = 33150,
-  Angle2Points = 33135,
-  Angle3Points = 40005,
-  PointAtDistance = 40006,
-  PointsAtRadius = 40105,
-  KeyinLocation = 40106,
-  DeletePoints = 40107,
-  Calculator = 40021,
-  TranslateAll = 33279,
-  TranslateSelected = 33277,
-  TranslateDuplicate = 33281,
-  RotateAll = 33273,
-  RotateSelected = 33272,
-  RotateDuplicate = 33275,
-  MirrorHorizontal = 33268,
-  MirrorVertical = 33269,
-  MirrorDuplicateHorizontal = 33266,
-  MirrorDuplicateVertical = 33267,
-  Union = 33293,
-  UndoUnion = 32822,
-  CreateDatabase = 40024,
-  ConnectDatabase = 40023,
-  ShowDatabasePath = 40029,
-  EditMaterials = 40022,
-  SetMaterialAll = 33048,
-  SetMaterialSelected = 33049,
-  DisplayPrecision = 32884,
-  SectionProperties = 32903,
-  MeshSelected = 40007,
-  DeleteAllMeshes = 40008,
-  MoveChildMeshes = 40100,
-  DisplayMesh = 33330,
-  DisplayElementIds = 40034,
-  DisplayNodeIds = 40031,
-  CreateWeld = 40052,
-  DeleteWelds = 40053,
-  ExecuteWelds = 40054,
-  UnrestrainedBending = 40083,
-  RestrainedBending = 40081,
-  PlasticAnalysis = 40082,
-  CozzoneMethod = 40109,
-  UnsymmetricSection = 40126,
-  ConvertForces = 40113,
-  ProjectForces = 40115,
-  RambergOsgood = 40118,
-  LoadCondition = 33331,
-  ExportPropertiesXml = 40098,
-  ExportPolygon = 40014,
-  ImportIges = 40123,
-  ExportIges = 40124,
-  Print = 57607,
-  PrintPreview = 57609,
-  New = 57600,
-  MoveVertexToLocation = 40084,
-  MoveVertexToVertex = 40087,
-  MirrorHorizontalAboutVertex = 40088,
-  MirrorVerticalAboutVertex = 40089,
-  Rename = 40090,
-  SetMaterialContext = 40091,
-  RotateAboutVertex = 40092,
-  // Opens the picked shapes' dialogs for editing (context menu, double click).
-  Edit = 40130,
-  // Bound without any ribbon, menu or accelerator entry.
-  RecomputeProperties = 32978,
-  ToggleGrid = 32988,
-  MoveToBack = 33064,
-  AddPoint = 33134,
-  UnlabelledCheck = 33139,
-  RefreshPoints = 33145,
-  RelativePoint = 33148,
-  RubberZoomAlias = 33169,
-  FullViewAlias = 33172,
-  Rebuild = 33179,
-  Blend = 33227,
-  PropertiesOutOfDate = 33242,
-  ClearPicks = 33295,
-  UnpickLast = 33298,
-  LocalMeshSize = 40010,
-  ClearResultLocations = 40051,
-};
-}  // namespace SectionCommand
+#include "lorimant/view/CommandTable.h"
 
 // What the update rules read: a copy of the view's flags and counts of its
 // picks, document and model at one moment.
@@ -161,19 +44,12 @@ struct SectionViewState {
   bool unlabelledCheck = false;
 };
 
-// The answer of an update rule. checked is -1 for a command that shows no
-// check mark, else 0 or 1.
-struct CommandUpdate {
-  bool enabled = false;
-  int checked = -1;
-
-  friend bool operator==(const CommandUpdate&, const CommandUpdate&) = default;
-};
-
-// The update of command id in state s. A command the view does not handle
-// (33150, any unknown identifier) is disabled. Node and element identifiers
-// are never both checked: the element flag wins a state that has both.
+// The update of command id in state s by its rule in the command table. A
+// command without a rule of the view (33150, the frame's Save, any unknown
+// identifier) is disabled. Node and element identifiers are never both
+// checked: the element flag wins a state that has both.
 CommandUpdate updateCommand(UINT id, const SectionViewState& s);
 
-// True when the view handles the command id (it has an entry in the table).
+// True when the command table sends id to the view: a command of the view
+// whose rule can enable it (not 33150, not the frame's commands).
 bool isSectionCommand(UINT id);

@@ -27,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace C = SectionCommand;
 
 constexpr const wchar_t* kPolygonCaption = L"Export Shapes as Polygon";
 constexpr const wchar_t* kIgesErrorCaption = L"IGES Error";
@@ -87,17 +86,6 @@ void makeMaterialDatabase(const CString& path, std::array<MaterialRecord, 2>& me
 }
 
 }  // namespace
-
-void CThickSectionView::registerExchangeCommands() {
-  const auto windowed = [this] { return sectionHost() != nullptr; };
-  registerCommand(C::ExportPolygon, [this](int) { OnExportPolygon(); }, windowed);
-  registerCommand(C::ImportIges, [this](int) { OnImportIges(); }, windowed);
-  registerCommand(C::ExportIges, [this](int) { OnExportIges(); }, windowed);
-  registerCommand(C::ExportPropertiesXml, [this](int) { OnWriteSectionProperties(); }, windowed);
-  registerCommand(C::CreateDatabase, [this](int) { OnCreateDatabase(); }, windowed);
-  registerCommand(C::ConnectDatabase, [this](int) { OnConnectDatabase(); }, windowed);
-  registerCommand(C::ShowDatabasePath, [this](int) { OnShowDatabasePath(); });
-}
 
 void CThickSectionView::OnExportPolygon() {
   CXSectionAnalysis* m = model();

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CommandTable.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "platform/core/Exceptions.h"
 
@@ -43,7 +45,7 @@ struct SectionViewInput::KeyBinding {
   int b;  // pan: y pixels (upwards)
 };
 
-const SectionViewInput::KeyBinding* SectionViewInput::findKey(const ViewKey& key) {
+std::optional<SectionViewInput::KeyBinding> SectionViewInput::findKey(const ViewKey& key) {
   static const KeyBinding kKeys[] = {
       {K::Escape, false, false, false, KeyWork::ClearPicks, 0, 0},
       {K::Left, false, false, false, KeyWork::Pan, -kArrowPan, 0},
@@ -55,16 +57,16 @@ const SectionViewInput::KeyBinding* SectionViewInput::findKey(const ViewKey& key
       {K::Right, false, true, false, KeyWork::Zoom, 7, 0},
       {K::Down, false, true, false, KeyWork::Zoom, 7, 0},
       {'A', true, false, false, KeyWork::SelectAll, 0, 0},
-      {'X', true, false, false, KeyWork::Command, C::Delete, 0},
-      {K::Delete, false, false, false, KeyWork::Command, C::Delete, 0},
-      {'Y', true, false, false, KeyWork::Command, C::Redo, 0},
-      {'Z', true, false, false, KeyWork::Command, C::Undo, 0},
-      {K::Back, false, false, true, KeyWork::Command, C::Undo, 0},
   };
   const auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyBinding& b) {
     return b.code == key.code && b.ctrl == key.ctrl && b.shift == key.shift && b.alt == key.alt;
   });
-  return it != std::end(kKeys) ? &*it : nullptr;
+  if (it != std::end(kKeys)) return *it;
+  // The view's commands take the keys the command table gives them.
+  const int code = key.code == K::Delete ? kCommandKeyDelete : key.code == K::Back ? kCommandKeyBack : key.code;
+  const CommandEntry* command = CommandTable::findKey(CommandKey{code, key.ctrl, key.shift, key.alt});
+  if (command == nullptr || !command->viewCommand()) return std::nullopt;
+  return KeyBinding{key.code, key.ctrl, key.shift, key.alt, KeyWork::Command, static_cast<int>(command->id), 0};
 }
 
 SectionViewInput::SectionViewInput(CThickSectionView& view, SectionViewHost& host) : m_view(view), m_host(host) {}
@@ -192,8 +194,8 @@ void SectionViewInput::endPan(bool releaseCapture) {
 // ---- keyboard ----
 
 bool SectionViewInput::keyDown(const ViewKey& key) {
-  const KeyBinding* binding = findKey(key);
-  if (binding == nullptr) return false;
+  const std::optional<KeyBinding> binding = findKey(key);
+  if (!binding) return false;
   if (binding->work == KeyWork::ClearPicks) {
     escape();
     return true;

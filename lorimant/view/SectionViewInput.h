@@ -9,6 +9,7 @@
 // released, Esc is pressed or the capture is lost.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/CRect.h"
@@ -119,7 +120,8 @@ class SectionViewInput {
  private:
   enum class KeyWork { ClearPicks, Pan, Zoom, SelectAll, Command };
   struct KeyBinding;
-  static const KeyBinding* findKey(const ViewKey& key);
+  // The binding of key: the view's own keys, then its commands' keys of the command table.
+  static std::optional<KeyBinding> findKey(const ViewKey& key);
   void runKey(const KeyBinding& binding);
   void escape();
   void endPan(bool releaseCapture);

@@ -24,8 +24,6 @@
 
 namespace {
 
-namespace C = SectionCommand;
-
 constexpr const wchar_t* kMeshingCaption = L"Meshing";
 constexpr const wchar_t* kMeshFailureCaption = L"Mesh Creation Failure";
 constexpr const wchar_t* kSizeControlCaption = L"Local Size Control Failure";
@@ -66,21 +64,6 @@ CSubSection* profileOf(const CShapeAnalysis* shape) {
 }
 
 }  // namespace
-
-void CThickSectionView::registerMeshCommands() {
-  // What asks the window (a dialog or the mouse) runs only with one.
-  const auto windowed = [this] { return sectionHost() != nullptr; };
-  registerCommand(C::MeshSelected, [this](int) { OnCreate2DMesh(); }, windowed);
-  registerCommand(C::LocalMeshSize, [this](int) { OnLocalSizeControl(); }, windowed);
-  registerCommand(C::CreateWeld, [this](int) { OnCreateWeld(); }, windowed);
-  registerCommand(C::MoveChildMeshes, [this](int) { OnMoveChildMeshes(); });
-  registerCommand(C::DeleteWelds, [this](int) { OnDeleteWelds(); });
-  registerCommand(C::ExecuteWelds, [this](int) { OnExecuteWelds(); });
-  registerCommand(C::SetMaterialAll, [this](int) { OnSetMaterialAll(); }, windowed);
-  registerCommand(C::SetMaterialSelected, [this](int) { OnSetMaterialSelected(); }, windowed);
-  registerCommand(C::SetMaterialContext, [this](int) { OnSetMaterialSelected(); }, windowed);
-  registerCommand(C::EditMaterials, [this](int) { OnEditMaterials(); }, windowed);
-}
 
 // ---- meshes ----
 

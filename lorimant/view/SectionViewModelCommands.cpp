@@ -21,35 +21,11 @@
 
 namespace {
 
-namespace C = SectionCommand;
-
 constexpr const wchar_t* kUnionCaption = L"Union Operation";
 constexpr const wchar_t* kRenameCaption = L"Rename Shape";
 constexpr const wchar_t* kTransformCaption = L"Transformations";
 constexpr const wchar_t* kPickErrorCaption = L"Pick Error";
 constexpr const wchar_t* kMeshedShape = L"Mesh must be deleted before object may be moved";
-
-// A ribbon transformation: its dialog, what it moves, the mirror axis's
-// direction and the text of its refusal while a union exists.
-struct TransformCommand {
-  UINT id;
-  SectionDialogKind kind;
-  TransformMode mode;
-  double dx, dy;
-};
-
-constexpr TransformCommand kTransformCommands[] = {
-    {C::TranslateAll, SectionDialogKind::Translate, TransformMode::All, 0, 0},
-    {C::TranslateSelected, SectionDialogKind::Translate, TransformMode::Selected, 0, 0},
-    {C::TranslateDuplicate, SectionDialogKind::Translate, TransformMode::Duplicate, 0, 0},
-    {C::RotateAll, SectionDialogKind::Rotate, TransformMode::All, 0, 0},
-    {C::RotateSelected, SectionDialogKind::Rotate, TransformMode::Selected, 0, 0},
-    {C::RotateDuplicate, SectionDialogKind::Rotate, TransformMode::Duplicate, 0, 0},
-    {C::MirrorHorizontal, SectionDialogKind::Mirror, TransformMode::Selected, 1, 0},
-    {C::MirrorVertical, SectionDialogKind::Mirror, TransformMode::Selected, 0, 1},
-    {C::MirrorDuplicateHorizontal, SectionDialogKind::Mirror, TransformMode::Duplicate, 1, 0},
-    {C::MirrorDuplicateVertical, SectionDialogKind::Mirror, TransformMode::Duplicate, 0, 1},
-};
 
 const wchar_t* unionRefusal(SectionDialogKind kind, TransformMode mode) {
   switch (kind) {
@@ -90,34 +66,6 @@ bool finite(const Point<double>& p) { return std::isfinite(p.x) && std::isfinite
 }  // namespace
 
 ViewPrompts* CThickSectionView::prompts() const { return sectionHost(); }
-
-void CThickSectionView::registerModelCommands() {
-  registerCommand(C::ChangeSign, [this](int) { OnChangeSign(); });
-  registerCommand(C::Union, [this](int) { OnUnion(); });
-  registerCommand(C::Rename, [this](int) { OnRename(); });
-  registerCommand(C::KeyinLocation, [this](int) { OnKeyinLocation(); });
-  registerCommand(C::AddPointsBetween, [this](int) { OnAddPointsBetween(); });
-  registerCommand(C::PointAtDistance, [this](int) { OnPointAtDistance(); });
-  registerCommand(C::PointsAtRadius, [this](int) { OnPointsAtRadius(); });
-  registerCommand(C::DeletePoints, [this](int) { OnDeletePoints(); });
-  registerCommand(C::Distance2Points, [this](int) { OnDistance2Points(); });
-  registerCommand(C::Deltas2Points, [this](int) { OnDeltas2Points(); });
-  registerCommand(C::Angle2Points, [this](int) { OnAngle2Points(); });
-  registerCommand(C::Angle3Points, [this](int) { OnAngle3Points(); });
-  registerCommand(C::MoveVertexToLocation, [this](int) { OnMoveVertexToLocation(); });
-  registerCommand(C::MoveVertexToVertex, [this](int) { OnMoveVertexToVertex(); });
-  registerCommand(C::MirrorHorizontalAboutVertex, [this](int) { OnMirrorAboutVertex(true); });
-  registerCommand(C::MirrorVerticalAboutVertex, [this](int) { OnMirrorAboutVertex(false); });
-  registerCommand(C::RotateAboutVertex, [this](int) { OnRotateAboutVertex(); },
-                  [this] { return dynamic_cast<SectionDialog*>(m_rotateDialog) != nullptr; });
-  for (const TransformCommand& t : kTransformCommands) {
-    ModelessDialog* const* slot = t.kind == SectionDialogKind::Rotate   ? &m_rotateDialog
-                                  : t.kind == SectionDialogKind::Mirror ? &m_mirrorDialog
-                                                                        : &m_translateDialog;
-    registerCommand(t.id, [this, t](int) { OnTransform(t.kind, t.mode, Point<double>(t.dx, t.dy, 0.0)); },
-                    [slot] { return dynamic_cast<SectionDialog*>(*slot) != nullptr; });
-  }
-}
 
 // ---- edit ----
 
