@@ -407,7 +407,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .rule(Rule::NotBlockedS)
         .run(H::transform<SectionDialogKind::Mirror, TransformMode::Selected, 0, 1>, H::transformDialog<SectionDialogKind::Mirror>),
     Cmd(C::MirrorDuplicateHorizontal, "MirrorDuplicateHorizontal")
-        .ribbon(kConstruction, L"Transformations", L"Mirror Duplicate Horizontally", "mirror_duplicate_horizontal")
+        .ribbon(kConstruction, L"Transformations", L"Mirror  Duplicate Horizontally", "mirror_duplicate_horizontal")
         .rule(Rule::ModelNotBlockedS)
         .run(H::transform<SectionDialogKind::Mirror, TransformMode::Duplicate, 1, 0>, H::transformDialog<SectionDialogKind::Mirror>),
     Cmd(C::MirrorDuplicateVertical, "MirrorDuplicateVertical")
@@ -435,7 +435,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .rule(Rule::Always)
         .run(+[](V& v, int) { v.OnShowDatabasePath(); }),
     Cmd(C::EditMaterials, "EditMaterials")
-        .ribbon(kMaterials, L"Materials", L"Edit Materials", "materials_edit")
+        .ribbon(kMaterials, L"Materials", L"Edit  Materials", "materials_edit")
         .rule(Rule::DB)
         .run(+[](V& v, int) { v.OnEditMaterials(); }, H::window),
     Cmd(C::SetMaterialAll, "SetMaterialAll")
