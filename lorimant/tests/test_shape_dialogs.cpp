@@ -471,7 +471,7 @@ TEST_F(ShapeDialogs, RelativePointCommandOpensItPresetWithTheLastPickedPoint) {
   openView();
   SectionDialogFactory factory;
   CRelativePoint* made = nullptr;
-  factory.registerMaker(SectionDialogKind::RelativePoint, [&](CThickSectionView& v) {
+  factory.registerMaker(SectionDialogKind::RelativePoint, [&](SectionViewServices& v) {
     auto d = std::make_unique<CRelativePoint>(v);
     windows.give(*d, kRelativeIds);
     made = d.get();
