@@ -71,7 +71,7 @@ const wchar_t* titleOf(int type) { return type == 1 ? L"Restrained Bending" : L"
 
 }  // namespace
 
-BendingDialogLogic::BendingDialogLogic(CThickSectionView& view, int restrained)
+BendingDialogLogic::BendingDialogLogic(SectionViewServices& view, int restrained)
     : ModelessDialogLogic(IDD, titleOf(restrained), view), m_type(restrained) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
@@ -84,9 +84,9 @@ BendingDialogLogic::~BendingDialogLogic() {
 }
 
 void BendingDialogLogic::releaseView() {
-  CThickSectionView& v = view();
-  if (v.m_bendingDialog == this) v.m_bendingDialog = nullptr;
-  if (v.m_unrestrainedDialog == this) v.m_unrestrainedDialog = nullptr;
+  SectionViewServices& v = view();
+  if (v.bendingDialog() == this) v.setBendingDialog(nullptr);
+  if (v.resultDialog() == this) v.setResultDialog(nullptr);
 }
 
 CSubSection* BendingDialogLogic::subSection() const {
@@ -123,10 +123,10 @@ void BendingDialogLogic::setAnalysisType(int restrained) {
 void BendingDialogLogic::setSubSection(CSubSection* sub) { m_subName = sub != nullptr ? sub->name() : CString(); }
 
 void BendingDialogLogic::show() {
-  CThickSectionView& v = view();
-  v.m_pickMode = kResultPickMode;
-  v.m_bendingDialog = this;
-  v.m_unrestrainedDialog = this;
+  SectionViewServices& v = view();
+  v.setPickMode(kResultPickMode);
+  v.setBendingDialog(this);
+  v.setResultDialog(this);
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   m_grain = 0;
   ModelessDialogLogic::show();
@@ -137,8 +137,8 @@ void BendingDialogLogic::closed() {
   m_stateChanged = nullptr;
   // The bending-shear dialog it owns closes with it.
   if (m_shear != nullptr && m_shear->isOpen()) m_shear->DestroyWindow();
-  CThickSectionView& v = view();
-  v.m_pickMode = 1;
+  SectionViewServices& v = view();
+  v.setPickMode(1);
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   releaseView();
   m_waitingBox = 0;
@@ -380,7 +380,7 @@ void BendingDialogLogic::boxFocused(int id) {
   if (id != IDC_X1 && id != IDC_Y1 && id != IDC_X2 && id != IDC_Y2) return;
   m_waitingBox = id;
   // Picked points reach the view's result dialog first.
-  view().m_unrestrainedDialog = this;
+  view().setResultDialog(this);
   if (DialogWindow* w = window()) w->controls().SetText(id, CString());
 }
 

@@ -84,7 +84,7 @@ class BendingDialogLogic : public ModelessDialogLogic {
 
   // The dialog of analysis type restrained (0 unrestrained, 1 restrained;
   // any other is refused when applied) on view's current sub-section.
-  BendingDialogLogic(CThickSectionView& view, int restrained);
+  BendingDialogLogic(SectionViewServices& view, int restrained);
   // Leaves the view's bending and pick slots when they still hold it.
   ~BendingDialogLogic() override;
 

@@ -53,7 +53,7 @@ const wchar_t* unitText(Unit unit) {
 
 }  // namespace
 
-BendingShearLogic::BendingShearLogic(CThickSectionView& view, CSubSection* sub, const CString& loadConditionName)
+BendingShearLogic::BendingShearLogic(SectionViewServices& view, CSubSection* sub, const CString& loadConditionName)
     : ModelessDialogLogic(IDD, L"Elastic Bending Shear", view), m_loadName(loadConditionName) {
   if (sub != nullptr) m_subName = sub->name();
 }
@@ -76,9 +76,9 @@ CString BendingShearLogic::unitLabel(int id) {
 // ---- opening and closing ----
 
 void BendingShearLogic::show() {
-  CThickSectionView& v = view();
-  v.m_shapeSelectionDialog = this;
-  v.m_pickMode = kShapePickMode;
+  SectionViewServices& v = view();
+  v.setShapeSelectionDialog(this);
+  v.setPickMode(kShapePickMode);
   m_open = true;
   ModelessDialogLogic::show();
 }
@@ -92,10 +92,10 @@ void BendingShearLogic::closed() {
 void BendingShearLogic::releaseView() {
   m_open = false;
   m_target = PickTarget::None;
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   v.clearBoxOverlay();
-  if (v.m_shapeSelectionDialog == this) v.m_shapeSelectionDialog = nullptr;
-  v.m_pickMode = kResultPickMode;
+  if (v.shapeSelectionDialog() == this) v.setShapeSelectionDialog(nullptr);
+  v.setPickMode(kResultPickMode);
 }
 
 // ---- data exchange ----
@@ -252,7 +252,7 @@ void BendingShearLogic::boxFocused(int id) {
   }
   m_haveFirstPick = false;
   // Picked points reach this dialog before the bending dialog.
-  if (m_open) view().m_shapeSelectionDialog = this;
+  if (m_open) view().setShapeSelectionDialog(this);
 }
 
 void BendingShearLogic::pointPicked(Point<double> location) {

@@ -51,7 +51,7 @@ class BendingShearLogic : public ModelessDialogLogic {
 
   // The dialog on sub (may be null: every computation is then refused)
   // of view's model for the load condition loadConditionName.
-  BendingShearLogic(CThickSectionView& view, CSubSection* sub, const CString& loadConditionName);
+  BendingShearLogic(SectionViewServices& view, CSubSection* sub, const CString& loadConditionName);
   // Undoes what an open dialog did to the view (a dialog freed while open).
   ~BendingShearLogic() override;
 

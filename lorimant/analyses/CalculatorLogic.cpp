@@ -28,7 +28,7 @@ ForceComponents ForceProjection(double magnitude, double deg) {
 
 // ---- Ramberg-Osgood stress ----
 
-RambergOsgoodStressLogic::RambergOsgoodStressLogic(CThickSectionView& view)
+RambergOsgoodStressLogic::RambergOsgoodStressLogic(SectionViewServices& view)
     : ModelessDialogLogic(IDD, L"Ramberg Osgood Stress Given Strain", view) {}
 
 void RambergOsgoodStressLogic::DoDataExchange(CDataExchange* pDX) {
@@ -82,7 +82,7 @@ void RambergOsgoodStressLogic::OnSolve() {
 
 // ---- force rotation ----
 
-ForceConversionLogic::ForceConversionLogic(CThickSectionView& view)
+ForceConversionLogic::ForceConversionLogic(SectionViewServices& view)
     : ModelessDialogLogic(IDD, L"Change Forces Axis System", view) {}
 
 void ForceConversionLogic::DoDataExchange(CDataExchange* pDX) {
@@ -104,7 +104,7 @@ void ForceConversionLogic::OnCommand(UINT id) {
 
 // ---- force projection ----
 
-ProjectForceLogic::ProjectForceLogic(CThickSectionView& view)
+ProjectForceLogic::ProjectForceLogic(SectionViewServices& view)
     : ModelessDialogLogic(IDD, L"Project Force or Moment Onto Axes", view) {}
 
 void ProjectForceLogic::DoDataExchange(CDataExchange* pDX) {

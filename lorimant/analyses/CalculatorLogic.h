@@ -26,7 +26,7 @@ class RambergOsgoodStressLogic : public ModelessDialogLogic {
   static constexpr const wchar_t* kSolveTooltip =
       L"Given a strain, using the Ramberg Osgood equation, solve for stress";
 
-  explicit RambergOsgoodStressLogic(CThickSectionView& view);
+  explicit RambergOsgoodStressLogic(SectionViewServices& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter does nothing; Solve is a button of its own.
@@ -48,7 +48,7 @@ class ForceConversionLogic : public ModelessDialogLogic {
          IDC_CONVERT = 1886 };
   static constexpr const wchar_t* kConvertTooltip = L"Rotate the axis system of the forces\n Rotate Forces";
 
-  explicit ForceConversionLogic(CThickSectionView& view);
+  explicit ForceConversionLogic(SectionViewServices& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override {}
@@ -66,7 +66,7 @@ class ProjectForceLogic : public ModelessDialogLogic {
   static constexpr const wchar_t* kProjectTooltip =
       L"Project the force or moment  given at a angle onto the X and Y axes.";
 
-  explicit ProjectForceLogic(CThickSectionView& view);
+  explicit ProjectForceLogic(SectionViewServices& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override {}

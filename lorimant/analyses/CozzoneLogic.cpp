@@ -9,7 +9,7 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/Hooks.h"
 
@@ -41,7 +41,7 @@ double CMetal::*const kFmAllowables[] = {&CMetal::Fty_L, &CMetal::Ftu_L, &CMetal
 
 // ---- what both dialogs share ----
 
-CozzoneDialogLogic::CozzoneDialogLogic(UINT templateId, const wchar_t* caption, CThickSectionView& view)
+CozzoneDialogLogic::CozzoneDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view)
     : m_templateId(templateId), m_caption(caption), m_view(view) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
@@ -133,7 +133,7 @@ bool CozzoneDialogLogic::principalAxisHorizontal(const CSubSection& sub) {
 
 // ---- the symmetric dialog ----
 
-CozzoneLogic::CozzoneLogic(CThickSectionView& view)
+CozzoneLogic::CozzoneLogic(SectionViewServices& view)
     : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis", view) {}
 
 const std::vector<CString>& CozzoneLogic::foSources() {

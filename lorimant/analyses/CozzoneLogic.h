@@ -26,11 +26,11 @@ class CozzoneDialogLogic : public SectionDialog {
   // Runs the dialog's window modally; returns the id it closed with.
   using ModalRunner = std::function<int(CozzoneDialogLogic&)>;
 
-  CozzoneDialogLogic(UINT templateId, const wchar_t* caption, CThickSectionView& view);
+  CozzoneDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view);
 
   UINT templateId() const { return m_templateId; }
   const CString& caption() const { return m_caption; }
-  CThickSectionView& view() const { return m_view; }
+  SectionViewServices& view() const { return m_view; }
 
   void setSubSection(CSubSection* sub) override;
   void setUnitTexts(const CString& moment, const CString& stress, const CString& modulus,
@@ -111,7 +111,7 @@ class CozzoneDialogLogic : public SectionDialog {
  private:
   UINT m_templateId;
   CString m_caption;
-  CThickSectionView& m_view;
+  SectionViewServices& m_view;
   CString m_subName;
   CString m_momentUnit, m_stressUnit, m_modulusUnit, m_forceUnit;
   CDialogControls* m_controls = nullptr;
@@ -153,7 +153,7 @@ class CozzoneLogic : public CozzoneDialogLogic {
       L"assumed to occur on the top portion.   The section need NOT  be symmetric";
   static constexpr const wchar_t* kSolveTooltip = L"Compute  effective Mc/I, and moments for a given stress level";
 
-  explicit CozzoneLogic(CThickSectionView& view);
+  explicit CozzoneLogic(SectionViewServices& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnCommand(UINT id) override;
@@ -215,7 +215,7 @@ class CozzoneUnsymmetricLogic : public CozzoneDialogLogic {
   // The controls that only a solution fills.
   static constexpr int kResultIds[] = {IDC_MOMENT, IDC_SHEAR_FACTOR, IDC_TENSILE, IDC_COMPRESSIVE};
 
-  explicit CozzoneUnsymmetricLogic(CThickSectionView& view);
+  explicit CozzoneUnsymmetricLogic(SectionViewServices& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnCommand(UINT id) override;

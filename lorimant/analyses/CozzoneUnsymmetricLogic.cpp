@@ -32,7 +32,7 @@ const UnsymmetricRefusal kUnsymmetricRefusals[] = {
 
 }  // namespace
 
-CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(CThickSectionView& view)
+CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(SectionViewServices& view)
     : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis for Unsymmetric Sections", view) {}
 
 void CozzoneUnsymmetricLogic::startUp() {

@@ -55,7 +55,7 @@ const Refusal kRefusals[] = {
 
 }  // namespace
 
-PlasticBendingLogic::PlasticBendingLogic(CThickSectionView& view)
+PlasticBendingLogic::PlasticBendingLogic(SectionViewServices& view)
     : ModelessDialogLogic(IDD, L"Plastic Bending About Given Neutral Axis Angle", view) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
@@ -68,9 +68,9 @@ PlasticBendingLogic::~PlasticBendingLogic() {
 }
 
 void PlasticBendingLogic::releaseView() {
-  CThickSectionView& v = view();
-  if (v.m_plasticDialog == this) v.plasticDialogClosed(this);
-  if (v.m_unrestrainedDialog == this) v.m_unrestrainedDialog = nullptr;
+  SectionViewServices& v = view();
+  if (v.plasticDialog() == this) v.plasticDialogClosed(this);
+  if (v.resultDialog() == this) v.setResultDialog(nullptr);
 }
 
 CSubSection* PlasticBendingLogic::subSection() const {
@@ -91,9 +91,9 @@ void PlasticBendingLogic::setSubSection(CSubSection* sub) { m_subName = sub != n
 // ---- start-up and closing ----
 
 void PlasticBendingLogic::show() {
-  CThickSectionView& v = view();
-  v.m_pickMode = kPlasticPickMode;
-  v.m_plasticDialog = this;
+  SectionViewServices& v = view();
+  v.setPickMode(kPlasticPickMode);
+  v.setPlasticDialog(this);
   m_plot = 0;
   fillCriticalPoints();
   ModelessDialogLogic::show();
@@ -102,9 +102,9 @@ void PlasticBendingLogic::show() {
 
 void PlasticBendingLogic::closed() {
   m_stateChanged = nullptr;
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
-  v.m_pickMode = 1;
+  v.setPickMode(1);
   m_waitingBox = 0;
   releaseView();
   closeAddPoint();

@@ -77,7 +77,7 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   };
 
   // The dialog on view's current sub-section.
-  explicit PlasticBendingLogic(CThickSectionView& view);
+  explicit PlasticBendingLogic(SectionViewServices& view);
   // Leaves the view's plastic and pick slots when they still hold it.
   ~PlasticBendingLogic() override;
 

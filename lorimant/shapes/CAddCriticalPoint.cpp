@@ -13,16 +13,16 @@ namespace {
 constexpr double kNoStrain = 1e-20;
 }  // namespace
 
-CAddCriticalPoint::CAddCriticalPoint(CThickSectionView& view, CSubSection* sub, std::function<void()> added)
+CAddCriticalPoint::CAddCriticalPoint(SectionViewServices& view, CSubSection* sub, std::function<void()> added)
     : ModelessDialogLogic(IDD, L"Add Critical Point", view), m_sub(sub), m_added(std::move(added)) {}
 
 CAddCriticalPoint::~CAddCriticalPoint() { releaseReceiverSlot(); }
 
 void CAddCriticalPoint::show() {
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   if (!m_holdsSlot) {
-    m_previousReceiver = v.m_shapeSelectionDialog;
-    v.m_shapeSelectionDialog = this;
+    m_previousReceiver = v.shapeSelectionDialog();
+    v.setShapeSelectionDialog(this);
     m_holdsSlot = true;
   }
   ModelessDialogLogic::show();
@@ -31,8 +31,8 @@ void CAddCriticalPoint::show() {
 void CAddCriticalPoint::releaseReceiverSlot() {
   if (!m_holdsSlot) return;
   m_holdsSlot = false;
-  CThickSectionView& v = view();
-  if (v.m_shapeSelectionDialog == this) v.m_shapeSelectionDialog = m_previousReceiver;
+  SectionViewServices& v = view();
+  if (v.shapeSelectionDialog() == this) v.setShapeSelectionDialog(m_previousReceiver);
   m_previousReceiver = nullptr;
 }
 

@@ -16,7 +16,7 @@ class CAddCriticalPoint : public ModelessDialogLogic {
 
   // A dialog adding to sub of view's model; added (may be empty) runs
   // after a point was added, for the opener to refill its list.
-  CAddCriticalPoint(CThickSectionView& view, CSubSection* sub, std::function<void()> added = {});
+  CAddCriticalPoint(SectionViewServices& view, CSubSection* sub, std::function<void()> added = {});
   // Gives the receiver slot back when it still holds this dialog.
   ~CAddCriticalPoint() override;
 

@@ -18,7 +18,7 @@ using shape_dialogs::kNoDistance2;
 
 }  // namespace
 
-CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, CThickSectionView& view)
+CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& view)
     : ModelessDialogLogic(member.templateId, member.caption, view), m_member(member) {
   for (const ProfileCell& c : member.dimensions) m_dimensions.push_back(c.defaultValue);
   for (const ProfileCell& c : member.trailing) m_trailing.push_back(c.defaultValue);

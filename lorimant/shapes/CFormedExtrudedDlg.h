@@ -32,7 +32,7 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
 
   // The dialog of member (a row of ProfileMembers()) opened from view: it
   // builds into that view's document whichever document is active later.
-  CFormedExtrudedDlg(const ProfileMember& member, CThickSectionView& view);
+  CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& view);
 
   const ProfileMember& member() const { return m_member; }
   // Every number cell of the member: dimensions, then toe radius and slope.

@@ -10,7 +10,7 @@ class CMirrorDlg : public ModelessDialogLogic {
   enum { IDD = 1251, IDC_DIR_X = 569, IDC_DIR_Y = 570, IDC_POINT_X = 571, IDC_POINT_Y = 572 };
 
   // A dialog of view; one of its point-taking dialogs.
-  explicit CMirrorDlg(CThickSectionView& view);
+  explicit CMirrorDlg(SectionViewServices& view);
 
   // Stores the opening arguments: duplicate, a second integer and a name
   // (both kept, not used) and the axis direction (dx, dy).

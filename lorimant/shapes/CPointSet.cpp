@@ -47,7 +47,7 @@ constexpr int kButtons[] = {CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPoi
 
 }  // namespace
 
-CPointSet::CPointSet(CThickSectionView& view) : ModelessDialogLogic(IDD, L"POLYGON SHAPE", view) {
+CPointSet::CPointSet(SectionViewServices& view) : ModelessDialogLogic(IDD, L"POLYGON SHAPE", view) {
   takeViewPoints();
   m_layout.enable(IDC_DELETE, false);
 }

@@ -41,7 +41,7 @@ class CPointSet : public ModelessDialogLogic {
   using Row = std::array<CString, 2>;
 
   // The dialog of view; one of its point-taking dialogs.
-  explicit CPointSet(CThickSectionView& view);
+  explicit CPointSet(SectionViewServices& view);
 
   // Opens for a new polygon (unless open): no rows, a generated name,
   // DELETE disabled; registered and shown.

@@ -14,7 +14,7 @@ namespace {
 using angle_units::kDegreesToRadians;
 }
 
-CRelativePoint::CRelativePoint(CThickSectionView& view)
+CRelativePoint::CRelativePoint(SectionViewServices& view)
     : ModelessDialogLogic(IDD, L"Relative Point Keyin", view) {
   takeViewPoints();
 }

@@ -22,7 +22,7 @@ class CRelativePoint : public ModelessDialogLogic {
   };
 
   // A dialog of view; one of its point-taking dialogs.
-  explicit CRelativePoint(CThickSectionView& view);
+  explicit CRelativePoint(SectionViewServices& view);
 
   // The base point the dialog starts from.
   void presetPoint(double x, double y) override;

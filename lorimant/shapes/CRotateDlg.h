@@ -10,7 +10,7 @@ class CRotateDlg : public ModelessDialogLogic {
   enum { IDD = 1287, IDC_ANGLE = 734, IDC_CENTER_X = 743, IDC_CENTER_Y = 744 };
 
   // A dialog of view; one of its point-taking dialogs.
-  explicit CRotateDlg(CThickSectionView& view);
+  explicit CRotateDlg(SectionViewServices& view);
 
   // Stores the opening arguments: duplicate, rotate all and a name (kept, not used).
   void setOpening(bool duplicate, bool all, const CString& name);

@@ -32,7 +32,7 @@ constexpr SectorKind kKinds[] = {
 
 }  // namespace
 
-CSector::CSector(CThickSectionView& view) : ModelessDialogLogic(IDD, L"Basic Shapes", view) {
+CSector::CSector(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Basic Shapes", view) {
   takeViewPoints();
   setHasShape(false);
 }

@@ -63,7 +63,7 @@ class CSector : public ModelessDialogLogic {
                                          IDC_ANGLE2, IDC_ROTATION, IDC_X, IDC_Y};
 
   // The dialog of view; one of its point-taking dialogs. Kind rectangle.
-  explicit CSector(CThickSectionView& view);
+  explicit CSector(SectionViewServices& view);
 
   // The row of the kinds table for kind (null for a kind the dialog has not).
   static const SectorKind* kindRow(int kind);

@@ -13,7 +13,7 @@ class CTransDlg : public ModelessDialogLogic {
   enum { IDD = 1310, IDC_HORIZONTAL = 866, IDC_VERTICAL = 867 };
 
   // A dialog of view; one of its point-taking dialogs.
-  explicit CTransDlg(CThickSectionView& view);
+  explicit CTransDlg(SectionViewServices& view);
 
   // Stores the two opening flags; a first pick of an earlier opening is forgotten.
   void setOpening(bool duplicate, bool all);

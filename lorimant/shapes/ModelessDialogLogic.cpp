@@ -8,13 +8,12 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/Hooks.h"
 
-ModelessDialogLogic::ModelessDialogLogic(UINT templateId, const wchar_t* caption, CThickSectionView& view)
+ModelessDialogLogic::ModelessDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view)
     : m_templateId(templateId), m_caption(caption), m_view(view) {}
 
 ModelessDialogLogic::~ModelessDialogLogic() {
   unregister();
-  auto& points = m_view.m_pointDialogs;
-  points.erase(std::remove(points.begin(), points.end(), static_cast<ModelessDialog*>(this)), points.end());
+  m_view.removePointDialog(this);
   if (DialogWindow* w = std::exchange(m_window, nullptr)) w->destroyWindow();
 }
 
@@ -63,9 +62,7 @@ BOOL ModelessDialogLogic::UpdateData(BOOL saveAndValidate) {
 }
 
 void ModelessDialogLogic::takeViewPoints() {
-  auto& points = m_view.m_pointDialogs;
-  if (std::find(points.begin(), points.end(), static_cast<ModelessDialog*>(this)) == points.end())
-    points.push_back(this);
+  m_view.addPointDialog(this);
 }
 
 void ModelessDialogLogic::post(std::function<void()> work) {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 
@@ -45,7 +45,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver {
 
   // A dialog of template templateId and caption, acting on view and the
   // document view shows, whichever document is active later.
-  ModelessDialogLogic(UINT templateId, const wchar_t* caption, CThickSectionView& view);
+  ModelessDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view);
   // Unregisters the dialog when its document still holds it and destroys its window.
   ~ModelessDialogLogic() override;
   ModelessDialogLogic(const ModelessDialogLogic&) = delete;
@@ -55,7 +55,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver {
   const CString& caption() const { return m_caption; }
   // A new caption, for the window made when the dialog is next shown.
   void setCaption(const CString& caption) { m_caption = caption; }
-  CThickSectionView& view() const { return m_view; }
+  SectionViewServices& view() const { return m_view; }
   // The document of the view the dialog was opened from (null without one).
   CXSectionAnalysisDoc* document() const;
   // True while the document lists the dialog as open.
@@ -116,7 +116,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver {
 
   UINT m_templateId;
   CString m_caption;
-  CThickSectionView& m_view;
+  SectionViewServices& m_view;
   WindowMaker m_windowMaker;
   DialogWindow* m_window = nullptr;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

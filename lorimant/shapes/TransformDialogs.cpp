@@ -15,12 +15,12 @@ namespace {
 constexpr const wchar_t* kTransformations = L"Transformations";
 
 // The current sub-section of the view's model (null when none).
-CSubSection* currentOf(const CThickSectionView& view) {
+CSubSection* currentOf(const ViewContext& view) {
   CXSectionAnalysis* m = view.model();
   return m != nullptr ? m->currentSubSectionMutable() : nullptr;
 }
 
-bool unionOn(const CThickSectionView& view) {
+bool unionOn(const ViewContext& view) {
   const CSubSection* sub = currentOf(view);
   return sub != nullptr && sub->isUnionOn();
 }
@@ -29,7 +29,7 @@ bool unionOn(const CThickSectionView& view) {
 
 // ---- mirror ----
 
-CMirrorDlg::CMirrorDlg(CThickSectionView& view) : ModelessDialogLogic(IDD, L"Mirror", view) { takeViewPoints(); }
+CMirrorDlg::CMirrorDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Mirror", view) { takeViewPoints(); }
 
 void CMirrorDlg::setOpening(bool duplicate, int second, double dx, double dy, const CString& name) {
   m_duplicate = duplicate;
@@ -58,7 +58,7 @@ void CMirrorDlg::OnOK() {
   const Point<double> p(m_pointX, m_pointY, 0.0);
   // The normal of the axis: (0, 0, 1) x direction.
   const Point<double> n(0.0 - m_dirY, m_dirX, 0.0);
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   // The walk journals each shape and runs the change routine once.
   v.mirrorPicked(m_duplicate, p, n);
   CloseDialog();
@@ -67,7 +67,7 @@ void CMirrorDlg::OnOK() {
 
 // ---- rotation ----
 
-CRotateDlg::CRotateDlg(CThickSectionView& view) : ModelessDialogLogic(IDD, L"Rotation", view) { takeViewPoints(); }
+CRotateDlg::CRotateDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Rotation", view) { takeViewPoints(); }
 
 void CRotateDlg::setOpening(bool duplicate, bool all, const CString& name) {
   m_duplicate = duplicate;
@@ -90,7 +90,7 @@ void CRotateDlg::pointPicked(Point<double> location) {
 
 void CRotateDlg::OnOK() {
   if (window() != nullptr && !UpdateData(TRUE)) return;
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   CXSectionAnalysisDoc* doc = document();
   if (doc == nullptr || v.model() == nullptr) return;
   if (m_all) {
@@ -110,7 +110,7 @@ void CRotateDlg::OnOK() {
 
 // ---- translation ----
 
-CTransDlg::CTransDlg(CThickSectionView& view) : ModelessDialogLogic(IDD, L"Translation Vector", view) {
+CTransDlg::CTransDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Translation Vector", view) {
   takeViewPoints();
 }
 
@@ -136,7 +136,7 @@ void CTransDlg::pointPicked(Point<double> location) {
   UpdateData(FALSE);
   // The second pick joins the pick list after this call: take both off
   // once the click is done.
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   post([&v] {
     v.unpickLast();
     v.unpickLast();
@@ -146,7 +146,7 @@ void CTransDlg::pointPicked(Point<double> location) {
 
 void CTransDlg::OnOK() {
   if (window() != nullptr && !UpdateData(TRUE)) return;
-  CThickSectionView& v = view();
+  SectionViewServices& v = view();
   CXSectionAnalysisDoc* doc = document();
   CXSectionAnalysis* m = v.model();
   if (doc == nullptr || m == nullptr) return;

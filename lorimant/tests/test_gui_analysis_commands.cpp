@@ -18,7 +18,7 @@
 #include "analysis/model/CSectionForces.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
-#include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -33,7 +33,7 @@ namespace C = SectionCommand;
 // window has no parent, so that it lives exactly as long as the object.
 class WindowedDialog : public SectionDialog {
  public:
-  WindowedDialog(wxWindow* parent, CThickSectionView& view, const wxString& title, bool bending)
+  WindowedDialog(wxWindow* parent, SectionViewServices& view, const wxString& title, bool bending)
       : m_parent(parent), m_view(view), m_title(title), m_bending(bending) {}
   ~WindowedDialog() override { DestroyWindow(); }
   void DestroyWindow() override {
@@ -60,7 +60,7 @@ class WindowedDialog : public SectionDialog {
 
  private:
   wxWindow* m_parent;
-  CThickSectionView& m_view;
+  SectionViewServices& m_view;
   wxString m_title;
   bool m_bending;
 };
@@ -71,43 +71,28 @@ class ResultView : public CThickSectionView {
   int resultKind(const CSubSection*) const override { return 3; }
 };
 
-class GuiAnalysisCommands : public GuiLorimantTest {
+class GuiAnalysisCommands : public GuiSectionViewTest {
  protected:
   void SetUp() override {
-    GuiLorimantTest::SetUp();
+    GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    doc = std::make_unique<CXSectionAnalysisDoc>();
-    doc->OnNewDocument();
-    doc->setUnitSystem(1);
+    newDocument(1);
     lSection();
-    view = std::make_unique<ResultView>();
-    view->setHost(&ownHost);
-    view->setDocument(doc.get());
-    view->OnCreate();
-    view->OnSize(0, 640, 480);
-    doc->setActiveView(view.get());
-    view->OnInitialUpdate();
+    openView<ResultView>();
 
-    frame = new wxFrame(nullptr, wxID_ANY, "Plastic result", wxPoint(40, 40), wxSize(700, 540));
-    auto* shapes = new wxMenu;
-    shapes->Append(WxCommandId(C::Rectangle), "Rectangle");
-    auto* analysis = new wxMenu;
-    analysis->Append(WxCommandId(C::RestrainedBending), "Restrained Bending");
-    analysis->Append(WxCommandId(C::ConvertForces), "Convert Forces or Moments");
-    auto* bar = new wxMenuBar;
-    bar->Append(shapes, "Shapes");
-    bar->Append(analysis, "Analysis");
-    frame->SetMenuBar(bar);
-    canvas = new SectionCanvas(frame, *view);
-    factory.registerMaker(SectionDialogKind::BasicShape, [this](CThickSectionView& v) {
+    makeFrame("Plastic result", wxPoint(40, 40), wxSize(700, 540));
+    addMenu("Shapes", {{C::Rectangle, "Rectangle"}});
+    addMenu("Analysis", {{C::RestrainedBending, "Restrained Bending"}, {C::ConvertForces, "Convert Forces or Moments"}});
+    addCanvas();
+    factory.registerMaker(SectionDialogKind::BasicShape, [this](SectionViewServices& v) {
       return std::make_unique<WindowedDialog>(frame, v, "Rectangle", false);
     });
-    factory.registerMaker(SectionDialogKind::Bending, [this](CThickSectionView& v) {
+    factory.registerMaker(SectionDialogKind::Bending, [this](SectionViewServices& v) {
       auto d = std::make_unique<WindowedDialog>(frame, v, "Restrained Bending", true);
       windows.push_back(d.get());
       return d;
     });
-    factory.registerMaker(SectionDialogKind::ForceConversion, [this](CThickSectionView& v) {
+    factory.registerMaker(SectionDialogKind::ForceConversion, [this](SectionViewServices& v) {
       auto d = std::make_unique<WindowedDialog>(frame, v, "Change Forces Axis System", false);
       windows.push_back(d.get());
       return d;
@@ -115,13 +100,6 @@ class GuiAnalysisCommands : public GuiLorimantTest {
     view->setDialogFactory(&factory);
     frame->Show();
     gui_test::Flush();
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    gui_test::Flush();
-    view.reset();
-    doc.reset();
-    GuiLorimantTest::TearDown();
   }
 
   // An L of one steel with Fcy, meshed, its properties computed, with a
@@ -156,21 +134,6 @@ class GuiAnalysisCommands : public GuiLorimantTest {
     root->curAppLC(lc);
   }
 
-  void menu(UINT id) {
-    wxCommandEvent click(wxEVT_MENU, WxCommandId(id));
-    frame->HandleWindowEvent(click);
-    gui_test::Flush();
-  }
-  bool menuEnabled(UINT id) const {
-    frame->GetMenuBar()->UpdateMenus();
-    return frame->GetMenuBar()->IsEnabled(WxCommandId(id));
-  }
-
-  HeadlessViewHost ownHost{640, 480};
-  std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
-  wxFrame* frame = nullptr;
-  SectionCanvas* canvas = nullptr;
   SectionDialogFactory factory;
   std::vector<WindowedDialog*> windows;
 };

@@ -50,9 +50,6 @@ class GuiEditShape : public GuiSectionViewTest {
     gLogMsg = L"xscn.AddRectangle \"root\",\"R\",4,3,16,0,0,1,0,1";
     doc->LogIt();
     showInFrame();
-    for (wxWindow* child : frame->GetChildren())
-      if (auto* c = dynamic_cast<SectionCanvas*>(child)) canvas = c;
-    ASSERT_NE(canvas, nullptr);
     view->fullView();
     view->RebuildAndRedraw();
     gui_test::WaitForPaint(*frame);
@@ -60,7 +57,7 @@ class GuiEditShape : public GuiSectionViewTest {
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // A double click at the model point, as the user makes it.
   void doubleClickAt(Point<double> p) {
-    sim.MouseMove(canvas->ClientToScreen(ClientPixelOf(*view, *canvas, p.x, p.y)));
+    sim.MouseMove(canvas->ClientToScreen(at(p.x, p.y)));
     gui_test::Settle();
     sim.MouseDblClick();
     gui_test::Settle();
@@ -72,7 +69,6 @@ class GuiEditShape : public GuiSectionViewTest {
     doc->MakeCurrent();
   }
 
-  SectionCanvas* canvas = nullptr;
   wxUIActionSimulator sim;
   std::string beamLine;  // the I-beam's journal line
 };

@@ -61,7 +61,6 @@ class GuiResultsSeen : public GuiSectionViewTest {
     GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
     openBuiltSection([this](CXSectionAnalysisDoc& d) { build(d); });
-    canvas = frame->GetChildren().front();
   }
   void TearDown() override {
     CDialog::SetModalHook(nullptr);
@@ -76,12 +75,6 @@ class GuiResultsSeen : public GuiSectionViewTest {
   }
   CSubSection* root() const { return doc->model()->rootSubSection(); }
   std::string lastLine() const { return lines(doc->journal()->path()).back(); }
-  // A command as the frame's menu sends it to the canvas.
-  void menu(UINT id) {
-    wxCommandEvent click(wxEVT_MENU, WxCommandId(id));
-    frame->HandleWindowEvent(click);
-    gui_test::Flush();
-  }
   // The canvas as the screen shows it once it has painted, its frame on
   // top.
   wxImage screen() {
@@ -104,7 +97,6 @@ class GuiResultsSeen : public GuiSectionViewTest {
         n += test(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) ? 1 : 0;
     return n;
   }
-  wxPoint at(double x, double y) const { return ClientPixelOf(*view, *canvas, x, y); }
   // The blue run from the centroid (2, 1) along x, to whichever side the
   // arrow points: 12 % of the canvas's width long, its shaft checked from
   // 8 pixels past the start to 14 before the tip (the head is wider).
@@ -168,8 +160,6 @@ class GuiResultsSeen : public GuiSectionViewTest {
     EXPECT_TRUE(near(atTop, r[0], g[0], b[0])) << atTop.GetAsString().ToStdString();
     EXPECT_TRUE(near(atBottom, r[1], g[1], b[1])) << atBottom.GetAsString().ToStdString();
   }
-
-  wxWindow* canvas = nullptr;
 };
 
 // The rectangle of the Cozzone dialogs' tests (a metal complete for

@@ -19,7 +19,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/ILorimant.h"
-#include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CommandIds.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "lorimant/ui/SectionCanvas.h"
@@ -76,15 +76,13 @@ TEST(SectionCommandIds, EveryViewCommandFitsAWxMenuIdAndComesBack) {
   EXPECT_GT(commands, 100);
 }
 
-class GuiSectionCanvas : public GuiLorimantTest {
+class GuiSectionCanvas : public GuiSectionViewTest {
  protected:
   void SetUp() override {
-    GuiLorimantTest::SetUp();
+    GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    doc = std::make_unique<CXSectionAnalysisDoc>();
-    doc->OnNewDocument();
-    doc->setUnitSystem(0);
-    view = CThickSectionView::createFor(*doc, 640, 480);
+    newDocument(0);
+    openView();
     CShapeAnalysis* a = rectangle(L"a", 0, 0, 4, 2);
     auto steel = std::make_shared<CMetal>();
     steel->name = L"steel";
@@ -93,23 +91,11 @@ class GuiSectionCanvas : public GuiLorimantTest {
     doc->model()->rootSubSection()->addConstructionPoint(-3, 3);
     view->RebuildAndRedraw();
 
-    frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(700, 540));
-    auto* edit = new wxMenu;
-    edit->Append(WxCommandId(C::Delete), "Delete");
-    edit->Append(WxCommandId(C::Undo), "Undo");
-    auto* bar = new wxMenuBar;
-    bar->Append(edit, "Edit");
-    frame->SetMenuBar(bar);
-    canvas = new RecordingCanvas(frame, *view);
+    makeFrame("Section view", wxPoint(40, 40), wxSize(700, 540));
+    addMenu("Edit", {{C::Delete, "Delete"}, {C::Undo, "Undo"}});
+    recording = addCanvas<RecordingCanvas>();
     frame->Show();
     gui_test::WaitForPaint(*frame);
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    gui_test::Flush();
-    view.reset();
-    doc.reset();
-    GuiLorimantTest::TearDown();
   }
 
   CShapeAnalysis* rectangle(const wchar_t* name, double x, double y, double w, double h) {
@@ -119,36 +105,10 @@ class GuiSectionCanvas : public GuiLorimantTest {
               false);
     return s;
   }
-  // The client pixel (y downwards) of a model point.
-  wxPoint at(double x, double y) const {
-    const wxSize size = canvas->GetClientSize();
-    const double left = view->m_center.x + view->m_windowMin.x;
-    const double bottom = view->m_center.y + view->m_windowMin.y;
-    const double w = view->m_windowMax.x - view->m_windowMin.x;
-    const double h = view->m_windowMax.y - view->m_windowMin.y;
-    return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
-  }
   wxPoint onScreen(double x, double y) const { return canvas->ClientToScreen(at(x, y)); }
-  bool deleteEnabled() const {
-    frame->GetMenuBar()->UpdateMenus();
-    return frame->GetMenuBar()->IsEnabled(WxCommandId(C::Delete));
-  }
-  // The canvas as the screen shows it.
-  wxImage screen() const {
-    const wxSize size = canvas->GetClientSize();
-    wxBitmap bitmap(size, 24);
-    {
-      wxMemoryDC memory(bitmap);
-      wxWindowDC source(canvas);
-      memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-  }
+  bool deleteEnabled() const { return menuEnabled(C::Delete); }
 
-  std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
-  wxFrame* frame = nullptr;
-  RecordingCanvas* canvas = nullptr;
+  RecordingCanvas* recording = nullptr;  // the canvas, with the menus it kept
   wxUIActionSimulator sim;
 };
 
@@ -224,11 +184,11 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   // Shift+F10 opens "Section Operations" 5 pixels inside the corner.
   canvas->SetFocus();
   sim.Char(WXK_F10, wxMOD_SHIFT);
-  ASSERT_TRUE(gui_test::Eventually([&] { return canvas->points.size() == 1u; }));
-  EXPECT_EQ(canvas->points.back(), wxPoint(5, 5));
-  ASSERT_EQ(canvas->labels.back().size(), 15u);
-  EXPECT_EQ(canvas->labels.back().front(), "Edit");
-  EXPECT_EQ(canvas->labels.back().back(), "Rotate Object About Vertex");
+  ASSERT_TRUE(gui_test::Eventually([&] { return recording->points.size() == 1u; }));
+  EXPECT_EQ(recording->points.back(), wxPoint(5, 5));
+  ASSERT_EQ(recording->labels.back().size(), 15u);
+  EXPECT_EQ(recording->labels.back().front(), "Edit");
+  EXPECT_EQ(recording->labels.back().back(), "Rotate Object About Vertex");
 }
 
 TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
@@ -326,53 +286,32 @@ TEST_F(GuiSectionCanvas, TooltipStaysInsideTheWindowAndGoesWithTheShapeItNames) 
 }
 
 // A disk of radius 5 at the origin alone in a section view's window.
-class GuiDiskCanvas : public GuiLorimantTest {
+class GuiDiskCanvas : public GuiSectionViewTest {
  protected:
   void SetUp() override {
-    GuiLorimantTest::SetUp();
+    GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    doc = std::make_unique<CXSectionAnalysisDoc>();
-    doc->OnNewDocument();
-    doc->setUnitSystem(0);
-    view = CThickSectionView::createFor(*doc, 640, 480);
+    newDocument(0);
+    openView();
     ILorimant::AddDisk(*doc, L"root", L"D", 5, 0, 0, 1);
     view->SetGridPosition(GridPosition::NoShow);
-    frame = new wxFrame(nullptr, wxID_ANY, "Disk", wxPoint(20, 20), wxDefaultSize);
-    canvas = new SectionCanvas(frame, *view);
+    makeFrame("Disk", wxPoint(20, 20), wxDefaultSize);
+    addCanvas();
     frame->SetClientSize(900, 400);
     frame->Show();
     gui_test::WaitForPaint(*frame);
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    gui_test::Flush();
-    view.reset();
-    doc.reset();
-    GuiLorimantTest::TearDown();
   }
   // The canvas as the screen shows it, once the view has drawn its present
   // state.
   wxImage screen() {
     gui_test::Eventually([&] { return !view->pictureOutOfDate(); });
     gui_test::WaitForPaint(*frame);
-    const wxSize size = canvas->GetClientSize();
-    wxBitmap bitmap(size, 24);
-    {
-      wxMemoryDC memory(bitmap);
-      wxWindowDC source(canvas);
-      memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    return bitmap.ConvertToImage();
+    return GuiSectionViewTest::screen();
   }
-  // The client pixel (y downwards) of a model point.
+  // The client pixel (y downwards) of a model point, rounded.
   wxPoint at(double x, double y) const {
-    const wxSize size = canvas->GetClientSize();
-    const double left = view->m_center.x + view->m_windowMin.x;
-    const double bottom = view->m_center.y + view->m_windowMin.y;
-    const double w = view->m_windowMax.x - view->m_windowMin.x;
-    const double h = view->m_windowMax.y - view->m_windowMin.y;
-    return wxPoint(static_cast<int>(std::lround((x - left) / w * size.x)),
-                   static_cast<int>(std::lround(size.y - (y - bottom) / h * size.y)));
+    const wxRealPoint p = ClientPointOf(*view, *canvas, x, y);
+    return wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
   }
   // The box of the disk's fill as the screen shows it: the pixels of the
   // colour at (2.5, -2.5), inside the disk.
@@ -387,10 +326,6 @@ class GuiDiskCanvas : public GuiLorimantTest {
     });
   }
 
-  std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
-  wxFrame* frame = nullptr;
-  SectionCanvas* canvas = nullptr;
   wxUIActionSimulator sim;
 };
 

@@ -3,28 +3,41 @@
 // view, then the document.
 #pragma once
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "analysis/model/Globals.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
 
 namespace gui_lorimant_test {
 
-// The client pixel (y downwards) of window that shows the model point
-// (x, y) of view.
-inline wxPoint ClientPixelOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
+// The client pixel (x, y downwards, not rounded) of window that shows the
+// model point (x, y) of view.
+inline wxRealPoint ClientPointOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
   const wxSize size = window.GetClientSize();
   const double left = view.m_center.x + view.m_windowMin.x;
   const double bottom = view.m_center.y + view.m_windowMin.y;
   const double w = view.m_windowMax.x - view.m_windowMin.x;
   const double h = view.m_windowMax.y - view.m_windowMin.y;
-  return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
+  return wxRealPoint((x - left) / w * size.x, size.y - (y - bottom) / h * size.y);
+}
+
+// The same pixel truncated to whole pixels.
+inline wxPoint ClientPixelOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
+  const wxRealPoint p = ClientPointOf(view, window, x, y);
+  return wxPoint(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 class GuiSectionViewTest : public GuiLorimantTest {
@@ -32,6 +45,7 @@ class GuiSectionViewTest : public GuiLorimantTest {
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();
     frame = nullptr;
+    canvas = nullptr;
     gui_test::Flush();
     view.reset();
     doc.reset();
@@ -39,21 +53,97 @@ class GuiSectionViewTest : public GuiLorimantTest {
     if (m_savedUnits) gUnitSystem = *m_savedUnits;
   }
 
-  // A new document in the unit system given, its view (640 x 480) and the
-  // root sub-section.
-  void openDocument(int unitSystem) {
+  // A new document in the unit system given, with no view yet.
+  void newDocument(int unitSystem) {
     doc = std::make_unique<CXSectionAnalysisDoc>();
     doc->OnNewDocument();
     doc->setUnitSystem(unitSystem);
-    view = CThickSectionView::createFor(*doc, 640, 480);
+  }
+  // A view of type V (640 x 480, no window yet) on the document, made its
+  // active view and initialised as the program opens its views.
+  template <class V = CThickSectionView>
+  V* openView() {
+    if constexpr (std::is_same_v<V, CThickSectionView>) {
+      view = CThickSectionView::createFor(*doc, 640, 480);
+      return view.get();
+    } else {
+      auto made = std::make_unique<V>();
+      V* raw = made.get();
+      raw->setHost(&viewHost);
+      raw->setDocument(doc.get());
+      raw->OnCreate();
+      raw->OnSize(0, 640, 480);
+      doc->setActiveView(raw);
+      raw->OnInitialUpdate();
+      view = std::move(made);
+      return raw;
+    }
+  }
+  // A new document in the unit system given, its view (640 x 480) and the
+  // root sub-section.
+  void openDocument(int unitSystem) {
+    newDocument(unitSystem);
+    openView();
     view->EnsureRootSubSection();
+  }
+
+  // A frame of the title, place and size given, not shown yet.
+  wxFrame* makeFrame(const wxString& title, const wxPoint& place, const wxSize& size) {
+    frame = new wxFrame(nullptr, wxID_ANY, title, place, size);
+    return frame;
+  }
+  // A menu of the frame's menu bar (made with the first) holding the view
+  // commands given with their labels.
+  void addMenu(const wxString& title, std::initializer_list<std::pair<UINT, const char*>> entries) {
+    auto* menu = new wxMenu;
+    for (const auto& [id, label] : entries) menu->Append(WxCommandId(id), label);
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (bar == nullptr) {
+      bar = new wxMenuBar;
+      bar->Append(menu, title);
+      frame->SetMenuBar(bar);
+    } else {
+      bar->Append(menu, title);
+    }
+  }
+  // The view's canvas (of type Canvas) in the frame.
+  template <class Canvas = SectionCanvas>
+  Canvas* addCanvas() {
+    auto* made = new Canvas(frame, *view);
+    canvas = made;
+    return made;
   }
   // The view on a canvas in a shown frame "Section view".
   void showInFrame() {
-    frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(500, 400));
-    new SectionCanvas(frame, *view);
+    makeFrame("Section view", wxPoint(40, 40), wxSize(500, 400));
+    addCanvas();
     frame->Show();
     gui_test::Flush();
+  }
+
+  // The client pixel (y downwards) of a model point.
+  wxPoint at(double x, double y) const { return ClientPixelOf(*view, *canvas, x, y); }
+  // The canvas as the screen shows it now.
+  wxImage screen() const {
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size, 24);
+    {
+      wxMemoryDC memory(bitmap);
+      wxWindowDC source(canvas);
+      memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+  }
+  // A command as the frame's menu sends it to the canvas.
+  void menu(UINT id) {
+    wxCommandEvent click(wxEVT_MENU, WxCommandId(id));
+    frame->HandleWindowEvent(click);
+    gui_test::Flush();
+  }
+  // True when the frame's menu enables the command.
+  bool menuEnabled(UINT id) const {
+    frame->GetMenuBar()->UpdateMenus();
+    return frame->GetMenuBar()->IsEnabled(WxCommandId(id));
   }
 
   // A US-unit document holding what build makes, drawn and shown in a
@@ -67,9 +157,11 @@ class GuiSectionViewTest : public GuiLorimantTest {
     showInFrame();
   }
 
+  HeadlessViewHost viewHost{640, 480};  // the host of a view of a derived type
   std::unique_ptr<CXSectionAnalysisDoc> doc;
   std::unique_ptr<CThickSectionView> view;
   wxFrame* frame = nullptr;
+  SectionCanvas* canvas = nullptr;
 
  private:
   std::optional<EUnitSystem> m_savedUnits;

@@ -13,7 +13,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/JournalInterpreter.h"
-#include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -23,32 +23,19 @@ namespace {
 using namespace gui_lorimant_test;
 namespace RedrawCommand = SectionCommand;
 
-class GuiViewRedraw : public GuiLorimantTest {
+class GuiViewRedraw : public GuiSectionViewTest {
  protected:
   void SetUp() override {
-    GuiLorimantTest::SetUp();
+    GuiSectionViewTest::SetUp();
     if (HasFatalFailure()) return;
-    doc = std::make_unique<CXSectionAnalysisDoc>();
-    doc->OnNewDocument();
-    doc->setUnitSystem(0);
-    view = CThickSectionView::createFor(*doc, 640, 480);
-    frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(520, 420));
-    auto* viewMenu = new wxMenu;
-    viewMenu->Append(WxCommandId(RedrawCommand::ShapeIds), "Shape Ids");
-    auto* bar = new wxMenuBar;
-    bar->Append(viewMenu, "View");
-    frame->SetMenuBar(bar);
-    canvas = new SectionCanvas(frame, *view);
+    newDocument(0);
+    openView();
+    makeFrame("Section view", wxPoint(40, 40), wxSize(520, 420));
+    addMenu("View", {{RedrawCommand::ShapeIds, "Shape Ids"}});
+    addCanvas();
     frame->Show();
     ASSERT_TRUE(runMacro("xscn.AddDisk \"root\",\"D1\",1,0,0,1\n"));
     gui_test::WaitForPaint(*frame);
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->Destroy();
-    gui_test::Flush();
-    view.reset();
-    doc.reset();
-    GuiLorimantTest::TearDown();
   }
 
   // Runs the lines on the document's automation object, as a macro does.
@@ -58,15 +45,6 @@ class GuiViewRedraw : public GuiLorimantTest {
     JournalInterpreter interpreter(DocumentAutomationObject(*doc), out);
     return interpreter.Run(in).ok;
   }
-  // The client pixel (y downwards) of a model point.
-  wxPoint at(double x, double y) const {
-    const wxSize size = canvas->GetClientSize();
-    const double left = view->m_center.x + view->m_windowMin.x;
-    const double bottom = view->m_center.y + view->m_windowMin.y;
-    const double w = view->m_windowMax.x - view->m_windowMin.x;
-    const double h = view->m_windowMax.y - view->m_windowMin.y;
-    return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
-  }
   // The colour the screen shows at a client pixel.
   wxColour shownAt(const wxPoint& p) const {
     wxClientDC dc(canvas);
@@ -74,11 +52,6 @@ class GuiViewRedraw : public GuiLorimantTest {
     dc.GetPixel(p.x, p.y, &c);
     return c;
   }
-
-  std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
-  wxFrame* frame = nullptr;
-  SectionCanvas* canvas = nullptr;
 };
 
 TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {

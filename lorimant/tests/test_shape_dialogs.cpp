@@ -302,6 +302,16 @@ TEST_F(ShapeDialogs, RotateSelectedIsRefusedWhileTheUnionIsOn) {
 
 // ---- translation ----
 
+// A point-taking dialog that goes leaves the view's list: a later pick
+// never reaches it.
+TEST_F(ShapeDialogs, ADialogThatGoesIsNoLongerToldOfPicks) {
+  root()->addConstructionPoint(1, 1);
+  openView();
+  std::make_unique<CTransDlg>(*view).reset();
+  EXPECT_TRUE(view->m_pointDialogs.empty());
+  clickDot(1, 1);
+}
+
 TEST_F(ShapeDialogs, TranslationTakesTwoPicksAndTakesThemBackOff) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   root()->addConstructionPoint(1, 1);
@@ -471,7 +481,7 @@ TEST_F(ShapeDialogs, RelativePointCommandOpensItPresetWithTheLastPickedPoint) {
   openView();
   SectionDialogFactory factory;
   CRelativePoint* made = nullptr;
-  factory.registerMaker(SectionDialogKind::RelativePoint, [&](CThickSectionView& v) {
+  factory.registerMaker(SectionDialogKind::RelativePoint, [&](SectionViewServices& v) {
     auto d = std::make_unique<CRelativePoint>(v);
     windows.give(*d, kRelativeIds);
     made = d.get();

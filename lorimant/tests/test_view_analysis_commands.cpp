@@ -80,13 +80,13 @@ class AnalysisCommands : public SectionViewTest {
   void SetUp() override {
     SectionViewTest::SetUp();
     for (SectionDialogKind k : kAnalysisKinds)
-      factory.registerMaker(k, [this, k](CThickSectionView&) {
+      factory.registerMaker(k, [this, k](SectionViewServices&) {
         auto d = std::make_unique<FakeAnalysisDialog>(k);
         made.push_back(d.get());
         return d;
       });
     // A basic-shape dialog, so that Rectangle has a handler to enable.
-    factory.registerMaker(SectionDialogKind::BasicShape, [](CThickSectionView&) {
+    factory.registerMaker(SectionDialogKind::BasicShape, [](SectionViewServices&) {
       return std::make_unique<FakeAnalysisDialog>(SectionDialogKind::BasicShape);
     });
   }
@@ -279,7 +279,7 @@ TEST_F(AnalysisCommands, CozzoneRunsModallyWithTheUnitTexts) {
     frame.subSection = nullptr;
     frame.rows.clear();
     bool sawDialog = false;
-    factory.registerMaker(c.kind, [&](CThickSectionView&) {
+    factory.registerMaker(c.kind, [&](SectionViewServices&) {
       auto d = std::make_unique<FakeAnalysisDialog>(c.kind);
       FakeAnalysisDialog* raw = d.get();
       made.push_back(raw);
@@ -308,7 +308,7 @@ TEST_F(AnalysisCommands, CozzoneLeavesThePaneAloneWhenNothingWasSolved) {
   // The modal dialog lives for its run only: what it saw is kept here.
   int runs = 0;
   CSubSection* given = nullptr;
-  factory.registerMaker(SectionDialogKind::Cozzone, [&](CThickSectionView&) {
+  factory.registerMaker(SectionDialogKind::Cozzone, [&](SectionViewServices&) {
     auto d = std::make_unique<FakeAnalysisDialog>(SectionDialogKind::Cozzone);
     d->duringModal = [&, raw = d.get()] {
       ++runs;

@@ -69,12 +69,12 @@ class ViewEditShape : public basic_shape_test::BasicShapeTest {
  protected:
   void SetUp() override {
     BasicShapeTest::SetUp();
-    factory.registerMaker(SectionDialogKind::BasicShape, [this](CThickSectionView& v) {
+    factory.registerMaker(SectionDialogKind::BasicShape, [this](SectionViewServices& v) {
       auto d = std::make_unique<CSector>(v);
       give(*d, kEditSectorIds, {CSector::IDC_ORIGIN, CSector::IDC_DIRECTION});
       return std::unique_ptr<SectionDialog>(std::move(d));
     });
-    factory.registerMaker(SectionDialogKind::PointSet, [this](CThickSectionView& v) {
+    factory.registerMaker(SectionDialogKind::PointSet, [this](SectionViewServices& v) {
       auto d = std::make_unique<CPointSet>(v);
       give(*d, kEditPointSetIds);
       return std::unique_ptr<SectionDialog>(std::move(d));
@@ -82,7 +82,7 @@ class ViewEditShape : public basic_shape_test::BasicShapeTest {
     for (const ProfileMember& member : ProfileMembers())
       factory.registerMaker(
           SectionDialogKind::Profile,
-          [this, &member](CThickSectionView& v) {
+          [this, &member](SectionViewServices& v) {
             auto d = std::make_unique<D>(member, v);
             std::vector<int> ids = d->inputCells();
             ids.insert(ids.end(), {D::IDC_NAME, D::IDC_UNITS});

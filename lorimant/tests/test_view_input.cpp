@@ -389,7 +389,7 @@ TEST_F(SectionInput, RightClickPicksTheShapeUnderItForItsMenu) {
 TEST_F(SectionInput, ShapeAndProfileCommandsOpenTheirDialogsOnce) {
   std::vector<FakeDialog*> made;
   SectionDialogFactory factory;
-  auto maker = [&](CThickSectionView&) {
+  auto maker = [&](SectionViewServices&) {
     auto d = std::make_unique<FakeDialog>();
     made.push_back(d.get());
     return d;
@@ -452,7 +452,7 @@ TEST_F(SectionInput, ShapeAndProfileCommandsOpenTheirDialogsOnce) {
 TEST_F(SectionInput, PolygonMakesItsDialogOnFirstUse) {
   std::vector<FakeDialog*> made;
   SectionDialogFactory factory;
-  factory.registerMaker(SectionDialogKind::PointSet, [&](CThickSectionView&) {
+  factory.registerMaker(SectionDialogKind::PointSet, [&](SectionViewServices&) {
     auto d = std::make_unique<FakeDialog>();
     made.push_back(d.get());
     return d;

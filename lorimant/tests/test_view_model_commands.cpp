@@ -411,7 +411,7 @@ TEST_F(ModelCommands, TransformationsOpenTheirDialogs) {
   std::vector<ModelCommandDialog*> made;
   SectionDialogFactory factory;
   for (SectionDialogKind k : {SectionDialogKind::Rotate, SectionDialogKind::Mirror, SectionDialogKind::Translate})
-    factory.registerMaker(k, [&made](CThickSectionView&) {
+    factory.registerMaker(k, [&made](SectionViewServices&) {
       auto d = std::make_unique<ModelCommandDialog>();
       made.push_back(d.get());
       return d;

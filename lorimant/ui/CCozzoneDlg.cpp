@@ -199,7 +199,7 @@ void CCozzoneGivenCmpStrain::CreateControls() {
 // ---- makers ----
 
 void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
-  factory.registerMaker(SectionDialogKind::Cozzone, [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+  factory.registerMaker(SectionDialogKind::Cozzone, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     auto dialog = std::make_unique<CozzoneLogic>(view);
     dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
       CCozzoneDlg window(static_cast<CozzoneLogic&>(logic), CQHTDialogEx::ParentFor(view));
@@ -208,7 +208,7 @@ void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
     return dialog;
   });
   factory.registerMaker(SectionDialogKind::CozzoneUnsymmetric,
-                        [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+                        [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
                           auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
                           dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
                             CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic),

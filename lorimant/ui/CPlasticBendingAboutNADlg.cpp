@@ -261,7 +261,7 @@ void CPlasticBendingAboutNADlg::showLocationRows() {
   if (widenToColumns(*m_locations, P::kColumns)) Fit();
 }
 
-std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(CThickSectionView& view, wxWindow* parent) {
+std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(SectionViewServices& view, wxWindow* parent) {
   auto dialog = std::make_unique<PlasticBendingLogic>(view);
   dialog->setWindowMaker([parent](ModelessDialogLogic& logic) -> DialogWindow* {
     return new CPlasticBendingAboutNADlg(static_cast<PlasticBendingLogic&>(logic), parent);
@@ -271,7 +271,7 @@ std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(CThickSectionVie
 }
 
 void RegisterPlasticBendingDialog(SectionDialogFactory& factory) {
-  factory.registerMaker(SectionDialogKind::PlasticBending, [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+  factory.registerMaker(SectionDialogKind::PlasticBending, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     return CreatePlasticBendingDialog(view, CQHTDialogEx::ParentFor(view));
   });
 }

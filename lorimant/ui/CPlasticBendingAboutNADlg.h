@@ -46,7 +46,7 @@ class CPlasticBendingAboutNADlg : public CQHTDialogEx {
 
 // A plastic bending dialog of view whose window is made over parent when it
 // is shown; the caller owns it and shows it.
-std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(CThickSectionView& view, wxWindow* parent);
+std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(SectionViewServices& view, wxWindow* parent);
 
 // Registers the maker of the plastic bending dialog in factory.
 void RegisterPlasticBendingDialog(SectionDialogFactory& factory);

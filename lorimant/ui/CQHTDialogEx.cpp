@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/ui/ExceptionReport.h"
+#include "lorimant/view/SectionViewHost.h"
 
 namespace {
 // Width of a number box.
@@ -21,7 +22,7 @@ CQHTDialogEx::~CQHTDialogEx() {
   if (ModelessDialogLogic* logic = std::exchange(m_logic, nullptr)) logic->windowGone(this);
 }
 
-wxWindow* CQHTDialogEx::ParentFor(const CThickSectionView& view) {
+wxWindow* CQHTDialogEx::ParentFor(const ViewContext& view) {
   auto* canvas = dynamic_cast<wxWindow*>(view.sectionHost());
   return canvas != nullptr ? wxGetTopLevelParent(canvas) : nullptr;
 }

@@ -50,7 +50,7 @@ class CQHTDialogEx : public CDialog, public DialogWindow {
 
   // The window an opener of view's dialogs puts them over: the top-level
   // window of the view's canvas (null without one).
-  static wxWindow* ParentFor(const CThickSectionView& view);
+  static wxWindow* ParentFor(const ViewContext& view);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

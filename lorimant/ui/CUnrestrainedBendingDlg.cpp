@@ -273,7 +273,7 @@ void CUnrestrainedBendingDlg::fitColumns() {
   }
 }
 
-std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(CThickSectionView& view, wxWindow* parent,
+std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(SectionViewServices& view, wxWindow* parent,
                                                                     int restrained) {
   auto dialog = std::make_unique<BendingDialogLogic>(view, restrained);
   UseElasticBendingShearWindow(*dialog);
@@ -284,7 +284,7 @@ std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(CThickSectio
 }
 
 void RegisterAnalysisDialogs(SectionDialogFactory& factory) {
-  factory.registerMaker(SectionDialogKind::Bending, [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+  factory.registerMaker(SectionDialogKind::Bending, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     return CreateUnrestrainedBendingDialog(view, CQHTDialogEx::ParentFor(view), 0);
   });
 }

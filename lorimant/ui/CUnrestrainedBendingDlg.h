@@ -47,7 +47,7 @@ class CUnrestrainedBendingDlg : public CQHTDialogEx {
 
 // A bending dialog of view (restrained 1, unrestrained 0) whose window is
 // made over parent when it is shown; the caller owns it and shows it.
-std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(CThickSectionView& view, wxWindow* parent,
+std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(SectionViewServices& view, wxWindow* parent,
                                                                     int restrained);
 
 class SectionDialogFactory;

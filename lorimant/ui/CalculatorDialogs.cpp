@@ -16,7 +16,7 @@ constexpr int kCalculatorBoxWidth = 200;
 // A maker of a calculator of logic type Logic shown in window type Window.
 template <class Logic, class Window>
 SectionDialogFactory::Maker calculatorMaker() {
-  return [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+  return [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     auto dialog = std::make_unique<Logic>(view);
     wxWindow* parent = CQHTDialogEx::ParentFor(view);
     dialog->setWindowMaker([parent](ModelessDialogLogic& logic) -> DialogWindow* {

@@ -33,7 +33,7 @@ void giveWindow(Dialog& dialog) {
 // A maker of the factory: a dialog of type Dialog with its window.
 template <class Dialog>
 SectionDialogFactory::Maker makerOf() {
-  return [](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+  return [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     auto dialog = std::make_unique<Dialog>(view);
     GiveWindow(*dialog);
     return dialog;
@@ -109,7 +109,7 @@ void RegisterShapeDialogs(SectionDialogFactory& factory) {
   for (const ProfileMember& member : ProfileMembers()) {
     factory.registerMaker(
         SectionDialogKind::Profile,
-        [&member](CThickSectionView& view) -> std::unique_ptr<SectionDialog> {
+        [&member](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
           auto dialog = std::make_unique<CFormedExtrudedDlg>(member, view);
           GiveWindow(*dialog);
           return dialog;

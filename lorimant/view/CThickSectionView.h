@@ -21,6 +21,7 @@
 #include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
 
@@ -68,22 +69,6 @@ class HeadlessViewHost : public CViewHost {
   ViewCursor m_cursor = ViewCursor::Arrow;
 };
 
-// What a dialog that takes picks is told. A dialog of the view implements
-// it beside ModelessDialog; every call defaults to doing nothing.
-class PickReceiver {
- public:
-  virtual ~PickReceiver() = default;
-  // A construction point was picked: its location, by value (the dot
-  // itself may be freed by the next rebuild).
-  virtual void pointPicked(Point<double> /*location*/) {}
-  // A shape was picked (the dialog that receives shape selections).
-  virtual void shapePicked(CShapeAnalysis* /*shape*/) {}
-  // A result dialog: the index selected in its choice box, and the refresh
-  // after a result location was added.
-  virtual int resultChoice() const { return 0; }
-  virtual void refreshResults() {}
-};
-
 // A picked construction point: where it is and the shape whose vertex it
 // is (null for a free point).
 struct PickedDot {
@@ -91,7 +76,7 @@ struct PickedDot {
   CShapeAnalysis* shape = nullptr;
 };
 
-class CThickSectionView : public CBaseScnView, public ActiveSectionView {
+class CThickSectionView : public CBaseScnView, public ActiveSectionView, public SectionViewServices {
   DECLARE_DYNCREATE(CThickSectionView)
 
  public:
@@ -118,9 +103,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
 
   // The view's document (null until set).
   void setDocument(CXSectionAnalysisDoc* doc) { m_document = doc; }
-  CXSectionAnalysisDoc* GetDocument() const { return m_document; }
+  CXSectionAnalysisDoc* GetDocument() const override { return m_document; }
   // The document's model, or null.
-  CXSectionAnalysis* model() const;
+  CXSectionAnalysis* model() const override;
 
   // ---- framework operations ----
   // The first update: creates the modeless dialogs, then once: resets the
@@ -269,7 +254,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void setDialogFactory(const SectionDialogFactory* factory);
   // Called by the pending profile dialog once it is finished: the view no
   // longer counts it as pending (the object lives until the next profile).
-  void profileDialogFinished(ModelessDialog* dialog);
+  void profileDialogFinished(ModelessDialog* dialog) override;
   // The Edit entry that a double click and the Edit command run; EditPicked
   // unless another is given.
   void setEditEntry(std::function<void()> entry) { m_editEntry = std::move(entry); }
@@ -351,9 +336,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // Called by a bending dialog as it closes: it is no longer the bending
   // dialog nor the result dialog, and the rule-D commands come back. The
   // object lives until the next bending dialog is made.
-  void bendingDialogClosed(ModelessDialog* dialog);
+  void bendingDialogClosed(ModelessDialog* dialog) override;
   // Called by the plastic dialog as it closes.
-  void plasticDialogClosed(ModelessDialog* dialog);
+  void plasticDialogClosed(ModelessDialog* dialog) override;
   // The document is closing: the bending and plastic dialogs, when open,
   // are closed and no longer held.
   void CloseResultDialogs() override;
@@ -363,7 +348,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // host, or none). The window's size is taken at its next size event.
   void attachWindow(SectionViewHost* window);
   // The host as a section view's window, or null (no window, or a plain host).
-  SectionViewHost* sectionHost() const;
+  SectionViewHost* sectionHost() const override;
   // One zoom step: 6 narrows the view window by 5 % of its size on each
   // side, 7 widens it by as much; other codes do nothing. No step takes
   // the window's shorter side below 1e-5 or its longer side above 1e9.
@@ -389,7 +374,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   const CStringA& tooltipText() const { return m_tooltipText; }
   Point<double> tooltipPoint() const { return m_tooltipPoint; }
   // Writes line (gLogMsg when null) to the document's journal.
-  void journal(const wchar_t* line = nullptr);
+  void journal(const wchar_t* line = nullptr) override;
   // Section Properties: recomputes the current sub-section's properties
   // and fills the result pane; no journal line, no snapshot. A failure is
   // shown captioned "Computation Error".
@@ -411,7 +396,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void DeleteMeshes();
   // Adds a line-plot record (made in this view's context) to the display at
   // priority 8 and redraws.
-  void ShowLinePlot(DspRecord* record);
+  void ShowLinePlot(DspRecord* record) override;
 
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // Print (57607): the print settings asked through the window's questions
@@ -454,7 +439,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
   // The questions the commands ask: the window's; null without a window,
   // and then every question counts as cancelled.
-  ViewPrompts* prompts() const;
+  ViewPrompts* prompts() const override;
   // Change Sign: each picked shape turns solid <-> hole, journalled with the
   // sub-section that holds it; change routine, picks cleared, rebuild.
   void OnChangeSign();
@@ -637,13 +622,13 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // Mirrors (or mirror-duplicates) every picked shape in the line through
   // point with normal; a pick entry without a record stops the walk and
   // leaves the picks. Ends with the picks cleared, the rebuild, the change routine.
-  void mirrorPicked(bool duplicate, Point<double> point, Point<double> normal);
+  void mirrorPicked(bool duplicate, Point<double> point, Point<double> normal) override;
   // Rotates (or rotate-duplicates) every picked shape about (cx, cy) by
   // degrees; refused with "Mesh must be deleted before a shape may be
   // rotated" ("Transformations") while the sub-section has a mesh.
-  void rotatePicked(bool duplicate, double cx, double cy, double degrees);
+  void rotatePicked(bool duplicate, double cx, double cy, double degrees) override;
   // Translates (or translate-duplicates) every picked shape by v.
-  void translatePicked(Point<double> v, bool duplicate);
+  void translatePicked(Point<double> v, bool duplicate) override;
   // One shape's step of each walk, with its journal line
   // ("xscn.MirrorDuplicate "a", "b",x1,y1,x2,y2", "xscn.MirrorShape "a", x1,y1,x2,y2",
   // "xscn.RotateDuplicateShape "a", "b", x,y,deg", "xscn.RotateShape "a", x,y,deg",
@@ -660,12 +645,29 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // A translucent box with a black outline between the corners lo and hi,
   // drawn over the current sub-section after every rebuild until cleared.
   // It is view state: the model, its saved file and its undo never see it.
-  void setBoxOverlay(Point<double> lo, Point<double> hi);
+  void setBoxOverlay(Point<double> lo, Point<double> hi) override;
   // Removes the box overlay (nothing when none is shown).
-  void clearBoxOverlay();
+  void clearBoxOverlay() override;
   bool hasBoxOverlay() const { return m_boxOverlayShown; }
   // The number of box-overlay records in the display list (after a rebuild).
   int boxOverlayRecords() const;
+
+  // ---- the services' slots and the drawing context (as lorimant/view/services
+  // describes them) ----
+  int pickMode() const override { return m_pickMode; }
+  void setPickMode(int mode) override { m_pickMode = mode; }
+  ModelessDialog* shapeSelectionDialog() const override { return m_shapeSelectionDialog; }
+  void setShapeSelectionDialog(ModelessDialog* dialog) override { m_shapeSelectionDialog = dialog; }
+  void addPointDialog(ModelessDialog* dialog) override;
+  void removePointDialog(ModelessDialog* dialog) override;
+  ModelessDialog* resultDialog() const override { return m_unrestrainedDialog; }
+  void setResultDialog(ModelessDialog* dialog) override { m_unrestrainedDialog = dialog; }
+  ModelessDialog* bendingDialog() const override { return m_bendingDialog; }
+  void setBendingDialog(ModelessDialog* dialog) override { m_bendingDialog = dialog; }
+  ModelessDialog* plasticDialog() const override { return m_plasticDialog; }
+  void setPlasticDialog(ModelessDialog* dialog) override { m_plasticDialog = dialog; }
+  bool makeCurrent() override { return CBaseScnView::makeCurrent() != FALSE; }
+  void unpickLast() override { CBaseScnView::unpickLast(); }
 
   // ---- picking and transformation state ----
   int m_pickMode = 1;              // 1 shapes, 2 and 3 result requests

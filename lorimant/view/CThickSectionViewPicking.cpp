@@ -1,6 +1,7 @@
 // The section view's picking: the selection pass around a clicked pixel,
 // the choice among its hits, what a picked dot or shape sets off, the
 // element and node value picks, and the queries on the pick list.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_set>
@@ -426,4 +427,13 @@ void CThickSectionView::validatePickList() {
 int CThickSectionView::showMessage(const CString& text, const CString& caption, UINT type) {
   if (m_pHost != nullptr) return m_pHost->messageBox(text, caption, type);
   return Hooks::messageBox(text, caption, type);
+}
+
+void CThickSectionView::addPointDialog(ModelessDialog* dialog) {
+  if (std::find(m_pointDialogs.begin(), m_pointDialogs.end(), dialog) == m_pointDialogs.end())
+    m_pointDialogs.push_back(dialog);
+}
+
+void CThickSectionView::removePointDialog(ModelessDialog* dialog) {
+  m_pointDialogs.erase(std::remove(m_pointDialogs.begin(), m_pointDialogs.end(), dialog), m_pointDialogs.end());
 }

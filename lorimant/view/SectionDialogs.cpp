@@ -15,7 +15,7 @@ bool SectionDialogFactory::canMake(SectionDialogKind kind, int profileKind) cons
   return it != m_makers.end() && it->second;
 }
 
-std::unique_ptr<SectionDialog> SectionDialogFactory::make(SectionDialogKind kind, CThickSectionView& view,
+std::unique_ptr<SectionDialog> SectionDialogFactory::make(SectionDialogKind kind, SectionViewServices& view,
                                                           int profileKind) const {
   const auto it = m_makers.find({kind, profileKind});
   if (it == m_makers.end() || !it->second) return nullptr;

@@ -16,9 +16,9 @@
 
 class CShapeAnalysis;
 class CSubSection;
-class CThickSectionView;
 class CXSectionAnalysis;
 class CXSectionAnalysisDoc;
+class SectionViewServices;
 
 // What a rotate, mirror or translate dialog moves: the picked shapes, every
 // shape of the current sub-section, or copies of the picked shapes.
@@ -114,7 +114,7 @@ enum class SectionDialogKind {
 class SectionDialogFactory {
  public:
   // Makes a dialog owned by the view that asks.
-  using Maker = std::function<std::unique_ptr<SectionDialog>(CThickSectionView& view)>;
+  using Maker = std::function<std::unique_ptr<SectionDialog>(SectionViewServices& view)>;
 
   // The factory the program's windows give their views.
   static SectionDialogFactory& standard();
@@ -125,7 +125,7 @@ class SectionDialogFactory {
   // True when a maker is registered for the kind.
   bool canMake(SectionDialogKind kind, int profileKind = 0) const;
   // A new dialog for view; null when no maker is registered.
-  std::unique_ptr<SectionDialog> make(SectionDialogKind kind, CThickSectionView& view, int profileKind = 0) const;
+  std::unique_ptr<SectionDialog> make(SectionDialogKind kind, SectionViewServices& view, int profileKind = 0) const;
 
  private:
   std::map<std::pair<SectionDialogKind, int>, Maker> m_makers;
