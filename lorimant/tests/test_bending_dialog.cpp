@@ -196,6 +196,17 @@ TEST_F(BendingDialog, UnrestrainedMomentGivesTheClosedFormAndPasses) {
   EXPECT_TRUE(messages().empty());
 }
 
+// Apply is no undo step, but its load condition is part of the section:
+// undoing a later change (a deletion, say) keeps it.
+TEST_F(BendingDialog, AppliedLoadConditionStaysWhenALaterChangeIsUndone) {
+  B& d = open(0);
+  apply(d, L"LC1", L"0", L"1000", L"0");
+  ASSERT_NE(root()->findLoadCondition(CString(L"LC1")), nullptr);
+  doc->ModelChanged();
+  doc->Undo();
+  EXPECT_NE(root()->findLoadCondition(CString(L"LC1")), nullptr);
+}
+
 TEST_F(BendingDialog, RestrainedMomentAndAxialForcePass) {
   B& d = open(1);
   apply(d, L"LC2", L"0", L"0", L"1000");
@@ -209,6 +220,24 @@ TEST_F(BendingDialog, RestrainedMomentAndAxialForcePass) {
   EXPECT_TRUE(said(L"PASSED.  Verification checks passed", L"VERIFICATION"));
   EXPECT_NEAR(d.results().maxStress, 12.5, 1e-6);
   EXPECT_EQ(controls(d).GetText(B::IDC_AXIAL), CString(L"100.000"));
+}
+
+// A second shape of the metal beside the meshed plate, with no mesh: the
+// analysis names it instead of failing its check as if the mesh were coarse.
+TEST_F(BendingDialog, APartlyMeshedSectionNamesTheShapesWithoutAMesh) {
+  CXSectionAnalysis* model = doc->model();
+  auto* tab = new CShapeAnalysis(model);
+  CString name(L"tab");
+  tab->sector(root(), model, name, 5, 0, 1, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
+  tab->material(model->materials.GetHead());
+  const size_t before = journal().size();
+  B& d = open(0);
+  apply(d, L"LC1", L"0", L"1000", L"0");
+  EXPECT_TRUE(said(L"The section is meshed only in part: tab has no mesh. Mesh it before a bending analysis.",
+                   L"Self-Checker"));
+  EXPECT_FALSE(said(L"PASSED.  Verification checks passed", L"VERIFICATION"));
+  EXPECT_FALSE(root()->loadConditionExists(CString(L"LC1")));
+  EXPECT_EQ(journal().size(), before);
 }
 
 TEST_F(BendingDialog, StressPastTheUltimateIsReported) {
