@@ -4,7 +4,6 @@
 // from a line.
 #include <cmath>
 #include <initializer_list>
-#include <memory>
 #include <stdexcept>
 
 #include "analysis/geometry/Tolerance.h"
@@ -16,7 +15,6 @@
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
-#include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/PlaneTurn.h"
 
@@ -36,45 +34,6 @@ void refuseQuadrilaterals(const std::vector<CMesh*>& meshes) {
   for (const CMesh* m : meshes)
     if (!m->quad4Elements.empty())
       throw std::logic_error("Bending analyses need triangle meshes: mesh the section with triangles.");
-}
-
-// A section meshed only in part: the properties hold every shape, the
-// stresses only the meshed ones, and the analysis would fail its own check
-// as if the mesh were too coarse. The shapes without a mesh are named. A
-// shape is meshed by a mesh of its name, or of its sub-section or one
-// above it up to s (the union or profile meshes); holes need none.
-void refuseUnmeshedShapes(const CSubSection& s) {
-  if (s.meshes.empty())
-    return;
-  const auto hasMesh = [&](const CString& name) {
-    for (const CMesh* m : s.meshes)
-      if (m->name == name)
-        return true;
-    return false;
-  };
-  CString missing;
-  int count = 0;
-  const std::unique_ptr<ShapeList> shapes = s.getShapesRecursive();
-  for (POSITION pos = shapes->GetHeadPosition(); pos != nullptr;) {
-    const CShapeAnalysis* shape = shapes->GetNext(pos);
-    if (shape->isNegative() || hasMesh(shape->name()))
-      continue;
-    bool covered = false;
-    for (const CSubSection* owner = shape->subSection(); owner != nullptr && !covered; owner = owner->parent()) {
-      covered = hasMesh(owner->name());
-      if (owner == &s)
-        break;
-    }
-    if (covered)
-      continue;
-    missing += (count++ == 0 ? L"" : L", ") + shape->name();
-  }
-  if (count == 0)
-    return;
-  CString text;
-  text.Format(L"The section is meshed only in part: %s %s no mesh. Mesh %s before a bending analysis.",
-              static_cast<const wchar_t*>(missing), count == 1 ? L"has" : L"have", count == 1 ? L"it" : L"them");
-  throw std::logic_error(text.ToUtf8());
 }
 
 // Determinant of the modulus-weighted second moments about the elastic
@@ -138,7 +97,6 @@ void refuseNonFinite(std::initializer_list<double> loads) {
 // (type 3) and applied; its section forces.
 CSectionForces* prepareCondition(CSubSection& s, const CString& name) {
   refuseQuadrilaterals(s.meshes);
-  refuseUnmeshedShapes(s);
   if (!s.forceRecalcProperties())
     throw std::logic_error("Section properties are not up to date.");
   s.scnPrpUTD(true);

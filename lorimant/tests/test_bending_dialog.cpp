@@ -222,24 +222,6 @@ TEST_F(BendingDialog, RestrainedMomentAndAxialForcePass) {
   EXPECT_EQ(controls(d).GetText(B::IDC_AXIAL), CString(L"100.000"));
 }
 
-// A second shape of the metal beside the meshed plate, with no mesh: the
-// analysis names it instead of failing its check as if the mesh were coarse.
-TEST_F(BendingDialog, APartlyMeshedSectionNamesTheShapesWithoutAMesh) {
-  CXSectionAnalysis* model = doc->model();
-  auto* tab = new CShapeAnalysis(model);
-  CString name(L"tab");
-  tab->sector(root(), model, name, 5, 0, 1, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
-  tab->material(model->materials.GetHead());
-  const size_t before = journal().size();
-  B& d = open(0);
-  apply(d, L"LC1", L"0", L"1000", L"0");
-  EXPECT_TRUE(said(L"The section is meshed only in part: tab has no mesh. Mesh it before a bending analysis.",
-                   L"Self-Checker"));
-  EXPECT_FALSE(said(L"PASSED.  Verification checks passed", L"VERIFICATION"));
-  EXPECT_FALSE(root()->loadConditionExists(CString(L"LC1")));
-  EXPECT_EQ(journal().size(), before);
-}
-
 TEST_F(BendingDialog, StressPastTheUltimateIsReported) {
   B& d = open(0);
   apply(d, L"big", L"0", L"200000", L"0");  // 75000 psi > 70000
