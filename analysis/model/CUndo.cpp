@@ -34,6 +34,14 @@ void CUndo::CheckPoint() {
   AddUndo(snapshot.release());
 }
 
+void CUndo::StoreCurrentAgain() {
+  if (disableCount > 0 || undoList.IsEmpty()) return;
+  auto snapshot = std::make_unique<UndoSnapshot>();
+  Store(snapshot.get());
+  delete undoList.RemoveHead();
+  undoList.AddHead(snapshot.release());
+}
+
 void CUndo::Undo() {
   if (undoList.GetCount() < 2) return;
   CObject* current = undoList.RemoveHead();

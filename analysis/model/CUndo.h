@@ -35,6 +35,12 @@ class CUndo {
   // levels + 1 and beyond the budget) and forgets the redo list. Exceptions
   // of the owner's serialisation pass to the caller and add no snapshot.
   void CheckPoint();
+  // Stores the owner's state again in place of the current snapshot: a
+  // change that is no step of its own (an analysis's load condition) then
+  // stays when a later step is undone. Does nothing without a snapshot or
+  // while check points are disabled; the redo list stays. Exceptions of the
+  // owner's serialisation pass to the caller and change nothing.
+  void StoreCurrentAgain();
   // With at least two snapshots: moves the current one to the redo list and
   // restores the one before it. Otherwise does nothing. A restore that
   // throws passes the exception on and leaves both lists as they were.
@@ -46,6 +52,8 @@ class CUndo {
   bool CanUndo() const { return undoList.GetCount() > 1; }
   // True when the redo list is not empty.
   bool CanRedo() const { return !redoList.IsEmpty(); }
+  // How many Undo calls in a row would each restore an earlier state.
+  long UndoSteps() const { return undoList.GetCount() > 1 ? static_cast<long>(undoList.GetCount()) - 1 : 0; }
   // Skips check points until a matching EnableCheckPoint (calls nest).
   void DisableCheckPoint() { ++disableCount; }
   // Undoes one DisableCheckPoint; never counts below zero.

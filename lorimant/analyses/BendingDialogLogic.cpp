@@ -283,6 +283,8 @@ void BendingDialogLogic::OnApply() {
     setSubSection(model->currentSubSectionMutable());
   CSubSection* sub = subSection();
   CSectionForces* sf = nullptr;
+  // The load condition the analysis adds (also when it then fails) is no undo step of its own.
+  const CurrentStateKept kept(view().GetDocument());
   try {
     if (sub == nullptr) throw std::logic_error("No current subsection");
     sf = compute(*sub);

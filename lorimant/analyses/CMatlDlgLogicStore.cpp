@@ -185,7 +185,10 @@ bool CMatlDlgLogic::storeMetal(bool replace)
             return false;
         }
     } catch (const sql_exception& e) {
-        showDatabaseError(CString::FromUtf8(e.what()));
+        // The dialog stays open with what was typed; without a material
+        // database it says what to do rather than the database's words.
+        showDatabaseError(IsMaterialDatabaseFile(m_databasePath) ? CString::FromUtf8(e.what())
+                                                                 : NoMaterialDatabaseText(m_databasePath));
         return false;
     }
     // The metal is stored: the journal says so, so that a replay stores it too.

@@ -100,6 +100,11 @@ CXSectionAnalysis& MaterialManagerLogic::model() const
 
 std::unique_ptr<CSQLDatabase> MaterialManagerLogic::connect() const
 {
+    // Without a material database every operation says what to do, not
+    // the database's own words ("no such table").
+    const CString file = model().materialDatabaseFile();
+    if (!IsMaterialDatabaseFile(file))
+        throw sql_exception(NoMaterialDatabaseText(file).ToUtf8());
     return ConnectMaterialDatabase(model());
 }
 
@@ -130,7 +135,7 @@ void MaterialManagerLogic::fillList()
             if (listed.insert(name).second)
                 rows.push_back({CString(name.c_str()), CString(units.c_str())});
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kListingErrorCaption);
+        showError(CString::FromUtf8(e.what()), kListingErrorCaption);
         return;
     }
     replaceRows(std::move(rows));
@@ -147,7 +152,7 @@ void MaterialManagerLogic::OnApplyFilter()
         for (const std::wstring& name : db->getList(kFilterColumns[m_filterColumn], text.ToStdWString()))
             rows.push_back({CString(name.c_str()), CString()});
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return;
     }
     replaceRows(std::move(rows));
@@ -191,7 +196,7 @@ bool MaterialManagerLogic::isEditable(const CString& name)
     try {
         return connect()->IsEditable(name.ToStdWString());
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return false;
     }
 }
@@ -248,7 +253,7 @@ void MaterialManagerLogic::OnDelete()
             return;
         }
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return;
     }
     gLogMsg = CString(L"xscn.DeleteMaterial \"") + JournalQuotedText(name) + L"\"";
@@ -272,7 +277,7 @@ void MaterialManagerLogic::OnEdit()
             return;
         }
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return;
     }
     if (AfxMessageBox(L"The database is the SOLE authority for material definitions.  Editing a material will "
@@ -292,7 +297,7 @@ void MaterialManagerLogic::takeEditedMaterial(const CString& name)
         std::unique_ptr<CSQLDatabase> db = connect();
         edited = CModel::fetchMetal(*db, name);
     } catch (const std::exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return;
     }
     // As the question said: every object using the metal has its new values.
@@ -305,6 +310,12 @@ void MaterialManagerLogic::takeEditedMaterial(const CString& name)
 
 void MaterialManagerLogic::OnAdd()
 {
+    // Said before anything is typed: a new material could not be stored.
+    const CString file = model().materialDatabaseFile();
+    if (!IsMaterialDatabaseFile(file)) {
+        showError(NoMaterialDatabaseText(file), kDatabaseCaption);
+        return;
+    }
     const std::optional<EUnitSystem> units = m_host.askUnits();
     if (!units)
         return;
@@ -374,7 +385,7 @@ void MaterialManagerLogic::OnApplyMaterial()
             return;
         }
     } catch (const sql_exception& e) {
-        showError(CString(e.what()), kErrorCaption);
+        showError(CString::FromUtf8(e.what()), kErrorCaption);
         return;
     }
     metal->setColour(rgb[0], rgb[1], rgb[2]);

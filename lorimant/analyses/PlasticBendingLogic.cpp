@@ -18,6 +18,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/BendingDialogLogic.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/Hooks.h"
@@ -188,6 +189,8 @@ void PlasticBendingLogic::OnSolve() {
   CWaitCursor wait;
   std::shared_ptr<CLoadCondition> lc;
   double limitMax = 0.0, limitMin = 0.0;
+  // The load condition the analysis adds (also when it then fails) is no undo step of its own.
+  const CurrentStateKept kept(view().GetDocument());
   try {
     if (!sub->forceRecalcProperties()) return;
     lc = sub->solveBruhnPlasticBending(m_loadName, m_angle, 1, true, 0.0, &limitMax, &limitMin);

@@ -12,8 +12,9 @@ wxDocTemplate* CLorimantDocManager::FindTemplateForPath(const wxString& /*path*/
 }
 
 void CLorimantDocManager::AddFileToHistory(const wxString& file) {
-  wxDocManager::AddFileToHistory(file);
   m_recent.Add(CString::FromUtf8(file.utf8_string()));
+  // The menu lists the file as the list keeps it: by its absolute path.
+  wxDocManager::AddFileToHistory(wxString(m_recent.files().front().GetString()));
 }
 
 void CLorimantDocManager::RemoveFileFromHistory(size_t i) {

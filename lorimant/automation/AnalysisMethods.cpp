@@ -210,6 +210,7 @@ void CreateFatSectionLoad(CXSectionAnalysisDoc& doc, const CString& name, double
                           double mx, double my, double mz)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
+        const CurrentStateKept kept(&doc);  // the load is no undo step of its own
         CurrentSubSection(model);
         CString n = name;
         model.createFatSectionLoad(n, vx, vy, vz, mx, my, mz);
@@ -246,6 +247,7 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
                         double a, double b, long grainL)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
+        const CurrentStateKept kept(&doc);  // its load condition, also when the analysis fails
         CSubSection& sub = CurrentSubSection(model);
         if (restrained)
             sub.applyRestrainedBendingForces(loadCaseName, p, a, b, grainL != 0);
@@ -271,6 +273,7 @@ void BruhnPlasticBendingAnalysis(CXSectionAnalysisDoc& doc, const CString& subSe
                                  double angle)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
+        const CurrentStateKept kept(&doc);  // its load condition, also when the analysis fails
         CSubSection& sub = NamedSubSection(model, subSection);
         if (!sub.forceRecalcProperties()) RefuseUncomputedProperties(sub);
         RefuseMissingPlasticWeights(sub);

@@ -91,6 +91,32 @@ std::unique_ptr<CSQLDatabase> ConnectMaterialDatabase(const CModel& model)
     return db;
 }
 
+bool IsMaterialDatabaseFile(const CString& file)
+{
+    std::error_code ec;
+    if (file.IsEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(file.ToUtf8()), ec)) return false;
+    try {
+        CSQLDatabase db(file.ToStdWString());
+        db.connect();
+        return db.getDouble("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Metals'") >= 1;
+    } catch (const sql_exception&) {
+        return false;
+    }
+}
+
+CString NoMaterialDatabaseText(const CString& file)
+{
+    CString text;
+    if (file.IsEmpty())
+        text = L"No material database is connected.";
+    else
+        text.Format(L"No material database is connected: \"%s\" is not a material database.",
+                    static_cast<const wchar_t*>(file));
+    text += L" Connect to one with Connect To Existing Database, or make one with Create New Database "
+            L"(Materials > Database Connection), and try again.";
+    return text;
+}
+
 std::unique_ptr<CSQLDatabase> OpenMaterialDatabase(const CModel& model, bool needMetals)
 {
     const CString file = model.materialDatabaseFile();

@@ -59,6 +59,14 @@ std::size_t MaterialTextCapacity(int i);
 // database's exception when the file is missing or not a database.
 std::unique_ptr<CSQLDatabase> ConnectMaterialDatabase(const CModel& model);
 
+// True when file is a regular file holding a database with the table of
+// metals; false for no file, any other file or a database without it.
+bool IsMaterialDatabaseFile(const CString& file);
+
+// What a window says when file is no material database: that none is
+// connected, and to connect to an existing one or create a new one.
+CString NoMaterialDatabaseText(const CString& file);
+
 // The connection a macro's material call uses: refuses (code 1, saying to
 // call CreateDatabase or ConnectDatabase first) when the model's database
 // file does not exist or, with needMetals, holds no table of metals.

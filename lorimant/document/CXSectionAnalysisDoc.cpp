@@ -229,6 +229,10 @@ bool CXSectionAnalysisDoc::OnNewDocument() {
     LogIt();
   }
   setUnitSystem(2);
+  // The empty section is the first state: Undo of the first change comes
+  // back to it. (Taking it is no change: the document stays unmodified.)
+  ClearUndoHistory();
+  CheckPoint();
   SetModifiedFlag(false);
   return true;
 }
@@ -428,14 +432,33 @@ void CXSectionAnalysisDoc::AskUnitSystem() {
 
 void CXSectionAnalysisDoc::LogIt() { m_log->logIt(); }
 
+// A unit system, once chosen, stays the document's (it is chosen once and
+// never journalled again): restoring a state from before the choice keeps it.
 void CXSectionAnalysisDoc::Undo() {
+  const int chosen = m_unitSystem;
   CUndo::Undo();
+  keepChosenUnitSystem(chosen);
   MakeCurrent();
 }
 
 void CXSectionAnalysisDoc::Redo() {
+  const int chosen = m_unitSystem;
   CUndo::Redo();
+  keepChosenUnitSystem(chosen);
   MakeCurrent();
+}
+
+void CXSectionAnalysisDoc::keepChosenUnitSystem(int chosen) {
+  if ((chosen == 0 || chosen == 1) && m_unitSystem != 0 && m_unitSystem != 1) setUnitSystem(chosen);
+}
+
+CurrentStateKept::~CurrentStateKept() {
+  if (m_doc == nullptr) return;
+  try {
+    m_doc->StoreCurrentAgain();
+  } catch (...) {
+    // The next check point stores the section whole, or reports why not.
+  }
 }
 
 CXSectionAnalysis* GetFatXSection() { return vAveVAvezeze; }

@@ -56,7 +56,8 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   CXSectionAnalysisDoc& operator=(const CXSectionAnalysisDoc&) = delete;
 
   // A new empty model, unit system not chosen; journals the connection of
-  // the default material database when its file exists. Always TRUE.
+  // the default material database when its file exists. The empty section
+  // is the first undo snapshot; the document stays unmodified. Always TRUE.
   bool OnNewDocument();
   // Journals the open, reads the file and takes the first snapshot. A
   // failure is shown captioned "FILE IO ERROR" and gives FALSE; the
@@ -165,6 +166,9 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   void replaceModel(CXSectionAnalysis* model);
   // Says which material database an opened section could not find.
   void reportMissingDatabase() const;
+  // After a restore: a state stored before the unit system was chosen
+  // takes the chosen one (chosen: the system before the restore).
+  void keepChosenUnitSystem(int chosen);
 
   SectionFrame m_defaultFrame;
   SectionFrame* m_frame;
@@ -178,6 +182,21 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   CString m_openFailure;
   CString m_openingFolder;  // the folder of the file being opened, while it is read
   std::vector<ModelessDialog*> m_dialogs;
+};
+
+// Held around an analysis that adds load conditions to the section without
+// an undo step of its own: on leaving, the document's current snapshot is
+// stored again, so that undoing a later change gives them back. (A store
+// that fails leaves the snapshot as it was.) A null document: nothing.
+class CurrentStateKept {
+ public:
+  explicit CurrentStateKept(CXSectionAnalysisDoc* doc) : m_doc(doc) {}
+  ~CurrentStateKept();
+  CurrentStateKept(const CurrentStateKept&) = delete;
+  CurrentStateKept& operator=(const CurrentStateKept&) = delete;
+
+ private:
+  CXSectionAnalysisDoc* m_doc;
 };
 
 // The current model (vAveVAvezeze).

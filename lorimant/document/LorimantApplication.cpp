@@ -2,6 +2,8 @@
 #include "lorimant/document/LorimantApplication.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "lorimant/document/LorimantVersion.h"
 #include "platform/core/Hooks.h"
@@ -57,7 +59,12 @@ void RecentFileList::Load() {
   }
 }
 
-void RecentFileList::Add(const CString& path) {
+void RecentFileList::Add(const CString& given) {
+  // Kept by its absolute path: a later start in another folder finds it.
+  CString path = given;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(given.ToUtf8()), error);
+  if (!given.IsEmpty() && !error) path = CString::FromUtf8(absolute.lexically_normal().string());
   m_files.erase(std::remove(m_files.begin(), m_files.end(), path), m_files.end());
   m_files.insert(m_files.begin(), path);
   if (m_files.size() > static_cast<size_t>(kSize)) m_files.resize(kSize);

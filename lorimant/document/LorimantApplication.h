@@ -46,8 +46,8 @@ class RecentFileList {
   static constexpr int kSize = 4;
   // Reads the list from the profile (empty entries are skipped).
   void Load();
-  // Puts path first (once) and drops what falls past the fourth; writes
-  // the list to the profile.
+  // Puts path first (once, by its absolute path) and drops what falls past
+  // the fourth; writes the list to the profile.
   void Add(const CString& path);
   // Drops path (a file that went missing) and writes the list to the profile.
   void Remove(const CString& path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_document_support.h"
@@ -52,6 +53,13 @@ TEST_F(ApplicationProfile, RecentFilesKeepTheLastFourNewestFirst) {
   EXPECT_EQ(reread.files(), left);
   EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File2"), CString(L"/d.qhscn"));
   EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File4", L"none"), CString(L"none"));
+
+  // A file given relative to the working folder is kept by its absolute
+  // path, so a start in another folder still finds it.
+  const std::string absolute = (std::filesystem::current_path() / "f.qhscn").string();
+  reread.Add(L"sub/../f.qhscn");
+  EXPECT_EQ(reread.files().front(), CString::FromUtf8(absolute));
+  EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File1"), CString::FromUtf8(absolute));
 }
 
 TEST_F(ApplicationProfile, NamesAndTitles) {

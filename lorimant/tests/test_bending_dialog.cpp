@@ -196,6 +196,17 @@ TEST_F(BendingDialog, UnrestrainedMomentGivesTheClosedFormAndPasses) {
   EXPECT_TRUE(messages().empty());
 }
 
+// Apply is no undo step, but its load condition is part of the section:
+// undoing a later change (a deletion, say) keeps it.
+TEST_F(BendingDialog, AppliedLoadConditionStaysWhenALaterChangeIsUndone) {
+  B& d = open(0);
+  apply(d, L"LC1", L"0", L"1000", L"0");
+  ASSERT_NE(root()->findLoadCondition(CString(L"LC1")), nullptr);
+  doc->ModelChanged();
+  doc->Undo();
+  EXPECT_NE(root()->findLoadCondition(CString(L"LC1")), nullptr);
+}
+
 TEST_F(BendingDialog, RestrainedMomentAndAxialForcePass) {
   B& d = open(1);
   apply(d, L"LC2", L"0", L"0", L"1000");

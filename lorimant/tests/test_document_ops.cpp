@@ -70,7 +70,8 @@ TEST_F(DocumentTest, ReorderingJournalsEvenWhenNothingMoves) {
 
 TEST_F(DocumentTest, RenameConflictShowsAndChangesNothing) {
   TreeDoc t;
-  t.doc.ModelChanged();  // the first snapshot
+  t.doc.ModelChanged();
+  const long steps = t.doc.UndoSteps();
   for (const wchar_t* taken : {L"b", L"a"}) {
     Hooks::clearRecords();
     t.doc.RenameSubSectionTo(L"a", taken);
@@ -79,11 +80,11 @@ TEST_F(DocumentTest, RenameConflictShowsAndChangesNothing) {
     EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"Rename SubSection"));
   }
   EXPECT_EQ(t.a->name(), CString(L"a"));
-  EXPECT_FALSE(t.doc.CanUndo());
+  EXPECT_EQ(t.doc.UndoSteps(), steps);  // a refused rename takes no step
 
   t.doc.RenameSubSectionTo(L"a", L"c");
   EXPECT_EQ(t.a->name(), CString(L"c"));
-  EXPECT_TRUE(t.doc.CanUndo());
+  EXPECT_EQ(t.doc.UndoSteps(), steps + 1);
   EXPECT_EQ(lines(journals().at(0)).back(), "xscn.RenameSubSection \"a\",\"c\"");
   EXPECT_THROW(t.doc.RenameSubSectionTo(L"none", L"d"), std::logic_error);
 }

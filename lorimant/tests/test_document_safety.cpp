@@ -107,7 +107,7 @@ TEST_F(DocumentSafety, FailedRedoKeepsTheSectionAndItsSnapshots) {
   expectSameSection(before, L"bare");
   EXPECT_EQ(model()->findShape(L"a"), nullptr);
   EXPECT_TRUE(doc->CanRedo());
-  EXPECT_FALSE(doc->CanUndo());
+  EXPECT_EQ(doc->UndoSteps(), 1);  // back to the new document's empty section only
 }
 
 TEST_F(DocumentSafety, TruncatedFileKeepsTheCurrentSection) {
@@ -136,6 +136,27 @@ TEST_F(DocumentSafety, SavingOverAReadOnlyFileChangesNothing) {
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(readBytes(path), (std::vector<BYTE>{1, 2, 3}));
   EXPECT_FALSE(temporaryLeft());
+}
+
+// A save where no file can be made says what failed: a folder that takes
+// no new files denies access, a folder that is not there is a bad path.
+TEST_F(DocumentSafety, SavingWhereNoFileCanBeMadeSaysWhy) {
+  doc->ModelChanged();
+  const std::string missing = (root_ / "none" / "a.qhscn").string();
+  const struct {
+    std::string path;
+    std::string text;
+  } cases[] = {{"/proc/lorimant_save.qhscn", "Access was denied to /proc/lorimant_save.qhscn."},
+               {missing, "The path is invalid: " + missing + "."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Hooks::clearRecords();
+    EXPECT_FALSE(doc->OnSaveDocument(CString::FromUtf8(c.path)));
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    EXPECT_EQ(Hooks::messageBoxes()[0].text.ToUtf8(), c.text);
+    EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"FILE IO ERROR"));
+    EXPECT_TRUE(doc->IsModified());
+  }
 }
 
 // A save that fails while writing leaves the earlier file whole.

@@ -48,9 +48,9 @@ TEST_F(DocumentTest, SuppressedCheckPointsMakeOneSnapshotPerBuild) {
   for (int i = 0; i < 5; ++i) doc.ModelChanged();  // the builder's inner steps
   doc.checkPointSuppressed = false;
   doc.ModelChanged();  // the build's one change routine
-  EXPECT_TRUE(doc.CanUndo());
+  EXPECT_EQ(doc.UndoSteps(), 2);
   doc.Undo();
-  EXPECT_FALSE(doc.CanUndo());
+  EXPECT_EQ(doc.UndoSteps(), 1);
 }
 
 TEST_F(DocumentTest, ModelChangedWithoutModelDoesNothing) {
@@ -118,6 +118,30 @@ TEST_F(DocumentTest, UnitSystemIsAskedOnceAndJournalled) {
   ASSERT_TRUE(other.OnNewDocument());
   other.AskUnitSystem();
   EXPECT_EQ(other.unitSystem(), 2);
+}
+
+// A new document's empty section is its first state: the first change
+// undoes back to it, and the unit system chosen before that change stays.
+TEST_F(DocumentTest, NewDocumentUndoesItsFirstChangeKeepingTheChosenUnits) {
+  UnitFrame frame(0, true);
+  CXSectionAnalysisDoc doc(&frame);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.UndoSteps(), 0);
+  EXPECT_FALSE(doc.IsModified());
+  doc.AskUnitSystem();  // as the view asks before the first shape
+  ASSERT_NE(doc.model()->addShape(L"plate"), nullptr);
+  doc.ModelChanged();
+  EXPECT_EQ(doc.UndoSteps(), 1);
+  doc.Undo();
+  EXPECT_EQ(doc.model()->findShape(CString(L"plate")), nullptr);
+  EXPECT_EQ(doc.UndoSteps(), 0);
+  EXPECT_EQ(doc.unitSystem(), 0);
+  EXPECT_EQ(gUnitSystem, SI);
+  doc.AskUnitSystem();  // the next shape asks nothing
+  EXPECT_EQ(frame.asked, 1);
+  doc.Redo();
+  EXPECT_NE(doc.model()->findShape(CString(L"plate")), nullptr);
+  EXPECT_EQ(doc.unitSystem(), 0);
 }
 
 TEST_F(DocumentTest, UndoAndRedoRestoreTheModel) {

@@ -3,6 +3,8 @@
 // frame's menu, a double click keeps the pick, a middle drag pans, Shift+F10
 // opens the context menu inside the top-left corner, and resting the mouse
 // on a shape shows its tooltip.
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -204,6 +206,32 @@ TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   // The next move hides it (to where no later hover finds anything).
   sim.MouseMove(onScreen(5, -1));
   EXPECT_TRUE(gui_test::Eventually([&] { return !view->tooltipShown(); }));
+}
+
+// A modal dialog ends the tooltip at once, and while it is up no hover
+// brings one back, though the pointer still rests on the shape.
+TEST_F(GuiSectionCanvas, AModalDialogEndsTheTooltipAndNoneComesWhileItIsUp) {
+  sim.MouseMove(onScreen(6.5, 1.5));
+  Wait(50);
+  sim.MouseMove(onScreen(2, 1));
+  ASSERT_TRUE(gui_test::Eventually([&] {
+    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
+  }));
+  wxDialog dialog(nullptr, wxID_ANY, "Modal", wxPoint(0, 0), wxSize(80, 60));
+  bool shownAtStart = true, shownLater = true;
+  wxTimer later(&dialog);
+  dialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    shownLater = view->tooltipShown();
+    dialog.EndModal(wxID_OK);
+  });
+  dialog.CallAfter([&] {
+    shownAtStart = view->tooltipShown();
+    canvas->trackHover(kHoverMilliseconds);  // a rest that began just before
+    later.StartOnce(3 * kHoverMilliseconds);
+  });
+  dialog.ShowModal();
+  EXPECT_FALSE(shownAtStart);
+  EXPECT_FALSE(shownLater);
 }
 
 // The pointer rests on "a" while a window (as the splash at start) covers

@@ -695,6 +695,27 @@ TEST_F(MaterialDialog, DatabaseRefusalsKeepTheDialogOpenAndWriteNoLine)
     EXPECT_TRUE(written().empty());
 }
 
+// A new material typed where no material database is: OK says what to do
+// and the dialog stays open with what was typed, for a try once one is
+// connected.
+TEST_F(MaterialDialog, WithoutAMaterialDatabaseOKSaysWhatToDoAndKeepsWhatWasTyped)
+{
+    database = root_ / "missing.sqldb";
+    auto d = open(Dlg::kAdd);
+    minimum(*d, L"AL-B");
+    Hooks::clearRecords();
+    d->OnClickedOK();
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    const CString text = Hooks::messageBoxes()[0].text;
+    EXPECT_NE(text.Find(L"Connect To Existing Database"), -1) << text.ToUtf8();
+    EXPECT_NE(text.Find(L"Create New Database"), -1) << text.ToUtf8();
+    EXPECT_FALSE(d->Ended());
+    EXPECT_EQ(d->text(Dlg::IDC_NAME), L"AL-B");
+    EXPECT_EQ(d->m_E, 70000.0);
+    EXPECT_EQ(d->m_nu, 0.33);
+    EXPECT_TRUE(written().empty());
+}
+
 TEST_F(MaterialDialog, AFailingDatabaseAtTheStartLeavesTheDialogUsable)
 {
     database = root_ / "missing.sqldb";

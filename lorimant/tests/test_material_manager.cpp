@@ -210,6 +210,12 @@ protected:
         JournalInterpreter interpreter(DocumentAutomationObject(replayed), out);
         return interpreter.Run(in);
     }
+    // The text names the two commands that give a document a material database.
+    static bool saysWhatToDo(const CString& text)
+    {
+        return text.Find(L"Connect To Existing Database") >= 0 && text.Find(L"Create New Database") >= 0 &&
+               text.Find(L"no such table") < 0;
+    }
     const MessageBoxCall& lastMessage() const
     {
         static const MessageBoxCall none{};
@@ -275,7 +281,7 @@ TEST_F(MaterialManager, DatabaseFailuresAreShownAndTheRowsStay)
 {
     runSql(database, "DROP TABLE Metals");
     manager->fillList();
-    EXPECT_EQ(lastMessage().text, CString(L"no such table: Metals"));
+    EXPECT_TRUE(saysWhatToDo(lastMessage().text)) << lastMessage().text.ToUtf8();
     EXPECT_EQ(lastMessage().caption, CString(L"SQL ERROR"));
     EXPECT_EQ(lastMessage().type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(manager->rows().size(), 3u);
@@ -283,7 +289,7 @@ TEST_F(MaterialManager, DatabaseFailuresAreShownAndTheRowsStay)
     manager->m_filterColumn = 0;
     manager->m_filterText = L"Steel";
     manager->OnApplyFilter();
-    EXPECT_EQ(lastMessage().text, CString(L"no such table: Metals"));
+    EXPECT_TRUE(saysWhatToDo(lastMessage().text)) << lastMessage().text.ToUtf8();
     EXPECT_EQ(lastMessage().caption, CString(L"SQL Database Error"));
     EXPECT_EQ(manager->rows().size(), 3u);
 
@@ -294,6 +300,33 @@ TEST_F(MaterialManager, DatabaseFailuresAreShownAndTheRowsStay)
     EXPECT_EQ(lastMessage().caption, CString(L"SQL Database Error"));
     EXPECT_FALSE(manager->Ended());
     EXPECT_EQ(manager->rows().size(), 3u);
+}
+
+// Without a material database (none named, no file, a database without
+// the table of metals) the manager says what to do, never the database's
+// own words, and ADD opens no definition that could not be stored.
+TEST_F(MaterialManager, WithoutAMaterialDatabaseItSaysWhatToDoAndAddOpensNothing)
+{
+    const fs::path plain = root_ / "plain.sqldb";
+    runSql(plain, "CREATE TABLE Other (x INTEGER)");
+    for (const fs::path& file : {fs::path(), root_ / "missing.sqldb", plain}) {
+        SCOPED_TRACE(file.string());
+        doc->model()->materialDatabasePath = CString(file.wstring().c_str());
+        Hooks::clearRecords();
+        manager->fillList();
+        ASSERT_FALSE(Hooks::messageBoxes().empty());
+        EXPECT_TRUE(saysWhatToDo(lastMessage().text)) << lastMessage().text.ToUtf8();
+        EXPECT_EQ(manager->rows().size(), 3u);
+
+        Hooks::clearRecords();
+        host.units = USCS;
+        manager->OnAdd();
+        EXPECT_EQ(host.unitQuestions, 0);
+        EXPECT_TRUE(host.dialogs.empty());
+        ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+        EXPECT_TRUE(saysWhatToDo(lastMessage().text)) << lastMessage().text.ToUtf8();
+    }
+    EXPECT_FALSE(fs::exists(root_ / "missing.sqldb"));
 }
 
 TEST_F(MaterialManager, ButtonStatesFollowTheSelectionAndTheLock)

@@ -265,6 +265,17 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
 // beside it, not over it). The fit shows
 // x -0.4..4.4 and y -1.4..3.4, 1000 / 4.8 pixels a unit. The location list
 // holds this solution's values.
+// Solve is no undo step, but its load condition is part of the section:
+// undoing a later change keeps it.
+TEST_F(PlasticDialog, SolvedLoadConditionStaysWhenALaterChangeIsUndone) {
+  P& d = open();
+  solve(d, L"LC2", L"0");
+  ASSERT_TRUE(d.solved());
+  doc->ModelChanged();
+  doc->Undo();
+  EXPECT_NE(root()->findLoadCondition(CString(L"LC2")), nullptr);
+}
+
 TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
   host.client = CRect(0, 0, 1000, 1000);
   view->OnSize(0, 1000, 1000);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CLog.h"
+#include "analysis/model/CSectionForces.h"
 #include "analysis/model/UndoSnapshot.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CMesh.h"
@@ -218,6 +220,49 @@ TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
   EXPECT_EQ(doc->CurrentSnapshotBytes(), states[1]);
   EXPECT_EQ(describe(*doc->model()), sections[1]);
   EXPECT_EQ(nodePositions(*doc->model()), nodes[1]);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// Analyses add load conditions without an undo step of their own: undoing a
+// later change comes back to the section they left, load conditions with
+// their forces included (their results are computed, not stored), and
+// redoing it goes forward to the state after the change.
+TEST_F(UndoSteps, UndoOfALaterChangeKeepsTheLoadConditionsOfAnalyses) {
+  ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_loads_"));
+  for (const char* line : {"xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1",
+                           "xscn.ApplyMaterialToAll \"root\",\"steel\"",
+                           "xscn.MeshShape \"R\",TRIANGLE_3NODES,300,0.1,1",
+                           "xscn.ApplyUnrestrainedBendingForces \"root\",\"LC1\",0,1000,0,1",
+                           "xscn.ApplyRestrainedBendingForces \"root\",\"LC2\",0,30,500,1",
+                           "xscn.BruhnPlasticBendingAnalysis \"root\",\"PL1\",0",
+                           "xscn.CreateFatSectionLoad \"F1\",0,0,1,2,3,0"})
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+  // The shapes, and each load condition of "root" with its applied forces.
+  const auto state = [&] {
+    std::vector<std::string> out = describe(*doc->model());
+    for (const auto& lc : doc->model()->rootSubSection()->loadConditions) {
+      std::string line = "load [" + lc->name().ToUtf8() + "]";
+      if (const CSectionForces* f = lc->scnForces())
+        line += " " + journal_test::number(f->axial) + " " + journal_test::number(f->Mx) + " " +
+                journal_test::number(f->My);
+      out.push_back(line);
+    }
+    return out;
+  };
+  const std::vector<std::string> analysed = state();
+  ASSERT_EQ(analysed.size(), describe(*doc->model()).size() + 4);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddDisk \"root\",\"D1\",0.4,9,9,1"));
+  const std::vector<std::string> added = state();
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.DeleteShape \"D1\""));
+  const std::vector<std::string> deleted = state();
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+  EXPECT_EQ(state(), added);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+  EXPECT_EQ(state(), analysed);
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+  EXPECT_EQ(state(), deleted);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }

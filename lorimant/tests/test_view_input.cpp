@@ -520,21 +520,55 @@ TEST_F(SectionInput, GridListBackgroundColourAndDisplayPrecision) {
   EXPECT_EQ(model()->displayPrecision, 6);
 }
 
-// Zooming in or out far past any use keeps a picture to scale: the model
-// point under the mouse stays where the view window puts it. (The grid is
-// off while the wheel turns, to keep the test quick, and on at the ends.)
-TEST_F(SectionInput, ZoomingThousandsOfTimesKeepsThePictureToScale) {
+// Zooming in or out far past any use stops at a limit and keeps a picture
+// to scale, its grid and rulers shown: the model point under the mouse
+// stays where the view window puts it. (The grid is off while the wheel
+// turns, to keep the test quick, and on at the ends.)
+// In: the grid is laid only over a window wider and taller than 0.001, and
+// the coordinates are floats, so a pixel must span a few of their steps at
+// the largest coordinate shown. About x = 2 the first limit holds on the
+// shorter side, the height (floats lie 2^-22 apart there: 800 pixels of 4
+// steps are only 7.6e-4 wide); about x = 3000 the second on the width
+// (floats 2^-12 apart: 800 pixels of 4 steps are 0.78125 wide). The wheel
+// stops one step (a tenth narrower) before either.
+// Out: the longer side stops within 1000 times the larger side of the box a
+// fit shows (x -3..8 for the shapes and the point: 11), one step before.
+TEST_F(SectionInput, ZoomingThousandsOfTimesStopsAtLimitsAndKeepsThePictureToScale) {
+  const struct {
+    float x;
+    bool height;       // the side the limit holds
+    double narrowest;  // the narrowest that side may be
+    double slack;      // how far above it the limit may lie
+  } centres[] = {{2.0f, true, 0.001, 1.02}, {3000.0f, false, 800 * 4 * std::ldexp(1.0, -12), 1.0}};
+  for (const auto& c : centres) {
+    SCOPED_TRACE(c.x);
+    view->SetGridPosition(GridPosition::NoShow);
+    view->fullView();
+    view->m_center.x = view->m_eye.x = c.x;
+    view->m_center.y = view->m_eye.y = 1.0f;
+    for (int i = 0; i < 1000; ++i) input->wheel(120, CPoint(400, 300));
+    view->SetGridPosition(GridPosition::Behind);
+    const float width = view->m_windowMax.x - view->m_windowMin.x;
+    const float height = view->m_windowMax.y - view->m_windowMin.y;
+    ASSERT_TRUE(std::isfinite(width) && std::isfinite(height));
+    EXPECT_NEAR(height, 0.75f * width, 1e-3f * width);
+    const double side = c.height ? height : width;
+    EXPECT_GE(side, c.narrowest);
+    EXPECT_LT(side * 0.9, c.narrowest * c.slack);
+    view->renderPixels();
+    int xLabels = 0, yLabels = 0;
+    for (const auto& l : view->gridLabels()) ++(l.xAxis ? xLabels : yLabels);
+    EXPECT_GE(xLabels, 2);
+    EXPECT_GE(yLabels, 2);
+  }
+  // 300 pixels right of the centre lies 300 / 800 of the width further
+  // right, still inside "a".
   view->SetGridPosition(GridPosition::NoShow);
+  view->fullView();
   view->m_center.x = view->m_eye.x = 2.0f;
   view->m_center.y = view->m_eye.y = 1.0f;
   for (int i = 0; i < 1000; ++i) input->wheel(120, CPoint(400, 300));
-  view->SetGridPosition(GridPosition::Behind);
   const float width = view->m_windowMax.x - view->m_windowMin.x;
-  const float height = view->m_windowMax.y - view->m_windowMin.y;
-  ASSERT_TRUE(std::isfinite(width) && std::isfinite(height));
-  EXPECT_NEAR(height, 0.75f * width, 1e-3f * width);
-  // 300 pixels right of the centre lies 300 / 800 of the width further
-  // right, still inside "a".
   input->hover(CPoint(700, 300));
   ASSERT_TRUE(view->tooltipShown());
   EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:a  matl:steel");
@@ -542,12 +576,11 @@ TEST_F(SectionInput, ZoomingThousandsOfTimesKeepsThePictureToScale) {
   EXPECT_NEAR(view->tooltipPoint().y, 1.0, 1e-6);
   input->mouseMove(CPoint(700, 300));
 
-  view->SetGridPosition(GridPosition::NoShow);
   for (int i = 0; i < 2000; ++i) input->wheel(-120, CPoint(400, 300));
   const float wide = view->m_windowMax.x - view->m_windowMin.x;
   ASSERT_TRUE(std::isfinite(wide));
-  EXPECT_GT(wide, 1e8f);
-  EXPECT_LE(wide, 1e9f);
+  EXPECT_LE(wide, 11000.0f);
+  EXPECT_GT(wide * 1.1f, 11000.0f);
   // It still draws: a new background shows, and the grid comes back.
   host.colourAnswer = std::array<int, 3>{255, 0, 0};
   ASSERT_TRUE(view->RunCommand(C::BackgroundColor));

@@ -5,6 +5,8 @@
 // the print commands and the picture's title overlay.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -439,34 +441,44 @@ TEST_F(ViewPrint, TheReportPictureCarriesNoTooltip) {
   EXPECT_FALSE(view->tooltipShown());
 }
 
-TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitle) {
+// The overlay stands on the side the page's title block takes: at the
+// picture's top for a title at the top, at its foot for one at the bottom,
+// never on the other side.
+TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitleOnTheirSide) {
   rectangle(L"R1", 0, 0, 4, 2);
   view->background(255, 0, 0);
+  const int x = view->width() - 7;
+  const int low = 6, high = view->height() - 7;
+  const auto white = [&](int y) {
+    const Rgba8 p = pixel(x, y);
+    return p.red == 255 && p.green == 255 && p.blue == 255;
+  };
   settings().m_titleLocation = CPrintInfoDlg::Top;
   view->RefreshScene();
   // Nothing to show: no box.
-  const int x = view->width() - 7;
-  const Rgba8 before = pixel(x, 6);
-  EXPECT_FALSE(before.red == 255 && before.green == 255 && before.blue == 255);
+  EXPECT_FALSE(white(low));
+  EXPECT_FALSE(white(high));
 
   settings().m_title = L"Bridge\r\nSpan 2";
   settings().m_company = L"ACME";
-  view->RefreshScene();
-  Rgba8 inside = pixel(x, 6);
-  EXPECT_EQ(inside.red, 255);
-  EXPECT_EQ(inside.green, 255);
-  EXPECT_EQ(inside.blue, 255);
-  // The frame is black.
-  const Rgba8 frame = pixel(view->width() - 5, 6);
-  EXPECT_EQ(frame.red, 0);
-  EXPECT_EQ(frame.green, 0);
+  for (const auto& [location, at, away] : {std::tuple{CPrintInfoDlg::Top, high, low},
+                                           std::tuple{CPrintInfoDlg::Bottom, low, high}}) {
+    SCOPED_TRACE(location);
+    settings().m_titleLocation = location;
+    view->RefreshScene();
+    EXPECT_TRUE(white(at));
+    EXPECT_FALSE(white(away));
+    // The frame is black.
+    const Rgba8 frame = pixel(view->width() - 5, at);
+    EXPECT_EQ(frame.red, 0);
+    EXPECT_EQ(frame.green, 0);
+  }
 
   // No title location: no overlay.
   settings().m_titleLocation = -1;
   view->RefreshScene();
-  inside = pixel(x, 6);
-  EXPECT_EQ(inside.red, before.red);
-  EXPECT_EQ(inside.green, before.green);
+  EXPECT_FALSE(white(low));
+  EXPECT_FALSE(white(high));
 }
 
 

@@ -10,10 +10,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdint>
+#include <set>
 
 #include "lorimant/ui/C2dPoint.h"
 #include "lorimant/ui/CAskValueDlg.h"
@@ -78,6 +80,40 @@ wxStockCursor stockCursor(ViewCursor cursor) {
   return wxCURSOR_ARROW;
 }
 
+// The canvases alive, for the modal-dialog hook.
+std::set<SectionCanvas*>& liveCanvases() {
+  static std::set<SectionCanvas*> canvases;
+  return canvases;
+}
+
+// The modal dialogs up now (message boxes and file dialogs included).
+int gModalDialogsUp = 0;
+
+// A modal dialog holds the user's attention, not the pointer's rest in a
+// view: every view's tooltip goes when one comes up, and none comes while
+// one is up.
+class TooltipModalHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog*) override {
+    ++gModalDialogsUp;
+    for (SectionCanvas* canvas : liveCanvases()) canvas->endHover();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {
+    if (gModalDialogsUp > 0) --gModalDialogsUp;
+  }
+};
+
+void registerTooltipModalHook() {
+  // Made once and kept for the process: the hook list outlives every canvas.
+  static TooltipModalHook* hook = [] {
+    auto* h = new TooltipModalHook;
+    h->Register();
+    return h;
+  }();
+  (void)hook;
+}
+
 }  // namespace
 
 SectionCanvas::SectionCanvas(wxWindow* parent, CThickSectionView& view)
@@ -100,9 +136,12 @@ SectionCanvas::SectionCanvas(wxWindow* parent, CThickSectionView& view)
   view.setDialogFactory(&SectionDialogFactory::standard());
   const wxSize size = GetClientSize();
   if (size.x > 0 && size.y > 0) RunGuarded([&] { view.OnSize(0, size.x, size.y); });
+  registerTooltipModalHook();
+  liveCanvases().insert(this);
 }
 
 SectionCanvas::~SectionCanvas() {
+  liveCanvases().erase(this);
   m_hoverTimer.Stop();
   m_timers.clear();
   if (m_commandSource != nullptr) {
@@ -309,10 +348,15 @@ void SectionCanvas::onTimer(wxTimerEvent& event) {
   SectionViewInput* in = input();
   if (in == nullptr) return;
   if (event.GetId() == kHoverTimerId) {
-    RunGuarded([&] { in->hover(CPoint(m_lastMouse.x, m_lastMouse.y)); });
+    if (gModalDialogsUp == 0) RunGuarded([&] { in->hover(CPoint(m_lastMouse.x, m_lastMouse.y)); });
     return;
   }
   RunGuarded([&] { in->timer(event.GetId() - kViewTimerBase); });
+}
+
+void SectionCanvas::endHover() {
+  m_hoverTimer.Stop();
+  if (m_view != nullptr) RunGuarded([&] { m_view->hideTooltip(); });
 }
 
 void SectionCanvas::startTimer(int id, int milliseconds) {

@@ -31,6 +31,10 @@ class SectionCanvas : public wxWindow, public SectionViewHost {
 
   // The view shown (null once it was destroyed).
   CThickSectionView* view() const { return m_view; }
+  // Ends the pointer's rest in the view: no hover pending, no tooltip shown.
+  // Every canvas does so when a modal dialog comes up, and no hover shows a
+  // tooltip until the last modal dialog is gone.
+  void endHover();
 
   // ---- the view's host ----
   CRect clientRect() const override;

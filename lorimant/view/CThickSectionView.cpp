@@ -274,8 +274,20 @@ void CThickSectionView::fullView() {
   height(client.Height());
   const double aspect = static_cast<double>(client.Height()) / client.Width();
   ratio(static_cast<float>(aspect));
-  Point<double> lo(-10, -10, 0), hi(10, 10, 0);
-  if (!fitBox(m->currentSubSectionMutable(), lo, hi)) {
+  Point<double> lo, hi;
+  fittedBox(m->currentSubSectionMutable(), lo, hi);
+  m_center = Point<float>(static_cast<float>((lo.x + hi.x) / 2), static_cast<float>((lo.y + hi.y) / 2), 0.0f);
+  m_eye = Point<float>(m_center.x, m_center.y, 100.0f);
+  // Both the width and the height must fit, whatever the window's shape.
+  const double w = hi.x - lo.x;
+  const double h = hi.y - lo.y;
+  const double half = 0.6 * std::max(w, h / aspect);
+  viewWindow(static_cast<float>(half));
+  RefreshScene();
+}
+
+void CThickSectionView::fittedBox(CSubSection* sub, Point<double>& lo, Point<double>& hi) {
+  if (!fitBox(sub, lo, hi)) {
     lo = Point<double>(-10, -10, 0);
     hi = Point<double>(10, 10, 0);
   }
@@ -285,14 +297,6 @@ void CThickSectionView::fullView() {
     lo = Point<double>(c.x - 10, c.y - 10, 0);
     hi = Point<double>(c.x + 10, c.y + 10, 0);
   }
-  m_center = Point<float>(static_cast<float>((lo.x + hi.x) / 2), static_cast<float>((lo.y + hi.y) / 2), 0.0f);
-  m_eye = Point<float>(m_center.x, m_center.y, 100.0f);
-  // Both the width and the height must fit, whatever the window's shape.
-  const double w = hi.x - lo.x;
-  const double h = hi.y - lo.y;
-  const double half = 0.6 * std::max(w, h / aspect);
-  viewWindow(static_cast<float>(half));
-  RefreshScene();
 }
 
 bool CThickSectionView::fitBox(CSubSection* sub, Point<double>& lo, Point<double>& hi) {

@@ -180,6 +180,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   // The box of sub's shapes and construction points in lo, hi; false (lo,
   // hi untouched) when it holds neither.
   static bool fitBox(CSubSection* sub, Point<double>& lo, Point<double>& hi);
+  // The box fullView fits: fitBox's, or a 20 x 20 box around the origin
+  // (sub empty) or around a box smaller than 0.001 both ways.
+  static void fittedBox(CSubSection* sub, Point<double>& lo, Point<double>& hi);
   // With a model: every pick off, redraw, the help status text.
   void ClearPicks() override;
   // Makes the model ready for a shape: unit system asked, "root" created
@@ -350,8 +353,10 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   // The host as a section view's window, or null (no window, or a plain host).
   SectionViewHost* sectionHost() const override;
   // One zoom step: 6 narrows the view window by 5 % of its size on each
-  // side, 7 widens it by as much; other codes do nothing. No step takes
-  // the window's shorter side below 1e-5 or its longer side above 1e9.
+  // side, 7 widens it by as much; other codes do nothing. No step takes a
+  // pixel below four steps of float resolution at the largest coordinate
+  // shown, nor a side to 0.001 or below (where the grid goes), or the
+  // longer side above 1000 times the larger side of the box fullView fits.
   void zoomStep(int code) override;
   // A zoom step about client pixel (x, y): the model point under the pixel
   // stays under it (the camera moves with the step).
@@ -775,9 +780,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   virtual void drawNodeNumbers(CSubSection* sub);
   virtual void drawElementNumbers(CSubSection* sub);
   // While the print settings hold a title location: the title's lines and
-  // the company, black on white in a framed box at the picture's lower-right
-  // corner (nothing when both are empty), so that the captured picture of a
-  // report carries them.
+  // the company, black on white in a framed box at the picture's upper-right
+  // corner for a title at the top, else its lower-right corner (nothing when
+  // both are empty), so that the captured picture of a report carries them.
   virtual void drawTitleBlock();
   // The hover tooltip, black on white, placement "lb", at its point.
   virtual void drawTooltip();

@@ -526,9 +526,12 @@ void CThickSectionView::drawTitleBlock() {
   lineHeight += 4;
   const int pad = 6;
   const int right = m_width - 4;
-  const int bottom = 4;
   const int left = std::max(0, right - width - 2 * pad);
-  const int top = bottom + static_cast<int>(lines.size()) * lineHeight + 2 * pad;
+  const int boxHeight = static_cast<int>(lines.size()) * lineHeight + 2 * pad;
+  // On the side of the picture the page's title block takes.
+  const bool atTop = m_pPrintInfo->m_titleLocation == CPrintInfoDlg::Top;
+  const int bottom = atTop ? m_height - 4 - boxHeight : 4;
+  const int top = bottom + boxHeight;
 
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

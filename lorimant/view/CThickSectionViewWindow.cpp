@@ -2,10 +2,12 @@
 // step of the wheel and the keys, and the hover tooltip.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CShapeAnalysis.h"
+#include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
 
@@ -13,11 +15,27 @@ namespace {
 
 // A zoom step moves each side of the view window by this part of its size.
 constexpr float kZoomStep = 0.05f;
-// Both sides of the view window stay within these sizes however often a
-// step repeats: the projection gives up on a side below 1e-6, and the
-// picture would then jump to another scale.
-constexpr float kNarrowestWindow = 1e-5f;
-constexpr float kWidestWindow = 1e9f;
+// The view window's sides stay above this however often a step repeats:
+// the grid and its rulers are laid only over a window wider and taller
+// than 0.001 (a hair more here, for the float sides).
+constexpr float kNarrowestWindow = 1.01e-3f;
+// Zoomed in, one pixel spans at least this many steps of float resolution
+// at the largest coordinate the window shows. The view's coordinates are
+// floats: past this, neighbouring pixels fall on the same coordinate, the
+// grid and the rulers vanish, the picture turns one colour and the point
+// under the pointer can no longer be kept there.
+constexpr float kResolutionStepsPerPixel = 4.0f;
+// Zoomed out, the longer side stays within this many times the section's
+// size (the box a fit shows): by then the section is a dot.
+constexpr double kWidestOverSection = 1000.0;
+
+// The narrowest a side of the view window may be that spans pixels pixels
+// and reaches coordinates of size reach.
+float narrowestSide(int pixels, float reach) {
+  // The distance from reach to the next float up: the floats' step there.
+  const float resolution = std::nextafter(reach, std::numeric_limits<float>::infinity()) - reach;
+  return std::max(kNarrowestWindow, kResolutionStepsPerPixel * static_cast<float>(std::max(pixels, 1)) * resolution);
+}
 
 }  // namespace
 
@@ -31,10 +49,22 @@ void CThickSectionView::zoomStep(int code) {
   const float width = m_windowMax.x - m_windowMin.x;
   const float height = m_windowMax.y - m_windowMin.y;
   // A step is taken only when both sides stay within the limits after it.
-  if (code == ZoomIn && std::min(width, height) * (1.0f - 2.0f * kZoomStep) >= kNarrowestWindow)
-    zoomCntl(-kZoomStep);
-  if (code == ZoomOut && std::max(width, height) * (1.0f + 2.0f * kZoomStep) <= kWidestWindow)
-    zoomCntl(kZoomStep);
+  if (code == ZoomIn) {
+    const CRect client = clientRect();
+    const float reachX = std::fabs(m_center.x) + std::max(std::fabs(m_windowMin.x), std::fabs(m_windowMax.x));
+    const float reachY = std::fabs(m_center.y) + std::max(std::fabs(m_windowMin.y), std::fabs(m_windowMax.y));
+    const float narrowed = 1.0f - 2.0f * kZoomStep;
+    if (width * narrowed >= narrowestSide(client.Width(), reachX) &&
+        height * narrowed >= narrowestSide(client.Height(), reachY))
+      zoomCntl(-kZoomStep);
+  }
+  if (code == ZoomOut) {
+    Point<double> lo, hi;
+    fittedBox(model() != nullptr ? model()->currentSubSectionMutable() : nullptr, lo, hi);
+    const double widest = std::min(kWidestOverSection * std::max(hi.x - lo.x, hi.y - lo.y),
+                                   static_cast<double>(std::numeric_limits<float>::max()) / 16);
+    if (static_cast<double>(std::max(width, height)) * (1.0 + 2.0 * kZoomStep) <= widest) zoomCntl(kZoomStep);
+  }
 }
 
 void CThickSectionView::zoomStepAt(int code, int x, int y) {

@@ -170,8 +170,17 @@ BOOL CSafeFile::Open(const wchar_t* path, UINT, CFileException* error)
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string name = folder + "/" + base + kTemporaryInfix + std::string(kRandomLetters, 'X');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0)
-            return refuse(CFileException::ErrnoToCause(errno), errno);
+        if (fd < 0) {
+            // No such file while creating one: a missing folder, or a folder
+            // that takes no new files (/proc), which no "not found" describes.
+            const int e = errno;
+            struct stat dir {};
+            if (e == ENOENT)
+                return refuse(::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode) ? CFileException::accessDenied
+                                                                                       : CFileException::badPath,
+                              e);
+            return refuse(CFileException::ErrnoToCause(e), e);
+        }
         // A second description holds the lock, so that it lasts past the
         // checked close of the written one until the rename.
         const int lock = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
