@@ -52,9 +52,10 @@ fuzz:
 	@tools/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 # Every test file compiles on its own, outside the batches the test build
-# joins it into: a parse of each, nothing built or linked.
+# joins it into: a parse of each, nothing built or linked. FILES, a regular
+# expression of paths, checks only the files it matches.
 check-alone: deps
-	@tools/check-tests-alone build/alone $(JOBS)
+	@tools/check-tests-alone build/alone $(JOBS) '$(FILES)'
 
 gui: release-build
 	@$(RELEASE)/lorimant/lorimant

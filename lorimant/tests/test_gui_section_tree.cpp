@@ -210,8 +210,12 @@ TEST_F(GuiSectionTree, DraggingAShapeOntoASubSectionMovesIt) {
     return tree().IsExpanded(item("S1"));
   }));
   EXPECT_TRUE(tree().IsDragging());
-  moveTo(sim, onScreen(item("S2")));
-  EXPECT_EQ(tree().DropTarget(), item("S2"));
+  // S2 moved down as S1 opened: aimed at again until the control has laid
+  // the opened rows out and takes the pointer over S2.
+  EXPECT_TRUE(gui_test::Eventually([&] {
+    moveTo(sim, onScreen(item("S2")));
+    return tree().DropTarget() == item("S2");
+  }));
   EXPECT_FALSE(gui_test::SaveWindowPng(pane(), "gui_section_tree_drag").empty());
   sim.MouseUp();
   gui_test::Flush();

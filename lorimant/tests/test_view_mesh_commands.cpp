@@ -415,6 +415,28 @@ TEST_F(MeshCommands, SetMaterialForSelectedChecksUnitsAndNamesShapesAndProfiles)
   EXPECT_EQ(materials(*model())["b"], "");
 }
 
+// A profile given another material by the view's command leaves the
+// properties computed before out of date, its own as the root's, while the
+// root is the current sub-section.
+TEST_F(MeshCommands, AMaterialGivenToAProfileMakesThePropertiesOutOfDate) {
+  script(kExtrudedL);
+  script("xscn.ApplyMaterial \"L1\", \"Aluminum Default\"\nxscn.ComputeAllSectionProperties \"root\"\n"
+         "xscn.ComputeAllSectionProperties \"L1\"\n");
+  const CSubSection* l1 = model()->findSubSection(CString(L"L1"));
+  ASSERT_NE(l1, nullptr);
+  ASSERT_TRUE(root()->scnPrpUTD());
+  ASSERT_TRUE(l1->scnPrpUTD());
+  host.materialAnswer = doc->FetchMaterial(L"Steel Default");
+  const std::unique_ptr<ShapeList> shown = l1->getShapes();
+  pick(shown->GetHead());
+  ASSERT_TRUE(view->RunCommand(MC::SetMaterialContext));
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_TRUE(shown->GetHead()->material());
+  EXPECT_EQ(shown->GetHead()->material()->name, CString(L"Steel Default"));
+  EXPECT_FALSE(root()->scnPrpUTD());
+  EXPECT_FALSE(l1->scnPrpUTD());
+}
+
 TEST_F(MeshCommands, EditMaterialsSaysWhenTheDatabaseCannotOpen) {
   ASSERT_TRUE(view->RunCommand(MC::EditMaterials));
   EXPECT_EQ(host.materialEdits, 1);
