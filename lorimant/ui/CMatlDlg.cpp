@@ -77,7 +77,7 @@ constexpr int kMaterialGap = 4;
 } // namespace
 
 CMatlDlg::CMatlDlg(wxWindow* parent)
-    : CModalBase(IDD, parent, "Material Specification"), CMatlDlgLogic(static_cast<CDialogControls&>(*this))
+    : CDialog(IDD, parent, "Material Specification"), CMatlDlgLogic(static_cast<CDialogControls&>(*this))
 {
 }
 

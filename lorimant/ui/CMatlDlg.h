@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "lorimant/analyses/CMatlDlgLogic.h"
-#include "lorimant/ui/CModalBase.h"
+#include "platform/ui/CDialog.h"
 
 class wxColour;
 
-class CMatlDlg : public CModalBase, public CMatlDlgLogic {
+class CMatlDlg : public CDialog, public CMatlDlgLogic {
 public:
     // Stands in for the colour chooser's modal loop (tests): given the
     // swatch colour, true with the chosen one in colour, false for Cancel.

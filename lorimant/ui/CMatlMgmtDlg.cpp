@@ -64,7 +64,7 @@ constexpr int kManagerGap = 4;
 } // namespace
 
 CMatlMgmtDlg::CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent)
-    : CModalBase(IDD, parent, kCaption), MaterialManagerLogic(doc, static_cast<MaterialManagerHost&>(*this))
+    : CDialog(IDD, parent, kCaption), MaterialManagerLogic(doc, static_cast<MaterialManagerHost&>(*this))
 {
 }
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "lorimant/analyses/MaterialManagerLogic.h"
-#include "lorimant/ui/CModalBase.h"
+#include "platform/ui/CDialog.h"
 
 class CMetal;
 class wxListCtrl;
 class wxListEvent;
 
-class CMatlMgmtDlg : public CModalBase, public MaterialManagerHost, public MaterialManagerLogic {
+class CMatlMgmtDlg : public CDialog, public MaterialManagerHost, public MaterialManagerLogic {
 public:
     // On the document's model and material database; parent may be null.
     explicit CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent = nullptr);

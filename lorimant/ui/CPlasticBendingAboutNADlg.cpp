@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
 #include "lorimant/view/SectionDialogs.h"
@@ -25,12 +26,6 @@ using P = PlasticBendingLogic;
 constexpr int kPlasticNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRowColour = RGB(255, 250, 205);
-
-wxSizer* groupOf(wxWindow* parent, const char* title, wxSizer* inside) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-  group->Add(inside, 1, wxEXPAND | wxALL, 2);
-  return group;
-}
 
 // Black text on a light background, white on a dark one.
 COLORREF textOn(COLORREF background) {
@@ -161,7 +156,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeResults() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(text, 0, wxBOTTOM, 4);
   column->Add(grid, 1, wxEXPAND);
-  return groupOf(this, "Results", column);
+  return TitledGroup(this, "Results", column);
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeLinePlot() {
@@ -185,7 +180,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeLinePlot() {
   line->Add(AddButton(P::IDC_SHOW_LINE, "Show Line Plot"), 0);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(plot, 0, wxBOTTOM, 4);
-  column->Add(groupOf(this, "Line Plot", line), 0, wxEXPAND);
+  column->Add(TitledGroup(this, "Line Plot", line), 0, wxEXPAND);
   return column;
 }
 
@@ -197,7 +192,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeCriticalPoints() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(m_critical, 1, wxEXPAND | wxBOTTOM, 4);
   column->Add(buttons, 0);
-  return groupOf(this, "Critical Points", column);
+  return TitledGroup(this, "Critical Points", column);
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeLocations() {
