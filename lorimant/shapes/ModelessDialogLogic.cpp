@@ -15,7 +15,15 @@ ModelessDialogLogic::~ModelessDialogLogic() {
   unregister();
   auto& points = m_view.m_pointDialogs;
   points.erase(std::remove(points.begin(), points.end(), static_cast<ModelessDialog*>(this)), points.end());
-  if (DialogWindow* w = std::exchange(m_window, nullptr)) w->destroyWindow();
+  if (DialogWindow* w = std::exchange(m_window, nullptr)) {
+    setLayoutWindow(nullptr);
+    w->destroyWindow();
+  }
+}
+
+void ModelessDialogLogic::setWindow(DialogWindow* window) {
+  m_window = window;
+  setLayoutWindow(dynamic_cast<DialogLayoutWindow*>(window));
 }
 
 CXSectionAnalysisDoc* ModelessDialogLogic::document() const { return m_view.GetDocument(); }
@@ -31,7 +39,7 @@ void ModelessDialogLogic::unregister() {
 
 void ModelessDialogLogic::show() {
   if (CXSectionAnalysisDoc* doc = document()) doc->RegisterModelessDialog(this);
-  if (m_window == nullptr && m_windowMaker) m_window = m_windowMaker(*this);
+  if (m_window == nullptr && m_windowMaker) setWindow(m_windowMaker(*this));
   if (m_window != nullptr) m_window->showWindow();
 }
 
@@ -39,12 +47,15 @@ void ModelessDialogLogic::DestroyWindow() {
   const bool open = m_window != nullptr || isRegistered();
   unregister();
   if (open) closed();
-  if (DialogWindow* w = std::exchange(m_window, nullptr)) w->destroyWindow();
+  if (DialogWindow* w = m_window) {
+    setWindow(nullptr);
+    w->destroyWindow();
+  }
 }
 
 void ModelessDialogLogic::windowGone(DialogWindow* window) {
   if (window == nullptr || window != m_window) return;
-  m_window = nullptr;
+  setWindow(nullptr);
   unregister();
   closed();
 }
