@@ -36,24 +36,8 @@ using analysis_dialogs::kStressContours;
 constexpr double kCheckTolerance = 0.01;
 constexpr double kPlainMomentAbove = 100000.0;
 constexpr double kDistinctPoints = 0.001;
-constexpr int kLinePlotPriority = 8;
-constexpr int kNameChars = 120;
-constexpr int kMaterialChars = 75;
 
 bool usUnits() { return gUnitSystem != SI; }
-
-// The colour of v between low and high; none when the range is unusable.
-COLORREF zeroGreen(double v, double low, double high) {
-  if (!std::isfinite(v) || !(low <= high)) return BendingDialogLogic::kNoColour;
-  try {
-    double r = 0, g = 0, b = 0;
-    getColorZeroGreen(v, low, high, &r, &g, &b);
-    auto byte = [](double c) { return static_cast<BYTE>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)); };
-    return RGB(byte(r), byte(g), byte(b));
-  } catch (const std::logic_error&) {
-    return BendingDialogLogic::kNoColour;
-  }
-}
 
 // The labels of the three inputs: {unrestrained, restrained} x {SI, US}.
 struct InputLabels {
@@ -75,10 +59,12 @@ BendingDialogLogic::BendingDialogLogic(SectionViewServices& view, int restrained
     : ModelessDialogLogic(IDD, titleOf(restrained), view), m_type(restrained) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
+  // Only an application gives them meaning.
+  for (int id : {IDC_SHEAR, IDC_PLOT, IDC_REFRESH}) editLayout().enable(id, false);
 }
 
 BendingDialogLogic::~BendingDialogLogic() {
-  m_stateChanged = nullptr;
+  setLayoutWindow(nullptr);
   m_shear.reset();
   releaseView();
 }
@@ -100,19 +86,6 @@ CSectionForces* BendingDialogLogic::appliedForces() const {
   return lc ? lc->scnForcesMutable() : nullptr;
 }
 
-void BendingDialogLogic::changed() const {
-  if (m_stateChanged) m_stateChanged();
-}
-
-bool BendingDialogLogic::controlEnabled(int id) const {
-  switch (id) {
-    case IDC_SHEAR: return m_shearEnabled;
-    case IDC_PLOT:
-    case IDC_REFRESH: return m_applied;
-    default: return true;
-  }
-}
-
 // ---- start-up and closing ----
 
 void BendingDialogLogic::setAnalysisType(int restrained) {
@@ -130,18 +103,18 @@ void BendingDialogLogic::show() {
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   m_grain = 0;
   ModelessDialogLogic::show();
-  changed();
+  tellLayoutChanged();
 }
 
 void BendingDialogLogic::closed() {
-  m_stateChanged = nullptr;
+  setLayoutWindow(nullptr);
   // The bending-shear dialog it owns closes with it.
   if (m_shear != nullptr && m_shear->isOpen()) m_shear->DestroyWindow();
   SectionViewServices& v = view();
   v.setPickMode(1);
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   releaseView();
-  m_waitingBox = 0;
+  m_line.stopWaiting();
   v.RebuildAndRedraw();
 }
 
@@ -157,11 +130,7 @@ void BendingDialogLogic::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_RADIUS, m_radius);
   DDX_CBIndex(pDX, IDC_PLOT, m_plot);
   if (m_plot < 0) m_plot = 0;
-  const CString point(L"%.4f");
-  DDX_FMTDBL(pDX, IDC_X1, m_x1, point, false);
-  DDX_FMTDBL(pDX, IDC_Y1, m_y1, point, false);
-  DDX_FMTDBL(pDX, IDC_X2, m_x2, point, false);
-  DDX_FMTDBL(pDX, IDC_Y2, m_y2, point, false);
+  m_line.exchange(pDX);
   if (pDX->m_bSaveAndValidate) return;
   exchangeLabels(pDX);
   exchangeResults(pDX);
@@ -249,22 +218,6 @@ void BendingDialogLogic::journalApplication(const CSubSection& sub) const {
   view().journal();
 }
 
-void BendingDialogLogic::copyResults(const CSectionForces& sf) {
-  Results& r = m_results;
-  r.naX = sf.neutralPoint.x;
-  r.naY = sf.neutralPoint.y;
-  r.naAngle = sf.neutralAxisAngle;
-  r.axial = sf.resultantForce;
-  r.mx = sf.resultantMx;
-  r.my = sf.resultantMy;
-  r.momentNA = sf.resultantNeutralAxisMoment;
-  r.resultant = sf.resultantMagnitude;
-  r.maxStress = sf.maxStress;
-  r.minStress = sf.minStress;
-  r.maxStrain = sf.maxStrain;
-  r.minStrain = sf.minStrain;
-}
-
 // Applies the inputs as a new load condition: refused without a name; the
 // sub-section's computation (a logic error is shown under "Self-Checker"
 // and nothing is journalled); the journal line; the results; the warnings
@@ -298,7 +251,7 @@ void BendingDialogLogic::OnApply() {
   }
   journalApplication(*sub);
   m_appliedName = m_loadName;
-  copyResults(*sf);
+  m_results = SummedBendingResults(*sf, &CSectionForces::neutralAxisAngle);
   // The computation replaced the result locations: the rows must show the
   // new ones before anything reads them back.
   fillList();
@@ -306,12 +259,12 @@ void BendingDialogLogic::OnApply() {
     message(sf->ultimateWarning, L"Stress Exceeds Ultimate", MB_OK);
   else if (!sf->yieldWarning.IsEmpty())
     message(sf->yieldWarning, L"Stress Exceeds Yield", MB_OK);
-  m_shearEnabled = true;
   // An open bending-shear dialog works on the condition just applied.
   if (m_shear != nullptr && m_shear->isOpen()) m_shear->reset(m_appliedName);
   m_applied = true;
+  for (int id : {IDC_SHEAR, IDC_PLOT, IDC_REFRESH}) editLayout().enable(id, true);
   UpdateData(FALSE);
-  changed();
+  tellLayoutChanged();
   redrawContour();
   verify(*sf);
   refreshResults();
@@ -365,52 +318,22 @@ void BendingDialogLogic::redrawContour() {
 
 void BendingDialogLogic::OnShowLinePlot() {
   if (!UpdateData(TRUE)) return;
-  Point<double> p1(m_x1, m_y1, 0.0), p2(m_x2, m_y2, 0.0);
-  if ((p2 - p1).length() < kDistinctPoints) {
+  if ((m_line.second() - m_line.first()).length() < kDistinctPoints) {
     message(L"Points must be distinct", L"Line Plot", MB_OK);
     return;
   }
-  CSubSection* sub = subSection();
-  if (sub == nullptr || !view().makeCurrent()) return;
-  DspRecord* record = sub->displayLinePlot(p1, p2, sub->displayedResult);
-  if (record == nullptr) return;
-  record->priority(kLinePlotPriority);
-  view().ShowLinePlot(record);
+  m_line.draw(subSection(), view());
 }
 
 void BendingDialogLogic::boxFocused(int id) {
-  if (id != IDC_X1 && id != IDC_Y1 && id != IDC_X2 && id != IDC_Y2) return;
-  m_waitingBox = id;
+  if (!m_line.boxFocused(id, window())) return;
   // Picked points reach the view's result dialog first.
   view().setResultDialog(this);
-  if (DialogWindow* w = window()) w->controls().SetText(id, CString());
 }
 
-void BendingDialogLogic::pointPicked(Point<double> location) {
-  if (m_waitingBox == 0) return;
-  const bool first = m_waitingBox == IDC_X1 || m_waitingBox == IDC_Y1;
-  (first ? m_x1 : m_x2) = location.x;
-  (first ? m_y1 : m_y2) = location.y;
-  m_waitingBox = 0;
-  showLinePlotEnd(window(), first ? IDC_X1 : IDC_X2, first ? IDC_Y1 : IDC_Y2, location.x, location.y);
-}
-
-void BendingDialogLogic::showLinePlotEnd(DialogWindow* window, int xBox, int yBox, double x, double y) {
-  if (window == nullptr) return;
-  window->controls().SetText(xBox, formatted(L"%.4f", x));
-  window->controls().SetText(yBox, formatted(L"%.4f", y));
-}
+void BendingDialogLogic::pointPicked(Point<double> location) { m_line.pointPicked(location, window()); }
 
 // ---- the point list ----
-
-CString BendingDialogLogic::wholeNumberText(double value) {
-  if (!std::isfinite(value)) return CString();
-  const long long whole = std::llround(value);
-  if (whole == static_cast<long long>(kUndefined)) return CString(kUndefinedText);
-  return commatize(whole);
-}
-
-COLORREF BendingDialogLogic::zeroGreenColour(double v, double low, double high) { return zeroGreen(v, low, high); }
 
 std::array<CString, BendingDialogLogic::kColumns> BendingDialogLogic::columnHeadings() {
   const bool us = usUnits();
@@ -428,29 +351,8 @@ const std::array<int, BendingDialogLogic::kColumns>& BendingDialogLogic::columnW
 
 BendingDialogLogic::PointRow BendingDialogLogic::rowOf(int index, CResultLocation& location,
                                                        const CSectionForces* sf) const {
-  PointRow row;
-  row.location = &location;
-  auto& c = row.cells;
-  c[kId].Format(L"%d", index);
-  c[kName] = location.label.Left(kNameChars);
-  c[kX] = formatted(L"%.3f", location.location.x);
-  c[kY] = formatted(L"%.3f", location.location.y);
-  c[kStress] = wholeNumberText(location.value);
-  // The location keeps its strain times 1000 already.
-  c[kStrain] = formatted(L"%.4f", location.value2);
-  if (const CMetal* m = location.material) {
-    c[kFcy] = wholeNumberText(m->Fcy_L);
-    c[kFty] = wholeNumberText(m->Fty_L);
-    c[kFcu] = wholeNumberText(m->Fcu_L);
-    c[kFtu] = wholeNumberText(m->Ftu_L);
-    c[kMaterial] = m->name.Left(kMaterialChars);
-    c[kExponent] = formatted(L"%.4f", m->nYield[0]);
-  }
-  if (sf != nullptr) {
-    row.stressColour = zeroGreen(location.value, sf->minStress, sf->maxStress);
-    row.strainColour = zeroGreen(location.value2 / 1000.0, sf->minStrain, sf->maxStrain);
-  }
-  row.marked = location.label.Find(L"Max Stress") >= 0 || location.label.Find(L"Min Stress") >= 0;
+  PointRow row = LocationRowOf<kColumns>(index, location, sf, L"%.4f");
+  if (const CMetal* m = location.material) row.cells[kExponent] = formatted(L"%.4f", m->nYield[0]);
   return row;
 }
 
@@ -462,7 +364,7 @@ void BendingDialogLogic::fillList() {
     for (CResultLocation* location : sub->resultLocations)
       if (location != nullptr) m_rows.push_back(rowOf(index++, *location, sf));
   }
-  changed();
+  tellLayoutChanged();
 }
 
 void BendingDialogLogic::editCell(int row, int column, const CString& text) {
@@ -491,7 +393,7 @@ void BendingDialogLogic::refreshResults() {
         message(L"Please enter a number.", L"Refresh Results", MB_OK | MB_ICONEXCLAMATION);
         break;
       }
-      location->label = row.cells[kName].Left(kNameChars);
+      location->label = row.cells[kName].Left(kLocationNameChars);
       location->location = Point<double>(x, y, 0.0);
       if (sf == nullptr) continue;
       location->value = sub->pointBendingStress(sf, x, y, location->material);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "lorimant/analyses/ResultLocationRows.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
@@ -63,24 +64,12 @@ class BendingDialogLogic : public ModelessDialogLogic {
   // Columns of the point list.
   enum Column { kId, kName, kX, kY, kStress, kStrain, kFcy, kFty, kFcu, kFtu, kMaterial, kExponent, kColumns };
   // No colour of its own (a list's CLR_NONE).
-  static constexpr COLORREF kNoColour = 0xFFFFFFFFu;
+  static constexpr COLORREF kNoColour = kNoRowColour;
 
   // One row of the point list: the result location it shows and its cells.
-  struct PointRow {
-    CResultLocation* location = nullptr;
-    std::array<CString, kColumns> cells;
-    COLORREF stressColour = kNoColour;
-    COLORREF strainColour = kNoColour;
-    bool marked = false;    // a minimum or maximum stress location
-    bool selected = false;
-  };
+  using PointRow = LocationRow<kColumns>;
   // The summed results of the last application.
-  struct Results {
-    double naX = 0.0, naY = 0.0, naAngle = 0.0;
-    double axial = 0.0, momentNA = 0.0, mx = 0.0, my = 0.0;
-    double maxStress = 0.0, minStress = 0.0, maxStrain = 0.0, minStrain = 0.0;
-    double resultant = 0.0;
-  };
+  using Results = BendingResults;
 
   // The dialog of analysis type restrained (0 unrestrained, 1 restrained;
   // any other is refused when applied) on view's current sub-section.
@@ -134,21 +123,11 @@ class BendingDialogLogic : public ModelessDialogLogic {
   static std::array<CString, kColumns> columnHeadings();
   // Column widths in pixels.
   static const std::array<int, kColumns>& columnWidths();
-  // A whole number grouped in the user's locale, "undef" for -99999.
-  static CString wholeNumberText(double value);
-  // The zero-green colour of v between low and high; none when the range is unusable.
-  static COLORREF zeroGreenColour(double v, double low, double high);
-  // Shows one line-plot end's coordinates ("%.4f") in its two boxes of
-  // window (none: nothing); the other end's boxes keep what was typed.
-  static void showLinePlotEnd(DialogWindow* window, int xBox, int yBox, double x, double y);
 
   // ---- state the window reads ----
   bool restrained() const { return m_type == 1; }
-  bool controlEnabled(int id) const;
   bool applied() const { return m_applied; }
   const Results& results() const { return m_results; }
-  // Told whenever the list or the enabled controls change.
-  void setStateChanged(std::function<void()> changed) { m_stateChanged = std::move(changed); }
   // Replaces what the Bending Shear button opens (by default the
   // bending-shear dialog, see openBendingShear).
   void setBendingShearOpener(std::function<void()> opener) { m_openBendingShear = std::move(opener); }
@@ -167,7 +146,6 @@ class BendingDialogLogic : public ModelessDialogLogic {
   int m_grain = 0;  // "L"
   double m_radius = -1.0;
   int m_plot = 0;
-  double m_x1 = 0.0, m_y1 = 0.0, m_x2 = 0.0, m_y2 = 0.0;
 
  protected:
   void closed() override;
@@ -177,14 +155,12 @@ class BendingDialogLogic : public ModelessDialogLogic {
   CSectionForces* appliedForces() const;
   CSectionForces* compute(CSubSection& sub);
   void journalApplication(const CSubSection& sub) const;
-  void copyResults(const CSectionForces& sf);
   void verify(const CSectionForces& sf) const;
   void fillList();
   PointRow rowOf(int index, CResultLocation& location, const CSectionForces* sf) const;
   void deleteSelected(int firstRow);
   void exchangeLabels(CDataExchange* pDX);
   void exchangeResults(CDataExchange* pDX);
-  void changed() const;
   void releaseView();
 
   int m_type;
@@ -192,10 +168,8 @@ class BendingDialogLogic : public ModelessDialogLogic {
   bool m_applied = false;
   CString m_appliedName;
   Results m_results;
-  int m_waitingBox = 0;
-  bool m_shearEnabled = false;
+  LinePlotEnds m_line{{IDC_X1, IDC_Y1, IDC_X2, IDC_Y2}};
   std::vector<PointRow> m_rows;
-  std::function<void()> m_stateChanged;
   std::function<void()> m_openBendingShear;
   WindowMaker m_shearWindowMaker;
   std::unique_ptr<BendingShearLogic> m_shear;

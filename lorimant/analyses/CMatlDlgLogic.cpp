@@ -214,11 +214,8 @@ BOOL CMatlDlgLogic::OnInitDialog()
     m_endCode = IDCANCEL;
     m_conversions.clear();
     // A dialog run again starts with every control enabled.
-    for (auto& [id, disabled] : m_disabled)
-        if (disabled) {
-            disabled = false;
-            ApplyControlState(id);
-        }
+    editLayout().enableAll();
+    tellLayoutChanged();
     for (int id : {IDC_NAME_LABEL, IDC_E_LABEL, IDC_NU_LABEL})
         setLabelColour(id, kRed);
     try {
@@ -235,7 +232,7 @@ BOOL CMatlDlgLogic::OnInitDialog()
     m_colour = {static_cast<float>(m_red), static_cast<float>(m_green), static_cast<float>(m_blue), 1.0f};
     OnBnClickedIsotropic();
     if (m_okDisabled)
-        enable(IDC_OK, false);
+        enableControl(IDC_OK, false);
     if (m_locked || m_mode == kView)
         disableEdit();
     Exchange(FALSE);
@@ -246,7 +243,7 @@ void CMatlDlgLogic::startFromDatabase()
 {
     // The name names the stored metal: it is never changed here, also
     // when the database cannot be read.
-    enable(IDC_NAME, false);
+    enableControl(IDC_NAME, false);
     m_pDB->connect();
     MaterialRecord record;
     if (record.read(*m_pDB, m_name)) {
@@ -277,7 +274,7 @@ void CMatlDlgLogic::startFromDatabase()
 
 void CMatlDlgLogic::startEmpty()
 {
-    enable(IDC_NAME, true);
+    enableControl(IDC_NAME, true);
     m_name.Empty();
     for (double* value : {&m_thickness, &m_nu, &m_density, &m_Fsu_l, &m_Fcy_l, &m_Fty_l, &m_Ftu_l, &m_E, &m_Fcu_lt,
                           &m_Fsu_lt, &m_Fcu_l, &m_maxTensileStrain, &m_maxCompressionStrain})
@@ -306,8 +303,8 @@ void CMatlDlgLogic::showUnitsChoice(bool uscs)
 {
     m_controls.SetCurSel(IDC_UNITS, uscs ? 1 : 0);
     m_units = uscs ? kUSCSin : kSIcm;
-    show(IDC_USCS_TO_SI, uscs);
-    show(IDC_SI_TO_USCS, !uscs);
+    showControl(IDC_USCS_TO_SI, uscs);
+    showControl(IDC_SI_TO_USCS, !uscs);
 }
 
 void CMatlDlgLogic::OnCbnSelChangeUnits()
@@ -380,7 +377,7 @@ void CMatlDlgLogic::OnBnClickedIsotropic()
     m_isotropic = m_controls.GetCheck(IDC_ISOTROPIC) == BST_CHECKED;
     for (int id : kLtIds)
         if (!m_isotropic || id != IDC_FSU_LT)
-            enable(id, !m_isotropic);
+            enableControl(id, !m_isotropic);
     if (!m_isotropic)
         return;
     // Only the five boxes change: the others keep what the user typed.
@@ -396,11 +393,11 @@ void CMatlDlgLogic::OnBnClickedIsotropic()
 void CMatlDlgLogic::disableEdit()
 {
     for (int id : kGroupedIds)
-        enable(id, false);
+        enableControl(id, false);
     for (int id : kBlankIds)
-        enable(id, false);
+        enableControl(id, false);
     for (int id : kLockedIds)
-        enable(id, false);
+        enableControl(id, false);
 }
 
 // --- Colour, help, metal ------------------------------------------------------------------
@@ -489,14 +486,12 @@ bool CMatlDlgLogic::getData(CMetal* metal)
 
 bool CMatlDlgLogic::IsControlEnabled(int id) const
 {
-    const auto it = m_disabled.find(id);
-    return it == m_disabled.end() || !it->second;
+    return layout().enabled(id);
 }
 
 bool CMatlDlgLogic::IsControlShown(int id) const
 {
-    const auto it = m_hidden.find(id);
-    return it == m_hidden.end() || !it->second;
+    return layout().shown(id);
 }
 
 COLORREF CMatlDlgLogic::LabelTextColour(int id) const
@@ -505,22 +500,10 @@ COLORREF CMatlDlgLogic::LabelTextColour(int id) const
     return it == m_labelColours.end() ? kBlack : it->second;
 }
 
-void CMatlDlgLogic::enable(int id, bool on)
-{
-    m_disabled[id] = !on;
-    ApplyControlState(id);
-}
-
-void CMatlDlgLogic::show(int id, bool on)
-{
-    m_hidden[id] = !on;
-    ApplyControlState(id);
-}
-
 void CMatlDlgLogic::setLabelColour(int id, COLORREF colour)
 {
     m_labelColours[id] = colour;
-    ApplyControlState(id);
+    tellLayoutChanged();
 }
 
 void CMatlDlgLogic::endWith(int code)
@@ -529,8 +512,6 @@ void CMatlDlgLogic::endWith(int code)
     m_ended = true;
     CloseDialog(code);
 }
-
-void CMatlDlgLogic::ApplyControlState(int) {}
 
 void CMatlDlgLogic::RedrawSwatch() {}
 

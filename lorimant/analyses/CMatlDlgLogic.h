@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "lorimant/shapes/DialogLayout.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Types.h"
@@ -31,7 +32,7 @@ class CMemoryControls;
 class CMetal;
 class CSQLDatabase;
 
-class CMatlDlgLogic {
+class CMatlDlgLogic : public DialogState {
 public:
     enum {
         IDD = 1245,
@@ -197,6 +198,8 @@ public:
     bool IsControlShown(int id) const;
     // The text colour of a coloured label (black for any other control).
     COLORREF LabelTextColour(int id) const;
+    // The coloured labels and their text colours.
+    const std::map<int, COLORREF>& LabelColours() const { return m_labelColours; }
     // The colour as 0-255 red, green, blue.
     COLORREF SwatchColour() const;
     // The code the dialog closed with (IDCANCEL before any), and whether it did.
@@ -244,8 +247,6 @@ public:
     bool m_locked = false;
 
 protected:
-    // The window applies the state of control id (enabled, shown, label colour).
-    virtual void ApplyControlState(int id);
     // The window repaints the swatch.
     virtual void RedrawSwatch();
     // The window closes with code; the logic has recorded it already.
@@ -268,14 +269,10 @@ private:
     void convert(bool toUSCS);
     bool storeMetal(bool replace);
     void endWith(int code);
-    void enable(int id, bool on);
-    void show(int id, bool on);
     void setLabelColour(int id, COLORREF colour);
 
     CDialogControls& m_controls;
     std::unique_ptr<CSQLDatabase> m_pDB;
-    std::map<int, bool> m_disabled;
-    std::map<int, bool> m_hidden;
     std::map<int, COLORREF> m_labelColours;
     // What each grouped box showed last.
     std::map<int, CString> m_shownGrouped;

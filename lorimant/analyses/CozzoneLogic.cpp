@@ -68,7 +68,7 @@ void CozzoneDialogLogic::attach(CDialogControls* controls) {
   m_controls = controls;
   if (controls == nullptr) return;
   UpdateData(FALSE);
-  if (m_layoutChanged) m_layoutChanged();
+  tellLayoutChanged();
 }
 
 BOOL CozzoneDialogLogic::UpdateData(BOOL saveAndValidate) {
@@ -84,12 +84,6 @@ CSubSection* CozzoneDialogLogic::subSection() const {
 std::shared_ptr<CMetal> CozzoneDialogLogic::metal() const {
   const CSubSection* sub = subSection();
   return sub != nullptr ? sub->singleMaterial() : nullptr;
-}
-
-void CozzoneDialogLogic::enable(int id, bool on) {
-  if (m_layout.enabled(id) == on) return;
-  m_layout.enable(id, on);
-  if (m_layoutChanged) m_layoutChanged();
 }
 
 void CozzoneDialogLogic::endDialog(int id) {
@@ -153,8 +147,8 @@ void CozzoneLogic::startUp() {
   m_foSource = kFoTension;
   m_fmSource = kFmUser;
   m_solved = false;
-  enable(IDC_FO, false);
-  enable(IDC_FM, true);
+  enableControl(IDC_FO, false);
+  enableControl(IDC_FM, true);
   solveDependents(false);
   const std::shared_ptr<CMetal> m = metal();
   m_ultimateStrain = m ? m->maxTensileStrain : 0.0;
@@ -198,13 +192,13 @@ void CozzoneLogic::OnFmSourceChanged() {
   if (allowable) {
     if (const std::shared_ptr<CMetal> m = metal()) m_fm = (*m).*kFmAllowables[m_fmSource];
   }
-  enable(IDC_FM, !allowable);
+  enableControl(IDC_FM, !allowable);
   UpdateData(FALSE);
 }
 
 void CozzoneLogic::OnFoSourceChanged() {
   if (!UpdateData(TRUE)) return;
-  enable(IDC_FO, m_foSource == kFoGiven);
+  enableControl(IDC_FO, m_foSource == kFoGiven);
 }
 
 // The refusals of steps 1 to 6, in order; true when one was shown.
@@ -243,7 +237,7 @@ bool CozzoneLogic::takeFo(CSubSection& sub) {
 
 void CozzoneLogic::solveDependents(bool on) {
   if (on) m_shear = m_MS = 0.0;
-  enable(IDC_MAX_SHEAR, on);
+  enableControl(IDC_MAX_SHEAR, on);
 }
 
 void CozzoneLogic::OnSolve() {

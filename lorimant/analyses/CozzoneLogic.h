@@ -20,8 +20,8 @@ class CSubSection;
 
 // What both Cozzone dialogs share: the view and sub-section they act on,
 // the unit texts of their labels, their controls while a window shows them,
-// the enabled state of those controls and the modal run.
-class CozzoneDialogLogic : public SectionDialog {
+// the enabled state of those controls (DialogState) and the modal run.
+class CozzoneDialogLogic : public SectionDialog, public DialogState {
  public:
   // Runs the dialog's window modally; returns the id it closed with.
   using ModalRunner = std::function<int(CozzoneDialogLogic&)>;
@@ -58,9 +58,6 @@ class CozzoneDialogLogic : public SectionDialog {
   // A button or list of the template, by control id.
   virtual void OnCommand(UINT id) = 0;
 
-  // Which controls are enabled; the window is told when it changes.
-  const DialogLayout& layout() const { return m_layout; }
-  void setLayoutChanged(std::function<void()> changed) { m_layoutChanged = std::move(changed); }
   // Called with the closing id when the dialog ends itself.
   void setEnd(std::function<void(int)> end) { m_end = std::move(end); }
   // True once a solution succeeded and its results are shown.
@@ -85,7 +82,6 @@ class CozzoneDialogLogic : public SectionDialog {
   virtual void startUp() = 0;
   CSubSection* subSection() const;
   std::shared_ptr<CMetal> metal() const;
-  void enable(int id, bool on);
   // Ends the modal run with id.
   void endDialog(int id);
   // After a solution: line journalled; the view redrawn, the results
@@ -115,9 +111,7 @@ class CozzoneDialogLogic : public SectionDialog {
   CString m_subName;
   CString m_momentUnit, m_stressUnit, m_modulusUnit, m_forceUnit;
   CDialogControls* m_controls = nullptr;
-  DialogLayout m_layout;
   ModalRunner m_runner;
-  std::function<void()> m_layoutChanged;
   std::function<void(int)> m_end;
 };
 

@@ -49,7 +49,7 @@ void CozzoneUnsymmetricLogic::startUp() {
 }
 
 void CozzoneUnsymmetricLogic::solveDependents(bool on) {
-  for (int id : kResultIds) enable(id, on);
+  for (int id : kResultIds) enableControl(id, on);
 }
 
 void CozzoneUnsymmetricLogic::DoDataExchange(CDataExchange* pDX) {

@@ -209,15 +209,14 @@ void MaterialManagerLogic::updateButtons()
         bool on = name != nullptr ? rule.withSelection : rule.withoutSelection;
         if (rule.needsEditable)
             on = on && editable;
-        m_enabled[rule.id] = on;
+        editLayout().enable(rule.id, on);
     }
-    ShowButtonStates();
+    tellLayoutChanged();
 }
 
 bool MaterialManagerLogic::IsButtonEnabled(int id) const
 {
-    const auto found = m_enabled.find(id);
-    return found == m_enabled.end() || found->second;
+    return layout().enabled(id);
 }
 
 // --- Operations ----------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/model/EUnitSystem.h"
+#include "lorimant/shapes/DialogLayout.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
@@ -48,7 +49,7 @@ struct MaterialRow {
     CString units;
 };
 
-class MaterialManagerLogic {
+class MaterialManagerLogic : public DialogState {
 public:
     enum {
         IDD = 1246,
@@ -151,8 +152,6 @@ protected:
     virtual void ShowRows() {}
     // The window shows the selection (selection()).
     virtual void ShowSelection() {}
-    // The window applies the button states (IsButtonEnabled).
-    virtual void ShowButtonStates() {}
     // The window closes with code; the logic has recorded it already.
     virtual void CloseDialog(int /*code*/) {}
 
@@ -172,7 +171,6 @@ private:
     MaterialManagerHost& m_host;
     std::vector<MaterialRow> m_rows;
     int m_selected = -1;
-    std::map<int, bool> m_enabled;
     std::shared_ptr<CMetal> m_chosen;
     int m_endCode = 2; // IDCANCEL
     bool m_ended = false;

@@ -34,9 +34,6 @@ constexpr int kPlasticPickMode = 3;
 constexpr double kForceTolerance = 0.1;
 constexpr double kBalanceAngleTolerance = 0.01;
 constexpr double kNotComputed = 999.0;
-constexpr int kLinePlotPriority = 8;
-constexpr int kNameChars = 120;
-constexpr int kMaterialChars = 75;
 constexpr int kFirstDeletableRow = 2;
 constexpr const wchar_t* kSolveCaption = L"Plastic Bending Analysis";
 
@@ -63,7 +60,7 @@ PlasticBendingLogic::PlasticBendingLogic(SectionViewServices& view)
 }
 
 PlasticBendingLogic::~PlasticBendingLogic() {
-  m_stateChanged = nullptr;
+  setLayoutWindow(nullptr);
   closeAddPoint();
   releaseView();
 }
@@ -83,10 +80,6 @@ CSectionForces* PlasticBendingLogic::solvedForces() const {
   return m_loadCondition ? m_loadCondition->scnForcesMutable() : nullptr;
 }
 
-void PlasticBendingLogic::changed() const {
-  if (m_stateChanged) m_stateChanged();
-}
-
 void PlasticBendingLogic::setSubSection(CSubSection* sub) { m_subName = sub != nullptr ? sub->name() : CString(); }
 
 // ---- start-up and closing ----
@@ -98,15 +91,15 @@ void PlasticBendingLogic::show() {
   m_plot = 0;
   fillCriticalPoints();
   ModelessDialogLogic::show();
-  changed();
+  tellLayoutChanged();
 }
 
 void PlasticBendingLogic::closed() {
-  m_stateChanged = nullptr;
+  setLayoutWindow(nullptr);
   SectionViewServices& v = view();
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   v.setPickMode(1);
-  m_waitingBox = 0;
+  m_line.stopWaiting();
   releaseView();
   closeAddPoint();
   v.RebuildAndRedraw();
@@ -125,10 +118,7 @@ void PlasticBendingLogic::DoDataExchange(CDataExchange* pDX) {
   DDX_FormattedDouble(pDX, IDC_ANGLE, m_angle, true, fixed);
   DDX_CBIndex(pDX, IDC_PLOT, m_plot);
   if (m_plot < 0) m_plot = 0;
-  DDX_FormattedDouble(pDX, IDC_X1, m_x1, false, fixed);
-  DDX_FormattedDouble(pDX, IDC_Y1, m_y1, false, fixed);
-  DDX_FormattedDouble(pDX, IDC_X2, m_x2, false, fixed);
-  DDX_FormattedDouble(pDX, IDC_Y2, m_y2, false, fixed);
+  m_line.exchange(pDX);
   if (!pDX->m_bSaveAndValidate) exchangeResults(pDX);
 }
 
@@ -207,28 +197,13 @@ void PlasticBendingLogic::OnSolve() {
   m_loadCondition = lc;
   m_solved = true;
   const CSectionForces& sf = *lc->scnForcesMutable();
-  copyResults(sf);
+  m_results = SummedBendingResults(sf, &CSectionForces::resultantNeutralAxisAngle);
   redrawContour();
   fillCriticalPoints();
   // The locations' values are this solution's now.
   fillLocations();
   UpdateData(FALSE);
   verify(*sub, sf, limitMax, limitMin);
-}
-
-void PlasticBendingLogic::copyResults(const CSectionForces& sf) {
-  Results& r = m_results;
-  r.naX = sf.neutralPoint.x;
-  r.naY = sf.neutralPoint.y;
-  r.naAngle = sf.resultantNeutralAxisAngle;
-  r.axial = sf.resultantForce;
-  r.momentNA = sf.resultantNeutralAxisMoment;
-  r.mx = sf.resultantMx;
-  r.my = sf.resultantMy;
-  r.maxStress = sf.maxStress;
-  r.minStress = sf.minStress;
-  r.maxStrain = sf.maxStrain;
-  r.minStrain = sf.minStrain;
 }
 
 // Passes when the force balances, the neutral axis keeps the input angle,
@@ -285,31 +260,12 @@ void PlasticBendingLogic::redrawContour() {
 
 void PlasticBendingLogic::OnShowLinePlot() {
   if (!UpdateData(TRUE)) return;
-  CSubSection* sub = subSection();
-  if (sub == nullptr || !view().makeCurrent()) return;
-  Point<double> p1(m_x1, m_y1, 0.0), p2(m_x2, m_y2, 0.0);
-  DspRecord* record = sub->displayLinePlot(p1, p2, sub->displayedResult);
-  if (record == nullptr) return;
-  record->priority(kLinePlotPriority);
-  view().ShowLinePlot(record);
+  m_line.draw(subSection(), view());
 }
 
-void PlasticBendingLogic::boxFocused(int id) {
-  if (id != IDC_X1 && id != IDC_Y1 && id != IDC_X2 && id != IDC_Y2) return;
-  m_waitingBox = id;
-  if (DialogWindow* w = window()) w->controls().SetText(id, CString());
-}
+void PlasticBendingLogic::boxFocused(int id) { m_line.boxFocused(id, window()); }
 
-void PlasticBendingLogic::pointPicked(Point<double> location) {
-  if (m_waitingBox == 0) return;
-  const bool first = m_waitingBox == IDC_X1 || m_waitingBox == IDC_Y1;
-  (first ? m_x1 : m_x2) = location.x;
-  (first ? m_y1 : m_y2) = location.y;
-  m_waitingBox = 0;
-  // Only the picked end's boxes: the other end keeps what was typed into it.
-  BendingDialogLogic::showLinePlotEnd(window(), first ? IDC_X1 : IDC_X2, first ? IDC_Y1 : IDC_Y2, location.x,
-                                      location.y);
-}
+void PlasticBendingLogic::pointPicked(Point<double> location) { m_line.pointPicked(location, window()); }
 
 // ---- critical points ----
 
@@ -348,7 +304,7 @@ void PlasticBendingLogic::fillCriticalPoints() {
       m_critical.push_back(row);
     }
   }
-  changed();
+  tellLayoutChanged();
 }
 
 // ---- result locations ----
@@ -377,30 +333,7 @@ const std::array<int, PlasticBendingLogic::kCpColumns>& PlasticBendingLogic::cri
 
 PlasticBendingLogic::PointRow PlasticBendingLogic::rowOf(int index, CResultLocation& location,
                                                          const CSectionForces* sf) const {
-  PointRow row;
-  row.location = &location;
-  auto& c = row.cells;
-  c[kId].Format(L"%d", index);
-  c[kName] = location.label.Left(kNameChars);
-  c[kX] = formatted(L"%.3f", location.location.x);
-  c[kY] = formatted(L"%.3f", location.location.y);
-  c[kStress] = BendingDialogLogic::wholeNumberText(location.value);
-  // The location keeps its strain times 1000 already.
-  c[kStrain] = formatted(L"%.1f", location.value2);
-  if (const CMetal* m = location.material) {
-    c[kFcy] = BendingDialogLogic::wholeNumberText(m->Fcy_L);
-    c[kFty] = BendingDialogLogic::wholeNumberText(m->Fty_L);
-    c[kFcu] = BendingDialogLogic::wholeNumberText(m->Fcu_L);
-    c[kFtu] = BendingDialogLogic::wholeNumberText(m->Ftu_L);
-    c[kMaterial] = m->name.Left(kMaterialChars);
-  }
-  if (sf != nullptr) {
-    row.stressColour = BendingDialogLogic::zeroGreenColour(location.value, sf->minStress, sf->maxStress);
-    row.strainColour = BendingDialogLogic::zeroGreenColour(location.value2 / 1000.0, sf->minStrain, sf->maxStrain);
-  }
-  // The model names its extremes "Max Stress Location" and "Min Stress Location".
-  row.marked = location.label.Find(L"Max Stress") >= 0 || location.label.Find(L"Min Stress") >= 0;
-  return row;
+  return LocationRowOf<kColumns>(index, location, sf, L"%.1f");
 }
 
 void PlasticBendingLogic::fillLocations() {
@@ -411,7 +344,7 @@ void PlasticBendingLogic::fillLocations() {
     for (CResultLocation* location : sub->resultLocations)
       if (location != nullptr) m_rows.push_back(rowOf(index++, *location, sf));
   }
-  changed();
+  tellLayoutChanged();
 }
 
 // Lists every result location again; one outside every object of the

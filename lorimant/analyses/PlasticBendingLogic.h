@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "lorimant/analyses/ResultLocationRows.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
@@ -57,24 +58,13 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   // Columns of the result-location list.
   enum Column { kId, kName, kX, kY, kStress, kStrain, kFcy, kFty, kFcu, kFtu, kMaterial, kColumns };
   // No colour of its own (a list's CLR_NONE).
-  static constexpr COLORREF kNoColour = 0xFFFFFFFFu;
+  static constexpr COLORREF kNoColour = kNoRowColour;
 
   // One row of the result-location list.
-  struct PointRow {
-    CResultLocation* location = nullptr;
-    std::array<CString, kColumns> cells;
-    COLORREF stressColour = kNoColour;
-    COLORREF strainColour = kNoColour;
-    bool marked = false;  // a minimum or maximum stress location
-    bool selected = false;
-  };
+  using PointRow = LocationRow<kColumns>;
   using CriticalRow = std::array<CString, kCpColumns>;
   // The summed results of the last solution.
-  struct Results {
-    double naX = 0.0, naY = 0.0, naAngle = 0.0;
-    double axial = 0.0, momentNA = 0.0, mx = 0.0, my = 0.0;
-    double maxStress = 0.0, minStress = 0.0, maxStrain = 0.0, minStrain = 0.0;
-  };
+  using Results = BendingResults;
 
   // The dialog on view's current sub-section.
   explicit PlasticBendingLogic(SectionViewServices& view);
@@ -125,8 +115,6 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   const Results& results() const { return m_results; }
   // The Add Critical Point dialog open now (null when none).
   CAddCriticalPoint* addCriticalPointDialog() const { return m_addPoint.get(); }
-  // Told whenever a list changes.
-  void setStateChanged(std::function<void()> changed) { m_stateChanged = std::move(changed); }
   // Gives each new Add Critical Point dialog its window before it is shown.
   void setAddPointPreparer(std::function<void(CAddCriticalPoint&)> prepare) { m_prepareAddPoint = std::move(prepare); }
 
@@ -134,7 +122,6 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   CString m_loadName;
   double m_angle = 0.0;
   int m_plot = 0;
-  double m_x1 = 0.0, m_y1 = 0.0, m_x2 = 0.0, m_y2 = 0.0;
 
  protected:
   void closed() override;
@@ -142,7 +129,6 @@ class PlasticBendingLogic : public ModelessDialogLogic {
  private:
   CSubSection* subSection() const;
   CSectionForces* solvedForces() const;
-  void copyResults(const CSectionForces& sf);
   void verify(CSubSection& sub, const CSectionForces& sf, double limitMax, double limitMin) const;
   void redrawContour();
   void fillCriticalPoints();
@@ -150,17 +136,15 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   PointRow rowOf(int index, CResultLocation& location, const CSectionForces* sf) const;
   void exchangeResults(CDataExchange* pDX);
   void closeAddPoint();
-  void changed() const;
   void releaseView();
 
   CString m_subName;
   bool m_solved = false;
   std::shared_ptr<CLoadCondition> m_loadCondition;
   Results m_results;
-  int m_waitingBox = 0;
+  LinePlotEnds m_line{{IDC_X1, IDC_Y1, IDC_X2, IDC_Y2}};
   std::vector<PointRow> m_rows;
   std::vector<CriticalRow> m_critical;
   std::unique_ptr<CAddCriticalPoint> m_addPoint;
   std::function<void(CAddCriticalPoint&)> m_prepareAddPoint;
-  std::function<void()> m_stateChanged;
 };

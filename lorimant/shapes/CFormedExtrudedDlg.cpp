@@ -28,8 +28,8 @@ CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, SectionViewS
     item.Format(L"%d", i);
     points.push_back(item);
   }
-  m_layout.setItems(IDC_ORIGIN, points);
-  m_layout.setItems(IDC_DIRECTION, points);
+  editLayout().setItems(IDC_ORIGIN, points);
+  editLayout().setItems(IDC_DIRECTION, points);
 }
 
 std::vector<int> CFormedExtrudedDlg::numberCells() const {

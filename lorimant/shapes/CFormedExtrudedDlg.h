@@ -96,7 +96,6 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
 
   // The builder's numeric arguments of the current values.
   std::vector<double> builderValues() const;
-  const DialogLayout& layout() const { return m_layout; }
   bool applied() const { return m_applied; }
   const CString& appliedName() const { return m_appliedName; }
   const std::optional<Point<double>>& firstPick() const { return m_firstPick; }
@@ -132,7 +131,6 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
   void afterPickResult();
 
   const ProfileMember& m_member;
-  DialogLayout m_layout;
   CString m_parentName;
   CString m_appliedName;
   bool m_applied = false;

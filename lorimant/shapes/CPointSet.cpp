@@ -49,7 +49,7 @@ constexpr int kButtons[] = {CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPoi
 
 CPointSet::CPointSet(SectionViewServices& view) : ModelessDialogLogic(IDD, L"POLYGON SHAPE", view) {
   takeViewPoints();
-  m_layout.enable(IDC_DELETE, false);
+  editLayout().enable(IDC_DELETE, false);
 }
 
 void CPointSet::show() {
@@ -60,8 +60,8 @@ void CPointSet::show() {
       m_name = nameGen();
     }
     m_selected.clear();
-    for (int id : kButtons) m_layout.enable(id, true);
-    m_layout.enable(IDC_DELETE, false);
+    for (int id : kButtons) editLayout().enable(id, true);
+    editLayout().enable(IDC_DELETE, false);
     if (CXSectionAnalysis* model = view().model())
       if (const CSubSection* sub = model->currentSubSection()) sub->verifyAllShapes();
   }
@@ -127,13 +127,13 @@ Point<double> CPointSet::rowPoint(std::size_t row) const {
 void CPointSet::updateButtons() {
   // CLEAR and the delta "Add Point" come on with the first row and stay on.
   if (!m_rows.empty()) {
-    m_layout.enable(IDC_CLEAR, true);
-    m_layout.enable(IDC_ADD_DELTA, true);
+    editLayout().enable(IDC_CLEAR, true);
+    editLayout().enable(IDC_ADD_DELTA, true);
   }
   const std::size_t selected = m_selected.size();
-  m_layout.enable(IDC_EDIT, selected == 1);
-  m_layout.enable(IDC_ADD, selected <= 1);
-  m_layout.enable(IDC_DELETE, selected >= 1);
+  editLayout().enable(IDC_EDIT, selected == 1);
+  editLayout().enable(IDC_ADD, selected <= 1);
+  editLayout().enable(IDC_DELETE, selected >= 1);
   refreshWindow();
 }
 
@@ -141,7 +141,7 @@ void CPointSet::refreshWindow() {
   // A selection past the rows means nothing.
   while (!m_selected.empty() && *m_selected.rbegin() >= static_cast<int>(m_rows.size()))
     m_selected.erase(std::prev(m_selected.end()));
-  if (auto* w = dynamic_cast<DialogLayoutWindow*>(window())) w->layoutChanged();
+  tellLayoutChanged();
 }
 
 void CPointSet::checkOrientation() {

@@ -92,7 +92,6 @@ class CPointSet : public ModelessDialogLogic {
 
   bool editing() const { return m_editing; }
   const CString& editedName() const { return m_editedName; }
-  const DialogLayout& layout() const { return m_layout; }
 
   double m_deltaX = 0.0, m_deltaY = 0.0;
   CString m_name;
@@ -112,7 +111,6 @@ class CPointSet : public ModelessDialogLogic {
 
   std::vector<Row> m_rows;
   std::set<int> m_selected;
-  DialogLayout m_layout;
   bool m_editing = false;
   CString m_editedName;
 };

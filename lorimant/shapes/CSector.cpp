@@ -136,8 +136,8 @@ void CSector::SetupForKind() {
     item.Format(L"%d", i);
     items.push_back(item);
   }
-  m_layout.setItems(IDC_ORIGIN, items);
-  m_layout.setItems(IDC_DIRECTION, items);
+  editLayout().setItems(IDC_ORIGIN, items);
+  editLayout().setItems(IDC_DIRECTION, items);
   const bool disk = m_kind == qhtShapeDisk;
   if (window() != nullptr) {
     CDialogControls& c = window()->controls();
@@ -145,14 +145,14 @@ void CSector::SetupForKind() {
   }
   for (int i = 0; i < 5; ++i) {
     const bool shown = row->labels[i][0] != L'\0';
-    m_layout.show(kValueLabels[i], shown);
-    m_layout.show(kValueCells[i], shown);
+    editLayout().show(kValueLabels[i], shown);
+    editLayout().show(kValueCells[i], shown);
   }
-  m_layout.show(IDC_ANGLES_GROUP, row->labels[3][0] != L'\0' || row->labels[4][0] != L'\0');
-  m_layout.show(IDC_LABEL_ROTATION, !disk);
-  m_layout.show(IDC_ROTATION, !disk);
-  m_layout.enable(IDC_ORIGIN, !disk);
-  m_layout.enable(IDC_DIRECTION, !disk);
+  editLayout().show(IDC_ANGLES_GROUP, row->labels[3][0] != L'\0' || row->labels[4][0] != L'\0');
+  editLayout().show(IDC_LABEL_ROTATION, !disk);
+  editLayout().show(IDC_ROTATION, !disk);
+  editLayout().enable(IDC_ORIGIN, !disk);
+  editLayout().enable(IDC_DIRECTION, !disk);
   // A new layout starts from points 1 and 2; an edited shape keeps its own.
   if (!m_hasShape || points == 0) {
     m_originPoint = 0;
@@ -163,14 +163,14 @@ void CSector::SetupForKind() {
 }
 
 void CSector::applyLayout() {
-  if (auto* w = dynamic_cast<DialogLayoutWindow*>(window())) w->layoutChanged();
+  tellLayoutChanged();
   UpdateData(FALSE);
 }
 
 void CSector::setHasShape(bool on) {
   m_hasShape = on;
-  m_layout.enable(IDC_EDIT, on);
-  if (auto* w = dynamic_cast<DialogLayoutWindow*>(window())) w->layoutChanged();
+  editLayout().enable(IDC_EDIT, on);
+  tellLayoutChanged();
 }
 
 void CSector::closed() {

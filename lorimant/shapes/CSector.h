@@ -143,7 +143,6 @@ class CSector : public ModelessDialogLogic {
   // The shape Edit replaces (by name) and whether there is one.
   bool hasShape() const { return m_hasShape; }
   const CString& shapeName() const { return m_shapeName; }
-  const DialogLayout& layout() const { return m_layout; }
   // The picks remembered towards the current cell.
   const std::optional<Point<double>>& firstPick() const { return m_firstPick; }
   const std::optional<Point<double>>& secondPick() const { return m_secondPick; }
@@ -181,7 +180,6 @@ class CSector : public ModelessDialogLogic {
   void setHasShape(bool on);
 
   int m_kind = 7;
-  DialogLayout m_layout;
   bool m_hasShape = false;
   CString m_shapeName;
   int m_currentCell = 0;

@@ -1,7 +1,8 @@
 // What a dialog's rules decide about its controls beyond their values:
-// which are hidden, which are disabled and the items of its lists. The
-// rules keep it; a window that can show it (DialogLayoutWindow) is told to
-// apply it whenever it changes, and tests read it directly.
+// which are hidden, which are disabled and the items of its lists. Every
+// dialog's rules keep it in one place (DialogState) and tell the window
+// attached to them (DialogLayoutWindow) whenever it, or anything else the
+// window shows beyond values, changes; tests read it directly.
 #pragma once
 
 #include <map>
@@ -17,6 +18,8 @@ class DialogLayout {
   bool enabled(int id) const { return m_disabled.count(id) == 0; }
   void show(int id, bool on) { on ? void(m_hidden.erase(id)) : void(m_hidden.insert(id)); }
   void enable(int id, bool on) { on ? void(m_disabled.erase(id)) : void(m_disabled.insert(id)); }
+  // Every control enabled again (hidden ones stay hidden).
+  void enableAll() { m_disabled.clear(); }
   // The items of a drop-down list, top to bottom (empty for an unknown id).
   const std::vector<CString>& items(int id) const {
     static const std::vector<CString> none;
@@ -35,7 +38,48 @@ class DialogLayout {
 class DialogLayoutWindow {
  public:
   virtual ~DialogLayoutWindow() = default;
-  // The rules' layout changed: hide, show, enable and refill the controls
-  // as it says (values are moved separately by the data exchange).
+  // The one notice of the rules to their window: the layout, or what else
+  // the window shows beyond values (list rows, label colours), changed.
+  // Hide, show, enable and refill the controls as the rules say (values
+  // are moved separately by the data exchange).
   virtual void layoutChanged() = 0;
+};
+
+// The rules' half of the attachment: the layout store and the window told
+// of its changes. A window attaches itself when it is made and detaches as
+// it goes; rules without a window (tests, a closed dialog) tell no one.
+class DialogState {
+ public:
+  const DialogLayout& layout() const { return m_layout; }
+  // The window told of every change (null: none).
+  void setLayoutWindow(DialogLayoutWindow* window) { m_layoutWindow = window; }
+  DialogLayoutWindow* layoutWindow() const { return m_layoutWindow; }
+
+ protected:
+  DialogState() = default;
+  ~DialogState() = default;
+  DialogState(const DialogState&) = delete;
+  DialogState& operator=(const DialogState&) = delete;
+
+  // One control enabled or shown, the window told when that changed it.
+  void enableControl(int id, bool on) {
+    if (m_layout.enabled(id) == on) return;
+    m_layout.enable(id, on);
+    tellLayoutChanged();
+  }
+  void showControl(int id, bool on) {
+    if (m_layout.shown(id) == on) return;
+    m_layout.show(id, on);
+    tellLayoutChanged();
+  }
+  // Several changes at once: change the layout here, then call tellLayoutChanged.
+  DialogLayout& editLayout() { return m_layout; }
+  // Tells the attached window that what it shows changed.
+  void tellLayoutChanged() const {
+    if (m_layoutWindow != nullptr) m_layoutWindow->layoutChanged();
+  }
+
+ private:
+  DialogLayout m_layout;
+  DialogLayoutWindow* m_layoutWindow = nullptr;
 };

@@ -14,7 +14,15 @@ ModelessDialogLogic::ModelessDialogLogic(UINT templateId, const wchar_t* caption
 ModelessDialogLogic::~ModelessDialogLogic() {
   unregister();
   m_view.removePointDialog(this);
-  if (DialogWindow* w = std::exchange(m_window, nullptr)) w->destroyWindow();
+  if (DialogWindow* w = std::exchange(m_window, nullptr)) {
+    setLayoutWindow(nullptr);
+    w->destroyWindow();
+  }
+}
+
+void ModelessDialogLogic::setWindow(DialogWindow* window) {
+  m_window = window;
+  setLayoutWindow(dynamic_cast<DialogLayoutWindow*>(window));
 }
 
 CXSectionAnalysisDoc* ModelessDialogLogic::document() const { return m_view.GetDocument(); }
@@ -30,7 +38,7 @@ void ModelessDialogLogic::unregister() {
 
 void ModelessDialogLogic::show() {
   if (CXSectionAnalysisDoc* doc = document()) doc->RegisterModelessDialog(this);
-  if (m_window == nullptr && m_windowMaker) m_window = m_windowMaker(*this);
+  if (m_window == nullptr && m_windowMaker) setWindow(m_windowMaker(*this));
   if (m_window != nullptr) m_window->showWindow();
 }
 
@@ -38,12 +46,15 @@ void ModelessDialogLogic::DestroyWindow() {
   const bool open = m_window != nullptr || isRegistered();
   unregister();
   if (open) closed();
-  if (DialogWindow* w = std::exchange(m_window, nullptr)) w->destroyWindow();
+  if (DialogWindow* w = m_window) {
+    setWindow(nullptr);
+    w->destroyWindow();
+  }
 }
 
 void ModelessDialogLogic::windowGone(DialogWindow* window) {
   if (window == nullptr || window != m_window) return;
-  m_window = nullptr;
+  setWindow(nullptr);
   unregister();
   closed();
 }

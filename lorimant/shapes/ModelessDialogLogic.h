@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/CString.h"
@@ -18,7 +19,8 @@
 
 class CXSectionAnalysisDoc;
 
-// The window of a modeless dialog as its rules see it.
+// The window of a modeless dialog as its rules see it. One that also shows
+// the rules' layout (a DialogLayoutWindow) is told of its changes.
 class DialogWindow {
  public:
   virtual ~DialogWindow() = default;
@@ -34,7 +36,7 @@ class DialogWindow {
   virtual void post(std::function<void()> work) = 0;
 };
 
-class ModelessDialogLogic : public SectionDialog, public PickReceiver {
+class ModelessDialogLogic : public SectionDialog, public PickReceiver, public DialogState {
  public:
   // Makes the window of a dialog when it is first shown.
   using WindowMaker = std::function<DialogWindow*(ModelessDialogLogic&)>;
@@ -113,6 +115,8 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver {
 
  private:
   void unregister();
+  // The window shown now (null: none), also told of layout changes when it shows them.
+  void setWindow(DialogWindow* window);
 
   UINT m_templateId;
   CString m_caption;

@@ -142,7 +142,7 @@ TEST_F(BendingDialog, StartUpSetsLabelsModesAndDisablesResultControls) {
   EXPECT_EQ(w.GetText(B::IDC_RADIUS_LABEL), CString(L"Radius (in)"));
   EXPECT_EQ(w.GetText(B::IDC_UNITS), CString(L"UNITS: moments lb-in, stress psi, force lb"));
   EXPECT_EQ(w.GetCurSel(B::IDC_GRAIN), 0);
-  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) EXPECT_FALSE(u.controlEnabled(id)) << id;
+  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) EXPECT_FALSE(u.layout().enabled(id)) << id;
   EXPECT_EQ(view->m_pickMode, 2);
   EXPECT_EQ(root()->resultKind, 0);
   EXPECT_EQ(view->m_unrestrainedDialog, static_cast<ModelessDialog*>(&u));
@@ -175,7 +175,7 @@ TEST_F(BendingDialog, UnrestrainedMomentGivesTheClosedFormAndPasses) {
   EXPECT_EQ(w.GetText(B::IDC_NA_Y), CString(L"1.0000"));
   EXPECT_TRUE(said(L"PASSED.  Verification checks passed", L"VERIFICATION"));
   EXPECT_TRUE(journalled("xscn.ApplyUnrestrainedBendingForces \"root\",\"LC1\",0,1000,0,1"));
-  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) EXPECT_TRUE(d.controlEnabled(id)) << id;
+  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) EXPECT_TRUE(d.layout().enabled(id)) << id;
   EXPECT_EQ(root()->resultKind, 3);  // stress contours
   ASSERT_EQ(d.rows().size(), 2u);
   EXPECT_EQ(d.rows()[0].cells[B::kName], CString(L"Min Stress Location"));
@@ -183,7 +183,7 @@ TEST_F(BendingDialog, UnrestrainedMomentGivesTheClosedFormAndPasses) {
   EXPECT_TRUE(d.rows()[0].marked && d.rows()[1].marked);
   // Strain at the top fibre: 375 / 10.5e6 x 1000, shown once scaled.
   EXPECT_NEAR(std::stod(d.rows()[1].cells[B::kStrain].ToUtf8()), 375.0 / 10.5e6 * 1000.0, 1e-4);
-  EXPECT_EQ(d.rows()[1].cells[B::kFcy], B::wholeNumberText(60000));
+  EXPECT_EQ(d.rows()[1].cells[B::kFcy], WholeNumberText(60000));
   EXPECT_EQ(d.rows()[1].cells[B::kMaterial], CString(L"metal"));
   EXPECT_NE(d.rows()[1].stressColour, B::kNoColour);
 

@@ -18,7 +18,6 @@
 #include "lorimant/ui/CAskValueDlg.h"
 #include "lorimant/ui/CGetReal.h"
 #include "lorimant/ui/CGetStringDlg.h"
-#include "lorimant/ui/CModalBase.h"
 #include "lorimant/ui/CPrintInfoDialog.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 #include "lorimant/ui/CUnits.h"
@@ -42,10 +41,10 @@ class GuiCommonDialogs : public gui_lorimant_test::GuiLorimantTest {
 };
 
 // A dialog on the modal base with a formatted and a grouped number.
-class GroupedDialog : public CModalBase {
+class GroupedDialog : public CDialog {
  public:
   enum { IDD = 7100, IDC_FORMATTED = 101, IDC_GROUPED = 102 };
-  GroupedDialog() : CModalBase(IDD, nullptr, "Grouped") {}
+  GroupedDialog() : CDialog(IDD, nullptr, "Grouped") {}
   double m_formatted = 1.23456;
   double m_grouped = 2.6;
 

@@ -207,7 +207,7 @@ TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations
   ASSERT_EQ(w->locationList()->GetItemCount(), static_cast<int>(locations.size()));
   for (std::size_t i = 0; i < locations.size(); ++i)
     EXPECT_EQ(w->locationList()->GetItemText(static_cast<long>(i), P::kStress),
-              BendingDialogLogic::wholeNumberText(locations[i]->value))
+              WholeNumberText(locations[i]->value))
         << i;
   Click(*w, IDCANCEL);
 }

@@ -320,7 +320,7 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
     ASSERT_EQ(d.rows().size(), locations.size());
     ASSERT_FALSE(locations.empty());
     for (std::size_t i = 0; i < locations.size(); ++i)
-      EXPECT_EQ(d.rows()[i].cells[P::kStress], BendingDialogLogic::wholeNumberText(locations[i]->value)) << i;
+      EXPECT_EQ(d.rows()[i].cells[P::kStress], WholeNumberText(locations[i]->value)) << i;
   }
   view_test::SaveViewPng(*view, "view_plastic");
 }

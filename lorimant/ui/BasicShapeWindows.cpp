@@ -110,17 +110,8 @@ void BasicShapePicturePanel::onPaint(wxPaintEvent&) {
 CSectorWindow::CSectorWindow(CSector& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
 
 void CSectorWindow::bindFocus(int id) {
-  wxWindow* cell = FindWindow(id);
-  cell->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-    event.Skip();
-    if (!*alive) return;
-    if (CSector* s = sector()) RunGuarded([s, id] { s->cellFocused(id); });
-  });
-  cell->Bind(wxEVT_KILL_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-    event.Skip();
-    if (!*alive) return;
-    if (CSector* s = sector()) RunGuarded([s, id] { s->cellLeft(id); });
-  });
+  BindFocus(id, wxEVT_SET_FOCUS, [this, id] { sector()->cellFocused(id); });
+  BindFocus(id, wxEVT_KILL_FOCUS, [this, id] { sector()->cellLeft(id); });
 }
 
 wxSizer* CSectorWindow::makePosition() {
@@ -202,11 +193,7 @@ void CSectorWindow::CreateControls() {
   SetSizer(top);
 
   for (int id : CSector::kInputCells) bindFocus(id);
-  FindWindow(S::IDC_NAME)->Bind(wxEVT_KILL_FOCUS, [this, alive = aliveFlag()](wxFocusEvent& event) {
-    event.Skip();
-    if (!*alive) return;
-    if (CSector* s = sector()) RunGuarded([s] { s->cellLeft(CSector::IDC_NAME); });
-  });
+  BindFocus(S::IDC_NAME, wxEVT_KILL_FOCUS, [this] { sector()->cellLeft(CSector::IDC_NAME); });
   // Escape never closes the dialog; every other key goes on.
   Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
     if (!CSector::PreTranslateKey(event.GetKeyCode())) event.Skip();

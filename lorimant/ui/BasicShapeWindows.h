@@ -27,7 +27,7 @@ class BasicShapePicturePanel : public wxPanel {
   int m_kind = -1;
 };
 
-class CSectorWindow : public CQHTDialogEx, public DialogLayoutWindow {
+class CSectorWindow : public CQHTDialogEx {
  public:
   CSectorWindow(CSector& logic, wxWindow* parent);
   // Shows, hides, enables and refills the controls as the rules' layout says.
@@ -51,7 +51,7 @@ class CSectorWindow : public CQHTDialogEx, public DialogLayoutWindow {
   wxSizer* m_angles = nullptr;
 };
 
-class CPointSetWindow : public CQHTDialogEx, public DialogLayoutWindow {
+class CPointSetWindow : public CQHTDialogEx {
  public:
   CPointSetWindow(CPointSet& logic, wxWindow* parent);
   // Shows the rows, the selection and the button states of the rules.

@@ -49,32 +49,32 @@ wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
 // ---- what both windows share ----
 
 CozzoneWindow::CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent)
-    : CDialog(logic.templateId(), parent, wxString(logic.caption().GetString())), m_logic(logic) {
-  m_logic.setLayoutChanged([this] { applyLayout(); });
-  m_logic.setEnd([this](int id) { EndDialog(id); });
+    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {
+  logic.setEnd([this](int id) { EndDialog(id); });
 }
 
 CozzoneWindow::~CozzoneWindow() {
-  m_logic.setLayoutChanged({});
-  m_logic.setEnd({});
-  if (m_logic.controls() == this) m_logic.attach(nullptr);
+  CozzoneDialogLogic& rules = logic();
+  detach();
+  rules.setEnd({});
+  if (rules.controls() == this) rules.attach(nullptr);
 }
 
 BOOL CozzoneWindow::OnInitDialog() {
-  m_logic.attach(this);
+  logic().attach(this);
   return TRUE;
 }
 
 void CozzoneWindow::OnCancel() {
-  CozzoneDialogLogic& logic = m_logic;
+  CozzoneDialogLogic& rules = logic();
   const UINT id = static_cast<UINT>(closeId());
-  RunGuarded([&logic, id] { logic.OnCommand(id); });
+  RunGuarded([&rules, id] { rules.OnCommand(id); });
 }
 
 void CozzoneWindow::BindCommand(int id) {
   auto run = [this, id](wxCommandEvent&) {
-    CozzoneDialogLogic& logic = m_logic;
-    RunGuarded([&logic, id] { logic.OnCommand(static_cast<UINT>(id)); });
+    CozzoneDialogLogic& rules = logic();
+    RunGuarded([&rules, id] { rules.OnCommand(static_cast<UINT>(id)); });
   };
   Bind(wxEVT_BUTTON, run, id);
   Bind(wxEVT_CHOICE, run, id);
@@ -87,9 +87,9 @@ void CozzoneWindow::AddRow(wxSizer* grid, const wxString& label, wxWindow* contr
   grid->Add(new wxStaticText(this, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);
 }
 
-void CozzoneWindow::applyLayout() {
+void CozzoneWindow::layoutChanged() {
   for (int id : switchedIds())
-    if (wxWindow* control = FindWindow(id)) control->Enable(m_logic.layout().enabled(id));
+    if (wxWindow* control = FindWindow(id)) control->Enable(logic().layout().enabled(id));
 }
 
 // ---- the symmetric dialog ----
@@ -126,7 +126,7 @@ void CCozzoneDlg::CreateControls() {
 
 wxSizer* CCozzoneDlg::makeInputs() {
   using L = CozzoneLogic;
-  const wxString stress(m_logic.stressUnit().GetString());
+  const wxString stress(logic().stressUnit().GetString());
   auto* grid = cozzoneColumns();
   AddRow(grid, "fm Source", AddCombo(L::IDC_FM_SOURCE, itemsOf(L::fmSources()), false));
   AddRow(grid, "fm", AddEdit(L::IDC_FM), stress);
@@ -143,16 +143,16 @@ wxSizer* CCozzoneDlg::makeInputs() {
 wxSizer* CCozzoneDlg::makeResults() {
   using L = CozzoneLogic;
   auto* grid = cozzoneColumns();
-  AddRow(grid, "Moment Capacity", AddEdit(L::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
+  AddRow(grid, "Moment Capacity", AddEdit(L::IDC_MOMENT, wxTE_READONLY), wxString(logic().momentUnit().GetString()));
   AddRow(grid, "Shear Correction Factor", AddEdit(L::IDC_SHEAR_FACTOR, wxTE_READONLY));
   return grouped(this, "Results", grid);
 }
 
 wxSizer* CCozzoneDlg::makeShear() {
   using L = CozzoneLogic;
-  const wxString stress(m_logic.stressUnit().GetString());
+  const wxString stress(logic().stressUnit().GetString());
   auto* grid = cozzoneColumns();
-  AddRow(grid, "Shear Force (V)", AddEdit(L::IDC_V), wxString(m_logic.forceUnit().GetString()));
+  AddRow(grid, "Shear Force (V)", AddEdit(L::IDC_V), wxString(logic().forceUnit().GetString()));
   AddRow(grid, "Width (b)", AddEdit(L::IDC_B));
   auto* outputs = cozzoneColumns();
   AddRow(outputs, "Maximum Shear Stress", AddEdit(L::IDC_SHEAR, wxTE_READONLY), stress);
@@ -180,7 +180,7 @@ void CCozzoneGivenCmpStrain::CreateControls() {
   AddRow(inputs, "Y Coord of Neutral Axis", AddEdit(U::IDC_Y), "Default is CG");
   AddRow(inputs, "Allowable Compressive Strain", AddEdit(U::IDC_STRAIN), "Default is strain at Ftu");
   auto* results = cozzoneColumns();
-  AddRow(results, "Moment Capacity", AddEdit(U::IDC_MOMENT, wxTE_READONLY), wxString(m_logic.momentUnit().GetString()));
+  AddRow(results, "Moment Capacity", AddEdit(U::IDC_MOMENT, wxTE_READONLY), wxString(logic().momentUnit().GetString()));
   AddRow(results, "Shear Correction Factor", AddEdit(U::IDC_SHEAR_FACTOR, wxTE_READONLY));
   AddRow(results, "Tensile Strain", AddEdit(U::IDC_TENSILE, wxTE_READONLY));
   AddRow(results, "Compressive Strain", AddEdit(U::IDC_COMPRESSIVE, wxTE_READONLY));

@@ -4,26 +4,31 @@
 #pragma once
 
 #include "lorimant/analyses/CozzoneLogic.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
 class SectionDialogFactory;
 
 // What both windows share: the rules they show, their controls' enabled
 // state kept as the rules say, and each button run through the rules.
-class CozzoneWindow : public CDialog {
+class CozzoneWindow : public AttachedDialog {
  public:
   CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent);
   // Stops the rules' notices.
   ~CozzoneWindow() override;
 
+  // The controls the rules switch, enabled as they say.
+  void layoutChanged() override;
+
  protected:
   // The rules take the window's controls and show their members.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { m_logic.DoDataExchange(pDX); }
+  void DoDataExchange(CDataExchange* pDX) override { logic().DoDataExchange(pDX); }
   // Enter neither closes nor solves.
   void OnOK() override {}
   // Escape and the close box: the dialog's own Close.
   void OnCancel() override;
+  // The rules the window shows (a modal window never outlives them).
+  CozzoneDialogLogic& logic() const { return *rules<CozzoneDialogLogic>(); }
   // A button (or choice) of the template runs the rules' command.
   void BindCommand(int id);
   // A row of label, control and unit text in a grid of three columns.
@@ -32,11 +37,6 @@ class CozzoneWindow : public CDialog {
   virtual std::vector<int> switchedIds() const = 0;
   // The id of the dialog's Close button.
   virtual int closeId() const = 0;
-
-  CozzoneDialogLogic& m_logic;
-
- private:
-  void applyLayout();
 };
 
 // "Cozzone Plastic Bending Analysis" (template 175). Enter and Escape do nothing.

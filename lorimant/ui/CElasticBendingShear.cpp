@@ -23,12 +23,7 @@ wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(3); }
 }  // namespace
 
 CElasticBendingShear::CElasticBendingShear(BendingShearLogic& logic, wxWindow* parent)
-    : CQHTDialogEx(logic, parent), m_shear(&logic) {}
-
-void CElasticBendingShear::destroyWindow() {
-  m_shear = nullptr;
-  CQHTDialogEx::destroyWindow();
-}
+    : CQHTDialogEx(logic, parent) {}
 
 void CElasticBendingShear::addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly) {
   grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
@@ -109,18 +104,12 @@ void CElasticBendingShear::bindEvents() {
   Bind(
       wxEVT_TEXT,
       [this](wxCommandEvent& event) {
-        if (BendingShearLogic* s = m_shear) RunGuarded([s] { s->shearForceChanged(); });
+        if (BendingShearLogic* s = shear()) RunGuarded([s] { s->shearForceChanged(); });
         event.Skip();
       },
       S::IDC_V);
-  for (int id : {S::IDC_XMIN, S::IDC_YMIN, S::IDC_XMAX, S::IDC_YMAX, S::IDC_B, S::IDC_SPACING, S::IDC_V,
-                 S::IDC_WIDTH}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-      event.Skip();
-      if (!*alive) return;
-      if (BendingShearLogic* s = m_shear) s->boxFocused(id);
-    });
-  }
+  for (int id : {S::IDC_XMIN, S::IDC_YMIN, S::IDC_XMAX, S::IDC_YMAX, S::IDC_B, S::IDC_SPACING, S::IDC_V, S::IDC_WIDTH})
+    BindFocus(id, wxEVT_SET_FOCUS, [this, id] { shear()->boxFocused(id); });
 }
 
 void UseElasticBendingShearWindow(BendingDialogLogic& bending) {

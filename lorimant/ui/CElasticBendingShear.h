@@ -12,8 +12,6 @@ class CElasticBendingShear : public CQHTDialogEx {
  public:
   CElasticBendingShear(BendingShearLogic& logic, wxWindow* parent);
 
-  void destroyWindow() override;
-
  protected:
   void CreateControls() override;
 
@@ -24,8 +22,7 @@ class CElasticBendingShear : public CQHTDialogEx {
   // A row of label, number box and unit label in grid.
   void addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly = false);
   void bindEvents();
-
-  BendingShearLogic* m_shear;
+  BendingShearLogic* shear() const { return rules<BendingShearLogic>(); }
 };
 
 class BendingDialogLogic;

@@ -77,11 +77,17 @@ constexpr int kMaterialGap = 4;
 } // namespace
 
 CMatlDlg::CMatlDlg(wxWindow* parent)
-    : CModalBase(IDD, parent, "Material Specification"), CMatlDlgLogic(static_cast<CDialogControls&>(*this))
+    : AttachedDialog(nullptr, IDD, parent, "Material Specification"),
+      CMatlDlgLogic(static_cast<CDialogControls&>(*this))
 {
+    attach(*this);
 }
 
-CMatlDlg::~CMatlDlg() = default;
+CMatlDlg::~CMatlDlg()
+{
+    // The rules are part of this object and go before its window half.
+    detach();
+}
 
 void CMatlDlg::SetColourRunner(ColourRunner runner)
 {
@@ -337,18 +343,26 @@ void CMatlDlg::OnCancel()
     CMatlDlgLogic::OnCancel();
 }
 
-void CMatlDlg::ApplyControlState(int id)
+void CMatlDlg::layoutChanged()
 {
-    wxWindow* window = FindWindow(id);
-    if (window == nullptr || window == this)
-        return;
-    window->Enable(IsControlEnabled(id));
-    if (window->IsShown() != IsControlShown(id)) {
-        window->Show(IsControlShown(id));
+    bool relayout = false;
+    std::function<void(wxWindow&)> apply = [&](wxWindow& parent) {
+        for (wxWindow* window : parent.GetChildren()) {
+            const int id = window->GetId();
+            window->Enable(IsControlEnabled(id));
+            if (window->IsShown() != IsControlShown(id)) {
+                window->Show(IsControlShown(id));
+                relayout = true;
+            }
+            apply(*window);
+        }
+    };
+    apply(*this);
+    for (const auto& [id, colour] : LabelColours())
+        if (auto* label = dynamic_cast<CColorStatic*>(FindWindow(id)))
+            label->SetTextColor(colour);
+    if (relayout)
         Layout();
-    }
-    if (auto* label = dynamic_cast<CColorStatic*>(window))
-        label->SetTextColor(LabelTextColour(id));
 }
 
 void CMatlDlg::RedrawSwatch()

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "lorimant/analyses/CMatlDlgLogic.h"
-#include "lorimant/ui/CModalBase.h"
+#include "lorimant/ui/AttachedDialog.h"
 
 class wxColour;
 
-class CMatlDlg : public CModalBase, public CMatlDlgLogic {
+class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
 public:
     // Stands in for the colour chooser's modal loop (tests): given the
     // swatch colour, true with the chosen one in colour, false for Cancel.
@@ -41,7 +41,8 @@ protected:
     void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override { CMatlDlgLogic::DoDataExchange(pDX); }
 
-    void ApplyControlState(int id) override;
+    // Every control enabled and shown as the logic says, the coloured labels in their colours.
+    void layoutChanged() override;
     void RedrawSwatch() override;
     void CloseDialog(int code) override;
     bool ChooseColour(COLORREF initial, COLORREF& chosen) override;

@@ -64,11 +64,17 @@ constexpr int kManagerGap = 4;
 } // namespace
 
 CMatlMgmtDlg::CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent)
-    : CModalBase(IDD, parent, kCaption), MaterialManagerLogic(doc, static_cast<MaterialManagerHost&>(*this))
+    : AttachedDialog(nullptr, IDD, parent, kCaption),
+      MaterialManagerLogic(doc, static_cast<MaterialManagerHost&>(*this))
 {
+    attach(*this);
 }
 
-CMatlMgmtDlg::~CMatlMgmtDlg() = default;
+CMatlMgmtDlg::~CMatlMgmtDlg()
+{
+    // The rules are part of this object and go before its window half.
+    detach();
+}
 
 // --- Building -------------------------------------------------------------------------
 
@@ -200,7 +206,7 @@ void CMatlMgmtDlg::ShowSelection()
     m_showing = false;
 }
 
-void CMatlMgmtDlg::ShowButtonStates()
+void CMatlMgmtDlg::layoutChanged()
 {
     for (const ButtonSpec& spec : kOperationButtons)
         if (wxWindow* button = FindWindow(spec.id))

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "lorimant/analyses/MaterialManagerLogic.h"
-#include "lorimant/ui/CModalBase.h"
+#include "lorimant/ui/AttachedDialog.h"
 
 class CMetal;
 class wxListCtrl;
 class wxListEvent;
 
-class CMatlMgmtDlg : public CModalBase, public MaterialManagerHost, public MaterialManagerLogic {
+class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost, public MaterialManagerLogic {
 public:
     // On the document's model and material database; parent may be null.
     explicit CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent = nullptr);
@@ -40,7 +40,8 @@ protected:
 
     void ShowRows() override;
     void ShowSelection() override;
-    void ShowButtonStates() override;
+    // The button states (IsButtonEnabled).
+    void layoutChanged() override;
     void CloseDialog(int code) override;
 
 private:

@@ -13,6 +13,8 @@
 #include <wx/textctrl.h>
 
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/ui/BendingDialogParts.h"
+#include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
 #include "lorimant/view/SectionDialogs.h"
@@ -25,33 +27,6 @@ using P = PlasticBendingLogic;
 constexpr int kPlasticNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRowColour = RGB(255, 250, 205);
-
-wxSizer* groupOf(wxWindow* parent, const char* title, wxSizer* inside) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-  group->Add(inside, 1, wxEXPAND | wxALL, 2);
-  return group;
-}
-
-// Black text on a light background, white on a dark one.
-COLORREF textOn(COLORREF background) {
-  if (background == CLR_NONE) return CLR_NONE;
-  const int r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
-  return 299 * r + 587 * g + 114 * b < 128000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-}
-
-// Each column at least its layout width, wider where its heading or a cell needs it.
-template <size_t N>
-void fitColumns(CListCtrlEx& list, const std::array<const wchar_t*, N>& headings, const std::array<int, N>& widths) {
-  const wxFont font = list.GetLabelFont();
-  for (size_t c = 0; c < N; ++c) {
-    const int column = static_cast<int>(c);
-    list.AutoSizeColumn(column, false);
-    int width = 0, height = 0;
-    list.GetTextExtent(wxString(headings[c]), &width, &height, nullptr, nullptr, &font);
-    const int least = std::max(widths[c], width + 24);
-    if (list.GetColSize(column) < least) list.SetColSize(column, least);
-  }
-}
 
 // Makes the list at least as wide as its columns, so that none is reached
 // only by scrolling sideways; true when it had to grow.
@@ -76,7 +51,7 @@ CListCtrlEx* makeList(wxWindow* parent, int id, const std::array<const wchar_t*,
   }
   list->SetSelectionMode(wxGrid::wxGridSelectRows);
   list->EnableGridLines(true);
-  fitColumns(*list, headings, widths);
+  FitListColumns(*list, headings, widths);
   widenToColumns(*list, N);
   return list;
 }
@@ -90,18 +65,7 @@ void insertRow(CListCtrlEx& list, int index, const CString* cells, size_t count)
 }  // namespace
 
 CPlasticBendingAboutNADlg::CPlasticBendingAboutNADlg(PlasticBendingLogic& logic, wxWindow* parent)
-    : CQHTDialogEx(logic, parent), m_plastic(&logic) {
-  logic.setStateChanged([this] { showState(); });
-}
-
-CPlasticBendingAboutNADlg::~CPlasticBendingAboutNADlg() {
-  if (logic() != nullptr && m_plastic != nullptr) m_plastic->setStateChanged({});
-}
-
-void CPlasticBendingAboutNADlg::destroyWindow() {
-  m_plastic = nullptr;
-  CQHTDialogEx::destroyWindow();
-}
+    : BendingDialogWindow(logic, parent) {}
 
 void CPlasticBendingAboutNADlg::CreateControls() {
   auto* left = new wxBoxSizer(wxVERTICAL);
@@ -161,32 +125,17 @@ wxSizer* CPlasticBendingAboutNADlg::makeResults() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(text, 0, wxBOTTOM, 4);
   column->Add(grid, 1, wxEXPAND);
-  return groupOf(this, "Results", column);
+  return TitledGroup(this, "Results", column);
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeLinePlot() {
-  auto* plot = new wxBoxSizer(wxHORIZONTAL);
-  plot->Add(new wxStaticText(this, wxID_ANY, "Stress/Strain Plot"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   wxArrayString kinds;
   kinds.Add("Strain");
   kinds.Add("Stress");
-  plot->Add(AddCombo(P::IDC_PLOT, kinds, false), 0);
-
-  auto* points = new wxFlexGridSizer(4, wxSize(4, 3));
-  const std::pair<int, const char*> boxes[] = {{P::IDC_X1, "X1"}, {P::IDC_Y1, "Y1"}, {P::IDC_X2, "X2"}, {P::IDC_Y2, "Y2"}};
-  for (const auto& [id, label] : boxes) {
-    points->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(id);
-    box->SetMinSize(wxSize(80, -1));
-    points->Add(box, 0);
-  }
-  auto* line = new wxBoxSizer(wxVERTICAL);
-  line->Add(points, 0, wxEXPAND | wxBOTTOM, 4);
-  line->Add(AddButton(P::IDC_SHOW_LINE, "Show Line Plot"), 0);
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(plot, 0, wxBOTTOM, 4);
-  column->Add(groupOf(this, "Line Plot", line), 0, wxEXPAND);
-  return column;
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(AddButton(P::IDC_SHOW_LINE, "Show Line Plot"), 0);
+  return MakeLinePlotColumn<PlasticBendingLogic>(P::IDC_PLOT, kinds, {P::IDC_X1, P::IDC_Y1, P::IDC_X2, P::IDC_Y2},
+                                                 buttons);
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeCriticalPoints() {
@@ -197,7 +146,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeCriticalPoints() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(m_critical, 1, wxEXPAND | wxBOTTOM, 4);
   column->Add(buttons, 0);
-  return groupOf(this, "Critical Points", column);
+  return TitledGroup(this, "Critical Points", column);
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeLocations() {
@@ -215,48 +164,41 @@ void CPlasticBendingAboutNADlg::bindEvents() {
   for (int id : {P::IDC_SOLVE, P::IDC_SHOW_LINE, P::IDC_ADD_CRITICAL, P::IDC_CLEAR, P::IDC_REFRESH}) BindCommand(id);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runReadingSelection(P::IDC_DELETE); }, P::IDC_DELETE);
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingSelection(P::IDC_PLOT); }, P::IDC_PLOT);
-  for (int id : {P::IDC_X1, P::IDC_Y1, P::IDC_X2, P::IDC_Y2}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-      event.Skip();
-      if (!*alive) return;
-      if (PlasticBendingLogic* p = m_plastic) p->boxFocused(id);
-    });
-  }
 }
 
 void CPlasticBendingAboutNADlg::runReadingSelection(UINT id) {
-  PlasticBendingLogic* p = m_plastic;
+  PlasticBendingLogic* p = plastic();
   if (p == nullptr) return;
   const int count = std::min(m_locations->GetItemCount(), static_cast<int>(p->rows().size()));
   for (int row = 0; row < count; ++row) p->selectRow(row, m_locations->IsItemSelected(row));
   RunGuarded([p, id] { p->OnCommand(id); });
 }
 
-void CPlasticBendingAboutNADlg::showState() {
-  if (m_plastic == nullptr || m_critical == nullptr || m_locations == nullptr) return;
+void CPlasticBendingAboutNADlg::layoutChanged() {
+  if (plastic() == nullptr || m_critical == nullptr || m_locations == nullptr) return;
   showCriticalRows();
   showLocationRows();
 }
 
 void CPlasticBendingAboutNADlg::showCriticalRows() {
   m_critical->DeleteAllItems();
-  const auto& rows = m_plastic->criticalRows();
+  const auto& rows = plastic()->criticalRows();
   for (size_t i = 0; i < rows.size(); ++i) insertRow(*m_critical, static_cast<int>(i), rows[i].data(), rows[i].size());
-  fitColumns(*m_critical, P::criticalHeadings(), P::criticalWidths());
+  FitListColumns(*m_critical, P::criticalHeadings(), P::criticalWidths());
 }
 
 void CPlasticBendingAboutNADlg::showLocationRows() {
   m_locations->DeleteAllItems();
-  const auto& rows = m_plastic->rows();
+  const auto& rows = plastic()->rows();
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& r = rows[i];
     const int row = static_cast<int>(i);
     insertRow(*m_locations, row, r.cells.data(), r.cells.size());
     if (r.marked) m_locations->SetRowColors(row, kMarkedRowColour, CLR_NONE);
-    m_locations->SetCellColors(row, P::kStress, r.stressColour, textOn(r.stressColour));
-    m_locations->SetCellColors(row, P::kStrain, r.strainColour, textOn(r.strainColour));
+    m_locations->SetCellColors(row, P::kStress, r.stressColour, ReadableTextOn(r.stressColour));
+    m_locations->SetCellColors(row, P::kStrain, r.strainColour, ReadableTextOn(r.strainColour));
   }
-  fitColumns(*m_locations, P::columnHeadings(), P::columnWidths());
+  FitListColumns(*m_locations, P::columnHeadings(), P::columnWidths());
   // Cells wider than the headings widen the dialog with the list.
   if (widenToColumns(*m_locations, P::kColumns)) Fit();
 }

@@ -6,24 +6,21 @@
 #include <memory>
 
 #include "lorimant/analyses/PlasticBendingLogic.h"
-#include "lorimant/ui/CQHTDialogEx.h"
+#include "lorimant/ui/BendingDialogParts.h"
 
 class CListCtrlEx;
 class SectionDialogFactory;
 class wxSizer;
 
-class CPlasticBendingAboutNADlg : public CQHTDialogEx {
+class CPlasticBendingAboutNADlg : public BendingDialogWindow {
  public:
   CPlasticBendingAboutNADlg(PlasticBendingLogic& logic, wxWindow* parent);
-  // Stops the rules' notices when the window goes before them.
-  ~CPlasticBendingAboutNADlg() override;
 
-  void destroyWindow() override;
   CListCtrlEx* criticalList() const { return m_critical; }
   CListCtrlEx* locationList() const { return m_locations; }
   // Shows the rules' rows; a row the list refuses raises
   // "Unable to add item to list control.".
-  void showState();
+  void layoutChanged() override;
 
  protected:
   void CreateControls() override;
@@ -39,7 +36,8 @@ class CPlasticBendingAboutNADlg : public CQHTDialogEx {
   void showCriticalRows();
   void showLocationRows();
 
-  PlasticBendingLogic* m_plastic;
+  PlasticBendingLogic* plastic() const { return rules<PlasticBendingLogic>(); }
+
   CListCtrlEx* m_critical = nullptr;
   CListCtrlEx* m_locations = nullptr;
 };

@@ -15,11 +15,13 @@ constexpr int kDialogBoxWidth = 120;
 }  // namespace
 
 CQHTDialogEx::CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent)
-    : CDialog(logic.templateId(), parent, wxString(logic.caption().GetString())), m_logic(&logic) {}
+    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
 
 CQHTDialogEx::~CQHTDialogEx() {
-  *m_alive = false;
-  if (ModelessDialogLogic* logic = std::exchange(m_logic, nullptr)) logic->windowGone(this);
+  if (ModelessDialogLogic* rules = logic()) {
+    detach();
+    rules->windowGone(this);
+  }
 }
 
 wxWindow* CQHTDialogEx::ParentFor(const ViewContext& view) {
@@ -38,7 +40,7 @@ void CQHTDialogEx::showWindow() {
 }
 
 void CQHTDialogEx::destroyWindow() {
-  m_logic = nullptr;
+  detach();
   Hide();
   Destroy();
 }
@@ -48,22 +50,22 @@ void CQHTDialogEx::post(std::function<void()> work) {
 }
 
 void CQHTDialogEx::DoDataExchange(CDataExchange* pDX) {
-  if (m_logic != nullptr) m_logic->DoDataExchange(pDX);
+  if (ModelessDialogLogic* rules = logic()) rules->DoDataExchange(pDX);
 }
 
 void CQHTDialogEx::OnOK() {
-  if (ModelessDialogLogic* logic = m_logic) RunGuarded([logic] { logic->OnOK(); });
+  if (ModelessDialogLogic* rules = logic()) RunGuarded([rules] { rules->OnOK(); });
 }
 
 void CQHTDialogEx::OnCancel() {
-  if (ModelessDialogLogic* logic = m_logic) RunGuarded([logic] { logic->OnCancel(); });
+  if (ModelessDialogLogic* rules = logic()) RunGuarded([rules] { rules->OnCancel(); });
 }
 
 void CQHTDialogEx::BindCommand(int id) {
   Bind(
       wxEVT_BUTTON,
       [this, id](wxCommandEvent&) {
-        if (ModelessDialogLogic* logic = m_logic) RunGuarded([logic, id] { logic->OnCommand(static_cast<UINT>(id)); });
+        if (ModelessDialogLogic* rules = logic()) RunGuarded([rules, id] { rules->OnCommand(static_cast<UINT>(id)); });
       },
       id);
 }

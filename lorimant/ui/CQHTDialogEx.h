@@ -3,20 +3,20 @@
 // (ModelessDialogLogic) and whose buttons run them. It is made when its
 // dialog is shown and destroys itself when its dialog closes; whichever
 // goes first, the window or its dialog, the other forgets it at once, and
-// the dialog is unregistered from its document exactly once. Subclasses
-// build the controls of their template.
+// the dialog is unregistered from its document exactly once (the
+// attachment of AttachedDialog). Subclasses build the controls of their
+// template.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
 class wxWindow;
 
-class CQHTDialogEx : public CDialog, public DialogWindow {
+class CQHTDialogEx : public AttachedDialog, public DialogWindow {
  public:
   // The window of logic, over parent (may be null).
   CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent);
@@ -24,13 +24,7 @@ class CQHTDialogEx : public CDialog, public DialogWindow {
   ~CQHTDialogEx() override;
 
   // The dialog's rules (null once the window was told to go).
-  ModelessDialogLogic* logic() const { return m_logic; }
-
-  // True until the window's destruction begins. A child that has the focus
-  // when the window is destroyed still sends its focus-lost event, after the
-  // subclass is gone: handlers bound to children capture this flag and
-  // return at once once it is false.
-  std::shared_ptr<const bool> aliveFlag() const { return m_alive; }
+  ModelessDialogLogic* logic() const { return rules<ModelessDialogLogic>(); }
 
   // ---- the window as the rules see it ----
   CDialogControls& controls() override { return *this; }
@@ -71,8 +65,4 @@ class CQHTDialogEx : public CDialog, public DialogWindow {
   // The cells as rows of label and box, in a group titled title when one
   // is given.
   wxSizer* MakeCells(std::initializer_list<Cell> cells, const char* title = nullptr);
-
- private:
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-  ModelessDialogLogic* m_logic;
 };

@@ -30,7 +30,7 @@ constexpr int kLabelPadding = 40;
 
 CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex,
                                            wxWindow* parent)
-    : CModalBase(IDD, parent, kCaption), CShapeDatabase(family, owner, databaseIndex) {}
+    : CDialog(IDD, parent, kCaption), CShapeDatabase(family, owner, databaseIndex) {}
 
 wxSizer* CShapeDatabaseWindow::makeFilterGroup() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Filter the Section List by Section Properties");
@@ -96,7 +96,7 @@ void CShapeDatabaseWindow::bindEvents() {
 }
 
 BOOL CShapeDatabaseWindow::OnInitDialog() {
-  CModalBase::OnInitDialog();
+  CDialog::OnInitDialog();
   try {
     InitialiseLists();
   } catch (const std::exception& e) {

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "lorimant/shapes/CShapeDatabase.h"
-#include "lorimant/ui/CModalBase.h"
+#include "platform/ui/CDialog.h"
 
 class wxChoice;
 class wxPropertyGridManager;
 
-class CShapeDatabaseWindow : public CModalBase, public CShapeDatabase {
+class CShapeDatabaseWindow : public CDialog, public CShapeDatabase {
  public:
   // The least width of the grid's names column and the description area's height in text rows.
   static constexpr int kNameColumnWidth = 300;

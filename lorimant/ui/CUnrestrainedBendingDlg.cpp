@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "lorimant/ui/BendingDialogParts.h"
 #include "lorimant/ui/CElasticBendingShear.h"
 #include "lorimant/ui/DialogSizers.h"
 #include "lorimant/ui/ExceptionReport.h"
@@ -31,13 +32,6 @@ wxFlexGridSizer* twoColumns() {
   return grid;
 }
 
-// Black text on a light background, white on a dark one.
-COLORREF readableOn(COLORREF background) {
-  if (background == CLR_NONE) return CLR_NONE;
-  const int r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
-  return 299 * r + 587 * g + 114 * b < 128000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-}
-
 // An edit of X or Y ends only with a number.
 int endNumberEdit(wxWindow*, int, int, CString& text, DWORD_PTR, CListCtrlExModel&, BOOL commit) {
   double value = 0.0;
@@ -47,19 +41,7 @@ int endNumberEdit(wxWindow*, int, int, CString& text, DWORD_PTR, CListCtrlExMode
 }  // namespace
 
 CUnrestrainedBendingDlg::CUnrestrainedBendingDlg(BendingDialogLogic& logic, wxWindow* parent)
-    : CQHTDialogEx(logic, parent), m_bending(&logic) {
-  logic.setStateChanged([this] { showState(); });
-}
-
-CUnrestrainedBendingDlg::~CUnrestrainedBendingDlg() {
-  if (logic() != nullptr && m_bending != nullptr) m_bending->setStateChanged({});
-}
-
-void CUnrestrainedBendingDlg::destroyWindow() {
-  // The rules stop their notices as they close (they may be going).
-  m_bending = nullptr;
-  CQHTDialogEx::destroyWindow();
-}
+    : BendingDialogWindow(logic, parent) {}
 
 void CUnrestrainedBendingDlg::CreateControls() {
   auto* left = new wxBoxSizer(wxVERTICAL);
@@ -112,34 +94,16 @@ wxSizer* CUnrestrainedBendingDlg::makeInputs() {
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeLinePlot() {
-  auto* plot = new wxBoxSizer(wxHORIZONTAL);
-  plot->Add(new wxStaticText(this, wxID_ANY, "Stress/Strain Plot"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   wxArrayString kinds;
   kinds.Add("Stress");
   kinds.Add("Strain");
-  plot->Add(AddCombo(B::IDC_PLOT, kinds, false), 0);
-
-  auto* points = new wxFlexGridSizer(4, wxSize(4, 3));
-  const std::pair<int, const char*> boxes[] = {{B::IDC_X1, "X1"}, {B::IDC_Y1, "Y1"}, {B::IDC_X2, "X2"}, {B::IDC_Y2, "Y2"}};
-  for (const auto& [id, label] : boxes) {
-    points->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(id);
-    box->SetMinSize(wxSize(80, -1));
-    points->Add(box, 0);
-  }
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(AddButton(B::IDC_SHOW_LINE, "Show Line Plot"), 0, wxRIGHT, 4);
   wxButton* off = AddButton(B::IDC_LINE_OFF, "Turn off Line Plot");
   off->SetToolTip("Remove the line plot");
   buttons->Add(off, 0);
-  auto* line = new wxBoxSizer(wxVERTICAL);
-  line->Add(points, 0, wxEXPAND | wxBOTTOM, 4);
-  line->Add(buttons, 0);
-
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(plot, 0, wxBOTTOM, 4);
-  column->Add(TitledGroup(this, "Line Plot", line), 0, wxEXPAND);
-  return column;
+  return MakeLinePlotColumn<BendingDialogLogic>(B::IDC_PLOT, kinds, {B::IDC_X1, B::IDC_Y1, B::IDC_X2, B::IDC_Y2},
+                                                buttons);
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeResults() {
@@ -170,7 +134,7 @@ wxSizer* CUnrestrainedBendingDlg::makePointList() {
   const auto headings = B::columnHeadings();
   for (int c = 0; c < B::kColumns; ++c)
     m_list->InsertColumn(c, headings[static_cast<size_t>(c)], LVCFMT_CENTER, B::columnWidths()[static_cast<size_t>(c)]);
-  fitColumns();
+  FitListColumns(*m_list, B::columnHeadings(), B::columnWidths());
   m_editor = new wxTextCtrl(this, wxID_ANY);
   m_list->SetDefaultEditor(nullptr, m_editor, nullptr);
   m_list->SetColumnEditor(B::kX, nullptr, m_editor, endNumberEdit);
@@ -197,26 +161,19 @@ void CUnrestrainedBendingDlg::bindEvents() {
   Bind(
       wxEVT_TEXT,
       [this](wxCommandEvent& event) {
-        if (BendingDialogLogic* b = m_bending) {
+        if (BendingDialogLogic* b = bending()) {
           const CString name = GetText(B::IDC_LOAD_NAME);
           RunGuarded([b, name] { b->loadConditionNameChanged(name); });
         }
         event.Skip();
       },
       B::IDC_LOAD_NAME);
-  for (int id : {B::IDC_X1, B::IDC_Y1, B::IDC_X2, B::IDC_Y2}) {
-    GetDlgItem(id)->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-      event.Skip();
-      if (!*alive) return;
-      if (BendingDialogLogic* b = m_bending) b->boxFocused(id);
-    });
-  }
   Bind(EVT_LISTCTRLEX_CHANGED, [this](wxCommandEvent&) { readList(); });
   m_list->Bind(wxEVT_KEY_DOWN, &CUnrestrainedBendingDlg::onListKey, this);
 }
 
 void CUnrestrainedBendingDlg::readList() {
-  BendingDialogLogic* b = m_bending;
+  BendingDialogLogic* b = bending();
   if (b == nullptr || m_list == nullptr) return;
   const int count = std::min(m_list->GetItemCount(), static_cast<int>(b->rows().size()));
   for (int row = 0; row < count; ++row) {
@@ -227,12 +184,12 @@ void CUnrestrainedBendingDlg::readList() {
 
 void CUnrestrainedBendingDlg::runReadingList(UINT id) {
   readList();
-  if (BendingDialogLogic* b = m_bending) RunGuarded([b, id] { b->OnCommand(id); });
+  if (BendingDialogLogic* b = bending()) RunGuarded([b, id] { b->OnCommand(id); });
 }
 
 void CUnrestrainedBendingDlg::onListKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
-  BendingDialogLogic* b = m_bending;
+  BendingDialogLogic* b = bending();
   if ((key != WXK_DELETE && key != WXK_NUMPAD_DELETE) || b == nullptr || m_list->IsEditing()) {
     event.Skip();
     return;
@@ -241,10 +198,10 @@ void CUnrestrainedBendingDlg::onListKey(wxKeyEvent& event) {
   RunGuarded([b] { b->OnDeleteKey(); });
 }
 
-void CUnrestrainedBendingDlg::showState() {
-  BendingDialogLogic* b = m_bending;
+void CUnrestrainedBendingDlg::layoutChanged() {
+  BendingDialogLogic* b = bending();
   if (b == nullptr || m_list == nullptr) return;
-  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) GetDlgItem(id)->Enable(b->controlEnabled(id));
+  for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) GetDlgItem(id)->Enable(b->layout().enabled(id));
   m_list->DeleteAllItems();
   const auto& rows = b->rows();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -252,25 +209,10 @@ void CUnrestrainedBendingDlg::showState() {
     const int row = m_list->InsertItem(static_cast<int>(i), r.cells[B::kId]);
     for (int c = 1; c < B::kColumns; ++c) m_list->SetItemText(row, c, r.cells[static_cast<size_t>(c)]);
     if (r.marked) m_list->SetRowColors(row, kMarkedRow, CLR_NONE);
-    m_list->SetCellColors(row, B::kStress, r.stressColour, readableOn(r.stressColour));
-    m_list->SetCellColors(row, B::kStrain, r.strainColour, readableOn(r.strainColour));
+    m_list->SetCellColors(row, B::kStress, r.stressColour, ReadableTextOn(r.stressColour));
+    m_list->SetCellColors(row, B::kStrain, r.strainColour, ReadableTextOn(r.strainColour));
   }
-  fitColumns();
-}
-
-void CUnrestrainedBendingDlg::fitColumns() {
-  // At least the widths of the layout, wider where a heading or a cell needs it.
-  const auto headings = B::columnHeadings();
-  const wxFont font = m_list->GetLabelFont();
-  for (int c = 0; c < B::kColumns; ++c) {
-    m_list->AutoSizeColumn(c, false);
-    int width = 0, height = 0;
-    m_list->GetTextExtent(wxString(headings[static_cast<size_t>(c)].GetString()), &width, &height, nullptr, nullptr,
-                          &font);
-    const int heading = width + 24;
-    const int least = std::max(B::columnWidths()[static_cast<size_t>(c)], heading);
-    if (m_list->GetColSize(c) < least) m_list->SetColSize(c, least);
-  }
+  FitListColumns(*m_list, B::columnHeadings(), B::columnWidths());
 }
 
 std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(SectionViewServices& view, wxWindow* parent,

@@ -6,24 +6,21 @@
 #include <memory>
 
 #include "lorimant/analyses/BendingDialogLogic.h"
-#include "lorimant/ui/CQHTDialogEx.h"
+#include "lorimant/ui/BendingDialogParts.h"
 
 class CListCtrlEx;
 class wxKeyEvent;
 class wxSizer;
 class wxTextCtrl;
 
-class CUnrestrainedBendingDlg : public CQHTDialogEx {
+class CUnrestrainedBendingDlg : public BendingDialogWindow {
  public:
   CUnrestrainedBendingDlg(BendingDialogLogic& logic, wxWindow* parent);
-  // Stops the rules' notices when the window goes before them.
-  ~CUnrestrainedBendingDlg() override;
 
-  void destroyWindow() override;
   // The point list (null until the window is built).
   CListCtrlEx* pointList() const { return m_list; }
   // Shows the rules' rows and enabled controls.
-  void showState();
+  void layoutChanged() override;
 
  protected:
   void CreateControls() override;
@@ -38,9 +35,8 @@ class CUnrestrainedBendingDlg : public CQHTDialogEx {
   void readList();
   void runReadingList(UINT id);
   void onListKey(wxKeyEvent& event);
-  void fitColumns();
+  BendingDialogLogic* bending() const { return rules<BendingDialogLogic>(); }
 
-  BendingDialogLogic* m_bending;
   CListCtrlEx* m_list = nullptr;
   wxTextCtrl* m_editor = nullptr;
 };

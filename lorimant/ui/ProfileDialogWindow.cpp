@@ -111,17 +111,8 @@ class ProfilePicturePanel : public wxPanel {
 ProfileDialogWindow::ProfileDialogWindow(CFormedExtrudedDlg& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
 
 void ProfileDialogWindow::bindFocus(int id) {
-  wxWindow* cell = FindWindow(id);
-  cell->Bind(wxEVT_SET_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-    event.Skip();
-    if (!*alive) return;
-    if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, id] { p->SetCurrentCell(id); });
-  });
-  cell->Bind(wxEVT_KILL_FOCUS, [this, id, alive = aliveFlag()](wxFocusEvent& event) {
-    event.Skip();
-    if (!*alive) return;
-    if (CFormedExtrudedDlg* p = profile()) RunGuarded([p, id] { p->cellLeft(id); });
-  });
+  BindFocus(id, wxEVT_SET_FOCUS, [this, id] { profile()->SetCurrentCell(id); });
+  BindFocus(id, wxEVT_KILL_FOCUS, [this, id] { profile()->cellLeft(id); });
 }
 
 void ProfileDialogWindow::makeCells() {

@@ -9,7 +9,7 @@
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/ui/CQHTDialogEx.h"
 
-class ProfileDialogWindow : public CQHTDialogEx, public DialogLayoutWindow {
+class ProfileDialogWindow : public CQHTDialogEx {
  public:
   // The client size the window is laid out for, and its picture area.
   static constexpr int kClientWidth = 419, kClientHeight = 762;

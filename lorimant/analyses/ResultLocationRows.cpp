@@ -1,0 +1,123 @@
+// The results and location rows the bending and plastic dialogs share.
+#include "lorimant/analyses/ResultLocationRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "analysis/model/CMetal.h"
+#include "analysis/model/CResultLocation.h"
+#include "analysis/model/CSectionForces.h"
+#include "analysis/model/DspRecord.h"
+#include "analysis/model/Utilities.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
+#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "platform/core/DigitGrouping.h"
+
+namespace {
+
+constexpr int kMaterialChars = 75;
+// The display priority of a line plot: above every other record.
+constexpr int kLinePlotPriority = 8;
+
+}  // namespace
+
+BendingResults SummedBendingResults(const CSectionForces& sf, double CSectionForces::*angle) {
+  BendingResults r;
+  r.naX = sf.neutralPoint.x;
+  r.naY = sf.neutralPoint.y;
+  r.naAngle = sf.*angle;
+  r.axial = sf.resultantForce;
+  r.mx = sf.resultantMx;
+  r.my = sf.resultantMy;
+  r.momentNA = sf.resultantNeutralAxisMoment;
+  r.resultant = sf.resultantMagnitude;
+  r.maxStress = sf.maxStress;
+  r.minStress = sf.minStress;
+  r.maxStrain = sf.maxStrain;
+  r.minStrain = sf.minStrain;
+  return r;
+}
+
+LocationRow<kLocationColumns> SharedLocationRow(int index, CResultLocation& location, const CSectionForces* sf,
+                                                const wchar_t* strainFormat) {
+  using analysis_dialogs::formatted;
+  LocationRow<kLocationColumns> row;
+  row.location = &location;
+  auto& c = row.cells;
+  c[kLocationId].Format(L"%d", index);
+  c[kLocationName] = location.label.Left(kLocationNameChars);
+  c[kLocationX] = formatted(L"%.3f", location.location.x);
+  c[kLocationY] = formatted(L"%.3f", location.location.y);
+  c[kLocationStress] = WholeNumberText(location.value);
+  // The location keeps its strain times 1000 already.
+  c[kLocationStrain] = formatted(strainFormat, location.value2);
+  if (const CMetal* m = location.material) {
+    c[kLocationFcy] = WholeNumberText(m->Fcy_L);
+    c[kLocationFty] = WholeNumberText(m->Fty_L);
+    c[kLocationFcu] = WholeNumberText(m->Fcu_L);
+    c[kLocationFtu] = WholeNumberText(m->Ftu_L);
+    c[kLocationMaterial] = m->name.Left(kMaterialChars);
+  }
+  if (sf != nullptr) {
+    row.stressColour = ZeroGreenColour(location.value, sf->minStress, sf->maxStress);
+    row.strainColour = ZeroGreenColour(location.value2 / 1000.0, sf->minStrain, sf->maxStrain);
+  }
+  // The model names its extremes "Max Stress Location" and "Min Stress Location".
+  row.marked = location.label.Find(L"Max Stress") >= 0 || location.label.Find(L"Min Stress") >= 0;
+  return row;
+}
+
+CString WholeNumberText(double value) {
+  if (!std::isfinite(value)) return CString();
+  const long long whole = std::llround(value);
+  if (whole == static_cast<long long>(ModelessDialogLogic::kUndefined))
+    return CString(ModelessDialogLogic::kUndefinedText);
+  return commatize(whole);
+}
+
+COLORREF ZeroGreenColour(double v, double low, double high) {
+  if (!std::isfinite(v) || !(low <= high)) return kNoRowColour;
+  try {
+    double r = 0, g = 0, b = 0;
+    getColorZeroGreen(v, low, high, &r, &g, &b);
+    auto byte = [](double c) { return static_cast<BYTE>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)); };
+    return RGB(byte(r), byte(g), byte(b));
+  } catch (const std::logic_error&) {
+    return kNoRowColour;
+  }
+}
+
+void LinePlotEnds::exchange(CDataExchange* pDX) {
+  const CString point(L"%.4f");
+  double* const ends[] = {&m_x1, &m_y1, &m_x2, &m_y2};
+  for (std::size_t i = 0; i < m_boxes.size(); ++i) DDX_FMTDBL(pDX, m_boxes[i], *ends[i], point, false);
+}
+
+bool LinePlotEnds::boxFocused(int id, DialogWindow* window) {
+  if (std::find(m_boxes.begin(), m_boxes.end(), id) == m_boxes.end()) return false;
+  m_waiting = id;
+  if (window != nullptr) window->controls().SetText(id, CString());
+  return true;
+}
+
+void LinePlotEnds::pointPicked(Point<double> location, DialogWindow* window) {
+  if (m_waiting == 0) return;
+  const bool first = m_waiting == m_boxes[0] || m_waiting == m_boxes[1];
+  (first ? m_x1 : m_x2) = location.x;
+  (first ? m_y1 : m_y2) = location.y;
+  m_waiting = 0;
+  if (window == nullptr) return;
+  using analysis_dialogs::formatted;
+  window->controls().SetText(m_boxes[first ? 0 : 2], formatted(L"%.4f", location.x));
+  window->controls().SetText(m_boxes[first ? 1 : 3], formatted(L"%.4f", location.y));
+}
+
+void LinePlotEnds::draw(CSubSection* sub, SectionViewServices& view) const {
+  if (sub == nullptr || !view.makeCurrent()) return;
+  Point<double> p1 = first(), p2 = second();
+  DspRecord* record = sub->displayLinePlot(p1, p2, sub->displayedResult);
+  if (record == nullptr) return;
+  record->priority(kLinePlotPriority);
+  view.ShowLinePlot(record);
+}

@@ -1,0 +1,49 @@
+// The one way a dialog's window attaches to its rules: a dialog over rules
+// that keep its layout (DialogState), told of each change by layoutChanged.
+// Whichever goes first forgets the other: the window detaches from its
+// rules as it goes, and rules that go first are forgotten by detach().
+// Handlers bound to controls run only while both live: a child that has
+// the focus when the window is destroyed still sends its focus-lost event,
+// after the subclass is gone.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/event.h>
+
+#include "lorimant/shapes/DialogLayout.h"
+#include "platform/ui/CDialog.h"
+
+class AttachedDialog : public CDialog, public DialogLayoutWindow {
+ public:
+  // Stops the handlers and detaches from the rules.
+  ~AttachedDialog() override;
+
+  // By default a window shows no layout of its rules.
+  void layoutChanged() override {}
+
+ protected:
+  // A dialog of templateId and caption over parent (may be null), attached
+  // to rules when given.
+  AttachedDialog(DialogState* rules, UINT templateId, wxWindow* parent, const wxString& caption);
+
+  // Attaches to rules (a window that inherits its rules attaches once they
+  // are made) and tells itself their layout.
+  void attach(DialogState& rules);
+  // The rules go first (or the window stops serving them): forgotten.
+  void detach();
+  // The rules, as the subclass knows them (null once detached).
+  template <class Rules>
+  Rules* rules() const {
+    return static_cast<Rules*>(m_rules);
+  }
+  // Runs run when control id gains (wxEVT_SET_FOCUS) or loses
+  // (wxEVT_KILL_FOCUS) the focus, while the window and its rules live; what
+  // run throws is shown, and the event goes on to the control.
+  void BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run);
+
+ private:
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  DialogState* m_rules = nullptr;
+};
