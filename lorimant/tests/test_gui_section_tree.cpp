@@ -202,9 +202,10 @@ TEST_F(GuiSectionTree, DraggingAShapeOntoASubSectionMovesIt) {
   // The control starts a drag after a few moves with the button held.
   for (int i = 1; i <= 8; ++i) moveTo(sim, from + (to - from) * i / 8);
   EXPECT_TRUE(tree().IsDragging());
-  // Resting on the closed S1 opens it after half a second.
+  // Resting on the closed S1 opens it. Whether it is still closed just after
+  // the pointer arrives depends on the machine's speed (the carry may have
+  // crossed S1 on its way), so only the opening is checked.
   moveTo(sim, onScreen(item("S1")));
-  EXPECT_FALSE(tree().IsExpanded(item("S1")));
   EXPECT_TRUE(gui_test::Eventually([&] {
     moveTo(sim, onScreen(item("S1")));
     return tree().IsExpanded(item("S1"));
