@@ -82,7 +82,9 @@ void CUndo::Store(UndoSnapshot* snapshot) {
   UndoSnapshotWriter file(chunkStore, *snapshot, &records);
   try {
     CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
+    ar.ReserveStoredEntries(storedEntries);
     Serialize(ar);
+    storedEntries = ar.StoredEntryCount();
     ar.Close();
     file.Finish();
   } catch (...) {

@@ -90,6 +90,7 @@ class CUndo {
   int disableCount = 0;
   UndoChunkStore chunkStore;  // declared before the lists: it outlives their chunks
   UndoRecordCache records;    // the records the last snapshot wrote, for the next to reuse
+  std::size_t storedEntries = 0;  // objects the last snapshot's archive indexed: room made for as many
   CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
   CObList redoList{10};  // UndoSnapshot*, most recently undone first
 };

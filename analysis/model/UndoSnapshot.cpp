@@ -23,6 +23,10 @@ constexpr std::size_t kMin = 2048;
 constexpr std::size_t kMax = 65536;
 constexpr std::size_t kRollFrom = kMin - 64;
 constexpr std::uint64_t kCutMask = (std::uint64_t{1} << 13) - 1;
+// A chunk cut this short sits between two records (an end marker).
+constexpr std::size_t kSmallChunk = 16;
+// After a record whose bytes hash to 0 under this mask the chunk is cut.
+constexpr std::uint64_t kRecordCutMask = 15;
 
 // A patched chunk is kept only while its runs take less than this part of
 // its length, and only this many patches deep: reading one applies every
@@ -281,6 +285,7 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
   appendChunk(record.bytes);
   m_pending.clear();
   m_roll = 0;
+  m_recordStart = 0;
   return record;
 }
 
@@ -318,6 +323,7 @@ void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
   m_pending = std::move(m_outside);
   m_pending.clear();
   m_roll = 0;
+  m_recordStart = 0;
 }
 
 void UndoSnapshotWriter::appendChunk(const UndoChunkPtr& chunk) {
@@ -340,6 +346,21 @@ void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& k
     }
   }
   ar.WriteObject(object);
+}
+
+void UndoSnapshotWriter::EndRecord(CArchive& ar) {
+  if (m_recording) return;
+  ar.Flush();
+  const std::size_t start = std::min(m_recordStart, m_pending.size());
+  const std::size_t n = m_pending.size() - start;
+  if (n > 0 && (chunkHash(m_pending.data() + start, n) & kRecordCutMask) == 0)
+    cut(m_pending.size());
+  m_recordStart = m_pending.size();
+}
+
+void UndoEndRecord(CArchive& ar) {
+  if (!ar.IsStoring()) return;
+  if (auto* writer = dynamic_cast<UndoSnapshotWriter*>(ar.GetFile())) writer->EndRecord(ar);
 }
 
 void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
@@ -379,9 +400,19 @@ void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
 }
 
 void UndoSnapshotWriter::cut(std::size_t size) {
-  appendChunk(m_store.Intern(m_pending.data(), size));
+  // The few bytes between two kept records (an end marker) repeat record
+  // after record: the last such chunk is taken again without a lookup.
+  if (size <= kSmallChunk) {
+    if (m_lastSmall == nullptr || m_lastSmall->size() != size ||
+        std::memcmp(m_lastSmall->bytes().data(), m_pending.data(), size) != 0)
+      m_lastSmall = m_store.Intern(m_pending.data(), size);
+    appendChunk(m_lastSmall);
+  } else {
+    appendChunk(m_store.Intern(m_pending.data(), size));
+  }
   m_pending.clear();
   m_roll = 0;
+  m_recordStart = 0;
 }
 
 void UndoSnapshotWriter::Finish() {

@@ -165,6 +165,14 @@ class UndoSnapshotWriter : public CFile {
     endBlock(ar, owner);
   }
 
+  // Ends one record of the stream (a sub-section's, say). Records that
+  // repeat much the same bytes give the rolling hash few places to cut, and
+  // a stream of them would be cut only every kMax bytes, where an inserted
+  // record moves every later cut: so the chunk is also cut after a record
+  // whose own bytes hash to one value in 16, a choice by content that falls
+  // again where it fell after a record is inserted or removed.
+  void EndRecord(CArchive& ar);
+
   // Adds the bytes to the snapshot.
   void Write(const void* buffer, UINT count) override;
   // Ends the last chunk; call once after the last write.
@@ -197,6 +205,8 @@ class UndoSnapshotWriter : public CFile {
   std::vector<BYTE> m_pending;  // bytes of the chunk being filled
   std::vector<BYTE> m_outside;  // while a block is written: the buffer m_pending was
   std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
+  UndoChunkPtr m_lastSmall;     // the last chunk cut of at most a few bytes
+  std::size_t m_recordStart = 0;  // where in m_pending the record being written starts
 };
 
 // True when ar writes an undo snapshot.
@@ -208,6 +218,10 @@ bool WritesUndoSnapshot(const CArchive& ar);
 // every class whose tag the record writes.
 void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
                      std::initializer_list<const CRuntimeClass*> classes);
+
+// Ends a record of what ar writes (UndoSnapshotWriter::EndRecord) when ar
+// writes an undo snapshot; nothing otherwise.
+void UndoEndRecord(CArchive& ar);
 
 // Writes what write writes through ar; when ar writes an undo snapshot, as
 // a block of owner's (UndoSnapshotWriter::WriteBlock).

@@ -406,3 +406,67 @@ TEST(UndoBlocks, ABlockThatFailsAddsNoSnapshot) {
   owner.Undo();
   EXPECT_EQ(owner.tag, 7);
 }
+
+// ---- records: many short records of much the same bytes (as sub-sections
+// are stored), each ended with UndoEndRecord.
+
+namespace {
+
+// Named records, the newest written first, each its name and a run of
+// zeros: the rolling hash alone finds next to no place to cut such bytes.
+class RecordsOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << static_cast<int>(names.size());
+      for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        ar << *it;
+        for (int i = 0; i < kZeros; ++i) ar << 0;
+        UndoEndRecord(ar);
+      }
+      return;
+    }
+    int n = 0;
+    ar >> n;
+    names.assign(static_cast<std::size_t>(n), CString());
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      ar >> *it;
+      for (int i = 0, zero = 0; i < kZeros; ++i) ar >> zero;
+    }
+  }
+  void DeleteContents() override { names.clear(); }
+  std::vector<BYTE> current() const { return CurrentSnapshotBytes(); }
+
+  static constexpr int kZeros = 36;  // 144 bytes
+  std::vector<CString> names;
+};
+
+}  // namespace
+
+TEST(UndoRecords, ARecordAddedAmongThousandsKeepsTheOthersShared) {
+  RecordsOwner owner(100);
+  for (int i = 0; i < 2000; ++i) owner.names.push_back(CString(L"S") + CString(std::to_wstring(i).c_str()));
+  owner.CheckPoint();
+  const std::size_t snapshotBytes = owner.current().size();
+  ASSERT_GT(snapshotBytes, 2000u * 144);
+  std::vector<std::vector<CString>> states{owner.names};
+  for (int step = 0; step < 5; ++step) {
+    const std::size_t before = owner.UndoBytesHeld();
+    owner.names.push_back(CString(L"N") + CString(std::to_wstring(step).c_str()));
+    owner.CheckPoint();
+    states.push_back(owner.names);
+    // The records are cut by their own bytes: the new one, the count's and
+    // a few of their neighbours' chunks are new, not a copy of the 300 kB.
+    EXPECT_LT(owner.UndoBytesHeld() - before, snapshotBytes / 10) << "step " << step;
+  }
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    owner.Undo();
+    ASSERT_EQ(owner.names, states[i]);
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    owner.Redo();
+    ASSERT_EQ(owner.names, states[i]);
+  }
+}

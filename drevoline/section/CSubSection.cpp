@@ -127,6 +127,29 @@ void CSubSection::addShape(CShapeAnalysis* s) {
   scnPrpUTD(false);
 }
 
+// Calls visit with each list of shapes of sub's tree in getSubSectionShapes'
+// order: the union shapes while a union is on, else the own shapes and then
+// each child's, depth first, with a stack of its own (a tree thousands deep
+// must not exhaust the call stack). No list of the shapes is made.
+template <class Visit>
+void forEachShapeList(const CSubSection& sub, Visit&& visit) {
+  std::vector<const CSubSection*> pending{&sub};
+  while (!pending.empty()) {
+    const CSubSection* s = pending.back();
+    pending.pop_back();
+    if (s->unionShapes != nullptr && !s->unionShapes->IsEmpty()) {
+      visit(*s->unionShapes);
+      continue;
+    }
+    visit(s->shapeList);
+    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
+      if (*c == nullptr)
+        throw std::logic_error("Child object not found.");
+      pending.push_back(*c);
+    }
+  }
+}
+
 static bool removeFrom(ShapeList& list, CShapeAnalysis* s) {
   POSITION pos = list.Find(s);
   if (pos == nullptr)
@@ -136,8 +159,11 @@ static bool removeFrom(ShapeList& list, CShapeAnalysis* s) {
 }
 
 void CSubSection::removeChildShape(CShapeAnalysis* s) {
-  if (removeFrom(shapeList, s))
-    scnPrpUTD(false);
+  POSITION pos = shapeList.Find(s);
+  if (pos == nullptr)
+    return;
+  shapeIndex.removeAt(shapeList, pos);
+  scnPrpUTD(false);
 }
 
 void CSubSection::removeShape(CShapeAnalysis* s) { removeChildShape(s); }
@@ -266,24 +292,7 @@ std::unique_ptr<ShapeList> CSubSection::getShapes() const {
 }
 
 void CSubSection::getSubSectionShapes(ShapeList* out) const {
-  // Depth first, each sub-section before its children and those in order,
-  // with a stack of its own: a tree thousands deep must not exhaust the
-  // call stack.
-  std::vector<const CSubSection*> pending{this};
-  while (!pending.empty()) {
-    const CSubSection* s = pending.back();
-    pending.pop_back();
-    if (s->unionShapes != nullptr && !s->unionShapes->IsEmpty()) {
-      out->AddTail(s->unionShapes);
-      continue;
-    }
-    out->AddTail(&s->shapeList);
-    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
-      if (*c == nullptr)
-        throw std::logic_error("Child object not found.");
-      pending.push_back(*c);
-    }
-  }
+  forEachShapeList(*this, [&](const ShapeList& list) { out->AddTail(&list); });
 }
 
 std::unique_ptr<ShapeList> CSubSection::getShapesRecursive() const {
@@ -303,7 +312,11 @@ int CSubSection::countShapes(Pred test) const {
   return n;
 }
 
-int CSubSection::nShapes() const { return static_cast<int>(getShapesRecursive()->GetCount()); }
+int CSubSection::nShapes() const {
+  INT_PTR n = 0;
+  forEachShapeList(*this, [&](const ShapeList& list) { n += list.GetCount(); });
+  return static_cast<int>(n);
+}
 int CSubSection::nAnnuluses() const { return countShapes([](const CShapeAnalysis& s) { return s.isAnnulus(); }); }
 int CSubSection::nBlends() const { return countShapes([](const CShapeAnalysis& s) { return s.isBlend(); }); }
 int CSubSection::nDisks() const { return countShapes([](const CShapeAnalysis& s) { return s.isDisk(); }); }
@@ -382,13 +395,13 @@ void CSubSection::checkForHoles() {
 }
 
 void CSubSection::extents(Point<double>* min, Point<double>* max) const {
-  std::unique_ptr<ShapeList> all = getShapesRecursive();
   int first = 1;
-  POSITION pos = all->GetHeadPosition();
-  while (pos) {
-    all->GetNext(pos)->extents(min, max, first);
-    first = 0;
-  }
+  forEachShapeList(*this, [&](const ShapeList& list) {
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+      list.GetNext(pos)->extents(min, max, first);
+      first = 0;
+    }
+  });
 }
 
 errMsg CSubSection::extents(Point<double>* min, Point<double>* max, bool) const {

@@ -35,7 +35,11 @@ void forgetShape(CXSectionAnalysis& model, CShapeAnalysis* shape) {
   for (CSubSection* s : model.subSections)
     for (ShapeList* list : {&s->shapeList, s->unionShapes})
       for (POSITION pos = list != nullptr ? list->Find(shape) : nullptr; pos != nullptr; pos = list->Find(shape)) {
-        list->RemoveAt(pos);
+        // The own list's index follows the removal instead of reading the list again.
+        if (list == &s->shapeList)
+          s->shapeIndex.removeAt(*list, pos);
+        else
+          list->RemoveAt(pos);
         // Its section properties counted the shape.
         s->scnPrpUTD(false);
       }
@@ -317,7 +321,7 @@ void CXSectionAnalysis::removeFromCurrent(CShapeAnalysis* shape) {
 
 void CXSectionAnalysis::removeShapeReferences(CShapeAnalysis* shape) {
   if (POSITION pos = shapes.Find(shape))
-    shapes.RemoveAt(pos);
+    shapeIndex.removeAt(shapes, pos);
 }
 
 void CXSectionAnalysis::removeSubsectionReferences(CString n) {

@@ -152,6 +152,9 @@ void CXSectionAnalysis::write(CArchive& ar) {
     if (*it == nullptr)
       throw std::logic_error("Null pointer in subsection list");
     (*it)->Serialize(ar);
+    // An undo snapshot of thousands of sub-sections shares the records
+    // that did not change with the one before.
+    UndoEndRecord(ar);
   }
   ar << currentName << 0 << static_cast<BYTE>(0) << name << CString(L"Undefined");
   ar << 0 << 0 << 0 << 0;

@@ -27,6 +27,22 @@ bool ShapeListIndex::holds(const CList<CShapeAnalysis*>& list, const CShapeAnaly
   return m_members.count(shape) != 0;
 }
 
+void ShapeListIndex::removeAt(CList<CShapeAnalysis*>& list, POSITION pos) const {
+  catchUp(list);  // at most the elements appended since the last lookup
+  CShapeAnalysis* shape = list.GetAt(pos);
+  list.RemoveAt(pos);
+  if (m_repeats != 0) {
+    // Another element may hold the name or the pointer: read the list again.
+    forget();
+    return;
+  }
+  m_members.erase(shape);
+  if (shape != nullptr)
+    m_byName.erase(key(shape->name()));
+  m_count = list.GetCount();
+  m_changes = list.GetChangeCount();
+}
+
 void ShapeListIndex::catchUp(const CList<CShapeAnalysis*>& list) const {
   const bool current = m_list == &list && m_changes == list.GetChangeCount() && m_renames == ShapeRenameCount() &&
                        m_count <= list.GetCount();
@@ -49,18 +65,21 @@ void ShapeListIndex::catchUp(const CList<CShapeAnalysis*>& list) const {
 }
 
 void ShapeListIndex::take(CShapeAnalysis* shape) const {
-  m_members.insert(shape);
+  if (!m_members.insert(shape).second)
+    ++m_repeats;
   if (shape == nullptr)
     return;
   // From now on a rename of the shape is noted.
   shape->m_nameIndexed = true;
   // The first of a name stays: lookups give the first in list order.
-  m_byName.emplace(key(shape->name()), shape);
+  if (!m_byName.emplace(key(shape->name()), shape).second)
+    ++m_repeats;
 }
 
 void ShapeListIndex::forget() const {
   m_list = nullptr;
   m_count = 0;
+  m_repeats = 0;
   m_byName.clear();
   m_members.clear();
 }

@@ -35,6 +35,10 @@ class ShapeListIndex {
   CShapeAnalysis* first(const CList<CShapeAnalysis*>& list, const CString& name) const;
   // Whether list holds shape.
   bool holds(const CList<CShapeAnalysis*>& list, const CShapeAnalysis* shape) const;
+  // Removes the element at pos from list (pos becomes invalid). The index
+  // stays in step with the list without reading it again, unless it holds
+  // a name or a shape twice.
+  void removeAt(CList<CShapeAnalysis*>& list, POSITION pos) const;
 
  private:
   void catchUp(const CList<CShapeAnalysis*>& list) const;
@@ -45,6 +49,7 @@ class ShapeListIndex {
   mutable INT_PTR m_count = 0;           // its elements taken in
   mutable unsigned long long m_changes = 0;
   mutable unsigned long long m_renames = 0;
+  mutable INT_PTR m_repeats = 0;  // shapes taken whose name or pointer was taken before
   mutable std::unordered_map<std::wstring, CShapeAnalysis*> m_byName;
   mutable std::unordered_set<const CShapeAnalysis*> m_members;
 };

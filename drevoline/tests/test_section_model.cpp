@@ -243,6 +243,49 @@ TEST(SectionModel, DeleteShapeAndOrphans) {
   EXPECT_TRUE(root->shapeList.IsEmpty());
 }
 
+// Deleting shapes keeps the name lookups of the model and of the owner in
+// step with their lists: a deleted name is free again, the others are found,
+// and of two shapes of one name the first left in list order is found.
+TEST(SectionModel, LookupsFollowDeletedShapes) {
+  CXSectionAnalysis m;
+  CSubSection* root = m.rootSubSection();
+  for (const wchar_t* n : {L"a", L"b", L"c"})
+    m.addShapeToLists(root, square(n));
+  ASSERT_NE(m.findShape(L"b"), nullptr);  // both lookups have read the lists
+  ASSERT_NE(root->findShape(L"c"), nullptr);
+  m.deleteShape(L"b");
+  EXPECT_EQ(m.findShape(L"b"), nullptr);
+  EXPECT_EQ(root->findShape(L"b"), nullptr);
+  CShapeAnalysis* c = m.findShape(L"c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(root->findShape(L"c"), c);
+  EXPECT_EQ(m.findShape(L"a")->name(), L"a");
+  // The name is free again: a new "b" is listed and found.
+  CShapeAnalysis* b = square(L"b");
+  m.addShapeToLists(root, b);
+  EXPECT_EQ(m.findShape(L"b"), b);
+  EXPECT_EQ(root->findShape(L"b"), b);
+  EXPECT_TRUE(root->contains(b));
+  // A shape taken out of its owner alone is no longer the owner's.
+  root->removeChildShape(c);
+  EXPECT_EQ(root->findShape(L"c"), nullptr);
+  EXPECT_FALSE(root->contains(c));
+  EXPECT_EQ(m.findShape(L"c"), c);
+  m.removeShapeReferences(c);
+  EXPECT_EQ(m.findShape(L"c"), nullptr);
+  delete c;
+  // Two of one name in the model's list (read from an old file): deleting
+  // the first leaves the second to be found.
+  CShapeAnalysis* twin1 = square(L"t");
+  CShapeAnalysis* twin2 = square(L"t");
+  m.shapes.AddTail(twin1);
+  m.shapes.AddTail(twin2);
+  EXPECT_EQ(m.findShape(L"t"), twin1);
+  m.removeShapeReferences(twin1);
+  EXPECT_EQ(m.findShape(L"t"), twin2);
+  delete twin1;
+}
+
 TEST(SectionModel, VerifyMessages) {
   CXSectionAnalysis m;
   CSubSection* a = child(m, m.rootSubSection(), L"a");

@@ -62,6 +62,15 @@ std::vector<std::string> changes() {
   lines.push_back("xscn.ApplyMaterialToShape \"D15\",\"steel\"");
   lines.push_back("xscn.DeleteShape \"D5\"");
   lines.push_back("xscn.MirrorShape \"D16\",0,0,1,0");
+  // A name deleted and taken again, and a chain of sub-sections each under
+  // the one before (stored newest first, in records cut by their bytes).
+  lines.push_back("xscn.DeleteShape \"D16\"");
+  lines.push_back("xscn.AddDisk \"root\",\"D16\",0.3,30,0,1");
+  for (int i = 0; i < 20; ++i)
+    lines.push_back("xscn.CreateSubSection \"C" + std::to_string(i) + "\",\"" +
+                    (i == 0 ? std::string("root") : "C" + std::to_string(i - 1)) + "\"");
+  lines.push_back("xscn.AddDisk \"C19\",\"E2\",0.4,24,20,1");
+  lines.push_back("xscn.RenameSubSection \"C3\",\"C3b\"");
   return lines;
 }
 

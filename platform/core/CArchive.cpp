@@ -331,11 +331,26 @@ DWORD CArchive::StoredIndex(const void* key) const
 bool CArchive::ReplayStoredEntries(const std::vector<const void*>& keys)
 {
     checkStoring();
-    for (const void* key : keys)
-        if (key == nullptr || m_storeMap.find(key) != m_storeMap.end())
+    if (m_storeLog != nullptr || keys.size() > maxMapCount - m_nMapCount) {
+        for (const void* key : keys)
+            if (key == nullptr || m_storeMap.find(key) != m_storeMap.end())
+                return false;
+        for (const void* key : keys)
+            mapStored(key);
+        return true;
+    }
+    // One probe per key: entered at once, taken out again when one of them
+    // is there already.
+    std::size_t entered = 0;
+    for (const void* key : keys) {
+        if (key == nullptr || !m_storeMap.try_emplace(key, m_nMapCount + static_cast<DWORD>(entered)).second) {
+            for (std::size_t i = 0; i < entered; ++i)
+                m_storeMap.erase(keys[i]);
             return false;
-    for (const void* key : keys)
-        mapStored(key);
+        }
+        ++entered;
+    }
+    m_nMapCount += static_cast<DWORD>(entered);
     return true;
 }
 

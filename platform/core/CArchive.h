@@ -137,6 +137,11 @@ public:
     // record that logged them did. False, with nothing entered, when one of
     // them is there already.
     bool ReplayStoredEntries(const std::vector<const void*>& keys);
+    // Storing: room for count entries in the index space, so that a writer
+    // that knows about how many it enters does not grow it step by step.
+    void ReserveStoredEntries(std::size_t count) { m_storeMap.reserve(count); }
+    // Storing: the entries in the index space so far.
+    std::size_t StoredEntryCount() const { return m_storeMap.size(); }
     // Schema of the object being loaded (its stored schema); returns it once, then (UINT)-1.
     UINT GetObjectSchema();
     // Sets the value that GetObjectSchema returns next.

@@ -251,6 +251,28 @@ TEST(CoreArchiveObjects, ClassAndBackReferenceTags)
     EXPECT_EQ(bytes, expected);
 }
 
+// A replay enters its keys after the index space's last, in order; one
+// that meets a key already there enters none of them.
+TEST(CoreArchiveObjects, ReplayedEntriesTakeTheNextIndicesOrNone)
+{
+    CFifteenLetters first, second, third;
+    const Bytes bytes = stored([&](CArchive& ar) {
+        ar << &first;  // class 1, object 2
+        EXPECT_FALSE(ar.ReplayStoredEntries({&second, &third, &first}));
+        EXPECT_EQ(ar.StoredIndex(&second), 0u);
+        EXPECT_EQ(ar.StoredIndex(&third), 0u);
+        EXPECT_FALSE(ar.ReplayStoredEntries({&second, nullptr}));
+        EXPECT_EQ(ar.StoredIndex(&second), 0u);
+        EXPECT_TRUE(ar.ReplayStoredEntries({&third, &second}));
+        EXPECT_EQ(ar.StoredIndex(&third), 3u);
+        EXPECT_EQ(ar.StoredIndex(&second), 4u);
+        EXPECT_EQ(ar.StoredEntryCount(), 4u);
+        ar << &second;  // a back reference to index 4
+    });
+    const Bytes tail(bytes.end() - 2, bytes.end());
+    EXPECT_EQ(tail, (Bytes{0x04, 0x00}));
+}
+
 TEST(CoreArchiveObjects, ReadingRestoresSharedObjects)
 {
     CFifteenLetters a, b;
