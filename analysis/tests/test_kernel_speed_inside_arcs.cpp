@@ -207,6 +207,7 @@ std::vector<Pt> probePoints(const CCompositeCurve& c, std::mt19937& rng, int ran
         const Pt s = arc->startPoint();
         pts.push_back(s);
         pts.push_back(P(fx(rng), s.y));
+        pts.push_back(P(fx(rng), s.y + 4e-6));
         pts.push_back(P(s.x, fy(rng)));
         const double t = arc->startParameter() + unit(rng) * (arc->endParameter() - arc->startParameter());
         Pt on;
@@ -256,22 +257,22 @@ TEST(KernelSpeedInsideArcs, MixedOutlinesAndAWholeCircleAnswerAsTheWalk)
 
 TEST(KernelSpeedInsideArcs, AnEditedArcIsSeen)
 {
-    // Asked often enough to be indexed, then one control point moved: the
-    // answers follow the moved arc.
+    // Asked often enough to be indexed, then every control point moved
+    // through the arcs' write access: the answers follow the moved arcs.
+    std::mt19937 rng(11);
     const std::unique_ptr<CCompositeCurve> row = diskRow(6, 0.0, 0.0);
     const Pt beyondCap = P(5.5, 0.0);
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(row->inside(beyondCap));
-    const Pt shift(-1.0, 0.0, 0.0);
+    const std::vector<Pt> before = probePoints(*row, rng, 100);
     POSITION pos = row->arcs().GetHeadPosition();
     while (pos) {
         Bspline* arc = row->arcs().GetNext(pos);
         for (Pt& c : arc->controlPointsMutable())
-            c = c + shift;
+            c = P(c.x - 1.0, 0.5 * c.y - 0.25);
     }
     EXPECT_FALSE(row->inside(beyondCap));
-    EXPECT_EQ(row->inside(P(4.2, 0.3)), walkInside(*row, P(4.2, 0.3)));
-    EXPECT_TRUE(row->inside(P(4.2, 0.3)));
+    expectSameAsWalk(*row, before);
 }
 
 } // namespace
