@@ -1,8 +1,11 @@
 // Inputs whose cost once grew faster than their size, run as `lorimant
-// --run` runs them, each at a size and at four times that size. The larger
-// row's growth_ratio is its time over the smaller one's (cpu_growth_ratio
-// the same in CPU time): at most 5 for a cost linear or n log n in the
-// input.
+// --run` runs them, each at a size and at four times that size. Each size
+// runs kRuns times and keeps its least CPU time: the machine's other work
+// and the disk's flushes only ever add time, so the least run is the one
+// nearest the input's own cost. The larger row's growth_ratio is its least
+// CPU time over the smaller one's: at most 5 for a cost linear or n log n
+// in the input. wall_growth_ratio is the same in mean wall-clock time, for
+// information only (a journal's flush to a busy disk lands in it).
 //   - ReadIGES of a file of 1,000 and 4,000 circles;
 //   - a chain of 1,000 and 4,000 sub-sections, each created under the one
 //     before;
@@ -12,6 +15,7 @@
 //     that of the same mesh with a tolerance of 1e-3.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -30,31 +34,35 @@ using bench_session::ProfileFolder;
 using bench_session::seconds;
 using bench_session::Session;
 
-// Wall-clock and CPU seconds of each run, by benchmark family and size.
+// Runs of each size of a growth row: enough for the least of them to be
+// a quiet one.
+constexpr int kRuns = 5;
+
+// Mean wall-clock and least CPU seconds of one run, by benchmark family and size.
 std::map<std::pair<std::string, long>, std::pair<double, double>> g_times;
 
-// Records the run's time per iteration and, when the run at a quarter of
-// the size is known, the growth ratios.
-void reportGrowth(benchmark::State& state, const std::string& family, double wall, double cpu)
+// Records the size's mean wall-clock and least CPU time of one run and,
+// when the run at a quarter of the size is known, the growth ratios.
+void reportGrowth(benchmark::State& state, const std::string& family, double meanWall, double leastCpu)
 {
-    const double runs = static_cast<double>(state.iterations());
     const long size = static_cast<long>(state.range(0));
-    g_times[{family, size}] = {wall / runs, cpu / runs};
-    state.counters["cpu_ms"] = 1e3 * cpu / runs;
+    g_times[{family, size}] = {meanWall, leastCpu};
+    state.counters["cpu_ms"] = 1e3 * leastCpu;
     const auto smaller = g_times.find({family, size / 4});
     if (size % 4 == 0 && smaller != g_times.end()) {
-        state.counters["growth_ratio"] = wall / runs / smaller->second.first;
-        state.counters["cpu_growth_ratio"] = cpu / runs / smaller->second.second;
+        state.counters["growth_ratio"] = leastCpu / smaller->second.second;
+        state.counters["wall_growth_ratio"] = meanWall / smaller->second.first;
     }
 }
 
 // Runs each statement of one macro in a new session per iteration; only
-// the statements are timed.
+// the statements are timed. The row runs kRuns iterations.
 void timeMacro(benchmark::State& state, const std::string& family, const std::vector<std::string>& setUp,
                const std::vector<std::string>& timed)
 {
     ProfileFolder profile;
-    double wall = 0.0, cpu = 0.0;
+    double wall = 0.0, leastCpu = 0.0;
+    bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -66,13 +74,15 @@ void timeMacro(benchmark::State& state, const std::string& family, const std::ve
             const double c0 = cpuSeconds();
             for (const std::string& line : timed)
                 s.run(line);
-            cpu += cpuSeconds() - c0;
+            const double cpu = cpuSeconds() - c0;
             wall += seconds(t0, Clock::now());
+            leastCpu = first ? cpu : std::min(leastCpu, cpu);
+            first = false;
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
-    reportGrowth(state, family, wall, cpu);
+    reportGrowth(state, family, wall / static_cast<double>(state.iterations()), leastCpu);
 }
 
 // An IGES file of n circles (entity 100) of radius 1 on a grid of pitch 3,
@@ -110,7 +120,7 @@ void BM_ReadIgesCircles(benchmark::State& state)
     writeCircles(path, n);
     timeMacro(state, "iges", {}, {"xscn.ReadIGES \"" + path + "\""});
 }
-BENCHMARK(BM_ReadIgesCircles)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIgesCircles)->Arg(1000)->Arg(4000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 void BM_NestedSubSectionChain(benchmark::State& state)
 {
@@ -119,7 +129,7 @@ void BM_NestedSubSectionChain(benchmark::State& state)
         lines.push_back("xscn.CreateSubSection \"S" + std::to_string(i) + "\",\"S" + std::to_string(i - 1) + "\"");
     timeMacro(state, "chain", {}, lines);
 }
-BENCHMARK(BM_NestedSubSectionChain)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedSubSectionChain)->Arg(1000)->Arg(4000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 void BM_UniteOverlappingDisks(benchmark::State& state)
 {
@@ -128,7 +138,7 @@ void BM_UniteOverlappingDisks(benchmark::State& state)
         disks.push_back("xscn.AddDisk \"root\",\"D" + std::to_string(i) + "\",1," + std::to_string(i) + ",0,1");
     timeMacro(state, "union", disks, {"xscn.Union"});
 }
-BENCHMARK(BM_UniteOverlappingDisks)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniteOverlappingDisks)->Arg(40)->Arg(160)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 // The set-up of a united steel disk of radius 1, its material in a new
 // database named by run.

@@ -298,24 +298,42 @@ double across(const Point<double>& u, const Point<double>& p)
     return u.x * p.y - u.y * p.x;
 }
 
-// The legs of a chain sorted for the probe lines of one direction: into
-// buckets by their span of across-values (widened by pad), each bucket
-// listing its legs in chain order, and the leg ends by across-value.
+// The pieces of a chain (legs or arcs) sorted for the probe lines of one
+// direction: into buckets by their span of across-values (widened by pad),
+// each bucket listing its pieces in chain order, and the chain's points
+// (leg ends, or corners) by across-value.
 class DirectionIndex {
 public:
+    // Leg i spans its two ends; its ends are the points 2 i and 2 i + 1.
     DirectionIndex(const std::vector<Leg>& legs, const Point<double>& u, double pad)
     {
         const std::size_t n = legs.size();
-        std::vector<double> lo(n), hi(n);
-        m_ends.reserve(2 * n);
+        std::vector<double> lo(n), hi(n), ends(2 * n);
         for (std::size_t i = 0; i < n; ++i) {
             const double fS = across(u, legs[i].S);
             const double fE = across(u, legs[i].E);
             lo[i] = std::min(fS, fE) - pad;
             hi[i] = std::max(fS, fE) + pad;
-            m_ends.push_back(End{fS, static_cast<std::uint32_t>(2 * i)});
-            m_ends.push_back(End{fE, static_cast<std::uint32_t>(2 * i + 1)});
+            ends[2 * i] = fS;
+            ends[2 * i + 1] = fE;
         }
+        build(lo, hi, ends);
+    }
+
+    // Piece i spans lo[i] .. hi[i] (already widened); point j has the
+    // across-value ends[j].
+    DirectionIndex(const std::vector<double>& lo, const std::vector<double>& hi, const std::vector<double>& ends)
+    {
+        build(lo, hi, ends);
+    }
+
+private:
+    void build(const std::vector<double>& lo, const std::vector<double>& hi, const std::vector<double>& ends)
+    {
+        const std::size_t n = lo.size();
+        m_ends.reserve(ends.size());
+        for (std::size_t j = 0; j < ends.size(); ++j)
+            m_ends.push_back(End{ends[j], static_cast<std::uint32_t>(j)});
         std::sort(m_ends.begin(), m_ends.end(), [](const End& a, const End& b) { return a.f < b.f; });
         m_base = *std::min_element(lo.begin(), lo.end());
         const double top = *std::max_element(hi.begin(), hi.end());
@@ -344,6 +362,7 @@ public:
         }
     }
 
+public:
     // Calls fn(leg) in chain order for every leg whose widened span may
     // hold the across-value f (a superset of those that do), while fn
     // returns true; false when some call returned false.
@@ -745,6 +764,273 @@ bool chainProbesInside(const LineChain& chain, const Point<double>& q)
     return risingOdd && (rightOdd || fallingOdd);
 }
 
+// Every weight of the arc is positive (a polynomial arc has none to
+// check): the arc then lies in the hull of its control points, and so does
+// every piece that subdivision cuts from it.
+bool hullHolds(const Bspline& arc)
+{
+    if (!arc.isRational())
+        return true;
+    for (double w : arc.weightArray()) {
+        if (!(w > 0.0))
+            return false;
+    }
+    return true;
+}
+
+// A chain with arcs other than plain lines, held for inside(p): the arcs,
+// their control boxes and points, and the chain's corners, taken once
+// instead of at every probe. The probes count the crossings of the same
+// arcs, in chain order, with the same intersection; once the chain has
+// been asked often enough, the arcs that may come near a probe's line and
+// the corners near it are found through a DirectionIndex per probe angle.
+//
+// An arc whose control points all lie farther than reach() on one side of
+// a probe's line lies there whole (hullHolds), and so does every piece the
+// intersection cuts from it: no chord of such a piece meets the probe or
+// comes within gInsectTol of it, so the intersection finds nothing there
+// and the probes skip the arc. A chain with an arc that has no control
+// point or a weight that is not positive, or coordinates that are not
+// finite or too large for the side values, is neither indexed nor spared
+// by the side test: its probes intersect every arc as the scan does.
+class ArcChain {
+public:
+    // Takes the arcs in order with their boxes, control points and corners.
+    void collect(const CList<Bspline*>& arcs)
+    {
+        m_arcs.clear();
+        m_serials.clear();
+        m_boxes.clear();
+        m_first.clear();
+        m_points.clear();
+        m_uses = 0;
+        for (std::unique_ptr<DirectionIndex>& ix : m_index)
+            ix.reset();
+        m_corners = cornersOf(arcs);
+        m_indexable = !arcs.IsEmpty();
+        double scale = 0.0;
+        POSITION pos = arcs.GetHeadPosition();
+        while (pos) {
+            const Bspline* arc = arcs.GetNext(pos);
+            m_arcs.push_back(arc);
+            m_serials.push_back(arc->editSerial());
+            m_boxes.push_back(safeBoxOf(arc));
+            m_first.push_back(static_cast<std::uint32_t>(m_points.size()));
+            m_indexable = m_indexable && arc->nPts() > 0 && hullHolds(*arc);
+            for (const Point<double>& c : arc->controlPoints()) {
+                m_points.push_back(c);
+                m_indexable = m_indexable && std::isfinite(c.x) && std::isfinite(c.y);
+                scale = std::max({scale, std::fabs(c.x), std::fabs(c.y)});
+            }
+        }
+        m_first.push_back(static_cast<std::uint32_t>(m_points.size()));
+        m_indexable = m_indexable && scale < kCleanExtent;
+        m_scale = scale;
+        m_slack = 1e-13 * scale + 1e-300;
+    }
+
+    // The arcs are those held, in order, each unedited since it was taken
+    // (a spline's edit serial changes with every edit and is never that of
+    // another spline): every answer held is then the arcs' answer.
+    bool matches(const CList<Bspline*>& arcs) const
+    {
+        if (static_cast<std::size_t>(arcs.GetCount()) != m_arcs.size())
+            return false;
+        std::size_t i = 0;
+        POSITION pos = arcs.GetHeadPosition();
+        while (pos) {
+            const Bspline* arc = arcs.GetNext(pos);
+            if (arc != m_arcs[i] || arc->editSerial() != m_serials[i])
+                return false;
+            ++i;
+        }
+        return true;
+    }
+
+    // Counts a use; the arcs are indexed from the kUsesBeforeIndex-th on.
+    void used()
+    {
+        if (m_uses < kUsesBeforeIndex)
+            ++m_uses;
+    }
+
+    // probeAngle over the chain's corners.
+    double angle(const Point<double>& q, double preferred, double taken, double L) const
+    {
+        if (clear(q, preferred, L))
+            return preferred;
+        for (double a : kSpareProbeAngles) {
+            if (a != taken && clear(q, a, L))
+                return a;
+        }
+        return preferred;
+    }
+
+    // countCrossings of the straight probe from a to b, which lies on the
+    // line through q at the angle (degrees); L is the probe length.
+    int count(const Point<double>& a, const Point<double>& b, const Point<double>& q, double degrees,
+              double L) const
+    {
+        std::unique_ptr<Bspline> line = probeLine(a, b);
+        const Box bp = safeBoxOf(line.get());
+        PointList list(10);
+        DistinctPoints into(&list);
+        const DirectionIndex* ix = index(slot(degrees), L);
+        const Point<double> u = direction(degrees);
+        const double r = reach(L);
+        if (!ix) {
+            // Before the index, the side test alone spares the intersections.
+            for (std::uint32_t i = 0; i < m_arcs.size(); ++i) {
+                if (!m_indexable || !oneSide(i, u, q, r))
+                    appendCrossings(m_arcs[i], m_boxes[i], line.get(), bp, into);
+            }
+        } else {
+            ix->allLegsNear(across(u, q), [&](std::uint32_t i) {
+                if (!oneSide(i, u, q, r))
+                    appendCrossings(m_arcs[i], m_boxes[i], line.get(), bp, into);
+                return true;
+            });
+        }
+        const int n = static_cast<int>(list.GetCount());
+        clearPoints(list);
+        return n;
+    }
+
+private:
+    // The least distance from a probe's line beyond which an arc's control
+    // points put it out of the probe's reach: the intersection's own
+    // tolerances with a wide room, plus the rounding of side values of
+    // numbers up to the coordinates and the probe length.
+    double reach(double L) const
+    {
+        return std::max(kDisjointMargin, 100.0 * gInsectTol) + 1e-11 + 1e-12 * (m_scale + L);
+    }
+
+    // Every control point of arc i lies farther than r on one side of the
+    // line through q along the unit direction u.
+    bool oneSide(std::uint32_t i, const Point<double>& u, const Point<double>& q, double r) const
+    {
+        bool above = true, below = true;
+        for (std::uint32_t k = m_first[i]; k < m_first[i + 1] && (above || below); ++k) {
+            const Point<double>& c = m_points[k];
+            const double side = u.x * (c.y - q.y) - u.y * (c.x - q.x);
+            above = above && side >= r;
+            below = below && side <= -r;
+        }
+        return above || below;
+    }
+
+    // clearOfCorners at the angle, through the index when there is one.
+    bool clear(const Point<double>& q, double degrees, double L) const
+    {
+        const Point<double> u = direction(degrees);
+        const DirectionIndex* ix = index(slot(degrees), L);
+        if (!ix)
+            return clearOfCorners(m_corners, q, u);
+        auto near = [&](std::uint32_t j) {
+            const Point<double>& c = m_corners[j];
+            return std::fabs(u.x * (c.y - q.y) - u.y * (c.x - q.x)) < kCornerClear;
+        };
+        return !ix->anyEndNear(across(u, q), kCornerClear + m_slack, near);
+    }
+
+    // The index slot of a probe angle.
+    static std::size_t slot(double degrees)
+    {
+        for (std::size_t i = 0; i < kAngleCount; ++i) {
+            if (kProbeAngles[i] == degrees)
+                return i;
+        }
+        return 0;
+    }
+
+    // The index of the probe angle in the slot, built on first need; null
+    // while the chain is scanned. An arc spans the across-values of its
+    // control points, widened by the reach and the rounding of across-values.
+    const DirectionIndex* index(std::size_t at, double L) const
+    {
+        if (!m_indexable || m_uses < kUsesBeforeIndex)
+            return nullptr;
+        if (!m_index[at]) {
+            const Point<double> u = direction(kProbeAngles[at]);
+            const double pad = reach(L) + m_slack;
+            const std::size_t n = m_arcs.size();
+            std::vector<double> lo(n), hi(n), ends(m_corners.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                lo[i] = HUGE_VAL;
+                hi[i] = -HUGE_VAL;
+                for (std::uint32_t k = m_first[i]; k < m_first[i + 1]; ++k) {
+                    const double f = across(u, m_points[k]);
+                    lo[i] = std::min(lo[i], f);
+                    hi[i] = std::max(hi[i], f);
+                }
+                lo[i] -= pad;
+                hi[i] += pad;
+            }
+            for (std::size_t j = 0; j < ends.size(); ++j)
+                ends[j] = across(u, m_corners[j]);
+            m_index[at] = std::make_unique<DirectionIndex>(lo, hi, ends);
+            m_indexL[at] = L;
+        }
+        // The reach widened the spans for the probe length they were taken
+        // at: a longer probe needs a wider reach.
+        if (m_indexL[at] < L)
+            return nullptr;
+        return m_index[at].get();
+    }
+
+    std::vector<const Bspline*> m_arcs;
+    std::vector<unsigned long long> m_serials;
+    std::vector<Box> m_boxes;
+    std::vector<std::uint32_t> m_first;      // arc i's control points: m_first[i] .. m_first[i + 1]
+    std::vector<Point<double>> m_points;     // the control points of every arc, in order
+    std::vector<Point<double>> m_corners;
+    bool m_indexable = false;
+    double m_scale = 0.0;
+    double m_slack = 0.0;
+    int m_uses = 0;
+    mutable std::unique_ptr<DirectionIndex> m_index[kAngleCount];
+    mutable double m_indexL[kAngleCount] = {};
+};
+
+// probesInside over the arcs held: the same probe angles, the same
+// crossings counted and the same verdict.
+bool arcProbesInside(const ArcChain& chain, const Point<double>& q, double L)
+{
+    const double level = chain.angle(q, 0.0, 30.0, L);
+    const double slant = chain.angle(q, 30.0, level, L);
+    const Point<double> horizontal = direction(level) * L;
+    const Point<double> slanted = direction(slant) * L;
+    const int right = chain.count(q, q + horizontal, q, level, L);
+    const bool rightOdd = odd(right);
+    if (rightOdd && odd(chain.count(q - horizontal, q, q, level, L)))
+        return true;
+    const bool risingOdd = odd(chain.count(q, q + slanted, q, slant, L));
+    if (rightOdd && risingOdd)
+        return true;
+    return risingOdd && odd(chain.count(q - slanted, q, q, slant, L));
+}
+
+// inside(p) of a curve whose arcs are not all plain lines, held in arcs:
+// the steps of the scan in CCompositeCurve::inside, the probes on the arcs
+// held.
+bool insideArcs(const CCompositeCurve& curve, ArcChain& arcs, const Point<double>& p)
+{
+    Point<double> min, max;
+    if (!curve.controlBox(min, max))
+        return false;
+    if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
+        return false;
+    const Point<double> q(p.x, p.y, 0.0);
+    if (curve.on(q))
+        return false;
+    const double L = 10.0 * (max - min).length();
+    if (L == 0.0)
+        return false;
+    arcs.used();
+    return arcProbesInside(arcs, q, L);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -855,6 +1141,7 @@ bool CCompositeCurve::probesInside(const Point<double>& p, double L) const
 
 struct CCompositeCurve::InsideCache {
     LineChain chain;
+    ArcChain arcs;         // held when the arcs are not all plain lines
     bool isChain = false;  // the arcs were plain lines when last collected
     bool checked = false;  // the arcs were collected or matched at `edits`
     unsigned long long edits = 0;
@@ -863,21 +1150,29 @@ struct CCompositeCurve::InsideCache {
 bool CCompositeCurve::inside(const Point<double>& p) const
 {
     // A chain of plain lines is tested on its legs, with the same steps;
-    // the legs are kept while the arcs match them.
+    // the legs are kept while the arcs match them. Any other chain is
+    // tested on its arcs as held, while they are the same unedited arcs.
     {
         std::lock_guard<std::mutex> lock(m_insideMutex);
         if (!m_insideCache)
             m_insideCache = std::make_shared<InsideCache>();
         InsideCache& cache = *m_insideCache;
         // Without an edit of any curve since the last check the arcs are
-        // as they were; else they are compared with the legs.
+        // as they were; else they are compared with the legs or the arcs
+        // held, and taken again when they differ. A list handed out for
+        // writing may have had arcs put in place without an edit being
+        // counted: it is compared at every use.
         const unsigned long long edits = geometry_edits::count();
-        if (!cache.checked || cache.edits != edits) {
+        if (!cache.checked || cache.edits != edits || m_listHandedOut) {
             if (!cache.isChain || !cache.chain.matches(m_arcs))
                 cache.isChain = cache.chain.collect(m_arcs);
+            if (!cache.isChain && !cache.arcs.matches(m_arcs))
+                cache.arcs.collect(m_arcs);
             cache.checked = true;
             cache.edits = edits;
         }
+        if (!cache.isChain)
+            return insideArcs(*this, cache.arcs, p);
         if (cache.isChain) {
             LineChain& chain = m_insideCache->chain;
             chain.used();

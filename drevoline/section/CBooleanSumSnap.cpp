@@ -146,13 +146,27 @@ CBooleanSum::ControlPointList* CBooleanSum::formListControlPts(const CurveList* 
             const int n = static_cast<int>(pts.GetSize());
             if (n == 0)
                 continue;
+            // AddControlPoint's rule: no second record of the arc within
+            // the snap distance. An arc belongs to one curve, so its records
+            // are the last ones of the list: only they are compared.
+            auto add = [&](Point<double>* point, bool endPoint) {
+                POSITION at = records->GetTailPosition();
+                while (at) {
+                    const CControlPointElement* r = records->GetPrev(at);
+                    if (r->arc != arc)
+                        break;
+                    if (r->point && (*r->point - *point).length() < kControlSnap)
+                        return;
+                }
+                records->AddTail(new CControlPointElement{point, arc, curve, false, endPoint});
+            };
             if (arc->deg() != 1) {
-                AddControlPoint(records.get(), &pts[0], arc, curve, false, true);
-                AddControlPoint(records.get(), &pts[n - 1], arc, curve, false, true);
+                add(&pts[0], true);
+                add(&pts[n - 1], true);
                 continue;
             }
             for (int i = 0; i < n; ++i)
-                AddControlPoint(records.get(), &pts[i], arc, curve, false, i == 0 || i == n - 1);
+                add(&pts[i], i == 0 || i == n - 1);
         }
     }
     return records.release();

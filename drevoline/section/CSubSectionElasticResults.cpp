@@ -56,10 +56,11 @@ CMetal* shapeMetalAt(const CSubSection& s, Point<double> p) {
 }
 
 // A result location at the node (or, without one, at point) with the values.
-CResultLocation* extremeLocation(const CSubSection& s, int index, const wchar_t* label,
-                                 const std::shared_ptr<CFENodeAnalysis>& node, Point<double> point, double stress,
-                                 double strain) {
-  auto* r = new CResultLocation();
+// Finding the metal may throw: the location is owned until it is handed on.
+std::unique_ptr<CResultLocation> extremeLocation(const CSubSection& s, int index, const wchar_t* label,
+                                                 const std::shared_ptr<CFENodeAnalysis>& node, Point<double> point,
+                                                 double stress, double strain) {
+  auto r = std::make_unique<CResultLocation>();
   r->index = index;
   r->label = label;
   r->location = node ? node->position : point;
@@ -177,10 +178,13 @@ void CSubSection::addDefaultBendingResultLocations(bool) {
   const CSectionForces* sf = currentLoadCondition ? currentLoadCondition->scnForces() : nullptr;
   if (!sf)
     return;
-  resultLocations.push_back(extremeLocation(*this, 0, L"Min Stress Location", sf->minNode, sf->minStressPoint,
-                                            sf->minStress, sf->minStrain));
-  resultLocations.push_back(extremeLocation(*this, 1, L"Max Stress Location", sf->maxNode, sf->maxStressPoint,
-                                            sf->maxStress, sf->maxStrain));
+  auto minimum = extremeLocation(*this, 0, L"Min Stress Location", sf->minNode, sf->minStressPoint, sf->minStress,
+                                 sf->minStrain);
+  auto maximum = extremeLocation(*this, 1, L"Max Stress Location", sf->maxNode, sf->maxStressPoint, sf->maxStress,
+                                 sf->maxStrain);
+  resultLocations.reserve(2);
+  resultLocations.push_back(minimum.release());
+  resultLocations.push_back(maximum.release());
 }
 
 void CSubSection::addResultLocation(double x, double y, bool) {
