@@ -26,6 +26,27 @@ inline Pt direction(double degrees)
     return Pt(std::cos(a), std::sin(a), 0.0);
 }
 
+// A probe direction (degrees) through q that passes no corner within 1e-5:
+// the preferred one when it is clear, else the first clear one of a fixed
+// list other than taken; the preferred one when none is clear.
+inline double probeAngle(const std::vector<Pt>& corners, const Pt& q, double preferred, double taken)
+{
+    auto clear = [&](double degrees) {
+        const Pt u = direction(degrees);
+        for (const Pt& c : corners)
+            if (std::fabs(u.x * (c.y - q.y) - u.y * (c.x - q.x)) < 1e-5)
+                return false;
+        return true;
+    };
+    if (clear(preferred))
+        return preferred;
+    for (double a : {12.7, 41.3, 57.9, 77.1, 98.3, 118.9, 137.5, 161.3}) {
+        if (a != taken && clear(a))
+            return a;
+    }
+    return preferred;
+}
+
 // A new straight arc from a to b (knots 0 .. |b - a|).
 inline Bspline* line(Pt a, Pt b)
 {

@@ -32,6 +32,7 @@ namespace {
 using composite_test::P;
 using composite_test::Pt;
 using composite_test::direction;
+using composite_test::probeAngle;
 
 // ---- span search -----------------------------------------------------------
 
@@ -413,23 +414,6 @@ std::vector<Pt> cornersOf(const CCompositeCurve& c)
     return corners;
 }
 
-double probeAngleOf(const std::vector<Pt>& corners, const Pt& q, double preferred, double taken)
-{
-    auto clear = [&](double degrees) {
-        const Pt u = direction(degrees);
-        return std::none_of(corners.begin(), corners.end(), [&](const Pt& c) {
-            return std::fabs(u.x * (c.y - q.y) - u.y * (c.x - q.x)) < 1e-5;
-        });
-    };
-    if (clear(preferred))
-        return preferred;
-    for (double a : {12.7, 41.3, 57.9, 77.1, 98.3, 118.9, 137.5, 161.3}) {
-        if (a != taken && clear(a))
-            return a;
-    }
-    return preferred;
-}
-
 // Distinct points where the probe spline from a to b meets the arcs: every
 // arc whose box comes within 1e-5 of the probe's is intersected with it,
 // and a point within gInsectTol of one kept before is dropped.
@@ -484,8 +468,8 @@ bool insideByScan(const CCompositeCurve& c, const Pt& p)
     const double L = 10.0 * (max - min).length();
     if (L == 0.0)
         return false;
-    const double level = probeAngleOf(corners, q, 0.0, 30.0);
-    const double slant = probeAngleOf(corners, q, 30.0, level);
+    const double level = probeAngle(corners, q, 0.0, 30.0);
+    const double slant = probeAngle(corners, q, 30.0, level);
     const Pt h = direction(level) * L;
     const Pt s = direction(slant) * L;
     auto odd = [&](Pt a, Pt b) { return crossingsByScan(c, a, b) % 2 == 1; };

@@ -21,6 +21,7 @@ namespace {
 using composite_test::P;
 using composite_test::Pt;
 using composite_test::direction;
+using composite_test::probeAngle;
 
 // ---- inside(p) as the walk over every arc did it ----
 
@@ -62,23 +63,6 @@ std::vector<Pt> cornersOf(const std::vector<const Bspline*>& arcs)
         }
     }
     return corners;
-}
-
-double probeAngle(const std::vector<Pt>& corners, const Pt& q, double preferred, double taken)
-{
-    auto clear = [&](double degrees) {
-        const Pt u = direction(degrees);
-        return std::none_of(corners.begin(), corners.end(), [&](const Pt& c) {
-            return std::fabs(u.x * (c.y - q.y) - u.y * (c.x - q.x)) < 1e-5;
-        });
-    };
-    if (clear(preferred))
-        return preferred;
-    for (double a : {12.7, 41.3, 57.9, 77.1, 98.3, 118.9, 137.5, 161.3}) {
-        if (a != taken && clear(a))
-            return a;
-    }
-    return preferred;
 }
 
 // Distinct points where the probe a-b meets the arcs, each arc intersected

@@ -1,7 +1,7 @@
 // The restrained and unrestrained bending dialog's rules.
 #include "lorimant/analyses/BendingDialogLogic.h"
-#include "lorimant/analyses/ResultLocationRows.h"
 #include "lorimant/analyses/BendingShearLogic.h"
+#include "lorimant/analyses/ResultLocationRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +19,19 @@
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
 using analysis_dialogs::formatted;
-using analysis_dialogs::LargestMagnitude;
 using analysis_dialogs::kResultPickMode;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
+using analysis_dialogs::LargestMagnitude;
 
 constexpr double kCheckTolerance = 0.01;
 constexpr double kPlainMomentAbove = 100000.0;
@@ -148,7 +148,7 @@ void BendingDialogLogic::exchangeLabels(CDataExchange* pDX) {
 
 void BendingDialogLogic::exchangeResults(CDataExchange* pDX) {
   CDialogControls& c = *pDX->m_pControls;
-  const int ids[] = {IDC_NA_X, IDC_NA_Y, IDC_NA_ANGLE, IDC_AXIAL,      IDC_MOMENT_NA,  IDC_MX,
+  const int ids[] = {IDC_NA_X, IDC_NA_Y,       IDC_NA_ANGLE,   IDC_AXIAL,      IDC_MOMENT_NA,  IDC_MX,
                      IDC_MY,   IDC_MAX_STRESS, IDC_MIN_STRESS, IDC_MAX_STRAIN, IDC_MIN_STRAIN, IDC_RESULTANT};
   if (!m_applied) {
     for (int id : ids) c.SetText(id, CString());
@@ -281,18 +281,21 @@ void BendingDialogLogic::verify(const CSectionForces& sf) const {
                momentError(in[2], sf.resultantNeutralAxisMoment) < kCheckTolerance;
     }
   } else if (passed) {
-    passed = momentError(in[1], sf.resultantMx) < kCheckTolerance && momentError(in[2], sf.resultantMy) < kCheckTolerance;
+    passed =
+        momentError(in[1], sf.resultantMx) < kCheckTolerance && momentError(in[2], sf.resultantMy) < kCheckTolerance;
   }
   if (passed) {
     message(L"PASSED.  Verification checks passed", L"VERIFICATION", MB_OK);
     return;
   }
   CString text;
-  text.Format(L"Mismatch between inputs with mesh summation (values take from centers of elements):\n     Axial:%g\n"
-              L"     Mx:%g\n     My:%g\n\n",
-              sf.resultantForce - sf.axial, sf.resultantMx - sf.Mx, sf.resultantMy - sf.My);
-  text += L"Increasing the number of elements and/or decreasing the CHT (for curved boundaries) will give a more "
-          L"accurate summation.";
+  text.Format(
+      L"Mismatch between inputs with mesh summation (values take from centers of elements):\n     Axial:%g\n"
+      L"     Mx:%g\n     My:%g\n\n",
+      sf.resultantForce - sf.axial, sf.resultantMx - sf.Mx, sf.resultantMy - sf.My);
+  text +=
+      L"Increasing the number of elements and/or decreasing the CHT (for curved boundaries) will give a more "
+      L"accurate summation.";
   text += L" If the difference is large, please send the document and its journal to the program's support.";
   message(text, L"VERIFICATION", MB_OK);
 }
@@ -339,9 +342,9 @@ std::array<CString, BendingDialogLogic::kColumns> BendingDialogLogic::columnHead
   const bool us = usUnits();
   const CString length(us ? L" (in)" : L" (cm)");
   const CString stress(us ? L" (psi)" : L" (KPa)");
-  return {CString(L"ID"),          CString(L"Name"),      L"X" + length,         L"Y" + length,
-          L"Stress" + stress,      CString(L"Strain x 1e3"), L"Fcy_l" + stress,  L"Fty_l" + stress,
-          L"Fcu_l" + stress,       L"Ftu_l" + stress,     CString(L"Material"), CString(L"nE")};
+  return {CString(L"ID"),     CString(L"Name"),         L"X" + length,        L"Y" + length,
+          L"Stress" + stress, CString(L"Strain x 1e3"), L"Fcy_l" + stress,    L"Fty_l" + stress,
+          L"Fcu_l" + stress,  L"Ftu_l" + stress,        CString(L"Material"), CString(L"nE")};
 }
 
 const std::array<int, BendingDialogLogic::kColumns>& BendingDialogLogic::columnWidths() {

@@ -15,8 +15,8 @@ namespace {
 
 using analysis_dialogs::kResultPickMode;
 
-constexpr int kShapePickMode = 1;   // clicks pick shapes (and dots)
-constexpr int kIxValue = 76;        // second moment about the centroidal x axis
+constexpr int kShapePickMode = 1;  // clicks pick shapes (and dots)
+constexpr int kIxValue = 76;       // second moment about the centroidal x axis
 constexpr double kLeastStress = 1e-5;
 constexpr double kLeastLength = 1e-4;
 const wchar_t* const kResultFormat = L"%.4f";
@@ -126,8 +126,10 @@ void BendingShearLogic::showBox(int id, double value) {
 }
 
 void BendingShearLogic::showResults() {
-  const std::pair<int, double> results[] = {{IDC_BOX_Q, m_boxQ},     {IDC_BOX_STRESS, m_boxStress},
-                                            {IDC_SHAPE_Q, m_shapeQ}, {IDC_SHAPE_STRESS, m_shapeStress},
+  const std::pair<int, double> results[] = {{IDC_BOX_Q, m_boxQ},
+                                            {IDC_BOX_STRESS, m_boxStress},
+                                            {IDC_SHAPE_Q, m_shapeQ},
+                                            {IDC_SHAPE_STRESS, m_shapeStress},
                                             {IDC_LOAD, m_load}};
   for (const auto& [id, value] : results) showBox(id, value);
   if (DialogWindow* w = window()) w->controls().SetText(IDC_SHAPE_NAME, m_shapeName);
@@ -194,9 +196,10 @@ void BendingShearLogic::OnComputeBox() {
   m_boxStress = m_V * q / (m_b * sub->getValue(kIxValue));
   showResults();
   if (cornerCut)
-    message(L"An element at the corner of the box lies partially outside the box which causes inaccuracy,  "
-            L"increase the density of the mesh to get more accurate results.",
-            L"Box Summation", MB_OK);
+    message(
+        L"An element at the corner of the box lies partially outside the box which causes inaccuracy,  "
+        L"increase the density of the mesh to get more accurate results.",
+        L"Box Summation", MB_OK);
 }
 
 // ---- a picked shape ----
@@ -233,8 +236,7 @@ void BendingShearLogic::OnAppliedForce() {
   const double stress = m_source == kShapeStress ? m_shapeStress : m_boxStress;
   const double length = m_width * m_spacing;
   m_load = stress * length;
-  if (std::fabs(stress) < kLeastStress || length < kLeastLength)
-    message(L"Undefined inputs", L"Fastener Load", MB_OK);
+  if (std::fabs(stress) < kLeastStress || length < kLeastLength) message(L"Undefined inputs", L"Fastener Load", MB_OK);
   showResults();
 }
 

@@ -54,9 +54,10 @@ void RambergOsgoodStressLogic::OnSolve() {
   }
   // A tension strain needs no compression values: the solution goes on.
   if (!sub->isTensionCompressionYieldsUlimatesDefined())
-    message(L"Yield and Ultimate values for tension and compression must be defined for the material used in this "
-            L"section",
-            L"Plastic Stress", MB_OK);
+    message(
+        L"Yield and Ultimate values for tension and compression must be defined for the material used in this "
+        L"section",
+        L"Plastic Stress", MB_OK);
   // Past the end of the curve (the strain at Ftu, or at Fcu for a
   // compression strain) the curve gives no stress.
   if (const std::shared_ptr<CMetal> metal = sub->singleMaterial()) {

@@ -44,8 +44,15 @@ class RambergOsgoodStressLogic : public ModelessDialogLogic {
 // "Change Forces Axis System" (template 188).
 class ForceConversionLogic : public ModelessDialogLogic {
  public:
-  enum { IDD = 188, IDC_FX = 1881, IDC_FY = 1882, IDC_ANGLE = 1883, IDC_FX_OUT = 1884, IDC_FY_OUT = 1885,
-         IDC_CONVERT = 1886 };
+  enum {
+    IDD = 188,
+    IDC_FX = 1881,
+    IDC_FY = 1882,
+    IDC_ANGLE = 1883,
+    IDC_FX_OUT = 1884,
+    IDC_FY_OUT = 1885,
+    IDC_CONVERT = 1886
+  };
   static constexpr const wchar_t* kConvertTooltip = L"Rotate the axis system of the forces\n Rotate Forces";
 
   explicit ForceConversionLogic(SectionViewServices& view);

@@ -9,8 +9,8 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/Hooks.h"
 
 namespace {

@@ -17,18 +17,18 @@
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
-#include "lorimant/analyses/AnalysisDialogShared.h"
 #include "platform/core/Hooks.h"
 
 namespace {
 
 using analysis_dialogs::formatted;
-using analysis_dialogs::LargestMagnitude;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
+using analysis_dialogs::LargestMagnitude;
 
 constexpr int kPlasticPickMode = 3;
 constexpr double kForceTolerance = 0.1;
@@ -127,9 +127,9 @@ void PlasticBendingLogic::exchangeResults(CDataExchange* pDX) {
   Results& r = m_results;
   const std::pair<int, double> fixed[] = {{IDC_NA_X, r.naX}, {IDC_NA_Y, r.naY}, {IDC_NA_ANGLE, r.naAngle}};
   const std::pair<int, double> strains[] = {{IDC_MAX_STRAIN, r.maxStrain}, {IDC_MIN_STRAIN, r.minStrain}};
-  const std::pair<int, double*> plain[] = {{IDC_AXIAL, &r.axial}, {IDC_MOMENT_NA, &r.momentNA}, {IDC_MX, &r.mx},
-                                           {IDC_MY, &r.my},       {IDC_MAX_STRESS, &r.maxStress},
-                                           {IDC_MIN_STRESS, &r.minStress}};
+  const std::pair<int, double*> plain[] = {
+      {IDC_AXIAL, &r.axial}, {IDC_MOMENT_NA, &r.momentNA},   {IDC_MX, &r.mx},
+      {IDC_MY, &r.my},       {IDC_MAX_STRESS, &r.maxStress}, {IDC_MIN_STRESS, &r.minStress}};
   if (!m_solved) {
     for (int id : {IDC_NA_X, IDC_NA_Y, IDC_NA_ANGLE, IDC_MAX_STRAIN, IDC_MIN_STRAIN}) c.SetText(id, CString());
     for (const auto& [id, value] : plain) c.SetText(id, CString());
@@ -211,21 +211,23 @@ void PlasticBendingLogic::OnSolve() {
 // point is exceeded.
 void PlasticBendingLogic::verify(CSubSection& sub, const CSectionForces& sf, double limitMax, double limitMin) const {
   const double angle = angleError(m_angle, sf.resultantNeutralAxisAngle);
-  const bool strainsOk =
-      std::fabs(sf.maxStrain) < std::fabs(limitMax) || std::fabs(sf.minStrain) < std::fabs(limitMin);
+  const bool strainsOk = std::fabs(sf.maxStrain) < std::fabs(limitMax) || std::fabs(sf.minStrain) < std::fabs(limitMin);
   if (std::fabs(sf.resultantForce) < kForceTolerance && angle < kBalanceAngleTolerance && strainsOk &&
       sub.checkCriticalPoints()) {
-    message(L"PASSED.  Verification checks passed: \n Axial forces balance, \n Neutral axis matches input angle \n "
-            L"Max strain matches max allowable \n critical points checked",
-            L"VERIFICATION", MB_OK);
+    message(
+        L"PASSED.  Verification checks passed: \n Axial forces balance, \n Neutral axis matches input angle \n "
+        L"Max strain matches max allowable \n critical points checked",
+        L"VERIFICATION", MB_OK);
     return;
   }
   CString text;
-  text.Format(L"Mismatch between applied angle, and resulting angle, or axial force exceeds tolerance or strains "
-              L"exceed allowables.   Angle error: %g  Axial Load: %g\n\n",
-              angle, sf.resultantForce);
-  text += L"Increasing the number of elements and/or decreasing the CHT (for curved boundaries) will give a more "
-          L"accurate summation.";
+  text.Format(
+      L"Mismatch between applied angle, and resulting angle, or axial force exceeds tolerance or strains "
+      L"exceed allowables.   Angle error: %g  Axial Load: %g\n\n",
+      angle, sf.resultantForce);
+  text +=
+      L"Increasing the number of elements and/or decreasing the CHT (for curved boundaries) will give a more "
+      L"accurate summation.";
   text += L" If the difference is large, please send the document and its journal to the program's support.";
   message(text, L"VERIFICATION", MB_OK);
 }

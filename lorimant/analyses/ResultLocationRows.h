@@ -40,8 +40,20 @@ struct BendingResults {
 BendingResults SummedBendingResults(const CSectionForces& sf, double CSectionForces::*angle);
 
 // The columns both lists of result locations begin with, in this order.
-enum LocationColumn { kLocationId, kLocationName, kLocationX, kLocationY, kLocationStress, kLocationStrain,
-                      kLocationFcy, kLocationFty, kLocationFcu, kLocationFtu, kLocationMaterial, kLocationColumns };
+enum LocationColumn {
+  kLocationId,
+  kLocationName,
+  kLocationX,
+  kLocationY,
+  kLocationStress,
+  kLocationStrain,
+  kLocationFcy,
+  kLocationFty,
+  kLocationFcu,
+  kLocationFtu,
+  kLocationMaterial,
+  kLocationColumns
+};
 
 // One row of a list of result locations: the location it shows and its cells.
 template <std::size_t N>

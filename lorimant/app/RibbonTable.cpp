@@ -10,8 +10,9 @@ constexpr const wchar_t* kPages[] = {L"File", L"Construction", L"Materials", L"C
 
 // The Style menu: the looks are no command of the table; it sits after the
 // Units command, in a panel of its own.
-constexpr RibbonElement kStyle = {L"Settings", L"Look", 0, L"Style", L"Choose the look of the program",
-                                  RibbonKind::MenuButton, "style", RibbonMenu::Looks};
+constexpr RibbonElement kStyle = {
+    L"Settings", L"Look",          0, L"Style", L"Choose the look of the program", RibbonKind::MenuButton,
+    "style",     RibbonMenu::Looks};
 
 const std::vector<RibbonElement>& elements() {
   static const std::vector<RibbonElement> all = [] {
@@ -34,7 +35,8 @@ std::span<const wchar_t* const> RibbonPages() { return kPages; }
 std::vector<const wchar_t*> RibbonPanels(const CString& page) {
   std::vector<const wchar_t*> panels;
   for (const RibbonElement& e : elements())
-    if (page == e.page && std::none_of(panels.begin(), panels.end(), [&](const wchar_t* p) { return CString(p) == e.panel; }))
+    if (page == e.page &&
+        std::none_of(panels.begin(), panels.end(), [&](const wchar_t* p) { return CString(p) == e.panel; }))
       panels.push_back(e.panel);
   return panels;
 }

@@ -21,8 +21,7 @@ inline constexpr const wchar_t* kRibbonCustomisationUnavailable = L"Ribbon custo
 
 // The two status lines of the splash window at start-up.
 inline constexpr const wchar_t* kSplashStartingText = L"Starting application...";
-inline constexpr const wchar_t* kSplashVideosText =
-    L"Instructional videos: https://lorimant.example.org/videos";
+inline constexpr const wchar_t* kSplashVideosText = L"Instructional videos: https://lorimant.example.org/videos";
 // How long the second splash line stays (ms) and the pause before it.
 inline constexpr int kSplashDisplayMilliseconds = 1000;
 inline constexpr int kSplashPauseMilliseconds = 1000;

@@ -61,8 +61,8 @@ void CAddCriticalPoint::OnOK() {
   releaseReceiverSlot();
   if (CXSectionAnalysisDoc* doc = document()) {
     gLogMsg.Format(L"xscn.AddCriticalPoint \"%s\",%s,%s,%s",
-                   static_cast<const wchar_t*>(JournalQuotedText(m_sub->name())), JournalNumber(m_x), JournalNumber(m_y),
-                   JournalNumber(m_strain));
+                   static_cast<const wchar_t*>(JournalQuotedText(m_sub->name())), JournalNumber(m_x),
+                   JournalNumber(m_y), JournalNumber(m_strain));
     doc->LogIt();
   }
   if (m_added) m_added();

@@ -64,8 +64,8 @@ void CFormedExtrudedDlg::show() {
 }
 
 void CFormedExtrudedDlg::OpenForEdit(const CString& name, const std::vector<double>& dimensions,
-                                     const std::vector<double>& trailing, int originPoint, int directionPoint,
-                                     double x, double y, double rotation) {
+                                     const std::vector<double>& trailing, int originPoint, int directionPoint, double x,
+                                     double y, double rotation) {
   for (std::size_t i = 0; i < m_dimensions.size() && i < dimensions.size(); ++i) m_dimensions[i] = dimensions[i];
   for (std::size_t i = 0; i < m_trailing.size() && i < trailing.size(); ++i) m_trailing[i] = trailing[i];
   m_originPoint = originPoint;
@@ -195,7 +195,8 @@ void CFormedExtrudedDlg::takeStandardShape(const CString& name, const std::vecto
 // ---- data exchange and buttons ----
 
 void CFormedExtrudedDlg::DoDataExchange(CDataExchange* pDX) {
-  for (std::size_t i = 0; i < m_member.dimensions.size(); ++i) DDX_Text(pDX, m_member.dimensions[i].id, m_dimensions[i]);
+  for (std::size_t i = 0; i < m_member.dimensions.size(); ++i)
+    DDX_Text(pDX, m_member.dimensions[i].id, m_dimensions[i]);
   for (std::size_t i = 0; i < m_member.trailing.size(); ++i) DDX_Text(pDX, m_member.trailing[i].id, m_trailing[i]);
   DDX_Text(pDX, IDC_X, m_originX);
   DDX_Text(pDX, IDC_Y, m_originY);

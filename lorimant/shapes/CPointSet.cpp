@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CLog.h"
@@ -16,7 +17,6 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/ViewPrompts.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ double rowValue(const CString& text) {
 }
 
 // The buttons whose state follows the rows and the selection.
-constexpr int kButtons[] = {CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPointSet::IDC_EDIT,
-                            CPointSet::IDC_DELETE, CPointSet::IDC_ADD};
+constexpr int kButtons[] = {CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPointSet::IDC_EDIT, CPointSet::IDC_DELETE,
+                            CPointSet::IDC_ADD};
 
 }  // namespace
 
@@ -176,8 +176,7 @@ void CPointSet::OnEditPoint() {
 }
 
 void CPointSet::OnDeletePoints() {
-  for (auto it = m_selected.rbegin(); it != m_selected.rend(); ++it)
-    m_rows.erase(m_rows.begin() + *it);
+  for (auto it = m_selected.rbegin(); it != m_selected.rend(); ++it) m_rows.erase(m_rows.begin() + *it);
   m_selected.clear();
   updateButtons();
 }

@@ -3,19 +3,18 @@
 
 #include <cmath>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 using angle_units::kDegreesToRadians;
 }
 
-CRelativePoint::CRelativePoint(SectionViewServices& view)
-    : ModelessDialogLogic(IDD, L"Relative Point Keyin", view) {
+CRelativePoint::CRelativePoint(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Relative Point Keyin", view) {
   takeViewPoints();
 }
 

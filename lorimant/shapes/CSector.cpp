@@ -9,8 +9,8 @@
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "platform/core/DigitGrouping.h"
 #include "lorimant/shapes/ShapeDialogShared.h"
+#include "platform/core/DigitGrouping.h"
 
 namespace {
 
@@ -252,13 +252,9 @@ void CSector::pointPicked(Point<double> p) {
       break;
     case IDC_VALUE1:
     case IDC_VALUE2:
-    case IDC_VALUE3:
-      distance(*valueOf(m_currentCell));
-      break;
+    case IDC_VALUE3: distance(*valueOf(m_currentCell)); break;
     case IDC_ANGLE2:
-    case IDC_ROTATION:
-      direction(*valueOf(m_currentCell));
-      break;
+    case IDC_ROTATION: direction(*valueOf(m_currentCell)); break;
     case IDC_ANGLE1:
       if (!sweep) {
         direction(m_angle1);
@@ -272,9 +268,7 @@ void CSector::pointPicked(Point<double> p) {
         clearPickFields();
       }
       break;
-    default:
-      clearPickFields();
-      break;
+    default: clearPickFields(); break;
   }
   UpdateData(FALSE);
 }

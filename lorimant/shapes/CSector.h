@@ -59,8 +59,8 @@ class CSector : public ModelessDialogLogic {
   static constexpr int kValueCells[5] = {IDC_VALUE1, IDC_VALUE2, IDC_VALUE3, IDC_ANGLE1, IDC_ANGLE2};
   static constexpr int kValueLabels[5] = {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3, IDC_LABEL_ANGLE1, IDC_LABEL_ANGLE2};
   // The cells that take picks (and lose their text when they become current).
-  static constexpr int kInputCells[8] = {IDC_VALUE1, IDC_VALUE2, IDC_VALUE3, IDC_ANGLE1,
-                                         IDC_ANGLE2, IDC_ROTATION, IDC_X, IDC_Y};
+  static constexpr int kInputCells[8] = {IDC_VALUE1, IDC_VALUE2,   IDC_VALUE3, IDC_ANGLE1,
+                                         IDC_ANGLE2, IDC_ROTATION, IDC_X,      IDC_Y};
 
   // The dialog of view; one of its point-taking dialogs. Kind rectangle.
   explicit CSector(SectionViewServices& view);

@@ -72,9 +72,7 @@ BOOL ModelessDialogLogic::UpdateData(BOOL saveAndValidate) {
   return RunDataExchange(m_window->controls(), saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
-void ModelessDialogLogic::takeViewPoints() {
-  m_view.addPointDialog(this);
-}
+void ModelessDialogLogic::takeViewPoints() { m_view.addPointDialog(this); }
 
 void ModelessDialogLogic::post(std::function<void()> work) {
   if (m_window == nullptr) {

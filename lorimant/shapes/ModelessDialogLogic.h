@@ -96,8 +96,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   // A double shown through a printf format (C locale). Reading: a box that
   // is not empty, or any box when allowEmpty is set, is read as a number;
   // an empty box otherwise leaves the value.
-  static void DDX_FormattedDouble(CDataExchange* pDX, int id, double& value, bool allowEmpty,
-                                  const CString& format);
+  static void DDX_FormattedDouble(CDataExchange* pDX, int id, double& value, bool allowEmpty, const CString& format);
 
  protected:
   // Closes the dialog through its own document (which destroys the window);

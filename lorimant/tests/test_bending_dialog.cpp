@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CResultLocation.h"
 #include "analysis/model/CSectionForces.h"
-#include "analysis/model/CLoadCondition.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -124,9 +124,8 @@ TEST(AnalysisDialogText, ZeroAtTheFormatsDigitsShowsNoSign) {
     const wchar_t* format;
     double value;
     const wchar_t* text;
-  } cases[] = {{L"%.3f", -1e-5, L"0.000"},       {L"%.4f", -0.0, L"0.0000"},
-               {L"%.3f", -0.0006, L"-0.001"},    {L"%.3f", -2.5, L"-2.500"},
-               {L"%.4e", -2e-30, L"-2.0000e-30"}, {L"%.4e", -0.0, L"0.0000e+00"},
+  } cases[] = {{L"%.3f", -1e-5, L"0.000"}, {L"%.4f", -0.0, L"0.0000"},        {L"%.3f", -0.0006, L"-0.001"},
+               {L"%.3f", -2.5, L"-2.500"}, {L"%.4e", -2e-30, L"-2.0000e-30"}, {L"%.4e", -0.0, L"0.0000e+00"},
                {L"%.4f", 1e-9, L"0.0000"}};
   for (const auto& c : cases)
     EXPECT_EQ(std::wstring(analysis_dialogs::formatted(c.format, c.value).GetString()), c.text) << c.value;
@@ -372,8 +371,10 @@ TEST_F(BendingDialog, SummedResultsShowSixDigitsAndNoiseAsZero) {
   r.minStress = -374.47924746796;
   r.resultant = 123456789.0;
   d.UpdateData(FALSE);
-  const std::pair<int, const wchar_t*> boxes[] = {{B::IDC_MX, L"998.611"},         {B::IDC_MY, L"0"},
-                                                  {B::IDC_MAX_STRESS, L"374.479"}, {B::IDC_MIN_STRESS, L"-374.479"},
+  const std::pair<int, const wchar_t*> boxes[] = {{B::IDC_MX, L"998.611"},
+                                                  {B::IDC_MY, L"0"},
+                                                  {B::IDC_MAX_STRESS, L"374.479"},
+                                                  {B::IDC_MIN_STRESS, L"-374.479"},
                                                   {B::IDC_RESULTANT, L"1.23457e+08"}};
   for (const auto& [id, text] : boxes) EXPECT_EQ(controls(d).GetText(id), CString(text)) << id;
   // An axial load alone: its scale judges the moments' noise too.
@@ -392,9 +393,10 @@ TEST_F(BendingDialog, BendingShearRefusesAMomentAboutY) {
   apply(d, L"LY", L"0", L"0", L"10");
   Hooks::clearRecords();
   d.OnCommand(B::IDC_SHEAR);
-  EXPECT_TRUE(said(L"Bending shear stress calculations do not apply for nonzero moment about My.  Only a vertical "
-                   L"shear load.",
-                   L"Bending Shear Computations"));
+  EXPECT_TRUE(
+      said(L"Bending shear stress calculations do not apply for nonzero moment about My.  Only a vertical "
+           L"shear load.",
+           L"Bending Shear Computations"));
   EXPECT_EQ(opened, 0);
   apply(d, L"LX", L"0", L"1000", L"0");
   d.OnCommand(B::IDC_SHEAR);
@@ -535,8 +537,9 @@ TEST_F(BendingDialog, ApplyActsOnTheCurrentSubSectionAsItsReplayDoes) {
   EXPECT_FALSE(root()->loadConditionExists(CString(L"LC2")));
 
   const size_t held = root()->loadConditions.size();
-  replay({"xscn.Apply", "xscn.CreateSubSection \"S2\"", "xscn.SetCurrentSubSection"},
-         [held](CXSectionAnalysisDoc& other) { EXPECT_EQ(other.model()->rootSubSection()->loadConditions.size(), held); });
+  replay(
+      {"xscn.Apply", "xscn.CreateSubSection \"S2\"", "xscn.SetCurrentSubSection"},
+      [held](CXSectionAnalysisDoc& other) { EXPECT_EQ(other.model()->rootSubSection()->loadConditions.size(), held); });
 }
 
 TEST_F(BendingDialog, TheJournalReplaysToTheSameStresses) {

@@ -82,7 +82,8 @@ class GuiAnalysisCommands : public GuiSectionViewTest {
 
     makeFrame("Plastic result", wxPoint(40, 40), wxSize(700, 540));
     addMenu("Shapes", {{C::Rectangle, "Rectangle"}});
-    addMenu("Analysis", {{C::RestrainedBending, "Restrained Bending"}, {C::ConvertForces, "Convert Forces or Moments"}});
+    addMenu("Analysis",
+            {{C::RestrainedBending, "Restrained Bending"}, {C::ConvertForces, "Convert Forces or Moments"}});
     addCanvas();
     factory.registerMaker(SectionDialogKind::BasicShape, [this](SectionViewServices& v) {
       return std::make_unique<WindowedDialog>(frame, v, "Rectangle", false);

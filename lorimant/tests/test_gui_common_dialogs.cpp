@@ -296,7 +296,7 @@ TEST_F(GuiCommonDialogs, Units) {
   {
     ModalScript script([](CDialog& d) {
       EXPECT_EQ(d.GetTitle(), wxString("Units"));
-      EXPECT_EQ(d.GetRadio(397), 1);  // USCS (in,lbf)
+      EXPECT_EQ(d.GetRadio(397), 1);               // USCS (in,lbf)
       EXPECT_EQ(d.FindWindow(IDCANCEL), nullptr);  // no Cancel button
       gui_test::SaveWindowPng(d, "dialog_units");
       Click(d, IDOK);

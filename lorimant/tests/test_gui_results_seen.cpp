@@ -49,7 +49,6 @@ using P = PlasticBendingLogic;
 using B = BendingDialogLogic;
 using S = CozzoneLogic;
 
-
 bool near(const wxColour& c, double r, double g, double b) {
   return std::abs(c.Red() - r * 255) <= 24 && std::abs(c.Green() - g * 255) <= 24 && std::abs(c.Blue() - b * 255) <= 24;
 }
@@ -90,7 +89,8 @@ class GuiResultsSeen : public GuiSectionViewTest {
   }
   // Pixels of the image from (x0, y0) to (x1, y1) (y downwards, both
   // included) for which test holds.
-  static int count(const wxImage& image, int x0, int y0, int x1, int y1, const std::function<bool(const wxColour&)>& test) {
+  static int count(const wxImage& image, int x0, int y0, int x1, int y1,
+                   const std::function<bool(const wxColour&)>& test) {
     int n = 0;
     for (int y = std::max(0, y0); y <= std::min(y1, image.GetHeight() - 1); ++y)
       for (int x = std::max(0, x0); x <= std::min(x1, image.GetWidth() - 1); ++x)
@@ -206,8 +206,7 @@ TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations
   EXPECT_NE(locations.front()->value, firstBefore);
   ASSERT_EQ(w->locationList()->GetItemCount(), static_cast<int>(locations.size()));
   for (std::size_t i = 0; i < locations.size(); ++i)
-    EXPECT_EQ(w->locationList()->GetItemText(static_cast<long>(i), P::kStress),
-              WholeNumberText(locations[i]->value))
+    EXPECT_EQ(w->locationList()->GetItemText(static_cast<long>(i), P::kStress), WholeNumberText(locations[i]->value))
         << i;
   Click(*w, IDCANCEL);
 }
@@ -304,8 +303,8 @@ TEST_F(GuiResultsSeen, RelativePointShowsAtOnceAndFullViewFitsIt) {
   const wxImage fitted = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_relative_point");
   const wxColour background(fitted.GetRed(5, 5), fitted.GetGreen(5, 5), fitted.GetBlue(5, 5));
-  EXPECT_GT(count(fitted, far.x - 3, far.y - 3, far.x + 3, far.y + 3, [&](const wxColour& c) { return c != background; }),
-            4);
+  EXPECT_GT(
+      count(fitted, far.x - 3, far.y - 3, far.x + 3, far.y + 3, [&](const wxColour& c) { return c != background; }), 4);
 }
 
 }  // namespace gui_results_seen_test

@@ -4,9 +4,9 @@
 // opens the context menu inside the top-left corner, and resting the mouse
 // on a shape shows its tooltip.
 #include <wx/dialog.h>
-#include <wx/timer.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -23,9 +23,9 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CommandIds.h"
-#include "platform/tests/DialogTestSupport.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "platform/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -198,9 +198,8 @@ TEST_F(GuiSectionCanvas, RestingOnAShapeShowsItsTooltip) {
   Wait(50);
   sim.MouseMove(onScreen(2, 1));
   // (The pointer passed over "b": its tooltip may show on the way.)
-  ASSERT_TRUE(gui_test::Eventually([&] {
-    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
-  }));
+  ASSERT_TRUE(gui_test::Eventually(
+      [&] { return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel"; }));
   EXPECT_EQ(std::string(view->tooltipText().GetString()), "id:a  matl:steel");
   EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_section_canvas").empty());
   // The next move hides it (to where no later hover finds anything).
@@ -214,9 +213,8 @@ TEST_F(GuiSectionCanvas, AModalDialogEndsTheTooltipAndNoneComesWhileItIsUp) {
   sim.MouseMove(onScreen(6.5, 1.5));
   Wait(50);
   sim.MouseMove(onScreen(2, 1));
-  ASSERT_TRUE(gui_test::Eventually([&] {
-    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
-  }));
+  ASSERT_TRUE(gui_test::Eventually(
+      [&] { return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel"; }));
   wxDialog dialog(nullptr, wxID_ANY, "Modal", wxPoint(0, 0), wxSize(80, 60));
   bool shownAtStart = true, shownLater = true;
   wxTimer later(&dialog);
@@ -239,17 +237,16 @@ TEST_F(GuiSectionCanvas, AModalDialogEndsTheTooltipAndNoneComesWhileItIsUp) {
 // view: its tooltip comes as after a move.
 TEST_F(GuiSectionCanvas, APointerUncoveredByAClosingWindowRestsOnTheView) {
   const wxPoint at = onScreen(2, 1);
-  auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", at - wxPoint(60, 60), wxSize(120, 120),
-                            wxBORDER_NONE | wxSTAY_ON_TOP);
+  auto* cover =
+      new wxFrame(nullptr, wxID_ANY, "Cover", at - wxPoint(60, 60), wxSize(120, 120), wxBORDER_NONE | wxSTAY_ON_TOP);
   cover->Show();
   gui_test::WaitForPaint(*cover);
   sim.MouseMove(at);
   Wait(2 * kHoverMilliseconds);
   ASSERT_FALSE(view->tooltipShown()) << "the view had the pointer while the cover was over it";
   cover->Destroy();
-  EXPECT_TRUE(gui_test::Eventually([&] {
-    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel";
-  }));
+  EXPECT_TRUE(gui_test::Eventually(
+      [&] { return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:a  matl:steel"; }));
 }
 
 // The pixels of the canvas's picture (as the screen shows it) for which
@@ -284,12 +281,11 @@ TEST_F(GuiSectionCanvas, TooltipStaysInsideTheWindowAndGoesWithTheShapeItNames) 
   const wxSize size = canvas->GetClientSize();
   ASSERT_GT(at(7.99, 1).x, size.x - 5);
   sim.MouseMove(onScreen(7.99, 1));
-  ASSERT_TRUE(gui_test::Eventually([&] {
-    return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:b";
-  }));
+  ASSERT_TRUE(gui_test::Eventually(
+      [&] { return view->tooltipShown() && std::string(view->tooltipText().GetString()) == "id:b"; }));
   // The whole box on the screen: the text's width and its margins.
-  const int boxWidth = view->textExtent(view->tooltipText(), -1).cx + COpenGLView::kLabelBoxLeft +
-                       COpenGLView::kLabelBoxRight;
+  const int boxWidth =
+      view->textExtent(view->tooltipText(), -1).cx + COpenGLView::kLabelBoxLeft + COpenGLView::kLabelBoxRight;
   PixelBox white;
   EXPECT_TRUE(gui_test::Eventually([&] {
     const wxImage shown = screen();

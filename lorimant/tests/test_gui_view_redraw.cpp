@@ -63,11 +63,12 @@ TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
   // which asks for the picture (and the records) again.
   ASSERT_TRUE(view->RunCommand(RedrawCommand::PositionPoints));
   ASSERT_TRUE(view->RunCommand(RedrawCommand::UnlabelledCheck));
-  ASSERT_TRUE(runMacro("xscn.AddDisk \"root\",\"D2\",1,6,0,1\n"
-                       "xscn.AddRectangle \"root\",\"R\",2,1,0,4,0,1,0,1\n"
-                       "xscn.TranslateShape \"D2\",0,2\n"
-                       "xscn.Undo\n"
-                       "xscn.Redo\n"));
+  ASSERT_TRUE(
+      runMacro("xscn.AddDisk \"root\",\"D2\",1,6,0,1\n"
+               "xscn.AddRectangle \"root\",\"R\",2,1,0,4,0,1,0,1\n"
+               "xscn.TranslateShape \"D2\",0,2\n"
+               "xscn.Undo\n"
+               "xscn.Redo\n"));
   // Nothing is drawn while the turn runs, in a window either.
   EXPECT_EQ(view->renderCount(), renders);
   EXPECT_EQ(view->rebuildCount(), rebuilds);

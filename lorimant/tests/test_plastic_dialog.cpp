@@ -179,7 +179,12 @@ TEST_F(PlasticDialog, RefusalsComeInOrderAndLeaveNoTrace) {
     const wchar_t* message;
   };
   const Case cases[] = {
-      {"no Fcu", [](CMetal& m) { m.Fcu_L = kNoMaterialValue; m.nYield[0] = 0.0; }, kNoYields},
+      {"no Fcu",
+       [](CMetal& m) {
+         m.Fcu_L = kNoMaterialValue;
+         m.nYield[0] = 0.0;
+       },
+       kNoYields},
       {"nYield 0", [](CMetal& m) { m.nYield[0] = 0.0; }, kNoRambergOsgood},
       {"complete", [](CMetal&) {}, kNoName},
   };
@@ -227,8 +232,8 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
   EXPECT_NEAR(std::fabs(r.momentNA), moment, 0.025 * moment);
   EXPECT_NEAR(r.maxStress, 70000.0, 7.0);
   CMemoryControls& w = controls(d);
-  const std::pair<int, CString> boxes[] = {{P::IDC_NA_ANGLE, L"%.4f"}, {P::IDC_NA_Y, L"%.4f"},
-                                           {P::IDC_MAX_STRAIN, L"%.4e"}};
+  const std::pair<int, CString> boxes[] = {
+      {P::IDC_NA_ANGLE, L"%.4f"}, {P::IDC_NA_Y, L"%.4f"}, {P::IDC_MAX_STRAIN, L"%.4e"}};
   const double values[] = {r.naAngle, r.naY, r.maxStrain};
   for (size_t i = 0; i < 3; ++i) {
     CString text;
@@ -247,9 +252,9 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
     shown.maxStress = 61234.56789;
     shown.minStress = -1.0e-9;  // noise beside 61234 psi
     d.UpdateData(FALSE);
-    const std::pair<int, const wchar_t*> texts[] = {{P::IDC_AXIAL, L"0"},          {P::IDC_MOMENT_NA, L"215432"},
-                                                    {P::IDC_MX, L"-215433"},       {P::IDC_MY, L"0.5"},
-                                                    {P::IDC_MAX_STRESS, L"61234.6"}, {P::IDC_MIN_STRESS, L"0"}};
+    const std::pair<int, const wchar_t*> texts[] = {
+        {P::IDC_AXIAL, L"0"}, {P::IDC_MOMENT_NA, L"215432"},   {P::IDC_MX, L"-215433"},
+        {P::IDC_MY, L"0.5"},  {P::IDC_MAX_STRESS, L"61234.6"}, {P::IDC_MIN_STRESS, L"0"}};
     for (const auto& [id, text] : texts) EXPECT_EQ(w.GetText(id), CString(text)) << id;
   }
 
@@ -300,7 +305,8 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
       std::pair<int, int> start;
       int direction;
     } arrows[] = {{pixelOf(Point<double>(2, 1, 0)), mrDirection},
-                  {pixelOf(sf->neutralPoint), std::cos(sf->resultantNeutralAxisAngle * angle_units::kDegreesToRadians) > 0 ? 1 : -1}};
+                  {pixelOf(sf->neutralPoint),
+                   std::cos(sf->resultantNeutralAxisAngle * angle_units::kDegreesToRadians) > 0 ? 1 : -1}};
     for (const auto& a : arrows) {
       const auto [x, y] = a.start;
       EXPECT_EQ(y, 500);
@@ -308,8 +314,10 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
       // The head, and the shaft whole: every column from the start to the
       // head is blue on the arrow's row, none black there; nothing blue 12
       // pixels above or below.
-      EXPECT_GT(countPixels(std::min(tip, tip - 5 * a.direction), y - 1, std::max(tip, tip - 5 * a.direction), y + 1,
-                            blue), 3) << x;
+      EXPECT_GT(
+          countPixels(std::min(tip, tip - 5 * a.direction), y - 1, std::max(tip, tip - 5 * a.direction), y + 1, blue),
+          3)
+          << x;
       const int shaft0 = std::min(x, tip) + 8, shaft1 = std::max(x, tip) - 14;
       EXPECT_EQ(countPixels(shaft0, y - 1, shaft1, y, blue), 2 * (shaft1 - shaft0 + 1)) << x;
       EXPECT_EQ(countPixels(middle - 10, y - 1, middle + 10, y, black), 0) << x;
@@ -431,14 +439,17 @@ TEST_F(PlasticPicture, LabelsKeepAPixelFromEachOtherAndFromWhatIsDrawn) {
     int kind;
     bool nodeIds;
     std::size_t fewest;  // labels at least: the scale's three values, two moments, three markers, two extremes
-  } displays[] = {{"stress", 3, false, 10}, {"strain", 4, false, 10}, {"stress, node ids", 3, true, 10},
+  } displays[] = {{"stress", 3, false, 10},
+                  {"strain", 4, false, 10},
+                  {"stress, node ids", 3, true, 10},
                   {"markers alone", 0, false, 2}};
   const auto apart = [](const PixelBox& a, const PixelBox& b) { return !a.grown(1.0).intersects(b); };
   for (const auto& display : displays)
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::string(display.name) + " " + std::to_string(size.width) + " x " + std::to_string(size.height));
       show(size.width, size.height, display.kind, display.nodeIds);
-      if (display.kind == 3 && !display.nodeIds && size.width == 900) view_test::SaveViewPng(*view, "view_plastic_10x5_contour");
+      if (display.kind == 3 && !display.nodeIds && size.width == 900)
+        view_test::SaveViewPng(*view, "view_plastic_10x5_contour");
       const LabelLayout& layout = view->labelLayout();
       const auto& labels = layout.labels();
       const std::size_t locations = display.kind != 0 ? root()->resultLocations.size() : 0;
@@ -477,7 +488,7 @@ TEST_F(PlasticPicture, NothingTouchesALabelOnThePicture) {
     const auto onOutline = [&](int x, int y) {
       const double px = x + 0.5, py = y + 0.5;
       const double x0 = -left * perX, x1 = (10 - left) * perX, y0 = -bottom * perY, y1 = (5 - bottom) * perY;
-      const bool alongX = px > x0 - 2 && px < x1 + 2, alongY = py > y0 - 2 && py < y1 + 2;
+      const bool alongX = px > x0 - 2 && px<x1 + 2, alongY = py> y0 - 2 && py < y1 + 2;
       return (alongY && (std::fabs(px - x0) < 1.5 || std::fabs(px - x1) < 1.5)) ||
              (alongX && (std::fabs(py - y0) < 1.5 || std::fabs(py - y1) < 1.5));
     };

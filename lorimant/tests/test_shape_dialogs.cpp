@@ -35,10 +35,10 @@ const std::vector<int> kMirrorIds = {CMirrorDlg::IDC_DIR_X, CMirrorDlg::IDC_DIR_
                                      CMirrorDlg::IDC_POINT_Y};
 const std::vector<int> kRotateIds = {CRotateDlg::IDC_ANGLE, CRotateDlg::IDC_CENTER_X, CRotateDlg::IDC_CENTER_Y};
 const std::vector<int> kTransIds = {CTransDlg::IDC_HORIZONTAL, CTransDlg::IDC_VERTICAL};
-const std::vector<int> kRelativeIds = {
-    CRelativePoint::IDC_BASE_X,  CRelativePoint::IDC_BASE_Y,  CRelativePoint::IDC_X_AXIS_ANGLE,
-    CRelativePoint::IDC_Y_AXIS_ANGLE, CRelativePoint::IDC_DELTA_X, CRelativePoint::IDC_DELTA_Y,
-    CRelativePoint::IDC_RESULT_X, CRelativePoint::IDC_RESULT_Y};
+const std::vector<int> kRelativeIds = {CRelativePoint::IDC_BASE_X,       CRelativePoint::IDC_BASE_Y,
+                                       CRelativePoint::IDC_X_AXIS_ANGLE, CRelativePoint::IDC_Y_AXIS_ANGLE,
+                                       CRelativePoint::IDC_DELTA_X,      CRelativePoint::IDC_DELTA_Y,
+                                       CRelativePoint::IDC_RESULT_X,     CRelativePoint::IDC_RESULT_Y};
 const std::vector<int> kCriticalIds = {CAddCriticalPoint::IDC_X, CAddCriticalPoint::IDC_Y,
                                        CAddCriticalPoint::IDC_STRAIN};
 
@@ -431,7 +431,7 @@ TEST_F(ShapeDialogs, RelativePointAlongTurnedAxesIsAddedAndJournalled) {
   EXPECT_EQ(root()->constructionPoints[0]->location.x, 3.0);
   EXPECT_EQ(root()->constructionPoints[0]->location.y, 4.0);
   EXPECT_EQ(records(SectionRecord::kDot).size(), 1u);  // drawn at once
-  EXPECT_TRUE(relative.isRegistered());               // Apply keeps it open
+  EXPECT_TRUE(relative.isRegistered());                // Apply keeps it open
 
   w.c.SetText(CRelativePoint::IDC_X_AXIS_ANGLE, L"90");
   w.c.SetText(CRelativePoint::IDC_Y_AXIS_ANGLE, L"90");
@@ -466,9 +466,7 @@ TEST_F(ShapeDialogs, RelativePointsShowOverAMeshAndFullViewFitsThem) {
   }
   view->fullView();
   const auto green = [](const Rgba8& p) { return p.green > 150 && p.red < 80 && p.blue < 80; };
-  const struct {
-    int x, y;
-  } at[] = {{44, 58}, {183, 156}};
+  const struct { int x, y; } at[] = {{44, 58}, {183, 156}};
   for (const auto& a : at) EXPECT_GT(countPixels(a.x - 5, a.y - 5, a.x + 5, a.y + 5, green), 10) << a.x;
   // Nothing green elsewhere inside the rectangle.
   EXPECT_EQ(countPixels(60, 50, 70, 60, green), 0);

@@ -56,9 +56,12 @@ class FakeAnalysisDialog : public SectionDialog {
 };
 
 constexpr SectionDialogKind kAnalysisKinds[] = {
-    SectionDialogKind::Bending,         SectionDialogKind::PlasticBending,
-    SectionDialogKind::Cozzone,         SectionDialogKind::CozzoneUnsymmetric,
-    SectionDialogKind::ForceConversion, SectionDialogKind::ProjectForce,
+    SectionDialogKind::Bending,
+    SectionDialogKind::PlasticBending,
+    SectionDialogKind::Cozzone,
+    SectionDialogKind::CozzoneUnsymmetric,
+    SectionDialogKind::ForceConversion,
+    SectionDialogKind::ProjectForce,
     SectionDialogKind::RambergOsgoodStress,
 };
 

@@ -173,7 +173,9 @@ TEST_F(SectionViewTest, GridPositionSetsPriorityOrRemovesGrid) {
     GridPosition position;
     int priority;  // -1: no grid records
     int layer;
-  } cases[] = {{GridPosition::InFront, 7, 0}, {GridPosition::Behind, 1, 1}, {GridPosition::NoShow, -1, 0},
+  } cases[] = {{GridPosition::InFront, 7, 0},
+               {GridPosition::Behind, 1, 1},
+               {GridPosition::NoShow, -1, 0},
                {GridPosition::InFront, 7, 0}};
   for (const auto& c : cases) {
     v->SetGridPosition(c.position);
@@ -215,8 +217,7 @@ TEST_F(SectionViewTest, ValidationNamesEachFault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     v->makeCurrent();
-    const int list = c.duplicate ? v->m_displayList.GetHead()->listId
-                                 : static_cast<int>(v->GetNewDisplayListIDs(1));
+    const int list = c.duplicate ? v->m_displayList.GetHead()->listId : static_cast<int>(v->GetNewDisplayListIDs(1));
     auto* r = new DspRecord(L"injected", c.object, nullptr, static_cast<int>(c.type), list, nullptr, 1);
     const POSITION pos = v->m_displayList.AddTail(r);
     EXPECT_EQ(logicError([&] { v->ValidateDisplayList(); }), c.message);

@@ -65,7 +65,8 @@ TEST(GridLabel, FormatsWithGAndZeroesTinyValues) {
   const struct {
     double value;
     const wchar_t* text;
-  } cases[] = {{0.25, L"0.25"}, {-2.0, L"-2"}, {3e-6, L"0"}, {-9.9e-6, L"0"}, {1e-5, L"1e-05"}, {1500000.0, L"1.5e+06"}};
+  } cases[] = {{0.25, L"0.25"}, {-2.0, L"-2"},    {3e-6, L"0"},
+               {-9.9e-6, L"0"}, {1e-5, L"1e-05"}, {1500000.0, L"1.5e+06"}};
   for (const auto& c : cases) EXPECT_EQ(gridLabel(c.value), CString(c.text)) << c.value;
 }
 

@@ -25,12 +25,13 @@ namespace view_edit_shape_test {
 namespace C = SectionCommand;
 using D = CFormedExtrudedDlg;
 
-const std::vector<int> kEditSectorIds = {
-    CSector::IDC_VALUE1, CSector::IDC_VALUE2, CSector::IDC_VALUE3,   CSector::IDC_ANGLE1,
-    CSector::IDC_ANGLE2, CSector::IDC_X,      CSector::IDC_Y,        CSector::IDC_ROTATION,
-    CSector::IDC_NEGATIVE, CSector::IDC_NAME, CSector::IDC_UNITS,    CSector::IDC_LABEL1,
-    CSector::IDC_LABEL2, CSector::IDC_LABEL3, CSector::IDC_LABEL_ANGLE1, CSector::IDC_LABEL_ANGLE2};
-const std::vector<int> kEditPointSetIds = {CPointSet::IDC_DELTA_X, CPointSet::IDC_DELTA_Y, CPointSet::IDC_NAME,
+const std::vector<int> kEditSectorIds = {CSector::IDC_VALUE1,      CSector::IDC_VALUE2,   CSector::IDC_VALUE3,
+                                         CSector::IDC_ANGLE1,      CSector::IDC_ANGLE2,   CSector::IDC_X,
+                                         CSector::IDC_Y,           CSector::IDC_ROTATION, CSector::IDC_NEGATIVE,
+                                         CSector::IDC_NAME,        CSector::IDC_UNITS,    CSector::IDC_LABEL1,
+                                         CSector::IDC_LABEL2,      CSector::IDC_LABEL3,   CSector::IDC_LABEL_ANGLE1,
+                                         CSector::IDC_LABEL_ANGLE2};
+const std::vector<int> kEditPointSetIds = {CPointSet::IDC_DELTA_X,  CPointSet::IDC_DELTA_Y,  CPointSet::IDC_NAME,
                                            CPointSet::IDC_NEGATIVE, CPointSet::IDC_DISTANCE, CPointSet::IDC_ANGLE};
 
 constexpr const wchar_t* kMirroredText =
@@ -133,7 +134,7 @@ TEST(ProfileStoredArgumentsTable, EveryStoredValueHasItsCellAndTheIndicesTheirPl
     int kind;
     std::size_t count;
     int origin;  // zero-based
-  } kinds[] = {{11, 12, 9}, {12, 9, 6}, {13, 7, 5},   {14, 20, 16}, {15, 14, 10},
+  } kinds[] = {{11, 12, 9},  {12, 9, 6},  {13, 7, 5},  {14, 20, 16}, {15, 14, 10},
                {16, 13, 10}, {17, 10, 8}, {18, 10, 8}, {19, 16, 13}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind);

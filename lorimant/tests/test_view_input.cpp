@@ -249,9 +249,12 @@ TEST_F(SectionInput, HoverShowsWhatIsUnderTheMouseUntilTheNextMove) {
   for (int x = p.x + 1; x < p.x + 24; ++x)
     for (int y = p.y - 8; y <= p.y + 3; ++y) {
       const Rgba8 c = pixel(x, 599 - y);
-      if (c == kWhite) ++white;
-      else if (c == Rgba8{0, 0, 0, 255}) ++black;
-      else ++other;
+      if (c == kWhite)
+        ++white;
+      else if (c == Rgba8{0, 0, 0, 255})
+        ++black;
+      else
+        ++other;
     }
   EXPECT_GT(white, 0);
   EXPECT_GT(black, 0);
@@ -615,7 +618,7 @@ TEST_F(SectionInput, TouchGestures) {
   SectionDialogFactory factory;
   for (SectionDialogKind k : {SectionDialogKind::BasicShape, SectionDialogKind::Rotate, SectionDialogKind::Mirror,
                               SectionDialogKind::Translate})
-    factory.registerMaker(k, [&](CThickSectionView&) {
+    factory.registerMaker(k, [&](SectionViewServices&) {
       auto d = std::make_unique<FakeDialog>();
       made.push_back(d.get());
       return d;
@@ -818,7 +821,8 @@ TEST_F(InputTest, SessionJournalReplaysToTheSameSection) {
   click(1, 1);
   key(ViewKeyCode::Delete);
   Names session;
-  for (POSITION pos = model()->shapes.GetHeadPosition(); pos != nullptr;) session.push_back(model()->shapes.GetNext(pos)->name());
+  for (POSITION pos = model()->shapes.GetHeadPosition(); pos != nullptr;)
+    session.push_back(model()->shapes.GetNext(pos)->name());
   ASSERT_EQ(session, Names{L"c"});
 
   const fs::path journal = journals().back();

@@ -27,13 +27,13 @@ constexpr int kPictureMargin = 28;
 constexpr int kNumberOffset = 13;
 
 // The controls whose state the basic-shape rules set.
-constexpr int kSectorLaidOut[] = {
-    CSector::IDC_VALUE1,       CSector::IDC_VALUE2,       CSector::IDC_VALUE3, CSector::IDC_ANGLE1,
-    CSector::IDC_ANGLE2,       CSector::IDC_LABEL1,       CSector::IDC_LABEL2, CSector::IDC_LABEL3,
-    CSector::IDC_LABEL_ANGLE1, CSector::IDC_LABEL_ANGLE2, CSector::IDC_LABEL_ROTATION,
-    CSector::IDC_ROTATION,     CSector::IDC_ORIGIN,       CSector::IDC_DIRECTION, CSector::IDC_EDIT};
+constexpr int kSectorLaidOut[] = {CSector::IDC_VALUE1,       CSector::IDC_VALUE2,         CSector::IDC_VALUE3,
+                                  CSector::IDC_ANGLE1,       CSector::IDC_ANGLE2,         CSector::IDC_LABEL1,
+                                  CSector::IDC_LABEL2,       CSector::IDC_LABEL3,         CSector::IDC_LABEL_ANGLE1,
+                                  CSector::IDC_LABEL_ANGLE2, CSector::IDC_LABEL_ROTATION, CSector::IDC_ROTATION,
+                                  CSector::IDC_ORIGIN,       CSector::IDC_DIRECTION,      CSector::IDC_EDIT};
 
-constexpr int kPointSetButtons[] = {CPointSet::IDC_ADD, CPointSet::IDC_EDIT, CPointSet::IDC_DELETE,
+constexpr int kPointSetButtons[] = {CPointSet::IDC_ADD,   CPointSet::IDC_EDIT,      CPointSet::IDC_DELETE,
                                     CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPointSet::IDC_ADD_POLAR};
 
 wxString fromC(const wchar_t* text) { return wxString(text); }
@@ -178,8 +178,8 @@ void CSectorWindow::CreateControls() {
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  for (const auto& [id, label] : {std::pair{int(S::IDC_ADD), "Add"}, {int(S::IDC_EDIT), "Edit"},
-                                  {int(S::IDC_CLOSE), "Close"}}) {
+  for (const auto& [id, label] :
+       {std::pair{int(S::IDC_ADD), "Add"}, {int(S::IDC_EDIT), "Edit"}, {int(S::IDC_CLOSE), "Close"}}) {
     buttons->Add(AddButton(id, label), 0, wxALL, 4);
     BindCommand(id);
   }
@@ -236,8 +236,7 @@ CPointSetWindow::CPointSetWindow(CPointSet& logic, wxWindow* parent) : CQHTDialo
 
 void CPointSetWindow::CreateControls() {
   using P = CPointSet;
-  m_list = new wxListCtrl(this, P::IDC_LIST, wxDefaultPosition, wxSize(345, 220),
-                          wxLC_REPORT | wxBORDER_SUNKEN);
+  m_list = new wxListCtrl(this, P::IDC_LIST, wxDefaultPosition, wxSize(345, 220), wxLC_REPORT | wxBORDER_SUNKEN);
   for (int c = 0; c < 2; ++c) m_list->InsertColumn(c, P::kColumns[c], wxLIST_FORMAT_CENTRE, P::kColumnWidths[c]);
   m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CPointSetWindow::onSelection, this);
   m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &CPointSetWindow::onSelection, this);
@@ -246,8 +245,10 @@ void CPointSetWindow::CreateControls() {
   });
 
   auto* side = new wxBoxSizer(wxVERTICAL);
-  for (const auto& [id, label] : {std::pair{int(P::IDC_ADD), "ADD"}, {int(P::IDC_EDIT), "EDIT"},
-                                  {int(P::IDC_DELETE), "DELETE"}, {int(P::IDC_CLEAR), "CLEAR"}}) {
+  for (const auto& [id, label] : {std::pair{int(P::IDC_ADD), "ADD"},
+                                  {int(P::IDC_EDIT), "EDIT"},
+                                  {int(P::IDC_DELETE), "DELETE"},
+                                  {int(P::IDC_CLEAR), "CLEAR"}}) {
     side->Add(AddButton(id, label), 0, wxEXPAND | wxALL, 4);
     BindCommand(id);
   }
@@ -265,9 +266,9 @@ void CPointSetWindow::CreateControls() {
     const char* title;
     int first, second, button;
     const char *firstLabel, *secondLabel;
-  } groups[] = {{"Delta From Last Point", P::IDC_DELTA_X, P::IDC_DELTA_Y, P::IDC_ADD_DELTA, "Delta X", "Delta Y"},
-                {"Angle Distance From Last", P::IDC_DISTANCE, P::IDC_ANGLE, P::IDC_ADD_POLAR, "Distance",
-                 "CCW Angle (deg)"}};
+  } groups[] = {
+      {"Delta From Last Point", P::IDC_DELTA_X, P::IDC_DELTA_Y, P::IDC_ADD_DELTA, "Delta X", "Delta Y"},
+      {"Angle Distance From Last", P::IDC_DISTANCE, P::IDC_ANGLE, P::IDC_ADD_POLAR, "Distance", "CCW Angle (deg)"}};
   for (const auto& g : groups) {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, g.title);
     wxWindow* box = group->GetStaticBox();

@@ -40,9 +40,7 @@ wxArrayString itemsOf(const std::vector<CString>& items) {
 
 wxFlexGridSizer* cozzoneColumns() { return ThreeColumnGrid(4); }
 
-wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) {
-  return TitledGroup(parent, title, inside, 4);
-}
+wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) { return TitledGroup(parent, title, inside, 4); }
 
 }  // namespace
 
@@ -207,14 +205,13 @@ void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
     });
     return dialog;
   });
-  factory.registerMaker(SectionDialogKind::CozzoneUnsymmetric,
-                        [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-                          auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
-                          dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
-                            CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic),
-                                                          CQHTDialogEx::ParentFor(view));
-                            return static_cast<int>(window.DoModal());
-                          });
-                          return dialog;
-                        });
+  factory.registerMaker(
+      SectionDialogKind::CozzoneUnsymmetric, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
+        auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
+        dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
+          CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic), CQHTDialogEx::ParentFor(view));
+          return static_cast<int>(window.DoModal());
+        });
+        return dialog;
+      });
 }

@@ -22,8 +22,7 @@ wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(3); }
 
 }  // namespace
 
-CElasticBendingShear::CElasticBendingShear(BendingShearLogic& logic, wxWindow* parent)
-    : CQHTDialogEx(logic, parent) {}
+CElasticBendingShear::CElasticBendingShear(BendingShearLogic& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
 
 void CElasticBendingShear::addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly) {
   grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);

@@ -1,42 +1,42 @@
 // The main frame.
 #include "lorimant/ui/CMainFrame.h"
 
-#include <wx/panel.h>
-#include <wx/spinctrl.h>
-#include <wx/textentry.h>
-#include <wx/printdlg.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
+#include <wx/printdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
+#include <wx/textentry.h>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "analysis/model/Globals.h"
+#include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/app/CaptionBar.h"
 #include "lorimant/app/FrameAccelerators.h"
-#include "lorimant/view/CommandTable.h"
 #include "lorimant/app/MainRibbon.h"
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/document/MainFrameCommands.h"
-#include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/ui/CAboutDlg.h"
 #include "lorimant/ui/COutputWnd.h"
-#include "lorimant/ui/CSectionalProperties.h"
-#include "lorimant/view/SectionTreeModel.h"
-#include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/ui/CSectionDocument.h"
+#include "lorimant/ui/CSectionalProperties.h"
 #include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/CWindowsDlg.h"
 #include "lorimant/ui/CommandIds.h"
+#include "lorimant/view/CommandTable.h"
+#include "lorimant/view/SectionTreeModel.h"
+#include "lorimant/view/SectionViewCommands.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/ACMfcMdiAppGlue.h"
-#include "platform/ui/WxPrinting.h"
 #include "platform/ui/WxConvert.h"
+#include "platform/ui/WxPrinting.h"
 
 namespace {
 
@@ -131,13 +131,13 @@ void CMainFrame::createPanes() {
   m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
   m_sectionTree = new CSectionTreeView(this);
   m_panes.AddPane(m_sectionTree, wxAuiPaneInfo()
-                                                           .Name(kSectionTreeCaption)
-                                                           .Caption(kSectionTreeCaption)
-                                                           .Left()
-                                                           .BestSize(200, 200)
-                                                           .MinSize(200, 200)
-                                                           .Dockable(true)
-                                                           .CloseButton(false));
+                                     .Name(kSectionTreeCaption)
+                                     .Caption(kSectionTreeCaption)
+                                     .Left()
+                                     .BestSize(200, 200)
+                                     .MinSize(200, 200)
+                                     .Dockable(true)
+                                     .CloseButton(false));
   m_panes.Update();
 }
 
@@ -153,31 +153,47 @@ void CMainFrame::createRibbonPanes() {
   m_captionBar = new CaptionBar(this, this);
   // Across the whole width above the panes: the ribbon, the caption bar under it.
   const auto bar = [](const char* name, int row) {
-    return wxAuiPaneInfo().Name(name).Top().Layer(10).Row(row).CaptionVisible(false).PaneBorder(false).Floatable(
-        false).Movable(false).Dockable(false).CloseButton(false).Gripper(false).Resizable(false);
+    return wxAuiPaneInfo()
+        .Name(name)
+        .Top()
+        .Layer(10)
+        .Row(row)
+        .CaptionVisible(false)
+        .PaneBorder(false)
+        .Floatable(false)
+        .Movable(false)
+        .Dockable(false)
+        .CloseButton(false)
+        .Gripper(false)
+        .Resizable(false);
   };
   m_panes.AddPane(m_ribbon, bar(kRibbonPane, 0));
   m_panes.AddPane(m_captionBar, bar(kCaptionBarPane, 1).MinSize(-1, m_captionBar->GetBestSize().y));
 }
 
 void CMainFrame::bindFrameCommands() {
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) { SetApplicationLook(static_cast<int>(CommandOfWxId(event.GetId()))); },
-       WxCommandId(kLookOffice2007Aqua), WxCommandId(kLookWindows7));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { SetApplicationLook(static_cast<int>(CommandOfWxId(event.GetId()))); },
+      WxCommandId(kLookOffice2007Aqua), WxCommandId(kLookWindows7));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLook, this, WxCommandId(kLookOffice2007Aqua), WxCommandId(kLookWindows7));
   // The frame's commands of the command table: each runs its handler; a
   // rule or check mark other than "always, none" is asked on update.
   for (const CommandEntry& e : CommandTable::entries()) {
     if (e.frame == nullptr) continue;
     const int id = WxCommandId(e.id);
-    Bind(wxEVT_MENU, [this, run = e.frame](wxCommandEvent&) { run(*this); }, id);
+    Bind(
+        wxEVT_MENU, [this, run = e.frame](wxCommandEvent&) { run(*this); }, id);
     if (e.rule == CommandRule::Always && e.check == CommandCheck::None) continue;
-    Bind(wxEVT_UPDATE_UI, [this, &e](wxUpdateUIEvent& event) {
-      const FrameCommandState state{m_docManager != nullptr && m_docManager->GetCurrentDocument() != nullptr,
-                                    IsCaptionBarShown()};
-      const CommandUpdate update = CommandTable::frameUpdate(e, state);
-      event.Enable(update.enabled);
-      if (update.checked >= 0) event.Check(update.checked == 1);
-    }, id);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this, &e](wxUpdateUIEvent& event) {
+          const FrameCommandState state{m_docManager != nullptr && m_docManager->GetCurrentDocument() != nullptr,
+                                        IsCaptionBarShown()};
+          const CommandUpdate update = CommandTable::frameUpdate(e, state);
+          event.Enable(update.enabled);
+          if (update.checked >= 0) event.Check(update.checked == 1);
+        },
+        id);
   }
 }
 
@@ -289,12 +305,9 @@ wxChoice* CMainFrame::FindRibbonChoice(int id) const { return m_ribbon->FindChoi
 void CMainFrame::ShowResultPane() {
   if (m_resultPane == nullptr) {
     m_resultPane = new COutputWnd(this, kResultPaneId);
-    m_panes.AddPane(m_resultPane, wxAuiPaneInfo()
-                                      .Name(kResultPaneCaption)
-                                      .Caption(kResultPaneCaption)
-                                      .Right()
-                                      .BestSize(600, 400)
-                                      .Dockable(true));
+    m_panes.AddPane(
+        m_resultPane,
+        wxAuiPaneInfo().Name(kResultPaneCaption).Caption(kResultPaneCaption).Right().BestSize(600, 400).Dockable(true));
   }
   m_panes.GetPane(m_resultPane).Show();
   m_panes.Update();
@@ -423,7 +436,6 @@ void CMainFrame::fitResultPane() {
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
   for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
     const wxString& file = event.GetFiles()[i];
-    if (file.Lower().EndsWith(wxString(".") + kDocumentExtension))
-      m_docManager->CreateDocument(file, wxDOC_SILENT);
+    if (file.Lower().EndsWith(wxString(".") + kDocumentExtension)) m_docManager->CreateDocument(file, wxDOC_SILENT);
   }
 }

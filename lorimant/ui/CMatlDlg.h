@@ -16,50 +16,50 @@
 class wxColour;
 
 class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
-public:
-    // Stands in for the colour chooser's modal loop (tests): given the
-    // swatch colour, true with the chosen one in colour, false for Cancel.
-    using ColourRunner = std::function<bool(wxColour& colour)>;
+ public:
+  // Stands in for the colour chooser's modal loop (tests): given the
+  // swatch colour, true with the chosen one in colour, false for Cancel.
+  using ColourRunner = std::function<bool(wxColour& colour)>;
 
-    // Parent may be null.
-    explicit CMatlDlg(wxWindow* parent = nullptr);
-    ~CMatlDlg() override;
+  // Parent may be null.
+  explicit CMatlDlg(wxWindow* parent = nullptr);
+  ~CMatlDlg() override;
 
-    // Sets (null: clears) the runner that stands in for the colour chooser.
-    static void SetColourRunner(ColourRunner runner);
+  // Sets (null: clears) the runner that stands in for the colour chooser.
+  static void SetColourRunner(ColourRunner runner);
 
-    // A window that Cancel destroys; null unless the opener sets it.
-    wxWindow* m_pOwnedWindow = nullptr;
+  // A window that Cancel destroys; null unless the opener sets it.
+  wxWindow* m_pOwnedWindow = nullptr;
 
-protected:
-    void CreateControls() override;
-    // The logic's start; then the window fits its controls.
-    BOOL OnInitDialog() override;
-    // Enter: the logic's OnOK, which never closes.
-    void OnOK() override;
-    // Destroys the owned window and closes with IDCANCEL.
-    void OnCancel() override;
-    void DoDataExchange(CDataExchange* pDX) override { CMatlDlgLogic::DoDataExchange(pDX); }
+ protected:
+  void CreateControls() override;
+  // The logic's start; then the window fits its controls.
+  BOOL OnInitDialog() override;
+  // Enter: the logic's OnOK, which never closes.
+  void OnOK() override;
+  // Destroys the owned window and closes with IDCANCEL.
+  void OnCancel() override;
+  void DoDataExchange(CDataExchange* pDX) override { CMatlDlgLogic::DoDataExchange(pDX); }
 
-    // Every control enabled and shown as the logic says, the coloured labels in their colours.
-    void layoutChanged() override;
-    void RedrawSwatch() override;
-    void CloseDialog(int code) override;
-    bool ChooseColour(COLORREF initial, COLORREF& chosen) override;
+  // Every control enabled and shown as the logic says, the coloured labels in their colours.
+  void layoutChanged() override;
+  void RedrawSwatch() override;
+  void CloseDialog(int code) override;
+  bool ChooseColour(COLORREF initial, COLORREF& chosen) override;
 
-private:
-    wxSizer* makeDescription();
-    wxSizer* makeElastic();
-    wxSizer* makeAllowables();
-    wxSizer* makeBearing();
-    wxSizer* makeRambergOsgood();
-    wxSizer* makeStrains();
-    wxSizer* makeBottom();
-    wxWindow* makeLabel(int id, const wxString& text, wxWindow* parent);
-    wxWindow* makeNumber(int id, wxWindow* parent, bool wide = false);
-    wxWindow* makeUnitWord(int id, wxWindow* parent);
-    void bindEvents();
-    void onSwatchPaint(wxPaintEvent& event);
+ private:
+  wxSizer* makeDescription();
+  wxSizer* makeElastic();
+  wxSizer* makeAllowables();
+  wxSizer* makeBearing();
+  wxSizer* makeRambergOsgood();
+  wxSizer* makeStrains();
+  wxSizer* makeBottom();
+  wxWindow* makeLabel(int id, const wxString& text, wxWindow* parent);
+  wxWindow* makeNumber(int id, wxWindow* parent, bool wide = false);
+  wxWindow* makeUnitWord(int id, wxWindow* parent);
+  void bindEvents();
+  void onSwatchPaint(wxPaintEvent& event);
 
-    wxWindow* m_swatch = nullptr;
+  wxWindow* m_swatch = nullptr;
 };

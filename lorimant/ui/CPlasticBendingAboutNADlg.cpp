@@ -107,13 +107,17 @@ wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
 wxSizer* CPlasticBendingAboutNADlg::makeResults() {
   auto* grid = new wxFlexGridSizer(2, wxSize(6, 3));
   grid->AddGrowableCol(1);
-  const std::pair<int, const char*> cells[] = {
-      {P::IDC_NA_X, "Point On NA  X"},         {P::IDC_NA_Y, "Point On NA  Y"},
-      {P::IDC_NA_ANGLE, "Neutral Axis Angle"}, {P::IDC_AXIAL, "Total Axial Force"},
-      {P::IDC_MOMENT_NA, "Moment About NA"},   {P::IDC_MX, "Mx"},
-      {P::IDC_MY, "My"},                       {P::IDC_MAX_STRESS, "Maximum Stress"},
-      {P::IDC_MIN_STRESS, "Minimum Stress"},   {P::IDC_MAX_STRAIN, "Maximum Strain"},
-      {P::IDC_MIN_STRAIN, "Minimum Strain"}};
+  const std::pair<int, const char*> cells[] = {{P::IDC_NA_X, "Point On NA  X"},
+                                               {P::IDC_NA_Y, "Point On NA  Y"},
+                                               {P::IDC_NA_ANGLE, "Neutral Axis Angle"},
+                                               {P::IDC_AXIAL, "Total Axial Force"},
+                                               {P::IDC_MOMENT_NA, "Moment About NA"},
+                                               {P::IDC_MX, "Mx"},
+                                               {P::IDC_MY, "My"},
+                                               {P::IDC_MAX_STRESS, "Maximum Stress"},
+                                               {P::IDC_MIN_STRESS, "Minimum Stress"},
+                                               {P::IDC_MAX_STRAIN, "Maximum Strain"},
+                                               {P::IDC_MIN_STRAIN, "Minimum Strain"}};
   for (const auto& [id, label] : cells) {
     grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
@@ -162,8 +166,10 @@ wxSizer* CPlasticBendingAboutNADlg::makeLocations() {
 
 void CPlasticBendingAboutNADlg::bindEvents() {
   for (int id : {P::IDC_SOLVE, P::IDC_SHOW_LINE, P::IDC_ADD_CRITICAL, P::IDC_CLEAR, P::IDC_REFRESH}) BindCommand(id);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runReadingSelection(P::IDC_DELETE); }, P::IDC_DELETE);
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingSelection(P::IDC_PLOT); }, P::IDC_PLOT);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { runReadingSelection(P::IDC_DELETE); }, P::IDC_DELETE);
+  Bind(
+      wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingSelection(P::IDC_PLOT); }, P::IDC_PLOT);
 }
 
 void CPlasticBendingAboutNADlg::runReadingSelection(UINT id) {
@@ -213,7 +219,8 @@ std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(SectionViewServi
 }
 
 void RegisterPlasticBendingDialog(SectionDialogFactory& factory) {
-  factory.registerMaker(SectionDialogKind::PlasticBending, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-    return CreatePlasticBendingDialog(view, CQHTDialogEx::ParentFor(view));
-  });
+  factory.registerMaker(SectionDialogKind::PlasticBending,
+                        [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
+                          return CreatePlasticBendingDialog(view, CQHTDialogEx::ParentFor(view));
+                        });
 }

@@ -37,8 +37,7 @@ class CQHTDialogEx : public AttachedDialog, public DialogWindow {
   static void DDX_RoundedDouble(CDataExchange* pDX, int id, double& value, bool allowEmpty) {
     ModelessDialogLogic::DDX_RoundedDouble(pDX, id, value, allowEmpty);
   }
-  static void DDX_FormattedDouble(CDataExchange* pDX, int id, double& value, bool allowEmpty,
-                                  const CString& format) {
+  static void DDX_FormattedDouble(CDataExchange* pDX, int id, double& value, bool allowEmpty, const CString& format) {
     ModelessDialogLogic::DDX_FormattedDouble(pDX, id, value, allowEmpty, format);
   }
 

@@ -28,8 +28,7 @@ constexpr int kLabelPadding = 40;
 
 }  // namespace
 
-CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex,
-                                           wxWindow* parent)
+CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex, wxWindow* parent)
     : CDialog(IDD, parent, kCaption), CShapeDatabase(family, owner, databaseIndex) {}
 
 wxSizer* CShapeDatabaseWindow::makeFilterGroup() {

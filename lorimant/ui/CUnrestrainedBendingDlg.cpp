@@ -110,13 +110,18 @@ wxSizer* CUnrestrainedBendingDlg::makeResults() {
   auto* grid = new wxFlexGridSizer(4, wxSize(6, 3));
   grid->AddGrowableCol(1);
   grid->AddGrowableCol(3);
-  const std::pair<int, const char*> cells[] = {
-      {B::IDC_NA_X, "Point On NA  X"},        {B::IDC_NA_Y, "Point On NA  Y"},
-      {B::IDC_NA_ANGLE, "Neutral Axis Angle"}, {B::IDC_AXIAL, "Total Axial Force"},
-      {B::IDC_MOMENT_NA, "Moment About NA"},   {B::IDC_RESULTANT, "Resultant Moment"},
-      {B::IDC_MX, "Mx"},                      {B::IDC_MY, "My"},
-      {B::IDC_MAX_STRESS, "Maximum Stress"},  {B::IDC_MIN_STRESS, "Minimum Stress"},
-      {B::IDC_MAX_STRAIN, "Maximum Strain"},  {B::IDC_MIN_STRAIN, "Minimum Strain"}};
+  const std::pair<int, const char*> cells[] = {{B::IDC_NA_X, "Point On NA  X"},
+                                               {B::IDC_NA_Y, "Point On NA  Y"},
+                                               {B::IDC_NA_ANGLE, "Neutral Axis Angle"},
+                                               {B::IDC_AXIAL, "Total Axial Force"},
+                                               {B::IDC_MOMENT_NA, "Moment About NA"},
+                                               {B::IDC_RESULTANT, "Resultant Moment"},
+                                               {B::IDC_MX, "Mx"},
+                                               {B::IDC_MY, "My"},
+                                               {B::IDC_MAX_STRESS, "Maximum Stress"},
+                                               {B::IDC_MIN_STRESS, "Minimum Stress"},
+                                               {B::IDC_MAX_STRAIN, "Maximum Strain"},
+                                               {B::IDC_MIN_STRAIN, "Minimum Strain"}};
   for (const auto& [id, label] : cells) {
     grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
@@ -124,9 +129,9 @@ wxSizer* CUnrestrainedBendingDlg::makeResults() {
     grid->Add(box, 1, wxEXPAND);
   }
   return TitledGroup(this,
-                 "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
-                 "inputs)",
-                 grid);
+                     "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
+                     "inputs)",
+                     grid);
 }
 
 wxSizer* CUnrestrainedBendingDlg::makePointList() {
@@ -154,8 +159,10 @@ wxSizer* CUnrestrainedBendingDlg::makePointList() {
 void CUnrestrainedBendingDlg::bindEvents() {
   for (int id : {B::IDC_APPLY, B::IDC_SHOW_LINE, B::IDC_LINE_OFF, B::IDC_SHEAR}) BindCommand(id);
   for (int id : {B::IDC_DELETE, B::IDC_REFRESH})
-    Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { runReadingList(static_cast<UINT>(id)); }, id);
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingList(B::IDC_PLOT); }, B::IDC_PLOT);
+    Bind(
+        wxEVT_BUTTON, [this, id](wxCommandEvent&) { runReadingList(static_cast<UINT>(id)); }, id);
+  Bind(
+      wxEVT_CHOICE, [this](wxCommandEvent&) { runReadingList(B::IDC_PLOT); }, B::IDC_PLOT);
   // Typing a name warns at once of one already used (ChangeValue, as the
   // exchange fills the box, sends no event).
   Bind(

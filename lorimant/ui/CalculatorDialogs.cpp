@@ -28,8 +28,8 @@ SectionDialogFactory::Maker calculatorMaker() {
 
 }  // namespace
 
-CalculatorWindow::CalculatorWindow(ModelessDialogLogic& logic, wxWindow* parent, std::vector<Row> rows,
-                                   int actionId, const char* actionLabel, const wchar_t* tooltip)
+CalculatorWindow::CalculatorWindow(ModelessDialogLogic& logic, wxWindow* parent, std::vector<Row> rows, int actionId,
+                                   const char* actionLabel, const wchar_t* tooltip)
     : CQHTDialogEx(logic, parent),
       m_rows(std::move(rows)),
       m_actionId(actionId),

@@ -20,17 +20,17 @@
 #include "lorimant/ui/C2dPoint.h"
 #include "lorimant/ui/CAskValueDlg.h"
 #include "lorimant/ui/CCozzoneDlg.h"
-#include "lorimant/ui/CalculatorDialogs.h"
 #include "lorimant/ui/CGetStringDlg.h"
 #include "lorimant/ui/CMatlMgmtDlg.h"
-#include "lorimant/ui/MeshDialogWindows.h"
+#include "lorimant/ui/CPlasticBendingAboutNADlg.h"
 #include "lorimant/ui/CPrintInfoDialog.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
+#include "lorimant/ui/CUnrestrainedBendingDlg.h"
+#include "lorimant/ui/CalculatorDialogs.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/FileQuestions.h"
-#include "lorimant/ui/CPlasticBendingAboutNADlg.h"
-#include "lorimant/ui/CUnrestrainedBendingDlg.h"
+#include "lorimant/ui/MeshDialogWindows.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionDialogs.h"
@@ -55,12 +55,12 @@ struct KeyCode {
 };
 
 constexpr KeyCode kKeyCodes[] = {
-    {WXK_ESCAPE, ViewKeyCode::Escape},       {WXK_BACK, ViewKeyCode::Back},
-    {WXK_DELETE, ViewKeyCode::Delete},       {WXK_NUMPAD_DELETE, ViewKeyCode::Delete},
-    {WXK_LEFT, ViewKeyCode::Left},           {WXK_NUMPAD_LEFT, ViewKeyCode::Left},
-    {WXK_UP, ViewKeyCode::Up},               {WXK_NUMPAD_UP, ViewKeyCode::Up},
-    {WXK_RIGHT, ViewKeyCode::Right},         {WXK_NUMPAD_RIGHT, ViewKeyCode::Right},
-    {WXK_DOWN, ViewKeyCode::Down},           {WXK_NUMPAD_DOWN, ViewKeyCode::Down},
+    {WXK_ESCAPE, ViewKeyCode::Escape}, {WXK_BACK, ViewKeyCode::Back},
+    {WXK_DELETE, ViewKeyCode::Delete}, {WXK_NUMPAD_DELETE, ViewKeyCode::Delete},
+    {WXK_LEFT, ViewKeyCode::Left},     {WXK_NUMPAD_LEFT, ViewKeyCode::Left},
+    {WXK_UP, ViewKeyCode::Up},         {WXK_NUMPAD_UP, ViewKeyCode::Up},
+    {WXK_RIGHT, ViewKeyCode::Right},   {WXK_NUMPAD_RIGHT, ViewKeyCode::Right},
+    {WXK_DOWN, ViewKeyCode::Down},     {WXK_NUMPAD_DOWN, ViewKeyCode::Down},
 };
 
 // The view's code of a wx key code; 0 for a key the view never uses.
@@ -161,9 +161,9 @@ void SectionCanvas::bindCommands(wxEvtHandler& source) {
 void SectionCanvas::bindEvents() {
   Bind(wxEVT_PAINT, &SectionCanvas::onPaint, this);
   Bind(wxEVT_SIZE, &SectionCanvas::onSize, this);
-  for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-                                 wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW,
-                                 wxEVT_LEAVE_WINDOW})
+  for (const wxEventTypeTag<wxMouseEvent>& type :
+       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
+        wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW})
     Bind(type, &SectionCanvas::onMouse, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
     if (SectionViewInput* in = input()) RunGuarded([&] { in->captureLost(); });
@@ -181,7 +181,9 @@ void SectionCanvas::bindEvents() {
   });
   Bind(wxEVT_GESTURE_ZOOM, [this](wxZoomGestureEvent& e) {
     if (SectionViewInput* in = input())
-      RunGuarded([&] { in->zoomGesture(CPoint(e.GetPosition().x, e.GetPosition().y), e.GetZoomFactor(), e.IsGestureStart()); });
+      RunGuarded([&] {
+        in->zoomGesture(CPoint(e.GetPosition().x, e.GetPosition().y), e.GetZoomFactor(), e.IsGestureStart());
+      });
   });
   Bind(wxEVT_GESTURE_ROTATE, [this](wxRotateGestureEvent& e) {
     if (SectionViewInput* in = input())
@@ -301,13 +303,20 @@ void SectionCanvas::onMouse(wxMouseEvent& event) {
   if (in == nullptr) return;
   const CPoint p(event.GetX(), event.GetY());
   RunGuarded([&] {
-    if (type == wxEVT_LEFT_DOWN) in->leftDown(p);
-    else if (type == wxEVT_LEFT_UP) in->leftUp(p);
-    else if (type == wxEVT_LEFT_DCLICK) in->leftDoubleClick(p);
-    else if (type == wxEVT_MIDDLE_DOWN) in->middleDown(p);
-    else if (type == wxEVT_MIDDLE_UP) in->middleUp(p);
-    else if (type == wxEVT_RIGHT_DOWN) in->rightDown(p);
-    else if (type == wxEVT_RIGHT_UP) in->rightUp(p);
+    if (type == wxEVT_LEFT_DOWN)
+      in->leftDown(p);
+    else if (type == wxEVT_LEFT_UP)
+      in->leftUp(p);
+    else if (type == wxEVT_LEFT_DCLICK)
+      in->leftDoubleClick(p);
+    else if (type == wxEVT_MIDDLE_DOWN)
+      in->middleDown(p);
+    else if (type == wxEVT_MIDDLE_UP)
+      in->middleUp(p);
+    else if (type == wxEVT_RIGHT_DOWN)
+      in->rightDown(p);
+    else if (type == wxEVT_RIGHT_UP)
+      in->rightUp(p);
     else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
       // A pointer that comes into the view without moving (the window
       // above it, a splash or a dialog, went away) rests there as well.
@@ -327,7 +336,8 @@ void SectionCanvas::onKeyDown(wxKeyEvent& event) {
   key.shift = event.ShiftDown();
   key.alt = event.AltDown();
   bool used = false;
-  if (in != nullptr && key.code != 0) RunGuarded([&] {
+  if (in != nullptr && key.code != 0)
+    RunGuarded([&] {
       used = true;  // a key whose work failed was still the view's
       used = in->keyDown(key);
     });

@@ -351,8 +351,10 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          if (!(highAbove > 300 && lowBelow > 300 && lowAbove < kStrayLabelPixels && highBelow < kStrayLabelPixels))
            return false;
          // The load condition in the tree and in the ribbon's list at once.
-         const int tree = treeText();
-         if (tree != treeRows + 1 || comboText() < 20) return false;
+         const int tree = treeText(), combo = comboText();
+         detail += "; tree lines " + std::to_string(tree) + " (were " + std::to_string(treeRows) +
+                   "), load condition list text " + std::to_string(combo);
+         if (tree != treeRows + 1 || combo < 20) return false;
          treeRows = tree;
          contoured = x.grab(plate);
          return true;

@@ -12,11 +12,11 @@
 #include <unordered_set>
 
 #include "analysis/model/CDot.h"
-#include "analysis/views/CPrintInfoForm.h"
 #include "analysis/model/CGrid.h"
 #include "analysis/model/CResultLocation.h"
-#include "analysis/views/CPrintInfoDlg.h"
 #include "analysis/model/Globals.h"
+#include "analysis/views/CPrintInfoDlg.h"
+#include "analysis/views/CPrintInfoForm.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -102,8 +102,7 @@ std::unique_ptr<CThickSectionView> CThickSectionView::createFor(CXSectionAnalysi
   view->setDocument(&doc);
   view->OnCreate();
   view->OnSize(0, width, height);
-  if (view->buffer() == nullptr || !view->buffer()->isValid())
-    throw std::logic_error("OpenGL display failure");
+  if (view->buffer() == nullptr || !view->buffer()->isValid()) throw std::logic_error("OpenGL display failure");
   doc.setActiveView(view.get());
   view->OnInitialUpdate();
   return view;
@@ -111,9 +110,7 @@ std::unique_ptr<CThickSectionView> CThickSectionView::createFor(CXSectionAnalysi
 
 CThickSectionView* CThickSectionView::current() { return gCurrentSectionView; }
 
-CXSectionAnalysis* CThickSectionView::model() const {
-  return m_document != nullptr ? m_document->model() : nullptr;
-}
+CXSectionAnalysis* CThickSectionView::model() const { return m_document != nullptr ? m_document->model() : nullptr; }
 
 void CThickSectionView::setStatus(const CString& text) {
   m_status = text;
@@ -187,9 +184,7 @@ void CThickSectionView::OnUpdate(CBaseViewer* /*sender*/, LONG_PTR hint, CObject
   switch (hint) {
     case kHintFit1:
     case kHintFit2:
-    case kHintFit3:
-      fullView();
-      break;
+    case kHintFit3: fullView(); break;
     case kHintGrid: {
       CXSectionAnalysis* m = model();
       if (m != nullptr && hintObject != nullptr && hintObject == static_cast<CObject*>(m->grid)) postGridRecords();

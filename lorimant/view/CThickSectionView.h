@@ -93,8 +93,7 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   // the document's active view. The automation and the journal replay use
   // it. Throws std::logic_error "OpenGL display failure" when no
   // off-screen context can be made.
-  static std::unique_ptr<CThickSectionView> createFor(CXSectionAnalysisDoc& doc, int width = 640,
-                                                      int height = 480);
+  static std::unique_ptr<CThickSectionView> createFor(CXSectionAnalysisDoc& doc, int width = 640, int height = 480);
   // The view last constructed or activated (null when none).
   static CThickSectionView* current();
   // The print settings that every section view shares, read from the
@@ -675,10 +674,10 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   void unpickLast() override { CBaseScnView::unpickLast(); }
 
   // ---- picking and transformation state ----
-  int m_pickMode = 1;              // 1 shapes, 2 and 3 result requests
-  BYTE m_elementPick = 0;          // tested before the node value pick
+  int m_pickMode = 1;      // 1 shapes, 2 and 3 result requests
+  BYTE m_elementPick = 0;  // tested before the node value pick
   BYTE m_nodeValuePick = 0;
-  int m_stationDisplay = 0;        // while set clicks pick nothing
+  int m_stationDisplay = 0;  // while set clicks pick nothing
   BYTE m_rebuildAfterTransform = 1;
   Point<double> m_lastPickPoint;
   void* m_lastPickedObject = nullptr;

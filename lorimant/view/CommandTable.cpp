@@ -120,13 +120,21 @@ struct CommandHandlers {
   }
 
   template <int kind>
-  static void basicShape(V& v, int) { v.OnBasicShape(kind); }
+  static void basicShape(V& v, int) {
+    v.OnBasicShape(kind);
+  }
   template <int kind>
-  static void profile(V& v, int) { v.OnProfile(kind); }
+  static void profile(V& v, int) {
+    v.OnProfile(kind);
+  }
   template <SectionDialogKind kind, TransformMode mode, int dx, int dy>
-  static void transform(V& v, int) { v.OnTransform(kind, mode, Point<double>(dx, dy, 0.0)); }
+  static void transform(V& v, int) {
+    v.OnTransform(kind, mode, Point<double>(dx, dy, 0.0));
+  }
   template <SectionDialogKind kind>
-  static void calculator(V& v, int) { v.OnCalculatorDialog(kind); }
+  static void calculator(V& v, int) {
+    v.OnCalculatorDialog(kind);
+  }
 
   static std::span<const CommandEntry> table();
 };
@@ -135,6 +143,8 @@ namespace C = SectionCommand;
 
 // Ribbon commands first, page by page and panel by panel in ribbon order.
 std::span<const CommandEntry> CommandHandlers::table() {
+  // The table is laid out by hand, one command a block.
+  // clang-format off
   static const CommandEntry kEntries[] = {
     Cmd(kCommandFileNew, "FileNew")
         .ribbon(kFile, L"Document", L"New", "new")
@@ -640,6 +650,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .rule(Rule::ResultLocations)
         .run(+[](V& v, int) { v.OnClearResultLocations(); }),
   };
+  // clang-format on
   return kEntries;
 }
 
@@ -663,7 +674,8 @@ std::vector<const CommandEntry*> CommandTable::contextMenu() {
   std::vector<const CommandEntry*> menu;
   for (const CommandEntry& e : entries())
     if (e.menuOrder > 0) menu.push_back(&e);
-  std::sort(menu.begin(), menu.end(), [](const CommandEntry* a, const CommandEntry* b) { return a->menuOrder < b->menuOrder; });
+  std::sort(menu.begin(), menu.end(),
+            [](const CommandEntry* a, const CommandEntry* b) { return a->menuOrder < b->menuOrder; });
   return menu;
 }
 

@@ -134,7 +134,7 @@ struct CommandEntry {
   const wchar_t* panel = nullptr;
   RibbonKind kind = RibbonKind::Button;
   RibbonMenu dropDown = RibbonMenu::None;
-  int menuOrder = 0;       // its place in the "Section Operations" menu, from 1; 0: none
+  int menuOrder = 0;        // its place in the "Section Operations" menu, from 1; 0: none
   bool captionBar = false;  // the caption bar's button
   bool unplaced = false;    // bound without any ribbon, menu or key
   // ---- texts, picture, keys ----

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "lorimant/document/ActiveSectionView.h"
 #include "analysis/geometry/Point.h"
+#include "lorimant/document/ActiveSectionView.h"
 #include "platform/core/CString.h"
 
 class CShapeAnalysis;

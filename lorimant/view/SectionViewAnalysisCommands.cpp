@@ -86,8 +86,7 @@ void CThickSectionView::OnPlasticAnalysis() {
   if (m == nullptr || m_document == nullptr || m_dialogFactory == nullptr) return;
   CSubSection* sub = m->currentSubSectionMutable();
   if (sub == nullptr || !sub->isMeshed()) {
-    showMessage(CString(L"All objects must be meshed before performing a plastic bending analysis."), CString(),
-                MB_OK);
+    showMessage(CString(L"All objects must be meshed before performing a plastic bending analysis."), CString(), MB_OK);
     return;
   }
   if (auto* open = dynamic_cast<SectionDialog*>(m_plasticDialog)) {
@@ -119,8 +118,8 @@ void CThickSectionView::OnCozzone(bool unsymmetric) {
     showMessage(CString(kIncompleteMaterial), CString(kCozzoneCaption), MB_OK);
     return;
   }
-  std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(
-      unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, *this);
+  std::unique_ptr<SectionDialog> dialog =
+      m_dialogFactory->make(unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, *this);
   if (!dialog) return;
   const UnitTexts& units = gUnitSystem == SI ? kSiTexts : kUsCustomaryTexts;
   dialog->setDocument(m_document, m);

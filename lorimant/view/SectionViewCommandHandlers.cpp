@@ -203,8 +203,7 @@ void CThickSectionView::OnRelativePoint() {
     }
   }
   const CSubSection* sub = model()->currentSubSection();
-  if (!found && sub != nullptr && !sub->constructionPoints.empty())
-    last = sub->constructionPoints.back()->location;
+  if (!found && sub != nullptr && !sub->constructionPoints.empty()) last = sub->constructionPoints.back()->location;
   dialog->presetPoint(last.x, last.y);
   dialog->show();
 }

@@ -193,8 +193,7 @@ void CThickSectionView::OnCreateDatabase() {
   CString folder;
   const int answer = ask->chooseFolder(kFolderTitle, folder);
   if (answer == kFolderFailed) {
-    showMessage(L"The shell did not return a path for the selected item!", CString(),
-                MB_OK | MB_ICONSTOP | MB_TOPMOST);
+    showMessage(L"The shell did not return a path for the selected item!", CString(), MB_OK | MB_ICONSTOP | MB_TOPMOST);
     return;
   }
   if (answer != kFolderChosen) {

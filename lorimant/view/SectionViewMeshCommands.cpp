@@ -104,8 +104,8 @@ void CThickSectionView::OnCreate2DMesh() {
         } else {
           m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                        parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text, parameters.nodes,
-                         JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
+          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text,
+                         parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
           journal();
         }
       }

@@ -99,8 +99,7 @@ void CThickSectionView::OnUnion() {
     return;
   }
   if (differingMaterials(*sub)) {
-    showMessage(L"Union of objects with differing materials is undefined.", kUnionCaption,
-                MB_OK | MB_ICONINFORMATION);
+    showMessage(L"Union of objects with differing materials is undefined.", kUnionCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   CString failure;
@@ -215,7 +214,8 @@ void CThickSectionView::OnMoveVertexToVertex() {
   }
   Point<double> v(dots[1].location.x - dots[0].location.x, dots[1].location.y - dots[0].location.y, 0.0);
   shape->translate(&v);
-  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", JournalQuotedText(shape->name()), JournalNumber(v.x), JournalNumber(v.y));
+  gLogMsg.Format(L"xscn.TranslateShape \"%s\",%s,%s", JournalQuotedText(shape->name()), JournalNumber(v.x),
+                 JournalNumber(v.y));
   journal();
   m_document->ModelChanged();
   RebuildAndRedraw();
