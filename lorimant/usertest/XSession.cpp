@@ -19,9 +19,6 @@ namespace {
 
 // How often a wait asks again.
 constexpr auto kPoll = std::chrono::milliseconds(20);
-// The time between the two clicks of a double click: well inside the
-// toolkit's double-click time (400 ms by default).
-constexpr unsigned long kDoubleClickGapMs = 60;
 
 // Errors about windows that went away while we looked at them are expected.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -121,9 +118,14 @@ void XSession::click(int button) {
 }
 
 void XSession::doubleClick() {
-  click(1);
-  XTestFakeButtonEvent(m_display, 1, True, kDoubleClickGapMs);
-  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  // All four button events go in one request batch with no delay between
+  // them: the server stamps each with its time as it takes it, and a delay
+  // held by the server's timer on a starved machine stamped the second press
+  // past the toolkit's double-click time (400 ms), so two single clicks came.
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  }
   flush();
 }
 
