@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "lorimant/ui/Calculator.h"
@@ -45,16 +47,18 @@ struct ValueRow {
 
 // The allowables, yield rows first: L and LT, the unit word of the group
 // on the group's first row (0: none).
-struct AllowableRow {
-  const char* label;
-  int l, lt, unitWord;
-};
+using AllowableRow = CMatlDlg::PairRow;
 constexpr AllowableRow kAllowables[] = {
     {"Tension yield (Fty)", Dlg::IDC_FTY_L, Dlg::IDC_FTY_LT, Dlg::IDC_YIELD_UNITS},
     {"Compression yield (Fcy)", Dlg::IDC_FCY_L, Dlg::IDC_FCY_LT, 0},
     {"Tension ultimate (Ftu)", Dlg::IDC_FTU_L, Dlg::IDC_FTU_LT, Dlg::IDC_ULTIMATE_UNITS},
     {"Compression ultimate (Fcu)", Dlg::IDC_FCU_L, Dlg::IDC_FCU_LT, 0},
     {"Shear ultimate (Fsu)", Dlg::IDC_FSU_L, Dlg::IDC_FSU_LT, 0},
+};
+// The bearing allowables at the two edge distances, in whole numbers.
+constexpr AllowableRow kBearing[] = {
+    {"Ultimate (Fbru)", Dlg::IDC_FBRU15, Dlg::IDC_FBRU20, Dlg::IDC_BEARING_UNITS},
+    {"Yield (Fbry)", Dlg::IDC_FBRY15, Dlg::IDC_FBRY20, 0},
 };
 
 constexpr ValueRow kRambergOsgood[] = {
@@ -182,43 +186,28 @@ wxSizer* CMatlDlg::makeStrains() {
   return group;
 }
 
-wxSizer* CMatlDlg::makeAllowables() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Allowables");
+wxSizer* CMatlDlg::makeAllowables() { return makePairs("Allowables", "L", "LT", kAllowables, std::size(kAllowables), false); }
+
+wxSizer* CMatlDlg::makeBearing() { return makePairs("Bearing Allowables", "e/D = 1.5", "e/D = 2.0", kBearing, std::size(kBearing), true); }
+
+wxSizer* CMatlDlg::makePairs(const char* title, const char* first, const char* second,
+                             const PairRow* rows, std::size_t count, bool wholeNumbers) {
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, title);
   wxWindow* box = group->GetStaticBox();
   auto* grid = new wxFlexGridSizer(4, wxSize(kMaterialGap, kMaterialGap));
   grid->AddSpacer(0);
-  grid->Add(makeLabel(0, "L", box), 0, wxALIGN_CENTER_HORIZONTAL);
-  grid->Add(makeLabel(0, "LT", box), 0, wxALIGN_CENTER_HORIZONTAL);
+  grid->Add(makeLabel(0, first, box), 0, wxALIGN_CENTER_HORIZONTAL);
+  grid->Add(makeLabel(0, second, box), 0, wxALIGN_CENTER_HORIZONTAL);
   grid->AddSpacer(0);
-  for (const AllowableRow& row : kAllowables) {
+  for (const PairRow& row : std::span(rows, count)) {
     grid->Add(makeLabel(0, row.label, box), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(makeNumber(row.l, box), 0);
-    grid->Add(makeNumber(row.lt, box), 0);
+    grid->Add(makeNumber(row.l, box, wholeNumbers), 0);
+    grid->Add(makeNumber(row.lt, box, wholeNumbers), 0);
     if (row.unitWord != 0)
       grid->Add(makeUnitWord(row.unitWord, box), 0);
     else
       grid->AddSpacer(0);
   }
-  group->Add(grid, 0, wxALL, kMaterialGap);
-  return group;
-}
-
-wxSizer* CMatlDlg::makeBearing() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Bearing Allowables");
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(4, wxSize(kMaterialGap, kMaterialGap));
-  grid->AddSpacer(0);
-  grid->Add(makeLabel(0, "e/D = 1.5", box), 0, wxALIGN_CENTER_HORIZONTAL);
-  grid->Add(makeLabel(0, "e/D = 2.0", box), 0, wxALIGN_CENTER_HORIZONTAL);
-  grid->AddSpacer(0);
-  grid->Add(makeLabel(0, "Ultimate (Fbru)", box), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(makeNumber(IDC_FBRU15, box, true), 0);
-  grid->Add(makeNumber(IDC_FBRU20, box, true), 0);
-  grid->Add(makeUnitWord(IDC_BEARING_UNITS, box), 0);
-  grid->Add(makeLabel(0, "Yield (Fbry)", box), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(makeNumber(IDC_FBRY15, box, true), 0);
-  grid->Add(makeNumber(IDC_FBRY20, box, true), 0);
-  grid->AddSpacer(0);
   group->Add(grid, 0, wxALL, kMaterialGap);
   return group;
 }

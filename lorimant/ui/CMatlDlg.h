@@ -8,6 +8,7 @@
 // DoModal; IDOK means the dialog closed through OK.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "lorimant/analyses/CMatlDlgLogic.h"
@@ -20,6 +21,12 @@ class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
   // Stands in for the colour chooser's modal loop (tests): given the
   // swatch colour, true with the chosen one in colour, false for Cancel.
   using ColourRunner = std::function<bool(wxColour& colour)>;
+  // One row of a group of paired numbers: its label, the two boxes and the
+  // group's unit word (0: none).
+  struct PairRow {
+    const char* label;
+    int l, lt, unitWord;
+  };
 
   // Parent may be null.
   explicit CMatlDlg(wxWindow* parent = nullptr);
@@ -52,6 +59,10 @@ class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
   wxSizer* makeElastic();
   wxSizer* makeAllowables();
   wxSizer* makeBearing();
+  // A titled group of rows of two numbers under two headings, with the
+  // group's unit word on the rows that carry one.
+  wxSizer* makePairs(const char* title, const char* first, const char* second, const PairRow* rows,
+                     std::size_t count, bool wholeNumbers);
   wxSizer* makeRambergOsgood();
   wxSizer* makeStrains();
   wxSizer* makeBottom();
