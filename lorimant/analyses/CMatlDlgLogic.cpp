@@ -134,9 +134,23 @@ void checkLength(CDataExchange* pDX, const CString& text, int limit) {
   if (pDX->m_bSaveAndValidate) DDV_MaxChars(pDX, text, limit);
 }
 
+// The values setData and getData copy unchanged between the dialog and a
+// metal: G and seven of the allowables.
+struct MetalField {
+  double CMatlDlgLogic::*dialog;
+  double CMetal::*metal;
+};
+constexpr MetalField kMetalFields[] = {
+    {&CMatlDlgLogic::m_G, &CMetal::G},           {&CMatlDlgLogic::m_Fsu_l, &CMetal::Fsu_L},
+    {&CMatlDlgLogic::m_Fcy_l, &CMetal::Fcy_L},   {&CMatlDlgLogic::m_Fty_l, &CMetal::Fty_L},
+    {&CMatlDlgLogic::m_Ftu_l, &CMetal::Ftu_L},   {&CMatlDlgLogic::m_Fcy_lt, &CMetal::Fcy_LT},
+    {&CMatlDlgLogic::m_Fty_lt, &CMetal::Fty_LT}, {&CMatlDlgLogic::m_Ftu_lt, &CMetal::Ftu_LT},
+};
+
 }  // namespace
 
-CMatlDlgLogic::CMatlDlgLogic(CDialogControls& controls) : m_controls(controls) {}
+CMatlDlgLogic::CMatlDlgLogic(CDialogControls& controls, ColourChooser* chooser)
+    : m_controls(controls), m_chooser(chooser) {}
 
 CMatlDlgLogic::~CMatlDlgLogic() = default;
 
@@ -236,8 +250,7 @@ void CMatlDlgLogic::DoDataExchange(CDataExchange* pDX) {
 // --- Start -----------------------------------------------------------------------
 
 BOOL CMatlDlgLogic::OnInitDialog() {
-  m_ended = false;
-  m_endCode = IDCANCEL;
+  resetEnd();
   m_conversions.clear();
   // A dialog run again starts with every control enabled.
   editLayout().enableAll();
@@ -399,9 +412,9 @@ void CMatlDlgLogic::disableEdit() {
 
 void CMatlDlgLogic::OnMatlClr() {
   COLORREF chosen = 0;
-  if (ChooseColour(SwatchColour(), chosen)) {
+  if (m_chooser != nullptr && m_chooser->chooseColour(SwatchColour(), chosen)) {
     m_colour = {GetRValue(chosen) / 255.0f, GetGValue(chosen) / 255.0f, GetBValue(chosen) / 255.0f, 1.0f};
-    RedrawSwatch();
+    tellLayoutChanged();
   }
   m_colourChanged = true;
 }
@@ -427,16 +440,9 @@ void CMatlDlgLogic::setData(const CMetal* metal) {
   m_name = metal->name;
   m_E = metal->E();
   m_Ec = metal->Ec;
-  m_G = metal->G;
   m_nu = metal->nu();
   m_isotropic = metal->isotropic;
-  m_Fsu_l = metal->Fsu_L;
-  m_Fcy_l = metal->Fcy_L;
-  m_Fty_l = metal->Fty_L;
-  m_Ftu_l = metal->Ftu_L;
-  m_Fcy_lt = metal->Fcy_LT;
-  m_Fty_lt = metal->Fty_LT;
-  m_Ftu_lt = metal->Ftu_LT;
+  for (const MetalField& field : kMetalFields) this->*field.dialog = metal->*field.metal;
   m_density = metal->density();
   if (metal->colour) {
     const RGBAf& c = metal->colour->diffuse;
@@ -444,7 +450,7 @@ void CMatlDlgLogic::setData(const CMetal* metal) {
     m_green = c.green;
     m_blue = c.blue;
     m_colour = {c.red, c.green, c.blue, 1.0f};
-    RedrawSwatch();
+    tellLayoutChanged();
   }
   m_controls.SetCheck(IDC_ISOTROPIC, m_isotropic ? BST_CHECKED : BST_UNCHECKED);
   Exchange(FALSE);
@@ -455,16 +461,9 @@ bool CMatlDlgLogic::getData(CMetal* metal) {
   m_isotropic = m_controls.GetCheck(IDC_ISOTROPIC) == BST_CHECKED;
   metal->name = m_name;
   metal->E(m_E);
-  metal->G = m_G;
   metal->nu(m_nu);
   metal->isotropic = m_isotropic;
-  metal->Fsu_L = m_Fsu_l;
-  metal->Fcy_L = m_Fcy_l;
-  metal->Fty_L = m_Fty_l;
-  metal->Ftu_L = m_Ftu_l;
-  metal->Fcy_LT = m_Fcy_lt;
-  metal->Fty_LT = m_Fty_lt;
-  metal->Ftu_LT = m_Ftu_lt;
+  for (const MetalField& field : kMetalFields) metal->*field.metal = this->*field.dialog;
   metal->density(m_density);
   metal->setColour(m_colour[0], m_colour[1], m_colour[2]);
   return true;
@@ -485,15 +484,3 @@ void CMatlDlgLogic::setLabelColour(int id, COLORREF colour) {
   m_labelColours[id] = colour;
   tellLayoutChanged();
 }
-
-void CMatlDlgLogic::endWith(int code) {
-  m_endCode = code;
-  m_ended = true;
-  CloseDialog(code);
-}
-
-void CMatlDlgLogic::RedrawSwatch() {}
-
-void CMatlDlgLogic::CloseDialog(int) {}
-
-bool CMatlDlgLogic::ChooseColour(COLORREF, COLORREF&) { return false; }

@@ -9,9 +9,11 @@
 //
 // The class has no window. It exchanges its members with controls by id
 // (CDialogControls) and keeps what a window shows beyond texts: which
-// controls are enabled or shown and the text colour of the three coloured
-// labels. The wx dialog (lorimant/ui/CMatlDlg.h) derives from it and
-// applies that state; a test runs it over controls held in memory.
+// controls are enabled or shown (DialogState), the text colour of the
+// three coloured labels and the swatch colour. The wx dialog
+// (lorimant/ui/CMatlDlg.h) holds it, applies that state when told
+// (layoutChanged) and lends it its colour chooser; a test runs it over
+// controls held in memory.
 //
 // Every number uses -99999 for "not defined"; a value counts as defined
 // when its integer part is not -99999.
@@ -106,11 +108,20 @@ class CMatlDlgLogic : public DialogState {
   // The help context ids of the boxes of E, density, nu and G (0x10000 + control id).
   static constexpr UINT kHelpIds[4] = {65855, 66086, 66156, 66419};
 
-  // Exchanges with controls, which must outlive the object; E and G
-  // undefined, nu -1, density 1, alphas 0.002, every other number
-  // undefined, texts empty, colour green, mode 0, no connection.
-  explicit CMatlDlgLogic(CDialogControls& controls);
-  virtual ~CMatlDlgLogic();
+  // The window's colour chooser, as the rules ask it.
+  class ColourChooser {
+   public:
+    virtual ~ColourChooser() = default;
+    // Opened on initial: true with chosen on OK.
+    virtual bool chooseColour(COLORREF initial, COLORREF& chosen) = 0;
+  };
+
+  // Exchanges with controls and asks chooser (null: no chooser, as
+  // without a window), which must outlive the object; E and G undefined,
+  // nu -1, density 1, alphas 0.002, every other number undefined, texts
+  // empty, colour green, mode 0, no connection.
+  explicit CMatlDlgLogic(CDialogControls& controls, ColourChooser* chooser = nullptr);
+  ~CMatlDlgLogic();
   CMatlDlgLogic(const CMatlDlgLogic&) = delete;
   CMatlDlgLogic& operator=(const CMatlDlgLogic&) = delete;
 
@@ -172,7 +183,7 @@ class CMatlDlgLogic : public DialogState {
   // or view mode): see the lists in the source.
   void disableEdit();
   // The colour chooser: on OK the colour becomes the chosen one and the
-  // swatch is redrawn; the colour-changed flag is set either way.
+  // window is told (the swatch); the colour-changed flag is set either way.
   void OnMatlClr();
   // F1 on a box: the short text about E, density, nu or G for their help
   // context ids; false (not handled) for any other id.
@@ -202,9 +213,6 @@ class CMatlDlgLogic : public DialogState {
   const std::map<int, COLORREF>& LabelColours() const { return m_labelColours; }
   // The colour as 0-255 red, green, blue.
   COLORREF SwatchColour() const;
-  // The code the dialog closed with (IDCANCEL before any), and whether it did.
-  int EndCode() const { return m_endCode; }
-  bool Ended() const { return m_ended; }
 
   // Set by the opener before the dialog runs.
   CString m_databasePath;
@@ -247,14 +255,6 @@ class CMatlDlgLogic : public DialogState {
   bool m_locked = false;
 
  protected:
-  // The window repaints the swatch.
-  virtual void RedrawSwatch();
-  // The window closes with code; the logic has recorded it already.
-  virtual void CloseDialog(int code);
-  // The window's colour chooser, opened on initial: true with chosen on
-  // OK. Without a window there is no chooser: false.
-  virtual bool ChooseColour(COLORREF initial, COLORREF& chosen);
-
   CDialogControls& controls() { return m_controls; }
 
  private:
@@ -268,10 +268,10 @@ class CMatlDlgLogic : public DialogState {
   void showUnitsChoice(bool uscs);
   void convert(bool toUSCS);
   bool storeMetal(bool replace);
-  void endWith(int code);
   void setLabelColour(int id, COLORREF colour);
 
   CDialogControls& m_controls;
+  ColourChooser* m_chooser;
   std::unique_ptr<CSQLDatabase> m_pDB;
   std::map<int, COLORREF> m_labelColours;
   // What each grouped box showed last.
@@ -284,6 +284,4 @@ class CMatlDlgLogic : public DialogState {
   };
   std::map<const double*, Conversion> m_conversions;
   bool m_lastToUSCS = false;
-  int m_endCode = 2;  // IDCANCEL
-  bool m_ended = false;
 };

@@ -120,7 +120,7 @@ void CMatlDlgLogic::OnClickedOK()
     else if (m_mode == kAdd)
         stored = AddMetal();
     if (stored)
-        endWith(IDOK);
+        endDialog(IDOK);
 }
 
 void CMatlDlgLogic::OnOK()
@@ -133,7 +133,7 @@ void CMatlDlgLogic::OnOK()
 
 void CMatlDlgLogic::OnCancel()
 {
-    endWith(IDCANCEL);
+    endDialog(IDCANCEL);
 }
 
 bool CMatlDlgLogic::AddMetal()

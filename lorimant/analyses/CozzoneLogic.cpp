@@ -86,10 +86,6 @@ std::shared_ptr<CMetal> CozzoneDialogLogic::metal() const {
   return sub != nullptr ? sub->singleMaterial() : nullptr;
 }
 
-void CozzoneDialogLogic::endDialog(int id) {
-  if (m_end) m_end(id);
-}
-
 void CozzoneDialogLogic::solutionSucceeded(CSubSection& sub, const CString& line) {
   journal(line);
   m_view.RebuildAndRedraw();

@@ -58,8 +58,6 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   // A button or list of the template, by control id.
   virtual void OnCommand(UINT id) = 0;
 
-  // Called with the closing id when the dialog ends itself.
-  void setEnd(std::function<void(int)> end) { m_end = std::move(end); }
   // True once a solution succeeded and its results are shown.
   bool solved() const { return m_solved; }
 
@@ -82,8 +80,6 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   virtual void startUp() = 0;
   CSubSection* subSection() const;
   std::shared_ptr<CMetal> metal() const;
-  // Ends the modal run with id.
-  void endDialog(int id);
   // After a solution: line journalled; the view redrawn, the results
   // taken, the view fitted to the section and showing the stress
   // contours; the solve-dependent controls on; the members shown.
@@ -112,7 +108,6 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   CString m_momentUnit, m_stressUnit, m_modulusUnit, m_forceUnit;
   CDialogControls* m_controls = nullptr;
   ModalRunner m_runner;
-  std::function<void(int)> m_end;
 };
 
 // "Cozzone Plastic Bending Analysis" (template 175): a section symmetric

@@ -141,8 +141,6 @@ void MaterialManagerLogic::OnApplyFilter() {
 void MaterialManagerLogic::replaceRows(std::vector<MaterialRow> rows) {
   m_rows = std::move(rows);
   m_selected = -1;
-  ShowRows();
-  ShowSelection();
   updateButtons();
 }
 
@@ -155,7 +153,6 @@ void MaterialManagerLogic::OnSelectionChanged(int row) {
 
 void MaterialManagerLogic::setSelection(int row) {
   m_selected = row;
-  ShowSelection();
   updateButtons();
 }
 
@@ -336,10 +333,10 @@ void MaterialManagerLogic::OnApplyMaterial() {
   }
   metal->setColour(rgb[0], rgb[1], rgb[2]);
   m_chosen = std::move(metal);
-  endWith(IDOK);
+  endDialog(IDOK);
 }
 
-void MaterialManagerLogic::OnClose() { endWith(IDCANCEL); }
+void MaterialManagerLogic::OnClose() { endDialog(IDCANCEL); }
 
 bool MaterialManagerLogic::OnHelpInfo(int controlId) {
   for (const HelpText& help : kManagerHelpTexts)
@@ -348,10 +345,4 @@ bool MaterialManagerLogic::OnHelpInfo(int controlId) {
       return true;
     }
   return false;
-}
-
-void MaterialManagerLogic::endWith(int code) {
-  m_endCode = code;
-  m_ended = true;
-  CloseDialog(code);
 }

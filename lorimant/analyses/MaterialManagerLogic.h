@@ -8,8 +8,9 @@
 // through a MaterialManagerHost; messages through the message-box hooks.
 // Every operation opens its own connection to the database and closes it
 // before it returns, so nothing holds the file between operations. The wx
-// dialog (lorimant/ui/CMatlMgmtDlg.h) derives from it, shows its rows and
-// button states and sends it the user's actions.
+// dialog (lorimant/ui/CMatlMgmtDlg.h) holds it, shows its rows, selection
+// and button states when told (layoutChanged) and sends it the user's
+// actions.
 #pragma once
 
 #include <map>
@@ -79,11 +80,13 @@ class MaterialManagerLogic : public DialogState {
   // asks host for windows; both must outlive the object. Throws
   // std::logic_error when the document has no model.
   MaterialManagerLogic(CXSectionAnalysisDoc& doc, MaterialManagerHost& host);
-  virtual ~MaterialManagerLogic();
+  ~MaterialManagerLogic();
   MaterialManagerLogic(const MaterialManagerLogic&) = delete;
   MaterialManagerLogic& operator=(const MaterialManagerLogic&) = delete;
 
   // Start: lists every metal, nothing selected, the button states set.
+  // Every change of the rows, the selection or the button states ends
+  // with one layoutChanged.
   void OnInitDialog();
   // Replaces the rows by every metal's name and unit system, each name
   // once, and clears the selection. A database failure is shown ("SQL
@@ -138,22 +141,11 @@ class MaterialManagerLogic : public DialogState {
   bool IsButtonEnabled(int id) const;
   // The metal chosen by Apply Material; null before.
   const std::shared_ptr<CMetal>& chosenMetal() const { return m_chosen; }
-  // The code the dialog ended with (IDCANCEL before any), and whether it did.
-  int EndCode() const { return m_endCode; }
-  bool Ended() const { return m_ended; }
   CXSectionAnalysisDoc& document() const { return m_doc; }
 
   // The filter as the window's controls give it.
   int m_filterColumn = 0;
   CString m_filterText;
-
- protected:
-  // The window shows the rows anew.
-  virtual void ShowRows() {}
-  // The window shows the selection (selection()).
-  virtual void ShowSelection() {}
-  // The window closes with code; the logic has recorded it already.
-  virtual void CloseDialog(int /*code*/) {}
 
  private:
   CXSectionAnalysis& model() const;
@@ -165,13 +157,10 @@ class MaterialManagerLogic : public DialogState {
   void setSelection(int row);
   void updateButtons();
   bool deleteConfirmed(const CString& name);
-  void endWith(int code);
 
   CXSectionAnalysisDoc& m_doc;
   MaterialManagerHost& m_host;
   std::vector<MaterialRow> m_rows;
   int m_selected = -1;
   std::shared_ptr<CMetal> m_chosen;
-  int m_endCode = 2;  // IDCANCEL
-  bool m_ended = false;
 };

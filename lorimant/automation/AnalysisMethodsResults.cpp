@@ -17,7 +17,8 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewAutomation.h"
 
 namespace AnalysisSupport {
 
@@ -166,7 +167,7 @@ void MoveSubSectionMeshesToRoot(CXSectionAnalysisDoc& doc)
 void DeleteMeshes(CXSectionAnalysisDoc& doc)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis&) {
-        if (auto* view = dynamic_cast<CThickSectionView*>(doc.activeView()))
+        if (auto* view = dynamic_cast<ViewAutomation*>(doc.activeView()))
             view->DeleteMeshes();
         else
             doc.DeleteMeshes();
@@ -278,7 +279,7 @@ void LinePlot(CXSectionAnalysisDoc& doc, double x1, double y1, double x2, double
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& sub = CurrentSubSection(model);
         const RESULTS kind = resultKind(result);
-        auto* view = dynamic_cast<CThickSectionView*>(doc.activeView());
+        auto* view = dynamic_cast<SectionViewServices*>(doc.activeView());
         if (view == nullptr) AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
         view->makeCurrent();
         Point<double> a(x1, y1, 0.0), b(x2, y2, 0.0);

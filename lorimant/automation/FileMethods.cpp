@@ -10,7 +10,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/WrittenFiles.h"
 #include "lorimant/document/LorimantVersion.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "platform/core/CFile.h"
 
 namespace {
@@ -21,17 +21,18 @@ void ensureWindow(CXSectionAnalysisDoc& doc)
     if (doc.activeView() == nullptr) doc.frame()->OpenDocumentWindow(doc);
 }
 
-CThickSectionView* sectionView(CXSectionAnalysisDoc& doc)
+// The document's section view as the automation drives it (null: none).
+ViewAutomation* sectionView(CXSectionAnalysisDoc& doc)
 {
-    return dynamic_cast<CThickSectionView*>(doc.activeView());
+    return dynamic_cast<ViewAutomation*>(doc.activeView());
 }
 
 // The undo or redo command: the view's own when there is a view, else
 // the same steps on the document alone.
 void undoOrRedo(CXSectionAnalysisDoc& doc, bool undo)
 {
-    if (CThickSectionView* view = sectionView(doc)) {
-        view->ClearPicks();
+    if (ViewAutomation* view = sectionView(doc)) {
+        doc.activeView()->ClearPicks();
         undo ? view->OnUndo() : view->OnRedo();
         return;
     }

@@ -13,7 +13,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/automation/ILorimant.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "platform/ole/CDispatchTable.h"
 
 namespace {
@@ -21,9 +21,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 
-CThickSectionView* sectionView(CXSectionAnalysisDoc& doc)
+// The document's section view as the automation drives it (null: none).
+ViewAutomation* sectionView(CXSectionAnalysisDoc& doc)
 {
-    return dynamic_cast<CThickSectionView*>(doc.activeView());
+    return dynamic_cast<ViewAutomation*>(doc.activeView());
 }
 
 }  // namespace
@@ -111,10 +112,8 @@ void ProfileBuild::begin()
     m_heldCheckPoints = !m_doc.checkPointSuppressed;
     m_doc.checkPointSuppressed = true;
     m_begun = true;
-    if (CThickSectionView* view = sectionView(m_doc)) {
-        m_labelMode = view->m_labelMode;
-        view->m_labelMode = 0;
-        view->m_redrawEnabled = 0;
+    if (ViewAutomation* view = sectionView(m_doc)) {
+        m_labelMode = view->holdDrawing();
         m_viewSuspended = true;
     }
 }
@@ -241,14 +240,14 @@ void ProfileBuild::checkPlacementAndDot()
 
 void ProfileBuild::refresh(bool validate)
 {
-    CThickSectionView* view = sectionView(m_doc);
+    ViewAutomation* view = sectionView(m_doc);
     if (view == nullptr) return;
     m_viewSuspended = false;
-    view->m_labelMode = m_labelMode;
-    view->m_redrawEnabled = 1;
-    view->ClearPicks();
-    view->RebuildAndRedraw();
-    view->fullView();
+    view->releaseDrawing(m_labelMode);
+    ActiveSectionView& shown = *m_doc.activeView();
+    shown.ClearPicks();
+    shown.RebuildAndRedraw();
+    shown.fullView();
     if (validate) view->ValidateDisplayList();
 }
 
@@ -263,12 +262,11 @@ void ProfileBuild::release()
 void ProfileBuild::restoreView()
 {
     m_viewSuspended = false;
-    CThickSectionView* view = sectionView(m_doc);
+    ViewAutomation* view = sectionView(m_doc);
     if (view == nullptr) return;
-    view->m_labelMode = m_labelMode;
-    view->m_redrawEnabled = 1;
+    view->releaseDrawing(m_labelMode);
     try {
-        view->RebuildAndRedraw();
+        m_doc.activeView()->RebuildAndRedraw();
     } catch (...) {
         // The failure that got us here is the one the caller must see.
     }

@@ -2,7 +2,8 @@
 // which are hidden, which are disabled and the items of its lists. Every
 // dialog's rules keep it in one place (DialogState) and tell the window
 // attached to them (DialogLayoutWindow) whenever it, or anything else the
-// window shows beyond values, changes; tests read it directly.
+// window shows beyond values, changes, and when the dialog ends; tests
+// read it directly.
 #pragma once
 
 #include <map>
@@ -43,6 +44,9 @@ class DialogLayoutWindow {
   // Hide, show, enable and refill the controls as the rules say (values
   // are moved separately by the data exchange).
   virtual void layoutChanged() = 0;
+  // The rules ended the dialog: a modal window ends its run with code
+  // (IDOK, IDCANCEL...). A window without a modal run has none to end.
+  virtual void endModal(int /*code*/) {}
 };
 
 // The rules' half of the attachment: the layout store and the window told
@@ -54,6 +58,10 @@ class DialogState {
   // The window told of every change (null: none).
   void setLayoutWindow(DialogLayoutWindow* window) { m_layoutWindow = window; }
   DialogLayoutWindow* layoutWindow() const { return m_layoutWindow; }
+  // The code the rules ended the dialog with (IDCANCEL before they did),
+  // and whether they did.
+  int EndCode() const { return m_endCode; }
+  bool Ended() const { return m_ended; }
 
  protected:
   DialogState() = default;
@@ -78,8 +86,22 @@ class DialogState {
   void tellLayoutChanged() const {
     if (m_layoutWindow != nullptr) m_layoutWindow->layoutChanged();
   }
+  // Ends the dialog with code: recorded, and the attached window's modal
+  // run ended with it (rules without a window only record it).
+  void endDialog(int code) {
+    m_endCode = code;
+    m_ended = true;
+    if (m_layoutWindow != nullptr) m_layoutWindow->endModal(code);
+  }
+  // A dialog run again has not ended yet.
+  void resetEnd() {
+    m_endCode = 2;  // IDCANCEL
+    m_ended = false;
+  }
 
  private:
   DialogLayout m_layout;
   DialogLayoutWindow* m_layoutWindow = nullptr;
+  int m_endCode = 2;  // IDCANCEL
+  bool m_ended = false;
 };

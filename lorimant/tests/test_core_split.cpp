@@ -1,7 +1,7 @@
 // The window-free core must build and run without wx: none of its folders
-// may include a wx header. Dialog logic reaches the section view through
-// its services only, so that a change to the view's class rebuilds none of
-// the dialogs.
+// may include a wx header. Dialog logic and the automation methods reach
+// the section view through its services only, so that a change to the
+// view's class rebuilds none of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,7 +78,7 @@ TEST(CoreSplit, DialogLogicNeverIncludesTheViewClass) {
   // Checked the way it checks the dialogs: the view's own files reach it.
   EXPECT_TRUE(reaches(lorimant / "view" / "SectionViewInput.cpp", view, root));
   std::vector<fs::path> files{lorimant / "ui" / "CQHTDialogEx.h"};
-  for (const char* folder : {"shapes", "analyses"})
+  for (const char* folder : {"shapes", "analyses", "automation"})
     for (const auto& entry : fs::directory_iterator(lorimant / folder))
       if (entry.is_regular_file()) files.push_back(entry.path());
   for (const fs::path& file : files) EXPECT_FALSE(reaches(file, view, root)) << file;

@@ -58,10 +58,10 @@ protected:
 
     void prepare(CMatlDlg& dialog, int mode, const wchar_t* name = L"")
     {
-        dialog.m_mode = mode;
-        dialog.m_databasePath = CString(database.wstring());
-        dialog.m_pLog = log.get();
-        dialog.m_name = name;
+        dialog.logic().m_mode = mode;
+        dialog.logic().m_databasePath = CString(database.wstring());
+        dialog.logic().m_pLog = log.get();
+        dialog.logic().m_name = name;
     }
     std::vector<std::string> written() const
     {
@@ -78,8 +78,8 @@ protected:
     static void expectStatesFollowTheLogic(CMatlDlg& dialog)
     {
         for (int id : Dlg::ControlIds()) {
-            EXPECT_EQ(dialog.GetDlgItem(id)->IsEnabled(), dialog.IsControlEnabled(id)) << id;
-            EXPECT_EQ(dialog.GetDlgItem(id)->IsShown(), dialog.IsControlShown(id)) << id;
+            EXPECT_EQ(dialog.GetDlgItem(id)->IsEnabled(), dialog.logic().IsControlEnabled(id)) << id;
+            EXPECT_EQ(dialog.GetDlgItem(id)->IsShown(), dialog.logic().IsControlShown(id)) << id;
         }
     }
     static COLORREF labelColour(CDialog& d, int id)
@@ -291,12 +291,12 @@ TEST_F(GuiMaterialDialog, ColourHelpAndCalculator)
     prepare(dialog, Dlg::kAdd);
     ModalScript run([&](CDialog& d) {
         Click(d, Dlg::IDC_COLOUR);
-        EXPECT_TRUE(dialog.m_colourChanged);
-        EXPECT_EQ(dialog.SwatchColour(), RGB(255, 128, 0));
+        EXPECT_TRUE(dialog.logic().m_colourChanged);
+        EXPECT_EQ(dialog.logic().SwatchColour(), RGB(255, 128, 0));
         CMatlDlg::SetColourRunner([](wxColour&) { return false; });
         wxMouseEvent press(wxEVT_LEFT_DOWN);
         d.GetDlgItem(Dlg::IDC_SWATCH)->HandleWindowEvent(press);
-        EXPECT_EQ(dialog.SwatchColour(), RGB(255, 128, 0)); // cancelled: kept
+        EXPECT_EQ(dialog.logic().SwatchColour(), RGB(255, 128, 0)); // cancelled: kept
         gui_test::SaveWindowPng(d, "dialog_material_colour");
 
         wxKeyEvent f1(wxEVT_KEY_DOWN);

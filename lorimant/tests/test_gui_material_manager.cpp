@@ -130,7 +130,7 @@ TEST_F(GuiMaterialManager, ARowSelectedAndDeletedLeavesTheListAndIsJournalled)
             EXPECT_FALSE(enabled(d, Mgr::IDC_VIEW));
 
             selectRow(d, 0);
-            EXPECT_EQ(dialog.selection(), 0);
+            EXPECT_EQ(dialog.logic().selection(), 0);
             EXPECT_FALSE(enabled(d, Mgr::IDC_ADD));
             EXPECT_TRUE(enabled(d, Mgr::IDC_DELETE));
             EXPECT_TRUE(enabled(d, Mgr::IDC_EDIT));
@@ -150,7 +150,7 @@ TEST_F(GuiMaterialManager, ARowSelectedAndDeletedLeavesTheListAndIsJournalled)
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
     EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"Material Database"));
-    EXPECT_EQ(dialog.chosenMetal(), nullptr);
+    EXPECT_EQ(dialog.logic().chosenMetal(), nullptr);
 }
 
 TEST_F(GuiMaterialManager, TheFilterGroupReplacesTheRowsAndF1Helps)
@@ -199,9 +199,9 @@ TEST_F(GuiMaterialManager, AddAsksTheUnitsThenOpensTheMaterialDialog)
             Tick(d, CUnits::IDC_USCS);
             Click(d, IDOK);
         } else if (auto* material = dynamic_cast<CMatlDlg*>(&d)) {
-            EXPECT_EQ(material->m_mode, CMatlDlgLogic::kAdd);
-            EXPECT_EQ(material->m_units, CString(L"USCSin"));
-            EXPECT_EQ(material->m_databasePath, CString(database.wstring().c_str()));
+            EXPECT_EQ(material->logic().m_mode, CMatlDlgLogic::kAdd);
+            EXPECT_EQ(material->logic().m_units, CString(L"USCSin"));
+            EXPECT_EQ(material->logic().m_databasePath, CString(database.wstring().c_str()));
             EXPECT_EQ(d.GetDlgItemText(CMatlDlgLogic::IDC_E_UNITS), CString(L"psi"));
             Type(d, CMatlDlgLogic::IDC_NAME, "Ti-6Al-4V");
             Type(d, CMatlDlgLogic::IDC_E, "16000000");

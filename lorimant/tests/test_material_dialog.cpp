@@ -35,9 +35,9 @@ struct MemoryControlsHolder {
 
 // The dialog without a window; its colour chooser answers with colour
 // when answerColour is set.
-class HeadlessMatlDlg : public MemoryControlsHolder, public CMatlDlgLogic {
+class HeadlessMatlDlg : public MemoryControlsHolder, public CMatlDlgLogic, private CMatlDlgLogic::ColourChooser {
 public:
-    HeadlessMatlDlg() : CMatlDlgLogic(memory) {}
+    HeadlessMatlDlg() : CMatlDlgLogic(memory, this) {}
     void type(int id, const wchar_t* text) { memory.SetText(id, text); }
     std::wstring text(int id) const { return memory.GetText(id).str(); }
     void tick(int id, bool on)
@@ -51,8 +51,8 @@ public:
     bool answerColour = false;
     COLORREF colour = 0;
 
-protected:
-    bool ChooseColour(COLORREF, COLORREF& chosen) override
+private:
+    bool chooseColour(COLORREF, COLORREF& chosen) override
     {
         if (answerColour)
             chosen = colour;

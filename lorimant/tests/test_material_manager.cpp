@@ -80,14 +80,17 @@ public:
     int redraws = 0;
 };
 
-// The logic with its closing recorded.
-class HeadlessManager : public MaterialManagerLogic {
+// The logic with its closing recorded by the window it tells.
+class HeadlessManager : public MaterialManagerLogic, public DialogLayoutWindow {
 public:
-    using MaterialManagerLogic::MaterialManagerLogic;
+    HeadlessManager(CXSectionAnalysisDoc& doc, MaterialManagerHost& host) : MaterialManagerLogic(doc, host)
+    {
+        setLayoutWindow(this);
+    }
     int closes = 0;
 
-protected:
-    void CloseDialog(int) override { ++closes; }
+    void layoutChanged() override {}
+    void endModal(int) override { ++closes; }
 };
 
 // A metal of the test database: name, family, spec, units, E and colour.

@@ -27,6 +27,8 @@ void AttachedDialog::detach() {
   if (rules != nullptr && rules->layoutWindow() == this) rules->setLayoutWindow(nullptr);
 }
 
+void AttachedDialog::endModal(int code) { EndDialog(code); }
+
 void AttachedDialog::BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run) {
   wxWindow* control = FindWindow(id);
   if (control == nullptr) return;

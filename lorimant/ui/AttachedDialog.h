@@ -1,5 +1,6 @@
 // The one way a dialog's window attaches to its rules: a dialog over rules
-// that keep its layout (DialogState), told of each change by layoutChanged.
+// that keep its layout (DialogState), told of each change by layoutChanged
+// and of the dialog's end by endModal.
 // Whichever goes first forgets the other: the window detaches from its
 // rules as it goes, and rules that go first are forgotten by detach().
 // Handlers bound to controls run only while both live: a child that has
@@ -22,6 +23,8 @@ class AttachedDialog : public CDialog, public DialogLayoutWindow {
 
   // By default a window shows no layout of its rules.
   void layoutChanged() override {}
+  // The rules ended the dialog: its modal run ends with code.
+  void endModal(int code) override;
 
  protected:
   // A dialog of templateId and caption over parent (may be null), attached

@@ -1,6 +1,8 @@
 // The window parts the bending dialogs share.
 #include "lorimant/ui/BendingDialogParts.h"
 
+#include <iterator>
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -11,6 +13,11 @@ namespace {
 
 // Width of a line-plot coordinate box.
 constexpr int kLinePlotBoxWidth = 80;
+
+// The labels of the summed results, in the order of MakeSummedResults' ids.
+constexpr const char* kSummedResultLabels[] = {
+    "Point On NA  X", "Point On NA  Y",   "Neutral Axis Angle", "Total Axial Force", "Moment About NA", "Resultant Moment",
+    "Mx",             "My",               "Maximum Stress",     "Minimum Stress",    "Maximum Strain",  "Minimum Strain"};
 
 }  // namespace
 
@@ -42,4 +49,18 @@ wxSizer* BendingDialogWindow::makeLinePlotColumn(int plotId, const wxArrayString
   column->Add(plot, 0, wxBOTTOM, 4);
   column->Add(TitledGroup(this, "Line Plot", line), 0, wxEXPAND);
   return column;
+}
+
+wxFlexGridSizer* BendingDialogWindow::MakeSummedResults(const std::array<int, 12>& ids, int columns, int boxWidth) {
+  static_assert(std::size(kSummedResultLabels) == 12);
+  auto* grid = new wxFlexGridSizer(columns, wxSize(6, 3));
+  for (int column = 1; column < columns; column += 2) grid->AddGrowableCol(column);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == 0) continue;
+    grid->Add(new wxStaticText(this, wxID_ANY, kSummedResultLabels[i]), 0, wxALIGN_CENTER_VERTICAL);
+    wxTextCtrl* box = AddEdit(ids[i], wxTE_READONLY);
+    box->SetMinSize(wxSize(boxWidth, -1));
+    grid->Add(box, 1, wxEXPAND);
+  }
+  return grid;
 }

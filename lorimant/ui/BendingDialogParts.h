@@ -1,6 +1,6 @@
 // What the windows of the bending and plastic bending dialogs share: the
-// plot combo over the line-plot group, the colours of their list cells and
-// the widths of their list columns.
+// plot combo over the line-plot group, the grid of summed results, the
+// colours of their list cells and the widths of their list columns.
 #pragma once
 
 #include <array>
@@ -33,6 +33,15 @@ class BendingDialogWindow : public CQHTDialogEx {
     for (int id : boxIds) BindFocus(id, wxEVT_SET_FOCUS, [this, id] { rules<Rules>()->boxFocused(id); });
     return column;
   }
+
+  // The results summed over the mesh, as rows of label and read-only box
+  // (boxWidth pixels at least) in a grid of columns (2: one result a row,
+  // 4: two): the ids of their boxes in the order "Point On NA  X", "Point
+  // On NA  Y", "Neutral Axis Angle", "Total Axial Force", "Moment About
+  // NA", "Resultant Moment", "Mx", "My", "Maximum Stress", "Minimum
+  // Stress", "Maximum Strain", "Minimum Strain"; 0 for a result the
+  // dialog does not show.
+  wxFlexGridSizer* MakeSummedResults(const std::array<int, 12>& ids, int columns, int boxWidth);
 
  private:
   wxSizer* makeLinePlotColumn(int plotId, const wxArrayString& kinds, const std::array<int, 4>& boxIds,

@@ -47,14 +47,11 @@ wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) { return 
 // ---- what both windows share ----
 
 CozzoneWindow::CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent)
-    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {
-  logic.setEnd([this](int id) { EndDialog(id); });
-}
+    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
 
 CozzoneWindow::~CozzoneWindow() {
   CozzoneDialogLogic& rules = logic();
   detach();
-  rules.setEnd({});
   if (rules.controls() == this) rules.attach(nullptr);
 }
 

@@ -12,7 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <iterator>
+#include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -39,50 +40,87 @@ constexpr int kMaterialNumberWidth = 96;
 // (density and the bearing allowables): fifteen digits fit.
 constexpr int kWideNumberWidth = 136;
 
-// One row of labelled value boxes: the label text and the box ids.
-struct ValueRow {
+// One row of a group of numbers: its label (a coloured one when labelId is
+// set), up to four number boxes (0 past the last), the unit word beside
+// them (0: none) and whether the boxes are the wide ones.
+struct NumberRow {
+  int labelId;
   const char* label;
-  int ids[4];
+  std::array<int, 4> boxes;
+  int unitWord;
+  bool wide = false;
 };
 
+constexpr NumberRow kElastic[] = {
+    {Dlg::IDC_E_LABEL, "Tension  (E)", {Dlg::IDC_E}, Dlg::IDC_E_UNITS},
+    {0, "Compression (Ec)", {Dlg::IDC_EC}, Dlg::IDC_EC_UNITS},
+    {0, "Shear Modulus (G)", {Dlg::IDC_G}, Dlg::IDC_G_UNITS},
+    {Dlg::IDC_NU_LABEL, "Poisson's Ratio", {Dlg::IDC_NU}, 0},
+    {0, "Density", {Dlg::IDC_DENSITY}, Dlg::IDC_DENSITY_UNITS, true},
+};
+constexpr NumberRow kStrains[] = {
+    {0, "Maximum tensile strain", {Dlg::IDC_MAX_TENSILE_STRAIN}, 0},
+    {0, "Maximum compression strain", {Dlg::IDC_MAX_COMPRESSION_STRAIN}, 0},
+};
 // The allowables, yield rows first: L and LT, the unit word of the group
-// on the group's first row (0: none).
-using AllowableRow = CMatlDlg::PairRow;
-constexpr AllowableRow kAllowables[] = {
-    {"Tension yield (Fty)", Dlg::IDC_FTY_L, Dlg::IDC_FTY_LT, Dlg::IDC_YIELD_UNITS},
-    {"Compression yield (Fcy)", Dlg::IDC_FCY_L, Dlg::IDC_FCY_LT, 0},
-    {"Tension ultimate (Ftu)", Dlg::IDC_FTU_L, Dlg::IDC_FTU_LT, Dlg::IDC_ULTIMATE_UNITS},
-    {"Compression ultimate (Fcu)", Dlg::IDC_FCU_L, Dlg::IDC_FCU_LT, 0},
-    {"Shear ultimate (Fsu)", Dlg::IDC_FSU_L, Dlg::IDC_FSU_LT, 0},
+// on the group's first row.
+constexpr NumberRow kAllowables[] = {
+    {0, "Tension yield (Fty)", {Dlg::IDC_FTY_L, Dlg::IDC_FTY_LT}, Dlg::IDC_YIELD_UNITS},
+    {0, "Compression yield (Fcy)", {Dlg::IDC_FCY_L, Dlg::IDC_FCY_LT}, 0},
+    {0, "Tension ultimate (Ftu)", {Dlg::IDC_FTU_L, Dlg::IDC_FTU_LT}, Dlg::IDC_ULTIMATE_UNITS},
+    {0, "Compression ultimate (Fcu)", {Dlg::IDC_FCU_L, Dlg::IDC_FCU_LT}, 0},
+    {0, "Shear ultimate (Fsu)", {Dlg::IDC_FSU_L, Dlg::IDC_FSU_LT}, 0},
 };
-// The bearing allowables at the two edge distances, in whole numbers.
-constexpr AllowableRow kBearing[] = {
-    {"Ultimate (Fbru)", Dlg::IDC_FBRU15, Dlg::IDC_FBRU20, Dlg::IDC_BEARING_UNITS},
-    {"Yield (Fbry)", Dlg::IDC_FBRY15, Dlg::IDC_FBRY20, 0},
+// The bearing allowables at the two edge distances, in the wide boxes.
+constexpr NumberRow kBearing[] = {
+    {0, "Ultimate (Fbru)", {Dlg::IDC_FBRU15, Dlg::IDC_FBRU20}, Dlg::IDC_BEARING_UNITS, true},
+    {0, "Yield (Fbry)", {Dlg::IDC_FBRY15, Dlg::IDC_FBRY20}, 0, true},
+};
+constexpr NumberRow kRambergOsgood[] = {
+    {0, "n, initial to yield", {Dlg::IDC_N_YIELD_TL, Dlg::IDC_N_YIELD_TLT, Dlg::IDC_N_YIELD_CL, Dlg::IDC_N_YIELD_CLT}, 0},
+    {0, "alpha", {Dlg::IDC_ALPHA_TL, Dlg::IDC_ALPHA_TLT, Dlg::IDC_ALPHA_CL, Dlg::IDC_ALPHA_CLT}, 0},
+    {0,
+     "n, yield to ultimate",
+     {Dlg::IDC_N_ULTIMATE_TL, Dlg::IDC_N_ULTIMATE_TLT, Dlg::IDC_N_ULTIMATE_CL, Dlg::IDC_N_ULTIMATE_CLT},
+     0},
 };
 
-constexpr ValueRow kRambergOsgood[] = {
-    {"n, initial to yield", {Dlg::IDC_N_YIELD_TL, Dlg::IDC_N_YIELD_TLT, Dlg::IDC_N_YIELD_CL, Dlg::IDC_N_YIELD_CLT}},
-    {"alpha", {Dlg::IDC_ALPHA_TL, Dlg::IDC_ALPHA_TLT, Dlg::IDC_ALPHA_CL, Dlg::IDC_ALPHA_CLT}},
-    {"n, yield to ultimate",
-     {Dlg::IDC_N_ULTIMATE_TL, Dlg::IDC_N_ULTIMATE_TLT, Dlg::IDC_N_ULTIMATE_CL, Dlg::IDC_N_ULTIMATE_CLT}},
-};
+constexpr const char* kAllowableHeadings[] = {"L", "LT"};
+constexpr const char* kBearingHeadings[] = {"e/D = 1.5", "e/D = 2.0"};
+constexpr const char* kRambergOsgoodHeadings[] = {"Tension L", "Tension LT", "Compression L", "Compression LT"};
 
 // The boxes whose F1 shows the short text of their help id.
 constexpr int kHelpBoxes[] = {Dlg::IDC_E, Dlg::IDC_DENSITY, Dlg::IDC_NU, Dlg::IDC_G};
 
 constexpr int kMaterialGap = 4;
 
+// How many boxes a row has.
+std::size_t boxCount(const NumberRow& row) {
+  return static_cast<std::size_t>(std::count_if(row.boxes.begin(), row.boxes.end(), [](int id) { return id != 0; }));
+}
+
 }  // namespace
 
+// A titled group of rows of numbers: a grid of a label column, the box
+// columns and, when the group has one, a column of unit words; headings
+// over the box columns when given.
+struct CMatlDlg::NumberGroup {
+  const char* title;
+  std::span<const NumberRow> rows;
+  std::span<const char* const> headings;
+  bool unitColumn;
+  // Pixels between the columns.
+  int columnGap = kMaterialGap;
+};
+
 CMatlDlg::CMatlDlg(wxWindow* parent)
-    : AttachedDialog(nullptr, IDD, parent, "Material Specification"),
-      CMatlDlgLogic(static_cast<CDialogControls&>(*this)) {
-  attach(*this);
+    : AttachedDialog(nullptr, Dlg::IDD, parent, "Material Specification"),
+      m_logic(static_cast<CDialogControls&>(*this), this) {
+  attach(m_logic);
 }
 
 CMatlDlg::~CMatlDlg() {
-  // The rules are part of this object and go before its window half.
+  // The rules are a member and go before the window half.
   detach();
 }
 
@@ -93,12 +131,13 @@ void CMatlDlg::SetColourRunner(ColourRunner runner) { colourRunner() = std::move
 void CMatlDlg::CreateControls() {
   auto* left = new wxBoxSizer(wxVERTICAL);
   left->Add(makeDescription(), 0, wxEXPAND | wxBOTTOM, 6);
-  left->Add(makeElastic(), 0, wxEXPAND | wxBOTTOM, 6);
-  left->Add(makeStrains(), 0, wxEXPAND);
+  left->Add(makeNumbers({"Elastic Properties", kElastic, {}, true}), 0, wxEXPAND | wxBOTTOM, 6);
+  left->Add(makeNumbers({"Strain Limits", kStrains, {}, false}), 0, wxEXPAND);
   auto* right = new wxBoxSizer(wxVERTICAL);
-  right->Add(makeAllowables(), 0, wxEXPAND | wxBOTTOM, 6);
-  right->Add(makeBearing(), 0, wxEXPAND | wxBOTTOM, 6);
-  right->Add(makeRambergOsgood(), 0, wxEXPAND);
+  right->Add(makeNumbers({"Allowables", kAllowables, kAllowableHeadings, true}), 0, wxEXPAND | wxBOTTOM, 6);
+  right->Add(makeNumbers({"Bearing Allowables", kBearing, kBearingHeadings, true}), 0, wxEXPAND | wxBOTTOM, 6);
+  right->Add(makeNumbers({"Ramberg-Osgood", kRambergOsgood, kRambergOsgoodHeadings, false, 3 * kMaterialGap}), 0,
+             wxEXPAND);
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   columns->Add(left, 0, wxEXPAND | wxRIGHT, 8);
   columns->Add(right, 1, wxEXPAND);
@@ -114,7 +153,7 @@ wxWindow* CMatlDlg::makeLabel(int id, const wxString& text, wxWindow* parent) {
   // The coloured labels: red until their value is defined.
   auto* label = new CColorStatic(parent, id, text);
   label->SetBkColor(toColorref(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-  label->SetTextColor(LabelTextColour(id));
+  label->SetTextColor(m_logic.LabelTextColour(id));
   return label;
 }
 
@@ -136,9 +175,9 @@ wxSizer* CMatlDlg::makeDescription() {
   auto* grid = new wxFlexGridSizer(2, wxSize(kMaterialGap, kMaterialGap));
   grid->AddGrowableCol(1);
   const std::pair<int, const char*> rows[] = {
-      {IDC_NAME, "Name "}, {IDC_FAMILY, "Family"}, {IDC_SPEC, "Specification"}, {IDC_UNS, "UNS"}};
+      {Dlg::IDC_NAME, "Name "}, {Dlg::IDC_FAMILY, "Family"}, {Dlg::IDC_SPEC, "Specification"}, {Dlg::IDC_UNS, "UNS"}};
   for (const auto& [id, text] : rows) {
-    grid->Add(makeLabel(id == IDC_NAME ? IDC_NAME_LABEL : 0, text, box), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(makeLabel(id == Dlg::IDC_NAME ? Dlg::IDC_NAME_LABEL : 0, text, box), 0, wxALIGN_CENTER_VERTICAL);
     wxTextCtrl* edit = AddEdit(id, 0, box);
     edit->SetMinSize(wxSize(240, -1));
     grid->Add(edit, 1, wxEXPAND);
@@ -147,81 +186,25 @@ wxSizer* CMatlDlg::makeDescription() {
   return group;
 }
 
-wxSizer* CMatlDlg::makeElastic() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Elastic Properties");
+wxSizer* CMatlDlg::makeNumbers(const NumberGroup& spec) {
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, spec.title);
   wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(3, wxSize(kMaterialGap, kMaterialGap));
-  struct Row {
-    int label;
-    const char* text;
-    int value;
-    int unitWord;
-  };
-  const Row rows[] = {{IDC_E_LABEL, "Tension  (E)", IDC_E, IDC_E_UNITS},
-                      {0, "Compression (Ec)", IDC_EC, IDC_EC_UNITS},
-                      {0, "Shear Modulus (G)", IDC_G, IDC_G_UNITS},
-                      {IDC_NU_LABEL, "Poisson's Ratio", IDC_NU, 0},
-                      {0, "Density", IDC_DENSITY, IDC_DENSITY_UNITS}};
-  for (const Row& row : rows) {
-    grid->Add(makeLabel(row.label, row.text, box), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(makeNumber(row.value, box, row.value == IDC_DENSITY), 0, wxEXPAND);
+  const std::size_t boxes = boxCount(spec.rows.front());
+  const int columns = static_cast<int>(1 + boxes + (spec.unitColumn ? 1 : 0));
+  auto* grid = new wxFlexGridSizer(columns, wxSize(spec.columnGap, kMaterialGap));
+  if (!spec.headings.empty()) {
+    grid->AddSpacer(0);
+    for (const char* heading : spec.headings) grid->Add(makeLabel(0, heading, box), 0, wxALIGN_CENTER_HORIZONTAL);
+    if (spec.unitColumn) grid->AddSpacer(0);
+  }
+  for (const NumberRow& row : spec.rows) {
+    grid->Add(makeLabel(row.labelId, row.label, box), 0, wxALIGN_CENTER_VERTICAL);
+    for (std::size_t i = 0; i < boxes; ++i) grid->Add(makeNumber(row.boxes[i], box, row.wide), 0, wxEXPAND);
+    if (!spec.unitColumn) continue;
     if (row.unitWord != 0)
       grid->Add(makeUnitWord(row.unitWord, box), 0);
     else
       grid->AddSpacer(0);
-  }
-  group->Add(grid, 0, wxALL, kMaterialGap);
-  return group;
-}
-
-wxSizer* CMatlDlg::makeStrains() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Strain Limits");
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(2, wxSize(kMaterialGap, kMaterialGap));
-  grid->Add(makeLabel(0, "Maximum tensile strain", box), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(makeNumber(IDC_MAX_TENSILE_STRAIN, box), 0);
-  grid->Add(makeLabel(0, "Maximum compression strain", box), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(makeNumber(IDC_MAX_COMPRESSION_STRAIN, box), 0);
-  group->Add(grid, 0, wxALL, kMaterialGap);
-  return group;
-}
-
-wxSizer* CMatlDlg::makeAllowables() { return makePairs("Allowables", "L", "LT", kAllowables, std::size(kAllowables), false); }
-
-wxSizer* CMatlDlg::makeBearing() { return makePairs("Bearing Allowables", "e/D = 1.5", "e/D = 2.0", kBearing, std::size(kBearing), true); }
-
-wxSizer* CMatlDlg::makePairs(const char* title, const char* first, const char* second,
-                             const PairRow* rows, std::size_t count, bool wholeNumbers) {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, title);
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(4, wxSize(kMaterialGap, kMaterialGap));
-  grid->AddSpacer(0);
-  grid->Add(makeLabel(0, first, box), 0, wxALIGN_CENTER_HORIZONTAL);
-  grid->Add(makeLabel(0, second, box), 0, wxALIGN_CENTER_HORIZONTAL);
-  grid->AddSpacer(0);
-  for (const PairRow& row : std::span(rows, count)) {
-    grid->Add(makeLabel(0, row.label, box), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(makeNumber(row.l, box, wholeNumbers), 0);
-    grid->Add(makeNumber(row.lt, box, wholeNumbers), 0);
-    if (row.unitWord != 0)
-      grid->Add(makeUnitWord(row.unitWord, box), 0);
-    else
-      grid->AddSpacer(0);
-  }
-  group->Add(grid, 0, wxALL, kMaterialGap);
-  return group;
-}
-
-wxSizer* CMatlDlg::makeRambergOsgood() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Ramberg-Osgood");
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(5, wxSize(3 * kMaterialGap, kMaterialGap));
-  grid->AddSpacer(0);
-  for (const char* heading : {"Tension L", "Tension LT", "Compression L", "Compression LT"})
-    grid->Add(makeLabel(0, heading, box), 0, wxALIGN_CENTER_HORIZONTAL);
-  for (const ValueRow& row : kRambergOsgood) {
-    grid->Add(makeLabel(0, row.label, box), 0, wxALIGN_CENTER_VERTICAL);
-    for (int id : row.ids) grid->Add(makeNumber(id, box), 0);
   }
   group->Add(grid, 0, wxALL, kMaterialGap);
   return group;
@@ -233,29 +216,29 @@ wxSizer* CMatlDlg::makeBottom() {
   wxArrayString systems;
   systems.Add("SIcm");
   systems.Add("USCSin");
-  units->Add(AddCombo(IDC_UNITS, systems, false), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+  units->Add(AddCombo(Dlg::IDC_UNITS, systems, false), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
   // The two conversions share one place: the logic shows one of them.
-  units->Add(AddButton(IDC_USCS_TO_SI, "Convert USCSin SIcm"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
-  units->Add(AddButton(IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
-  units->Add(AddButton(IDC_CALCULATOR, "Calculator"), 0, wxALIGN_CENTER_VERTICAL);
+  units->Add(AddButton(Dlg::IDC_USCS_TO_SI, "Convert USCSin SIcm"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+  units->Add(AddButton(Dlg::IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+  units->Add(AddButton(Dlg::IDC_CALCULATOR, "Calculator"), 0, wxALIGN_CENTER_VERTICAL);
 
   auto* colour = new wxBoxSizer(wxHORIZONTAL);
-  m_swatch = new wxWindow(this, IDC_SWATCH, wxDefaultPosition, wxSize(44, 24), wxBORDER_SIMPLE);
+  m_swatch = new wxWindow(this, Dlg::IDC_SWATCH, wxDefaultPosition, wxSize(44, 24), wxBORDER_SIMPLE);
   m_swatch->SetBackgroundStyle(wxBG_STYLE_PAINT);
   m_swatch->SetToolTip("Click to choose the material's colour");
   colour->Add(m_swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
-  colour->Add(AddButton(IDC_COLOUR, "Material Color"), 0, wxALIGN_CENTER_VERTICAL);
+  colour->Add(AddButton(Dlg::IDC_COLOUR, "Material Color"), 0, wxALIGN_CENTER_VERTICAL);
 
   auto* checks = new wxBoxSizer(wxVERTICAL);
-  checks->Add(AddCheck(IDC_ISOTROPIC, "Is Isotropic"), 0, wxBOTTOM, kMaterialGap);
-  checks->Add(AddCheck(IDC_LOCK, "Lock Material (prevent change)"), 0);
+  checks->Add(AddCheck(Dlg::IDC_ISOTROPIC, "Is Isotropic"), 0, wxBOTTOM, kMaterialGap);
+  checks->Add(AddCheck(Dlg::IDC_LOCK, "Lock Material (prevent change)"), 0);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(units, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
   row->Add(colour, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 16);
   row->Add(checks, 0, wxALIGN_CENTER_VERTICAL);
   row->AddStretchSpacer();
-  row->Add(AddButton(IDC_OK, "OK"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+  row->Add(AddButton(Dlg::IDC_OK, "OK"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
   row->Add(AddButton(IDCANCEL, "Cancel"), 0, wxALIGN_CENTER_VERTICAL);
   return row;
 }
@@ -263,43 +246,43 @@ wxSizer* CMatlDlg::makeBottom() {
 void CMatlDlg::bindEvents() {
   const auto button = [this](int id, void (CMatlDlgLogic::*handler)()) {
     Bind(
-        wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+        wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (m_logic.*handler)(); }, id);
   };
-  button(IDC_OK, &CMatlDlgLogic::OnClickedOK);
-  button(IDC_SI_TO_USCS, &CMatlDlgLogic::OnBnClickedSItoUSCS);
-  button(IDC_USCS_TO_SI, &CMatlDlgLogic::OnBnClickedUSCStoSI);
-  button(IDC_COLOUR, &CMatlDlgLogic::OnMatlClr);
+  button(Dlg::IDC_OK, &CMatlDlgLogic::OnClickedOK);
+  button(Dlg::IDC_SI_TO_USCS, &CMatlDlgLogic::OnBnClickedSItoUSCS);
+  button(Dlg::IDC_USCS_TO_SI, &CMatlDlgLogic::OnBnClickedUSCStoSI);
+  button(Dlg::IDC_COLOUR, &CMatlDlgLogic::OnMatlClr);
   Bind(
-      wxEVT_BUTTON, [](wxCommandEvent&) { LaunchCalculator(); }, IDC_CALCULATOR);
+      wxEVT_BUTTON, [](wxCommandEvent&) { LaunchCalculator(); }, Dlg::IDC_CALCULATOR);
   Bind(
-      wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnBnClickedIsotropic(); }, IDC_ISOTROPIC);
+      wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_logic.OnBnClickedIsotropic(); }, Dlg::IDC_ISOTROPIC);
   Bind(
-      wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelChangeUnits(); }, IDC_UNITS);
+      wxEVT_CHOICE, [this](wxCommandEvent&) { m_logic.OnCbnSelChangeUnits(); }, Dlg::IDC_UNITS);
   m_swatch->Bind(wxEVT_PAINT, &CMatlDlg::onSwatchPaint, this);
   m_swatch->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
-    if (IsControlEnabled(IDC_SWATCH)) OnMatlClr();
+    if (m_logic.IsControlEnabled(Dlg::IDC_SWATCH)) m_logic.OnMatlClr();
   });
   for (int id : kHelpBoxes)
     GetDlgItem(id)->Bind(wxEVT_KEY_DOWN, [this, id](wxKeyEvent& event) {
-      if (event.GetKeyCode() != WXK_F1 || !OnHelpInfo(0x10000u + static_cast<UINT>(id))) event.Skip();
+      if (event.GetKeyCode() != WXK_F1 || !m_logic.OnHelpInfo(0x10000u + static_cast<UINT>(id))) event.Skip();
     });
   Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
-    if (event.GetId() <= 0 || !OnHelpInfo(0x10000u + static_cast<UINT>(event.GetId()))) event.Skip();
+    if (event.GetId() <= 0 || !m_logic.OnHelpInfo(0x10000u + static_cast<UINT>(event.GetId()))) event.Skip();
   });
 }
 
 // --- Logic to window -----------------------------------------------------------------------
 
-BOOL CMatlDlg::OnInitDialog() { return CMatlDlgLogic::OnInitDialog(); }
+BOOL CMatlDlg::OnInitDialog() { return m_logic.OnInitDialog(); }
 
-void CMatlDlg::OnOK() { CMatlDlgLogic::OnOK(); }
+void CMatlDlg::OnOK() { m_logic.OnOK(); }
 
 void CMatlDlg::OnCancel() {
   if (m_pOwnedWindow != nullptr) {
     m_pOwnedWindow->Destroy();
     m_pOwnedWindow = nullptr;
   }
-  CMatlDlgLogic::OnCancel();
+  m_logic.OnCancel();
 }
 
 void CMatlDlg::layoutChanged() {
@@ -307,27 +290,22 @@ void CMatlDlg::layoutChanged() {
   std::function<void(wxWindow&)> apply = [&](wxWindow& parent) {
     for (wxWindow* window : parent.GetChildren()) {
       const int id = window->GetId();
-      window->Enable(IsControlEnabled(id));
-      if (window->IsShown() != IsControlShown(id)) {
-        window->Show(IsControlShown(id));
+      window->Enable(m_logic.IsControlEnabled(id));
+      if (window->IsShown() != m_logic.IsControlShown(id)) {
+        window->Show(m_logic.IsControlShown(id));
         relayout = true;
       }
       apply(*window);
     }
   };
   apply(*this);
-  for (const auto& [id, colour] : LabelColours())
+  for (const auto& [id, colour] : m_logic.LabelColours())
     if (auto* label = dynamic_cast<CColorStatic*>(FindWindow(id))) label->SetTextColor(colour);
+  if (m_swatch != nullptr) m_swatch->Refresh();
   if (relayout) Layout();
 }
 
-void CMatlDlg::RedrawSwatch() {
-  if (m_swatch != nullptr) m_swatch->Refresh();
-}
-
-void CMatlDlg::CloseDialog(int code) { EndDialog(code); }
-
-bool CMatlDlg::ChooseColour(COLORREF initial, COLORREF& chosen) {
+bool CMatlDlg::chooseColour(COLORREF initial, COLORREF& chosen) {
   wxColour colour = toWx(initial);
   bool ok = false;
   if (colourRunner()) {
@@ -346,6 +324,6 @@ bool CMatlDlg::ChooseColour(COLORREF initial, COLORREF& chosen) {
 void CMatlDlg::onSwatchPaint(wxPaintEvent&) {
   wxPaintDC dc(m_swatch);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(wxBrush(toWx(SwatchColour())));
+  dc.SetBrush(wxBrush(toWx(m_logic.SwatchColour())));
   dc.DrawRectangle(wxRect(m_swatch->GetClientSize()));
 }

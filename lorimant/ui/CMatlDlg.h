@@ -3,12 +3,11 @@
 // logic, and what the logic decides (enabled and shown controls, label
 // colours, the swatch, closing) applied to the controls.
 //
-// The opener sets the mode, the database path, the journal, the material
-// name (modes 1 to 3) and optionally the OK-disabled flag, then runs
-// DoModal; IDOK means the dialog closed through OK.
+// The opener sets the logic's mode, database path, journal, material name
+// (modes 1 to 3) and optionally its OK-disabled flag, then runs DoModal;
+// IDOK means the dialog closed through OK.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 
 #include "lorimant/analyses/CMatlDlgLogic.h"
@@ -16,17 +15,11 @@
 
 class wxColour;
 
-class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
+class CMatlDlg : public AttachedDialog, private CMatlDlgLogic::ColourChooser {
  public:
   // Stands in for the colour chooser's modal loop (tests): given the
   // swatch colour, true with the chosen one in colour, false for Cancel.
   using ColourRunner = std::function<bool(wxColour& colour)>;
-  // One row of a group of paired numbers: its label, the two boxes and the
-  // group's unit word (0: none).
-  struct PairRow {
-    const char* label;
-    int l, lt, unitWord;
-  };
 
   // Parent may be null.
   explicit CMatlDlg(wxWindow* parent = nullptr);
@@ -34,6 +27,10 @@ class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
 
   // Sets (null: clears) the runner that stands in for the colour chooser.
   static void SetColourRunner(ColourRunner runner);
+
+  // The rules the window shows.
+  CMatlDlgLogic& logic() { return m_logic; }
+  const CMatlDlgLogic& logic() const { return m_logic; }
 
   // A window that Cancel destroys; null unless the opener sets it.
   wxWindow* m_pOwnedWindow = nullptr;
@@ -46,25 +43,19 @@ class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
   void OnOK() override;
   // Destroys the owned window and closes with IDCANCEL.
   void OnCancel() override;
-  void DoDataExchange(CDataExchange* pDX) override { CMatlDlgLogic::DoDataExchange(pDX); }
+  void DoDataExchange(CDataExchange* pDX) override { m_logic.DoDataExchange(pDX); }
 
-  // Every control enabled and shown as the logic says, the coloured labels in their colours.
+  // Every control enabled and shown as the logic says, the coloured
+  // labels in their colours, the swatch repainted.
   void layoutChanged() override;
-  void RedrawSwatch() override;
-  void CloseDialog(int code) override;
-  bool ChooseColour(COLORREF initial, COLORREF& chosen) override;
 
  private:
+  // A titled group of rows of numbers (see the source).
+  struct NumberGroup;
+
+  bool chooseColour(COLORREF initial, COLORREF& chosen) override;
   wxSizer* makeDescription();
-  wxSizer* makeElastic();
-  wxSizer* makeAllowables();
-  wxSizer* makeBearing();
-  // A titled group of rows of two numbers under two headings, with the
-  // group's unit word on the rows that carry one.
-  wxSizer* makePairs(const char* title, const char* first, const char* second, const PairRow* rows,
-                     std::size_t count, bool wholeNumbers);
-  wxSizer* makeRambergOsgood();
-  wxSizer* makeStrains();
+  wxSizer* makeNumbers(const NumberGroup& spec);
   wxSizer* makeBottom();
   wxWindow* makeLabel(int id, const wxString& text, wxWindow* parent);
   wxWindow* makeNumber(int id, wxWindow* parent, bool wide = false);
@@ -72,5 +63,6 @@ class CMatlDlg : public AttachedDialog, public CMatlDlgLogic {
   void bindEvents();
   void onSwatchPaint(wxPaintEvent& event);
 
+  CMatlDlgLogic m_logic;
   wxWindow* m_swatch = nullptr;
 };

@@ -64,20 +64,20 @@ constexpr int kManagerGap = 4;
 }  // namespace
 
 CMatlMgmtDlg::CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent)
-    : AttachedDialog(nullptr, IDD, parent, kCaption),
-      MaterialManagerLogic(doc, static_cast<MaterialManagerHost&>(*this)) {
-  attach(*this);
+    : AttachedDialog(nullptr, Logic::IDD, parent, Logic::kCaption),
+      m_logic(doc, static_cast<MaterialManagerHost&>(*this)) {
+  attach(m_logic);
 }
 
 CMatlMgmtDlg::~CMatlMgmtDlg() {
-  // The rules are part of this object and go before its window half.
+  // The rules are a member and go before the window half.
   detach();
 }
 
 // --- Building -------------------------------------------------------------------------
 
 void CMatlMgmtDlg::CreateControls() {
-  m_list = new wxListCtrl(this, IDC_MATERIALS, wxDefaultPosition, wxDefaultSize,
+  m_list = new wxListCtrl(this, Logic::IDC_MATERIALS, wxDefaultPosition, wxDefaultSize,
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
   m_list->AppendColumn("Material Name", wxLIST_FORMAT_CENTRE, kNameWidth);
   m_list->AppendColumn("Units", wxLIST_FORMAT_CENTRE, kUnitsWidth);
@@ -109,92 +109,104 @@ wxSizer* CMatlMgmtDlg::makeFilter() {
   auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, "Filter List");
   wxWindow* box = group->GetStaticBox();
   wxArrayString columns;
-  for (const wchar_t* column : kFilterColumns) columns.Add(column);
-  wxChoice* combo = AddCombo(IDC_FILTER_COLUMN, columns, false, box);
+  for (const wchar_t* column : Logic::kFilterColumns) columns.Add(column);
+  wxChoice* combo = AddCombo(Logic::IDC_FILTER_COLUMN, columns, false, box);
   combo->SetSelection(0);
-  wxTextCtrl* text = AddEdit(IDC_FILTER_TEXT, 0, box);
+  wxTextCtrl* text = AddEdit(Logic::IDC_FILTER_TEXT, 0, box);
   text->SetMinSize(wxSize(150, -1));
 
   group->Add(AddLabel(wxID_STATIC, "List Materials with", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
   group->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
   group->Add(AddLabel(wxID_STATIC, "Similar To", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
   group->Add(text, 1, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
-  group->Add(AddButton(IDC_APPLY_FILTER, "Apply Filter", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
+  group->Add(AddButton(Logic::IDC_APPLY_FILTER, "Apply Filter", box), 0, wxALIGN_CENTER_VERTICAL | wxALL, kManagerGap);
   return group;
 }
 
 void CMatlMgmtDlg::bindEvents() {
   for (const ButtonAction& button : kButtonActions)
     Bind(
-        wxEVT_BUTTON, [this, action = button.action](wxCommandEvent&) { (this->*action)(); }, button.id);
+        wxEVT_BUTTON, [this, action = button.action](wxCommandEvent&) { (m_logic.*action)(); }, button.id);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { onApplyFilter(); }, IDC_APPLY_FILTER);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { onApplyFilter(); }, Logic::IDC_APPLY_FILTER);
   m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CMatlMgmtDlg::onSelected, this);
   m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &CMatlMgmtDlg::onDeselected, this);
   for (int id : kHelpButtons)
     GetDlgItem(id)->Bind(wxEVT_KEY_DOWN, [this, id](wxKeyEvent& event) {
-      if (event.GetKeyCode() != WXK_F1 || !OnHelpInfo(id)) event.Skip();
+      if (event.GetKeyCode() != WXK_F1 || !m_logic.OnHelpInfo(id)) event.Skip();
     });
   Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
-    if (!OnHelpInfo(event.GetId())) event.Skip();
+    if (!m_logic.OnHelpInfo(event.GetId())) event.Skip();
   });
 }
 
 // --- Events to the logic ---------------------------------------------------------------
 
 BOOL CMatlMgmtDlg::OnInitDialog() {
-  MaterialManagerLogic::OnInitDialog();
+  m_logic.OnInitDialog();
   return TRUE;
 }
 
 void CMatlMgmtDlg::onSelected(wxListEvent& event) {
-  if (!m_showing) OnSelectionChanged(static_cast<int>(event.GetIndex()));
+  if (!m_showing) m_logic.OnSelectionChanged(static_cast<int>(event.GetIndex()));
 }
 
 void CMatlMgmtDlg::onDeselected(wxListEvent& event) {
   // Moving the selection deselects the old row first: only a list left
   // without a selected row counts.
-  if (!m_showing && m_list->GetSelectedItemCount() == 0) OnSelectionChanged(-1);
+  if (!m_showing && m_list->GetSelectedItemCount() == 0) m_logic.OnSelectionChanged(-1);
   event.Skip();
 }
 
 void CMatlMgmtDlg::onApplyFilter() {
-  m_filterColumn = GetCurSel(IDC_FILTER_COLUMN);
-  m_filterText = GetText(IDC_FILTER_TEXT);
-  OnApplyFilter();
+  m_logic.m_filterColumn = GetCurSel(Logic::IDC_FILTER_COLUMN);
+  m_logic.m_filterText = GetText(Logic::IDC_FILTER_TEXT);
+  m_logic.OnApplyFilter();
 }
 
 // --- Logic to window -----------------------------------------------------------------------
 
-void CMatlMgmtDlg::ShowRows() {
+void CMatlMgmtDlg::layoutChanged() {
   if (m_list == nullptr) return;
+  if (!listShowsRows()) showRows();
+  showSelection();
+  for (const ButtonSpec& spec : kOperationButtons)
+    if (wxWindow* button = FindWindow(spec.id)) button->Enable(m_logic.IsButtonEnabled(spec.id));
+}
+
+bool CMatlMgmtDlg::listShowsRows() const {
+  const std::vector<MaterialRow>& rows = m_logic.rows();
+  if (m_list->GetItemCount() != static_cast<long>(rows.size())) return false;
+  for (long item = 0; item < m_list->GetItemCount(); ++item) {
+    const MaterialRow& row = rows[static_cast<std::size_t>(item)];
+    if (m_list->GetItemText(item, 0) != wxString(row.name.GetString()) ||
+        m_list->GetItemText(item, 1) != wxString(row.units.GetString()))
+      return false;
+  }
+  return true;
+}
+
+void CMatlMgmtDlg::showRows() {
   m_showing = true;
   m_list->DeleteAllItems();
   long index = 0;
-  for (const MaterialRow& row : rows()) {
+  for (const MaterialRow& row : m_logic.rows()) {
     const long item = m_list->InsertItem(index++, wxString(row.name.GetString()));
     m_list->SetItem(item, 1, wxString(row.units.GetString()));
   }
   m_showing = false;
 }
 
-void CMatlMgmtDlg::ShowSelection() {
-  if (m_list == nullptr) return;
+void CMatlMgmtDlg::showSelection() {
   m_showing = true;
   for (long item = 0; item < m_list->GetItemCount(); ++item) {
-    const bool selected = item == selection();
+    const bool selected = item == m_logic.selection();
     if ((m_list->GetItemState(item, wxLIST_STATE_SELECTED) != 0) != selected)
       m_list->SetItemState(item, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
   }
   m_showing = false;
 }
 
-void CMatlMgmtDlg::layoutChanged() {
-  for (const ButtonSpec& spec : kOperationButtons)
-    if (wxWindow* button = FindWindow(spec.id)) button->Enable(IsButtonEnabled(spec.id));
-}
-
-void CMatlMgmtDlg::CloseDialog(int code) { EndDialog(code); }
 
 // --- The windows it opens ----------------------------------------------------------------
 
@@ -207,11 +219,12 @@ std::optional<EUnitSystem> CMatlMgmtDlg::askUnits() {
 int CMatlMgmtDlg::runMaterialDialog(int mode, const CString& name, const CString& unitsText,
                                     const CString& databasePath) {
   CMatlDlg dialog(this);
-  dialog.m_mode = mode;
-  dialog.m_name = name;
-  dialog.m_units = unitsText;
-  dialog.m_databasePath = databasePath;
-  dialog.m_pLog = document().journal();
+  CMatlDlgLogic& rules = dialog.logic();
+  rules.m_mode = mode;
+  rules.m_name = name;
+  rules.m_units = unitsText;
+  rules.m_databasePath = databasePath;
+  rules.m_pLog = m_logic.document().journal();
   return static_cast<int>(dialog.DoModal());
 }
 
@@ -226,5 +239,5 @@ std::shared_ptr<CMetal> RunMaterialManager(CXSectionAnalysisDoc& doc, wxWindow* 
   if (doc.model() == nullptr) return nullptr;
   CMatlMgmtDlg dialog(doc, parent);
   if (dialog.DoModal() != IDOK) return nullptr;
-  return dialog.chosenMetal();
+  return dialog.logic().chosenMetal();
 }

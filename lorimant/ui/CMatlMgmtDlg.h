@@ -14,11 +14,15 @@ class CMetal;
 class wxListCtrl;
 class wxListEvent;
 
-class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost, public MaterialManagerLogic {
+class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost {
  public:
   // On the document's model and material database; parent may be null.
   explicit CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent = nullptr);
   ~CMatlMgmtDlg() override;
+
+  // The rules the window shows.
+  MaterialManagerLogic& logic() { return m_logic; }
+  const MaterialManagerLogic& logic() const { return m_logic; }
 
   // The list of metals (null before the window is built).
   wxListCtrl* list() const { return m_list; }
@@ -35,13 +39,11 @@ class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost, public M
   BOOL OnInitDialog() override;
   // Enter never closes the manager: only its buttons end it.
   void OnOK() override {}
-  void OnCancel() override { OnClose(); }
+  void OnCancel() override { m_logic.OnClose(); }
 
-  void ShowRows() override;
-  void ShowSelection() override;
-  // The button states (IsButtonEnabled).
+  // The rows (when they changed), the selection and the button states
+  // (IsButtonEnabled) as the rules have them.
   void layoutChanged() override;
-  void CloseDialog(int code) override;
 
  private:
   wxSizer* makeButtons();
@@ -50,7 +52,11 @@ class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost, public M
   void onSelected(wxListEvent& event);
   void onDeselected(wxListEvent& event);
   void onApplyFilter();
+  bool listShowsRows() const;
+  void showRows();
+  void showSelection();
 
+  MaterialManagerLogic m_logic;
   wxListCtrl* m_list = nullptr;
   // Set while the window changes the list itself, whose events then are
   // not the user's.

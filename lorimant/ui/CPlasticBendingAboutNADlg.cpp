@@ -105,25 +105,10 @@ wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeResults() {
-  auto* grid = new wxFlexGridSizer(2, wxSize(6, 3));
-  grid->AddGrowableCol(1);
-  const std::pair<int, const char*> cells[] = {{P::IDC_NA_X, "Point On NA  X"},
-                                               {P::IDC_NA_Y, "Point On NA  Y"},
-                                               {P::IDC_NA_ANGLE, "Neutral Axis Angle"},
-                                               {P::IDC_AXIAL, "Total Axial Force"},
-                                               {P::IDC_MOMENT_NA, "Moment About NA"},
-                                               {P::IDC_MX, "Mx"},
-                                               {P::IDC_MY, "My"},
-                                               {P::IDC_MAX_STRESS, "Maximum Stress"},
-                                               {P::IDC_MIN_STRESS, "Minimum Stress"},
-                                               {P::IDC_MAX_STRAIN, "Maximum Strain"},
-                                               {P::IDC_MIN_STRAIN, "Minimum Strain"}};
-  for (const auto& [id, label] : cells) {
-    grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
-    box->SetMinSize(wxSize(kPlasticNumberWidth, -1));
-    grid->Add(box, 1, wxEXPAND);
-  }
+  wxFlexGridSizer* grid = MakeSummedResults({P::IDC_NA_X, P::IDC_NA_Y, P::IDC_NA_ANGLE, P::IDC_AXIAL, P::IDC_MOMENT_NA, 0,
+                                              P::IDC_MX, P::IDC_MY, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS,
+                                              P::IDC_MAX_STRAIN, P::IDC_MIN_STRAIN},
+                                             2, kPlasticNumberWidth);
   auto* text = new wxStaticText(this, wxID_ANY, "Summary Of Results, summing computed values at centers of elements");
   text->Wrap(300);
   auto* column = new wxBoxSizer(wxVERTICAL);

@@ -107,27 +107,10 @@ wxSizer* CUnrestrainedBendingDlg::makeLinePlot() {
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeResults() {
-  auto* grid = new wxFlexGridSizer(4, wxSize(6, 3));
-  grid->AddGrowableCol(1);
-  grid->AddGrowableCol(3);
-  const std::pair<int, const char*> cells[] = {{B::IDC_NA_X, "Point On NA  X"},
-                                               {B::IDC_NA_Y, "Point On NA  Y"},
-                                               {B::IDC_NA_ANGLE, "Neutral Axis Angle"},
-                                               {B::IDC_AXIAL, "Total Axial Force"},
-                                               {B::IDC_MOMENT_NA, "Moment About NA"},
-                                               {B::IDC_RESULTANT, "Resultant Moment"},
-                                               {B::IDC_MX, "Mx"},
-                                               {B::IDC_MY, "My"},
-                                               {B::IDC_MAX_STRESS, "Maximum Stress"},
-                                               {B::IDC_MIN_STRESS, "Minimum Stress"},
-                                               {B::IDC_MAX_STRAIN, "Maximum Strain"},
-                                               {B::IDC_MIN_STRAIN, "Minimum Strain"}};
-  for (const auto& [id, label] : cells) {
-    grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(id, wxTE_READONLY);
-    box->SetMinSize(wxSize(kUnrestrainedNumberWidth, -1));
-    grid->Add(box, 1, wxEXPAND);
-  }
+  wxFlexGridSizer* grid = MakeSummedResults({B::IDC_NA_X, B::IDC_NA_Y, B::IDC_NA_ANGLE, B::IDC_AXIAL, B::IDC_MOMENT_NA,
+                                              B::IDC_RESULTANT, B::IDC_MX, B::IDC_MY, B::IDC_MAX_STRESS,
+                                              B::IDC_MIN_STRESS, B::IDC_MAX_STRAIN, B::IDC_MIN_STRAIN},
+                                             4, kUnrestrainedNumberWidth);
   return TitledGroup(this,
                      "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
                      "inputs)",

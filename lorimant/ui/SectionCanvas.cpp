@@ -3,6 +3,8 @@
 
 #include "lorimant/ui/Calculator.h"
 
+#include <vector>
+
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 #include <wx/filefn.h>
@@ -112,6 +114,21 @@ void registerTooltipModalHook() {
     return h;
   }();
   (void)hook;
+}
+
+// The view's handler of each mouse button event.
+struct ButtonEvent {
+  wxEventType type;
+  void (SectionViewInput::*handler)(CPoint);
+};
+const std::vector<ButtonEvent>& buttonEvents() {
+  // wx makes its event types at start-up: the table is filled at first use.
+  static const std::vector<ButtonEvent> events{
+      {wxEVT_LEFT_DOWN, &SectionViewInput::leftDown},     {wxEVT_LEFT_UP, &SectionViewInput::leftUp},
+      {wxEVT_LEFT_DCLICK, &SectionViewInput::leftDoubleClick}, {wxEVT_MIDDLE_DOWN, &SectionViewInput::middleDown},
+      {wxEVT_MIDDLE_UP, &SectionViewInput::middleUp},     {wxEVT_RIGHT_DOWN, &SectionViewInput::rightDown},
+      {wxEVT_RIGHT_UP, &SectionViewInput::rightUp}};
+  return events;
 }
 
 }  // namespace
@@ -303,21 +320,12 @@ void SectionCanvas::onMouse(wxMouseEvent& event) {
   if (in == nullptr) return;
   const CPoint p(event.GetX(), event.GetY());
   RunGuarded([&] {
-    if (type == wxEVT_LEFT_DOWN)
-      in->leftDown(p);
-    else if (type == wxEVT_LEFT_UP)
-      in->leftUp(p);
-    else if (type == wxEVT_LEFT_DCLICK)
-      in->leftDoubleClick(p);
-    else if (type == wxEVT_MIDDLE_DOWN)
-      in->middleDown(p);
-    else if (type == wxEVT_MIDDLE_UP)
-      in->middleUp(p);
-    else if (type == wxEVT_RIGHT_DOWN)
-      in->rightDown(p);
-    else if (type == wxEVT_RIGHT_UP)
-      in->rightUp(p);
-    else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
+    for (const ButtonEvent& button : buttonEvents())
+      if (type == button.type) {
+        (in->*button.handler)(p);
+        return;
+      }
+    if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
       // A pointer that comes into the view without moving (the window
       // above it, a splash or a dialog, went away) rests there as well.
       m_lastMouse = event.GetPosition();

@@ -22,6 +22,7 @@
 #include "lorimant/view/SectionViewHost.h"
 #include "lorimant/view/ViewPrompts.h"
 #include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
 
@@ -76,7 +77,10 @@ struct PickedDot {
   CShapeAnalysis* shape = nullptr;
 };
 
-class CThickSectionView : public CBaseScnView, public ActiveSectionView, public SectionViewServices {
+class CThickSectionView : public CBaseScnView,
+                          public ActiveSectionView,
+                          public SectionViewServices,
+                          public ViewAutomation {
   DECLARE_DYNCREATE(CThickSectionView)
 
  public:
@@ -401,6 +405,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView, public 
   // Adds a line-plot record (made in this view's context) to the display at
   // priority 8 and redraws.
   void ShowLinePlot(DspRecord* record) override;
+  // The drawing held while a macro builds a profile, and released.
+  int holdDrawing() override;
+  void releaseDrawing(int labelMode) override;
 
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // Print (57607): the print settings asked through the window's questions

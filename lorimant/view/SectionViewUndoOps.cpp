@@ -1,5 +1,6 @@
-// The section view's undo, redo and delete-all-meshes commands and the line plot, without
-// any window: the menu commands and the automation methods both run them.
+// The section view's undo, redo and delete-all-meshes commands, the line plot and the drawing
+// held while a macro builds a profile, without any window: the menu commands and the
+// automation methods both run them.
 #include <exception>
 
 #include "analysis/model/CLog.h"
@@ -73,4 +74,18 @@ void CThickSectionView::ShowLinePlot(DspRecord* record)
     updateDisplayLists();
     m_displayList.AddTail(record);
     RefreshScene();
+}
+
+int CThickSectionView::holdDrawing()
+{
+    const int labelMode = m_labelMode;
+    m_labelMode = 0;
+    m_redrawEnabled = 0;
+    return labelMode;
+}
+
+void CThickSectionView::releaseDrawing(int labelMode)
+{
+    m_labelMode = labelMode;
+    m_redrawEnabled = 1;
 }
