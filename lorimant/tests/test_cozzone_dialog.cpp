@@ -238,8 +238,11 @@ TEST_F(CozzoneDialog, SolvesTheRectangleAndJournalsIt) {
     EXPECT_TRUE(d.layout().enabled(S::IDC_MAX_SHEAR));
     EXPECT_EQ(sub.resultKind, 3);
     EXPECT_EQ(xscnLines(), std::vector<std::string>{"xscn.ComputeCozzonePlasticMomentsGivenFo 60000,40000"});
+    EXPECT_FALSE(d.Ended());
     d.OnCommand(S::IDC_CLOSE);
     EXPECT_EQ(sub.resultKind, 0);
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(d.EndCode(), IDCANCEL);
   });
 }
 
