@@ -15,9 +15,18 @@ namespace {
 constexpr int kLinePlotBoxWidth = 80;
 
 // The labels of the summed results, in the order of MakeSummedResults' ids.
-constexpr const char* kSummedResultLabels[] = {
-    "Point On NA  X", "Point On NA  Y",   "Neutral Axis Angle", "Total Axial Force", "Moment About NA", "Resultant Moment",
-    "Mx",             "My",               "Maximum Stress",     "Minimum Stress",    "Maximum Strain",  "Minimum Strain"};
+constexpr const char* kSummedResultLabels[] = {"Point On NA  X",
+                                               "Point On NA  Y",
+                                               "Neutral Axis Angle",
+                                               "Total Axial Force",
+                                               "Moment About NA",
+                                               "Resultant Moment",
+                                               "Mx",
+                                               "My",
+                                               "Maximum Stress",
+                                               "Minimum Stress",
+                                               "Maximum Strain",
+                                               "Minimum Strain"};
 
 }  // namespace
 

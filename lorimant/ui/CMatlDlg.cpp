@@ -77,7 +77,10 @@ constexpr NumberRow kBearing[] = {
     {0, "Yield (Fbry)", {Dlg::IDC_FBRY15, Dlg::IDC_FBRY20}, 0, true},
 };
 constexpr NumberRow kRambergOsgood[] = {
-    {0, "n, initial to yield", {Dlg::IDC_N_YIELD_TL, Dlg::IDC_N_YIELD_TLT, Dlg::IDC_N_YIELD_CL, Dlg::IDC_N_YIELD_CLT}, 0},
+    {0,
+     "n, initial to yield",
+     {Dlg::IDC_N_YIELD_TL, Dlg::IDC_N_YIELD_TLT, Dlg::IDC_N_YIELD_CL, Dlg::IDC_N_YIELD_CLT},
+     0},
     {0, "alpha", {Dlg::IDC_ALPHA_TL, Dlg::IDC_ALPHA_TLT, Dlg::IDC_ALPHA_CL, Dlg::IDC_ALPHA_CLT}, 0},
     {0,
      "n, yield to ultimate",
@@ -219,7 +222,8 @@ wxSizer* CMatlDlg::makeBottom() {
   units->Add(AddCombo(Dlg::IDC_UNITS, systems, false), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
   // The two conversions share one place: the logic shows one of them.
   units->Add(AddButton(Dlg::IDC_USCS_TO_SI, "Convert USCSin SIcm"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
-  units->Add(AddButton(Dlg::IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kMaterialGap);
+  units->Add(AddButton(Dlg::IDC_SI_TO_USCS, "Convert SIcm to USCSin"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             kMaterialGap);
   units->Add(AddButton(Dlg::IDC_CALCULATOR, "Calculator"), 0, wxALIGN_CENTER_VERTICAL);
 
   auto* colour = new wxBoxSizer(wxHORIZONTAL);

@@ -207,7 +207,6 @@ void CMatlMgmtDlg::showSelection() {
   m_showing = false;
 }
 
-
 // --- The windows it opens ----------------------------------------------------------------
 
 std::optional<EUnitSystem> CMatlMgmtDlg::askUnits() {

@@ -105,10 +105,10 @@ wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeResults() {
-  wxFlexGridSizer* grid = MakeSummedResults({P::IDC_NA_X, P::IDC_NA_Y, P::IDC_NA_ANGLE, P::IDC_AXIAL, P::IDC_MOMENT_NA, 0,
-                                              P::IDC_MX, P::IDC_MY, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS,
-                                              P::IDC_MAX_STRAIN, P::IDC_MIN_STRAIN},
-                                             2, kPlasticNumberWidth);
+  wxFlexGridSizer* grid =
+      MakeSummedResults({P::IDC_NA_X, P::IDC_NA_Y, P::IDC_NA_ANGLE, P::IDC_AXIAL, P::IDC_MOMENT_NA, 0, P::IDC_MX,
+                         P::IDC_MY, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS, P::IDC_MAX_STRAIN, P::IDC_MIN_STRAIN},
+                        2, kPlasticNumberWidth);
   auto* text = new wxStaticText(this, wxID_ANY, "Summary Of Results, summing computed values at centers of elements");
   text->Wrap(300);
   auto* column = new wxBoxSizer(wxVERTICAL);

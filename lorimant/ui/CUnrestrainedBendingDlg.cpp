@@ -107,10 +107,10 @@ wxSizer* CUnrestrainedBendingDlg::makeLinePlot() {
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeResults() {
-  wxFlexGridSizer* grid = MakeSummedResults({B::IDC_NA_X, B::IDC_NA_Y, B::IDC_NA_ANGLE, B::IDC_AXIAL, B::IDC_MOMENT_NA,
-                                              B::IDC_RESULTANT, B::IDC_MX, B::IDC_MY, B::IDC_MAX_STRESS,
-                                              B::IDC_MIN_STRESS, B::IDC_MAX_STRAIN, B::IDC_MIN_STRAIN},
-                                             4, kUnrestrainedNumberWidth);
+  wxFlexGridSizer* grid = MakeSummedResults(
+      {B::IDC_NA_X, B::IDC_NA_Y, B::IDC_NA_ANGLE, B::IDC_AXIAL, B::IDC_MOMENT_NA, B::IDC_RESULTANT, B::IDC_MX,
+       B::IDC_MY, B::IDC_MAX_STRESS, B::IDC_MIN_STRESS, B::IDC_MAX_STRAIN, B::IDC_MIN_STRAIN},
+      4, kUnrestrainedNumberWidth);
   return TitledGroup(this,
                      "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
                      "inputs)",

@@ -123,11 +123,13 @@ struct ButtonEvent {
 };
 const std::vector<ButtonEvent>& buttonEvents() {
   // wx makes its event types at start-up: the table is filled at first use.
-  static const std::vector<ButtonEvent> events{
-      {wxEVT_LEFT_DOWN, &SectionViewInput::leftDown},     {wxEVT_LEFT_UP, &SectionViewInput::leftUp},
-      {wxEVT_LEFT_DCLICK, &SectionViewInput::leftDoubleClick}, {wxEVT_MIDDLE_DOWN, &SectionViewInput::middleDown},
-      {wxEVT_MIDDLE_UP, &SectionViewInput::middleUp},     {wxEVT_RIGHT_DOWN, &SectionViewInput::rightDown},
-      {wxEVT_RIGHT_UP, &SectionViewInput::rightUp}};
+  static const std::vector<ButtonEvent> events{{wxEVT_LEFT_DOWN, &SectionViewInput::leftDown},
+                                               {wxEVT_LEFT_UP, &SectionViewInput::leftUp},
+                                               {wxEVT_LEFT_DCLICK, &SectionViewInput::leftDoubleClick},
+                                               {wxEVT_MIDDLE_DOWN, &SectionViewInput::middleDown},
+                                               {wxEVT_MIDDLE_UP, &SectionViewInput::middleUp},
+                                               {wxEVT_RIGHT_DOWN, &SectionViewInput::rightDown},
+                                               {wxEVT_RIGHT_UP, &SectionViewInput::rightUp}};
   return events;
 }
 
