@@ -329,6 +329,9 @@ bool CXSectionAnalysisDoc::SaveModified() {
   if (!SaveChangesPrompt()) {
     // Cancelled: the document stays open and its model must not be cleared later.
     gDeletingScn = nullptr;
+    // While the question was up the panes took the model for a closing one
+    // and emptied the section tree: they show the document again.
+    m_frame->SectionShownChanged();
     return false;
   }
   return true;

@@ -7,6 +7,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
 
+#include "lorimant/app/CDragDropTreeCtrl.h"
+#include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_gui_support.h"
@@ -186,6 +188,37 @@ TEST_F(GuiClosePaths, ASecondViewClosesBeforeItsDocument) {
   gui_test::Flush();
   EXPECT_TRUE(documents().empty());
   EXPECT_EQ(GetActiveSectionDoc(), nullptr);
+}
+
+// A close cancelled at the save question leaves the section tree showing
+// the document. The boxes run the event loop as real ones do, and the view,
+// activated again as a box closes, asks the panes to show the active
+// section: while the save question is up, they take it for a closing one.
+TEST_F(GuiClosePaths, ACloseCancelledAtTheSaveQuestionKeepsTheSectionTree) {
+  ASSERT_TRUE(start());
+  CSectionDocument* doc = documents()[0];
+  ILorimant::AddDisk(doc->core(), L"root", L"D1", 1.0, 0, 0, 1);
+  gui_test::Flush();
+  CDragDropTreeCtrl& tree = frame().sectionTree().tree();
+  const unsigned shown = tree.GetCount();
+  ASSERT_GE(shown, 3u) << "the document, root and D1";
+  const int answers[] = {IDYES, IDCANCEL};
+  size_t asked = 0;
+  Hooks::setMessageBox([&](const CString&, const CString&, UINT) {
+    frame().SectionShownChanged();
+    gui_test::Flush();
+    return asked < 2 ? answers[asked++] : IDCANCEL;
+  });
+  wxAuiNotebook* tabs = frame().GetNotebook();
+  wxAuiNotebookEvent click(wxEVT_AUINOTEBOOK_PAGE_CLOSE, tabs->GetId());
+  click.SetSelection(tabs->GetSelection());
+  click.SetEventObject(tabs);
+  tabs->GetEventHandler()->ProcessEvent(click);
+  Hooks::setMessageBox(nullptr);
+  gui_test::Flush();
+  ASSERT_EQ(asked, 2u) << "the close question and the save question";
+  ASSERT_EQ(documents().size(), 1u);
+  EXPECT_EQ(tree.GetCount(), shown);
 }
 
 }  // namespace

@@ -135,6 +135,36 @@ TEST_F(GuiSectionProperties, SectionPropertiesFillsBothListsOfTheResultPane) {
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
+// A message box shown while the properties are computed runs the event loop
+// as a real one does, and the view, activated again as the box closes, asks
+// the panes to show the active section: the pane still lists the values
+// once the computation ends. (Here the box says that the mesh misses a
+// second plate of the metal, which is not meshed.)
+TEST_F(GuiSectionProperties, AMessageDuringTheComputationLeavesTheValuesInThePane) {
+  meshedPlate();
+  CXSectionAnalysis* model = doc().model();
+  auto* second = new CShapeAnalysis(model);
+  CString name(L"second");
+  second->sector(root(), model, name, 10, 0, 4, 2, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
+  second->material(model->materials.GetHead());
+  int boxes = 0;
+  Hooks::setMessageBox([&](const CString&, const CString&, UINT) {
+    ++boxes;
+    frame().SectionShownChanged();
+    gui_test::Flush();
+    return IDOK;
+  });
+  view().OnSectionProperties();
+  Hooks::setMessageBox(nullptr);
+  gui_test::Flush();
+  ASSERT_EQ(boxes, 1) << "no message of the computation";
+  ASSERT_TRUE(root()->scnPrpUTD());
+  CScnPropListCtrl& elastic = frame().resultPane()->elasticList();
+  ASSERT_EQ(elastic.GetItemCount(), 25);
+  // Two 4 x 2 plates.
+  EXPECT_EQ(elastic.GetItemText(0, 2), "16");
+}
+
 // The pane belongs to the active document: a new document (no values)
 // empties it, going back to the first tab shows the plate's area 8 again,
 // and closing every document empties it. Filled, it is wide enough for

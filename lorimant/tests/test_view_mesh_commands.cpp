@@ -415,6 +415,29 @@ TEST_F(MeshCommands, SetMaterialForSelectedChecksUnitsAndNamesShapesAndProfiles)
   EXPECT_EQ(materials(*model())["b"], "");
 }
 
+// The material window closed without a material changes nothing, from each
+// of the three commands: no undo step (Redo still brings back the rectangle
+// undone), no modified mark and no line.
+TEST_F(MeshCommands, AMaterialWindowClosedWithoutAMaterialKeepsTheUndoHistory) {
+  script(kThreeRectangles);
+  doc->Undo();
+  ASSERT_EQ(shape(L"b"), nullptr);
+  ASSERT_TRUE(doc->CanRedo());
+  doc->SetModifiedFlag(false);
+  host.materialAnswer = nullptr;
+  for (const UINT command : {MC::SetMaterialSelected, MC::SetMaterialContext, MC::SetMaterialAll}) {
+    SCOPED_TRACE(command);
+    view->RebuildAndRedraw();
+    pick(shape(L"a"));
+    ASSERT_TRUE(view->RunCommand(command));
+    EXPECT_TRUE(doc->CanRedo());
+    EXPECT_FALSE(doc->IsModified());
+  }
+  EXPECT_TRUE(journalled("xscn.ApplyMaterial").empty());
+  doc->Redo();
+  EXPECT_NE(shape(L"b"), nullptr);
+}
+
 // A profile given another material by the view's command leaves the
 // properties computed before out of date, its own as the root's, while the
 // root is the current sub-section.

@@ -484,9 +484,12 @@ void CThickSectionView::OnSectionProperties() {
   vAveVAvezeze = m;
   CSubSection* sub = m->currentSubSectionMutable();
   SectionFrame* frame = m_document->frame();
-  frame->SetResultSubSection(sub);
   try {
     if (sub != nullptr) sub->forceRecalcProperties();
+    // Given only now: a message box of the computation (a mesh that misses
+    // the outline) runs the event loop, and the panes' refresh it lets run
+    // drops a sub-section given before, while its values were out of date.
+    frame->SetResultSubSection(sub);
     frame->FillPropertyLists();
   } catch (const std::exception& e) {
     CString text(e.what());

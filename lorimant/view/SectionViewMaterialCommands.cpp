@@ -60,8 +60,8 @@ void CThickSectionView::OnSetMaterialAll() {
     journal();
     GiveMaterialToAll(*m, *sub, metal);
     RebuildAndRedraw();
+    m_document->ModelChanged();
   }
-  m_document->ModelChanged();
 }
 
 void CThickSectionView::OnSetMaterialSelected() {
@@ -75,8 +75,9 @@ void CThickSectionView::OnSetMaterialSelected() {
   if (!decided(m_document->unitSystem()) && decided(gUnitSystem)) m_document->setUnitSystem(gUnitSystem);
   const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*m_document);
   if (!metal) {
+    // Closed without a material: nothing changed, so no undo step (which
+    // would also drop what Redo could bring back) and no modified mark.
     ClearPicks();
-    m_document->ModelChanged();
     return;
   }
   // A document whose unit system is still open takes any material.
