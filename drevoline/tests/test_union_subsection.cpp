@@ -169,6 +169,21 @@ TEST_F(UnionModel, RowsAndARingOfOverlappingDisks)
     }
 }
 
+// Holes across the edge of a solid cut notches into it, one pass each;
+// every hole stays asked (is a point in a hole?) until the last pass.
+TEST_F(UnionModel, HolesAcrossTheEdgeCutANotchEach)
+{
+    addRect(0, 0, 20, 10);
+    for (double x0 : {2.0, 7.0, 12.0}) {
+        auto hole = rectangle(x0, 8, x0 + 3, 12);
+        hole->reverse();
+        add(std::move(hole), -1);
+    }
+    root->Union(-1);
+    ASSERT_EQ(nUnion(), 1);
+    EXPECT_NEAR(netMoments(unionCurves()).area, 200.0 - 3 * 3.0 * 2.0, 1e-9);
+}
+
 TEST_F(UnionModel, DisjointNestedAndIdenticalShapes)
 {
     struct Case {
