@@ -827,6 +827,38 @@ public:
         m_indexable = m_indexable && scale < kCleanExtent;
         m_scale = scale;
         m_slack = 1e-13 * scale + 1e-300;
+        takeBox();
+    }
+
+    // The box of every control point held, as CCompositeCurve::controlBox
+    // gives it for the arcs held; false when no arc has a control point.
+    bool box(Point<double>& min, Point<double>& max) const
+    {
+        if (m_points.empty())
+            return false;
+        min = m_min;
+        max = m_max;
+        return true;
+    }
+
+    // CCompositeCurve::on over the arcs held: onArc(arc) is asked of the
+    // same arcs in the same order, skipping those whose held box lies
+    // farther than the on-curve distance from q (onArc's own box test
+    // refuses them without a search). An arc without control points is
+    // asked all the same, as on() asks it.
+    template <class OnArc>
+    bool on(const Point<double>& q, OnArc onArc) const
+    {
+        for (std::size_t i = 0; i < m_arcs.size(); ++i) {
+            const Box& b = m_boxes[i];
+            const bool farFromBox = q.x < b.x0 - kOnCurve || q.x > b.x1 + kOnCurve ||
+                                    q.y < b.y0 - kOnCurve || q.y > b.y1 + kOnCurve;
+            if (farFromBox && m_first[i] != m_first[i + 1])
+                continue;
+            if (onArc(m_arcs[i], q))
+                return true;
+        }
+        return false;
     }
 
     // The arcs are those held, in order, each unedited since it was taken
@@ -897,6 +929,23 @@ public:
     }
 
 private:
+    // The box of the control points in their order, with the arithmetic of
+    // CCompositeCurve::controlBox, so that it is that box bit for bit.
+    void takeBox()
+    {
+        for (std::size_t k = 0; k < m_points.size(); ++k) {
+            const Point<double>& p = m_points[k];
+            if (k == 0) {
+                m_min = Point<double>(p.x, p.y, 0.0);
+                m_max = m_min;
+            }
+            m_min.x = std::min(m_min.x, p.x);
+            m_min.y = std::min(m_min.y, p.y);
+            m_max.x = std::max(m_max.x, p.x);
+            m_max.y = std::max(m_max.y, p.y);
+        }
+    }
+
     // The least distance from a probe's line beyond which an arc's control
     // points put it out of the probe's reach: the intersection's own
     // tolerances with a wide room, plus the rounding of side values of
@@ -985,6 +1034,7 @@ private:
     std::vector<std::uint32_t> m_first;      // arc i's control points: m_first[i] .. m_first[i + 1]
     std::vector<Point<double>> m_points;     // the control points of every arc, in order
     std::vector<Point<double>> m_corners;
+    Point<double> m_min, m_max;              // the control points' box (when there are any)
     bool m_indexable = false;
     double m_scale = 0.0;
     double m_slack = 0.0;
@@ -1012,17 +1062,20 @@ bool arcProbesInside(const ArcChain& chain, const Point<double>& q, double L)
 }
 
 // inside(p) of a curve whose arcs are not all plain lines, held in arcs:
-// the steps of the scan in CCompositeCurve::inside, the probes on the arcs
-// held.
-bool insideArcs(const CCompositeCurve& curve, ArcChain& arcs, const Point<double>& p)
+// the steps of the scan in CCompositeCurve::inside (its box, the on-curve
+// test through onArc(arc, q), the probes) on the arcs held, so that a
+// curve asked many times is not walked whole for its box and for the
+// on-curve test at every call.
+template <class OnArc>
+bool insideArcs(ArcChain& arcs, const Point<double>& p, OnArc onArc)
 {
     Point<double> min, max;
-    if (!curve.controlBox(min, max))
+    if (!arcs.box(min, max))
         return false;
     if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
         return false;
     const Point<double> q(p.x, p.y, 0.0);
-    if (curve.on(q))
+    if (arcs.on(q, onArc))
         return false;
     const double L = 10.0 * (max - min).length();
     if (L == 0.0)
@@ -1172,7 +1225,10 @@ bool CCompositeCurve::inside(const Point<double>& p) const
             cache.edits = edits;
         }
         if (!cache.isChain)
-            return insideArcs(*this, cache.arcs, p);
+            return insideArcs(cache.arcs, p, [](const Bspline* arc, const Point<double>& q) {
+                double t = 0.0;
+                return onArc(arc, q, &t, false);
+            });
         if (cache.isChain) {
             LineChain& chain = m_insideCache->chain;
             chain.used();

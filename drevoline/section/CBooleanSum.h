@@ -134,7 +134,8 @@ public:
     // Moves the first input that crosses a working curve into the working
     // list (holes at the tail, solids at the head); false when none does.
     bool choseNextCurve();
-    // The results become the working curves (the working list is emptied first).
+    // The results become the working curves (the working list is emptied
+    // first; its curves that are neither results nor given holes are freed).
     void swap();
     // The working curves become the results (the results list is emptied first).
     void swapBack();

@@ -195,6 +195,22 @@ bool CBooleanSum::crosses(CCompositeCurve* a, CCompositeCurve* b)
 
 void CBooleanSum::swap()
 {
+    // The working curves that no result carries over were walked into
+    // this pass's circuits: nothing refers to them any more (the pass's
+    // intersections are gone), so they are freed now rather than with the
+    // sum. Otherwise every outline the passes build would be kept, and a
+    // union of n pieces in a row would hold n outlines of up to n arcs.
+    // Given holes stay: the inside tests still ask them.
+    POSITION pos = m_working->GetHeadPosition();
+    while (pos) {
+        CCompositeCurve* c = m_working->GetNext(pos);
+        if (m_results->Find(c) || (c->isNegative() && m_givenHoles.Find(c)))
+            continue;
+        if (m_startCurve == c)
+            m_startCurve = nullptr;
+        if (m_owned.erase(c))
+            delete c;
+    }
     m_working->RemoveAll();
     while (!m_results->IsEmpty())
         m_working->AddTail(m_results->RemoveHead());

@@ -120,6 +120,70 @@ TEST_F(UnionModel, TwoOverlappingDisks)
     EXPECT_NEAR(std::fabs(unionCurves()[0]->area()), 2 * M_PI - lens, 1e-6);
 }
 
+// Disks of radius r whose neighbours' centres lie d apart and whose other
+// pairs do not meet: the material is n disks less the lens of each
+// overlapping pair, 2 r^2 acos(d / 2r) - (d / 2) sqrt(4 r^2 - d^2). A row
+// runs through many passes, each uniting one more disk with the outline so
+// far; a ring closes on a hole of its own, carried from pass to pass.
+TEST_F(UnionModel, RowsAndARingOfOverlappingDisks)
+{
+    struct Case {
+        const char* name;
+        int n;
+        bool ring;
+        double r, step;  // the ring's centres lie on a circle of radius step
+        int shapes;
+    };
+    const std::vector<Case> cases = {
+        {"row of 3", 3, false, 1.0, 1.0, 1},
+        {"row of 40", 40, false, 1.0, 1.0, 1},
+        {"ring of 12", 12, true, 1.5, 5.0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CXSectionAnalysis model;
+        CSubSection* sub = model.rootSubSection();
+        for (int i = 0; i < k.n; ++i) {
+            const double a = 2 * M_PI * i / k.n;
+            const Pt c = k.ring ? P(k.step * std::cos(a), k.step * std::sin(a)) : P(k.step * i, 0);
+            auto* s = new CShapeAnalysis(circle(c, k.r).release());
+            s->material(steel);
+            model.addShapeToLists(sub, s);
+        }
+        sub->Union(-1);
+        ASSERT_NE(sub->getUnionShapes(), nullptr);
+        ASSERT_EQ(sub->getUnionShapes()->GetCount(), k.shapes);
+        double material = 0;
+        int holes = 0;
+        POSITION pos = sub->getUnionShapes()->GetHeadPosition();
+        while (pos) {
+            const CCompositeCurve* c = sub->getUnionShapes()->GetNext(pos)->boundary;
+            holes += c->isNegative();
+            material += (c->isNegative() ? -1 : 1) * std::fabs(c->area());
+        }
+        EXPECT_EQ(holes, k.shapes - 1);
+        const double d = k.ring ? 2 * k.step * std::sin(M_PI / k.n) : k.step;
+        const double lens = 2 * k.r * k.r * std::acos(d / (2 * k.r)) - d / 2 * std::sqrt(4 * k.r * k.r - d * d);
+        const int pairs = k.ring ? k.n : k.n - 1;
+        EXPECT_NEAR(material, k.n * M_PI * k.r * k.r - pairs * lens, 1e-6 * k.n);
+    }
+}
+
+// Holes across the edge of a solid cut notches into it, one pass each;
+// every hole stays asked (is a point in a hole?) until the last pass.
+TEST_F(UnionModel, HolesAcrossTheEdgeCutANotchEach)
+{
+    addRect(0, 0, 20, 10);
+    for (double x0 : {2.0, 7.0, 12.0}) {
+        auto hole = rectangle(x0, 8, x0 + 3, 12);
+        hole->reverse();
+        add(std::move(hole), -1);
+    }
+    root->Union(-1);
+    ASSERT_EQ(nUnion(), 1);
+    EXPECT_NEAR(netMoments(unionCurves()).area, 200.0 - 3 * 3.0 * 2.0, 1e-9);
+}
+
 TEST_F(UnionModel, DisjointNestedAndIdenticalShapes)
 {
     struct Case {
