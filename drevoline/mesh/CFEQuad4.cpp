@@ -184,7 +184,7 @@ void CFEQuad4::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
         }
         ar << static_cast<BYTE>(material ? 1 : 0);
         if (material)
-            ar << material->name;
+            writeMaterialName(ar, material->name);
         return;
     }
     ar >> number;

@@ -95,7 +95,7 @@ void CFETrng3::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
         ar << id << nodes[0]->id() << nodes[1]->id() << nodes[2]->id();
         ar << static_cast<BYTE>(material ? 1 : 0);
         if (material)
-            ar << material->name;
+            writeMaterialName(ar, material->name);
         return;
     }
     int numbers[3] = {0, 0, 0};

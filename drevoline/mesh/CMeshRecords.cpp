@@ -89,7 +89,8 @@ void CTriangle::Serialize(CArchive& ar, StoredLinks& stored)
             const CVertex* v = vertex(k);
             ar << (e ? e->id : -1) << (v ? v->id : -1);
         }
-        ar << alive << material->name;
+        ar << alive;
+        writeMaterialName(ar, material->name);
     } else {
         ar >> id;
         for (int k = 0; k < 3; ++k)

@@ -20,6 +20,17 @@ constexpr int kOrderCount = sizeof(kOrders) / sizeof(kOrders[0]);
 constexpr double kAgreement = 1e-14;
 // Halvings of a span whose highest orders still disagree.
 constexpr int kMaxHalvings = 12;
+// Ladders (the orders above in turn: 200 evaluations) one span's integral
+// may take, its halvings included. A smooth span takes one; a rough spot
+// (a conic near its corner) is refined down the kMaxHalvings levels with
+// two ladders a level. An integrand rough all along (weights of a high
+// degree span that differ by hundreds of orders of magnitude) would halve
+// into thousands of pieces, and a split-line search integrates its spans
+// hundreds of times: past the budget a piece keeps its highest order's sum.
+constexpr int kLaddersPerSpan = 32;
+
+// The integrand evaluations made so far in this thread.
+thread_local long long evaluations = 0;
 
 struct Rule {
   std::vector<double> x, w;  // nodes and weights on [-1, 1]
@@ -169,38 +180,36 @@ void eachSpan(const Bspline& arc, F f) {
   }
 }
 
-// Integrates the K-valued integrand f(u, out) over [u0, u1] of one span
-// with Gauss-Legendre rules: exactly with order `exact` when it is above 0
-// (a polynomial integrand), else with rising orders until two agree to
-// kAgreement x scale[j] in every component, halving the interval when the
-// highest orders still disagree.
+// The n-point Gauss-Legendre sum of the K-valued integrand f(u, out) over
+// [u0, u1] into sum.
 template <int K, class F>
-void gaussSpan(const F& f, double u0, double u1, int exact, const double* scale, double* out, int depth = 0) {
-  auto apply = [&](int n, double* sum) {
-    const Rule& r = rule(n);
-    const double half = (u1 - u0) / 2.0, mid = (u0 + u1) / 2.0;
+void gaussSum(const F& f, double u0, double u1, int n, double* sum) {
+  evaluations += n;
+  const Rule& r = rule(n);
+  const double half = (u1 - u0) / 2.0, mid = (u0 + u1) / 2.0;
+  for (int j = 0; j < K; ++j)
+    sum[j] = 0.0;
+  double v[K];
+  for (int i = 0; i < n; ++i) {
+    f(mid + half * r.x[i], v);
     for (int j = 0; j < K; ++j)
-      sum[j] = 0.0;
-    double v[K];
-    for (int i = 0; i < n; ++i) {
-      f(mid + half * r.x[i], v);
-      for (int j = 0; j < K; ++j)
-        sum[j] += r.w[i] * v[j];
-    }
-    for (int j = 0; j < K; ++j)
-      sum[j] *= half;
-  };
-  double sum[K];
-  if (exact > 0) {
-    apply(exact, sum);
-    for (int j = 0; j < K; ++j)
-      out[j] += sum[j];
-    return;
+      sum[j] += r.w[i] * v[j];
   }
+  for (int j = 0; j < K; ++j)
+    sum[j] *= half;
+}
+
+// Adds the integral of f over [u0, u1] to out: rising orders until two
+// agree to kAgreement x scale[j] in every component, the interval halved
+// when the highest orders still disagree while the depth and the span's
+// ladders left allow (this piece's own ladder is paid for already).
+template <int K, class F>
+void gaussPiece(const F& f, double u0, double u1, const double* scale, double* out, int depth, int& ladders) {
+  double sum[K];
   double previous[K];
-  apply(kOrders[0], previous);
+  gaussSum<K>(f, u0, u1, kOrders[0], previous);
   for (int o = 1; o < kOrderCount; ++o) {
-    apply(kOrders[o], sum);
+    gaussSum<K>(f, u0, u1, kOrders[o], sum);
     bool agree = true;
     for (int j = 0; j < K; ++j)
       agree = agree && std::fabs(sum[j] - previous[j]) <= kAgreement * scale[j];
@@ -211,14 +220,45 @@ void gaussSpan(const F& f, double u0, double u1, int exact, const double* scale,
     }
     std::copy(sum, sum + K, previous);
   }
-  if (depth >= kMaxHalvings) {
+  if (depth >= kMaxHalvings || ladders < 2) {
     for (int j = 0; j < K; ++j)
       out[j] += sum[j];
     return;
   }
+  ladders -= 2;
   const double mid = (u0 + u1) / 2.0;
-  gaussSpan<K>(f, u0, mid, 0, scale, out, depth + 1);
-  gaussSpan<K>(f, mid, u1, 0, scale, out, depth + 1);
+  gaussPiece<K>(f, u0, mid, scale, out, depth + 1, ladders);
+  gaussPiece<K>(f, mid, u1, scale, out, depth + 1, ladders);
+}
+
+// The ladders span k of the arc may take: kLaddersPerSpan, but one when a
+// weight of the span is not positive and finite. Such a span's curve runs
+// through infinity (its integrand has poles), where no halving converges.
+int spanLadders(const Bspline& arc, int k) {
+  if (!arc.isRational())
+    return kLaddersPerSpan;
+  const double* w = arc.weightArray().GetData();
+  for (int i = k - arc.deg(); i <= k; ++i)
+    if (!(w[i] > 0.0 && w[i] < HUGE_VAL))
+      return 1;
+  return kLaddersPerSpan;
+}
+
+// Adds the integral of the K-valued integrand f(u, out) over [u0, u1] of
+// span k of the arc to out: exactly with the order `exact` when it is above
+// 0 (a polynomial integrand), else adaptively within the span's ladders.
+template <int K, class F>
+void gaussSpan(const F& f, const Bspline& arc, int k, double u0, double u1, int exact, const double* scale,
+               double* out) {
+  if (exact > 0) {
+    double sum[K];
+    gaussSum<K>(f, u0, u1, exact, sum);
+    for (int j = 0; j < K; ++j)
+      out[j] += sum[j];
+    return;
+  }
+  int ladders = spanLadders(arc, k) - 1;
+  gaussPiece<K>(f, u0, u1, scale, out, 0, ladders);
 }
 
 // The order that integrates a polynomial span's integrand of degree
@@ -274,7 +314,7 @@ AreaMoments arcMoments(const Bspline& arc, const Point<double>& O) {
     };
     const double d = std::max(spanReach(arc, k, O), 1e-300);
     const double scale[6] = {d * d, d * d * d, d * d * d, d * d * d * d, d * d * d * d, d * d * d * d};
-    gaussSpan<6>(f, u0, u1, exactOrder(arc), scale, m);
+    gaussSpan<6>(f, arc, k, u0, u1, exactOrder(arc), scale, m);
   });
   AreaMoments r;
   r.a = m[0];
@@ -474,7 +514,7 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
     const double scale[2] = {d * d, d * d * d};
     const int exact = exactOrder(arc);
     if (!anyBelow) {
-      gaussSpan<2>(f, u0, u1, exact, scale, s);
+      gaussSpan<2>(f, arc, k, u0, u1, exact, scale, s);
       return;
     }
     // Cut the span where g changes sign; keep the pieces where g >= 0.
@@ -486,6 +526,8 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
       const double gb = side.g(k, ub);
       if ((ga < 0.0 && gb > 0.0) || (ga > 0.0 && gb < 0.0))
         cuts.push_back(signChange(side, k, ua, ub, ga, gb));
+      else if (gb == 0.0 && i < samples)
+        cuts.push_back(ub);  // the line passes through the sample itself
       ua = ub;
       ga = gb;
     }
@@ -493,11 +535,13 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
       const double a = cuts[i], b = cuts[i + 1];
       if (b > a && side.g(k, (a + b) / 2.0) > 0.0)
-        gaussSpan<2>(f, a, b, exact, scale, s);
+        gaussSpan<2>(f, arc, k, a, b, exact, scale, s);
     }
   });
   return SideShare{s[0], s[1]};
 }
+
+long long arcIntegrandEvaluations() { return evaluations; }
 
 bool chainCircle(const Bspline* const* arcs, int count, ChainCircle* out) {
   const double pi = 3.14159265358979323846;

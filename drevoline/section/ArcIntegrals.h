@@ -3,7 +3,8 @@
 // of the region a closed chain of arcs encloses, and the part of that region
 // on one side of a straight line. Straight spans are integrated in closed
 // form; a curved span takes Gauss-Legendre rules of rising order until two
-// successive orders agree to 1e-14 of the span's own scale.
+// successive orders agree to 1e-14 of the span's own scale, halving the
+// span where they do not, within a fixed budget of evaluations per span.
 #pragma once
 
 #include "analysis/geometry/Point.h"
@@ -66,3 +67,7 @@ bool chainCircle(const Bspline* const* arcs, int count, ChainCircle* out);
 // circle encloses, in closed form: its area and first moment about the
 // line, negative for a clockwise circle, as the arcs' shares add up to.
 SideShare circleSideShare(const ChainCircle& circle, const Point<double>& n, double c);
+
+// The integrand evaluations the arc integrals above have made in the
+// calling thread so far: a measure of their work, whatever the input.
+long long arcIntegrandEvaluations();
