@@ -185,6 +185,42 @@ function(lorimant_limit_tests name)
   endwhile()
 endfunction()
 
+# Sets out to TRUE when file includes header (a path below the source
+# root), directly or through the project's own headers: each quoted include
+# is looked for beside the including file, then below the source root.
+# Answers are kept for the rest of the configuration.
+function(lorimant_file_includes file header out)
+  set(memo "lorimant_includes:${header}:${file}")
+  get_property(known GLOBAL PROPERTY "${memo}" SET)
+  if(NOT known)
+    # Marked first, so that headers that include each other end the walk.
+    set_property(GLOBAL PROPERTY "${memo}" FALSE)
+    set(found FALSE)
+    get_filename_component(dir ${file} DIRECTORY)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+      set(path)
+      foreach(base ${dir} ${PROJECT_SOURCE_DIR})
+        if(NOT path AND EXISTS ${base}/${name})
+          get_filename_component(path ${base}/${name} ABSOLUTE)
+        endif()
+      endforeach()
+      if(path STREQUAL "${PROJECT_SOURCE_DIR}/${header}")
+        set(found TRUE)
+      elseif(path)
+        lorimant_file_includes(${path} ${header} found)
+      endif()
+      if(found)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "${memo}" ${found})
+  endif()
+  get_property(answer GLOBAL PROPERTY "${memo}")
+  set(${out} ${answer} PARENT_SCOPE)
+endfunction()
+
 # Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
 # that are compiled as one translation unit each. A file's file-scope
 # `using` lines reach every file after it in its batch, so only files whose
@@ -192,6 +228,12 @@ endfunction()
 # `using` line and namespace alias) are the same share a batch.
 # Anonymous-namespace helpers of one batch share one namespace: two files
 # that define the same helper fail to compile together, never silently.
+# Files that include a header of LORIMANT_UNITY_APART (paths below the
+# source root; set where a header is included widely and changes often)
+# share batches only with files that include the same ones, so that a change
+# to such a header recompiles the files that include it and none of their
+# batch-mates besides. The key is read from the sources alone, so the
+# batches are the same in every configuration.
 function(lorimant_unity_batches target)
   if(NOT DEFINED unity_key_regex)
     set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
@@ -203,6 +245,12 @@ function(lorimant_unity_batches target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
+    foreach(header ${LORIMANT_UNITY_APART})
+      lorimant_file_includes(${source} ${header} includes)
+      if(includes)
+        list(APPEND lines "#include ${header}")
+      endif()
+    endforeach()
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
     if(NOT DEFINED count_${key})
