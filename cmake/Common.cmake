@@ -185,41 +185,7 @@ function(lorimant_limit_tests name)
   endwhile()
 endfunction()
 
-# Sets out to TRUE when file includes header (a path below the source
-# root), directly or through the project's own headers: each quoted include
-# is looked for beside the including file, then below the source root.
-# Answers are kept for the rest of the configuration.
-function(lorimant_file_includes file header out)
-  set(memo "lorimant_includes:${header}:${file}")
-  get_property(known GLOBAL PROPERTY "${memo}" SET)
-  if(NOT known)
-    # Marked first, so that headers that include each other end the walk.
-    set_property(GLOBAL PROPERTY "${memo}" FALSE)
-    set(found FALSE)
-    get_filename_component(dir ${file} DIRECTORY)
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
-      set(path)
-      foreach(base ${dir} ${PROJECT_SOURCE_DIR})
-        if(NOT path AND EXISTS ${base}/${name})
-          get_filename_component(path ${base}/${name} ABSOLUTE)
-        endif()
-      endforeach()
-      if(path STREQUAL "${PROJECT_SOURCE_DIR}/${header}")
-        set(found TRUE)
-      elseif(path)
-        lorimant_file_includes(${path} ${header} found)
-      endif()
-      if(found)
-        break()
-      endif()
-    endforeach()
-    set_property(GLOBAL PROPERTY "${memo}" ${found})
-  endif()
-  get_property(answer GLOBAL PROPERTY "${memo}")
-  set(${out} ${answer} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/FileIncludes.cmake)
 
 # Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
 # that are compiled as one translation unit each. A file's file-scope
