@@ -185,6 +185,8 @@ function(lorimant_limit_tests name)
   endwhile()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/FileIncludes.cmake)
+
 # Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
 # that are compiled as one translation unit each. A file's file-scope
 # `using` lines reach every file after it in its batch, so only files whose
@@ -192,6 +194,12 @@ endfunction()
 # `using` line and namespace alias) are the same share a batch.
 # Anonymous-namespace helpers of one batch share one namespace: two files
 # that define the same helper fail to compile together, never silently.
+# Files that include a header of LORIMANT_UNITY_APART (paths below the
+# source root; set where a header is included widely and changes often)
+# share batches only with files that include the same ones, so that a change
+# to such a header recompiles the files that include it and none of their
+# batch-mates besides. The key is read from the sources alone, so the
+# batches are the same in every configuration.
 function(lorimant_unity_batches target)
   if(NOT DEFINED unity_key_regex)
     set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
@@ -203,6 +211,12 @@ function(lorimant_unity_batches target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
+    foreach(header ${LORIMANT_UNITY_APART})
+      lorimant_file_includes(${source} ${header} includes)
+      if(includes)
+        list(APPEND lines "#include ${header}")
+      endif()
+    endforeach()
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
     if(NOT DEFINED count_${key})

@@ -8,6 +8,7 @@
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CShapeDatabase.h"
 #include "lorimant/shapes/ShapeDatabaseTables.h"
+#include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "analysis/geometry/AngleUnits.h"
 
