@@ -135,9 +135,14 @@ void rotateInto(double theta, double x, double y, Point<double>* out) {
 
 }  // namespace
 
+unsigned long long CBaseSubSection::s_nameChanges = 0;
+
 CBaseSubSection::CBaseSubSection() : m_name(nameGen()) {}
 
 CBaseSubSection::~CBaseSubSection() {
+  // A new sub-section may take this one's address in a list: indexes by
+  // name must not take it for this one.
+  noteNameChanged();
   for (CResultLocation* r : resultLocations)
     delete r;
   for (CDot* d : dots)

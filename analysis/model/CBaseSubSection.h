@@ -64,8 +64,19 @@ class CBaseSubSection : public CObject {
 
   // Name of the sub-section (a copy).
   CString name() const { return m_name; }
+  // The name itself, for reading at once (it changes with a rename).
+  const CString& nameText() const { return m_name; }
   // Renames the sub-section.
-  void name(const CString& name) { m_name = name; }
+  void name(const CString& name) {
+    m_name = name;
+    noteNameChanged();
+  }
+  // Counts every rename and every deletion of a sub-section that an index
+  // by name took in (SubSectionIndex): such indexes read their list again
+  // after one. A sub-section no index holds yet changes nothing there.
+  static unsigned long long nameChangeCount() { return s_nameChanges; }
+  // From now on a rename or the deletion of this sub-section is counted.
+  void noteNameIndexed() const { m_nameIndexed = true; }
 
   // Stored section properties (E: modulus-weighted, M: mass-weighted, A:
   // area; C: about the centroid, A suffix: about the model axes).
@@ -205,6 +216,13 @@ class CBaseSubSection : public CObject {
 
  protected:
   CString m_name;
+  // Called after m_name is set other than by name(const CString&).
+  void noteNameChanged() const {
+    if (m_nameIndexed)
+      ++s_nameChanges;
+  }
+  static unsigned long long s_nameChanges;
+  mutable bool m_nameIndexed = false;
   double m_IxxEC = 0.0, m_IxyEC = 0.0, m_IyyEC = 0.0;
   double m_IxxEA = 0.0, m_IxyEA = 0.0, m_IyyEA = 0.0;
   double m_IxxMC = 0.0, m_IxyMC = 0.0, m_IyyMC = 0.0;

@@ -245,8 +245,12 @@ void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, co
   auto entriesFree = [&](const std::vector<const void*>& entries) {
     return std::all_of(entries.begin(), entries.end(), [&](const void* e) { return ar.StoredIndex(e) == 0; });
   };
-  const bool sameKey = kept != m_records->m_previous.end() && sameClassIndices(kept->second.classIndices) &&
-                       kept->second.key == key.values();
+  const bool haveKept = kept != m_records->m_previous.end();
+  // A key compared with the kept one (match) must have matched it.
+  if (key.matching() && (!haveKept || !key.matched() || key.kept() != &kept->second.key))
+    throw std::logic_error("undo record key compared with another record's key");
+  const bool sameKey = haveKept && sameClassIndices(kept->second.classIndices) &&
+                       (key.matching() || kept->second.key == key.values());
   // The replay enters the record's objects only when none is there yet.
   if (sameKey && !UndoRecordCache::verifyReuse && ar.ReplayStoredEntries(kept->second.entries)) {
     appendChunk(kept->second.bytes);
@@ -260,9 +264,15 @@ void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, co
   // a key that misses a value the record is written from fails here.
   if (reusable && (fresh.bytes->bytes() != kept->second.bytes->bytes() || fresh.entries != kept->second.entries))
     throw std::logic_error("undo record changed under an unchanged key");
-  fresh.key = key.values();
+  fresh.key = key.matching() ? kept->second.key : key.values();
   fresh.classIndices = std::move(classIndices);
   m_records->m_current[object] = std::move(fresh);
+}
+
+const std::vector<std::uint64_t>* UndoSnapshotWriter::KeptKey(const void* object) const {
+  if (m_records == nullptr) return nullptr;
+  auto kept = m_records->m_previous.find(object);
+  return kept != m_records->m_previous.end() ? &kept->second.key : nullptr;
 }
 
 UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObject* object) {
@@ -333,8 +343,8 @@ void UndoSnapshotWriter::appendChunk(const UndoChunkPtr& chunk) {
   m_snapshot.length += chunk->size();
 }
 
-bool WritesUndoSnapshot(const CArchive& ar) {
-  return ar.IsStoring() && dynamic_cast<const UndoSnapshotWriter*>(ar.GetFile()) != nullptr;
+UndoSnapshotWriter* UndoWriterOf(const CArchive& ar) {
+  return ar.IsStoring() ? dynamic_cast<UndoSnapshotWriter*>(ar.GetFile()) : nullptr;
 }
 
 void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,

@@ -142,8 +142,13 @@ class UndoSnapshotWriter : public CFile {
   // Writes object through ar (which writes into this file) as WriteObject
   // does, reusing the record the previous snapshot wrote for it when key
   // and the archive's indices of classes are what they were then.
+  // key either holds the values collected, or has been compared (match)
+  // with the kept key KeptKey gave and matched it.
   void WriteKeptObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
                        std::initializer_list<const CRuntimeClass*> classes);
+  // The key of the record the previous snapshot kept for object; null when
+  // it kept none (or keeps no records).
+  const std::vector<std::uint64_t>* KeptKey(const void* object) const;
 
   // Writes what write writes through ar as one block of owner's: always
   // written afresh, but kept as a patch of the block the previous snapshot
@@ -209,8 +214,6 @@ class UndoSnapshotWriter : public CFile {
   std::size_t m_recordStart = 0;  // where in m_pending the record being written starts
 };
 
-// True when ar writes an undo snapshot.
-bool WritesUndoSnapshot(const CArchive& ar);
 
 // Writes object as ar.WriteObject does; when ar writes an undo snapshot,
 // the record is kept under key (every value the object's record is written
@@ -218,6 +221,37 @@ bool WritesUndoSnapshot(const CArchive& ar);
 // every class whose tag the record writes.
 void UndoWriteObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
                      std::initializer_list<const CRuntimeClass*> classes);
+
+// The undo snapshot writer ar writes into; null when ar writes no undo
+// snapshot.
+UndoSnapshotWriter* UndoWriterOf(const CArchive& ar);
+
+// UndoWriteObject with the key filled by fill(UndoRecordKey&), which
+// returns false when the object has no key yet (it is then written whole);
+// writer: UndoWriterOf(ar), asked once for many objects. An object with a
+// kept record is first compared value by value with its kept key as fill
+// gives them; the key is collected only for an object that changed.
+template <class Fill>
+void UndoWriteKeyedObject(CArchive& ar, UndoSnapshotWriter* writer, const CObject* object, UndoRecordKey& key,
+                          Fill&& fill, std::initializer_list<const CRuntimeClass*> classes) {
+  if (writer == nullptr) {
+    ar.WriteObject(object);
+    return;
+  }
+  if (const std::vector<std::uint64_t>* kept = writer->KeptKey(object))
+    key.match(*kept);
+  else
+    key.collect();
+  if (!fill(key)) {
+    ar.WriteObject(object);
+    return;
+  }
+  if (key.matching() && !key.matched()) {
+    key.collect();
+    fill(key);
+  }
+  writer->WriteKeptObject(ar, object, key, classes);
+}
 
 // Ends a record of what ar writes (UndoSnapshotWriter::EndRecord) when ar
 // writes an undo snapshot; nothing otherwise.

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "analysis/model/CUndo.h"
@@ -70,6 +73,16 @@ class ItemsOwner : public CUndo {
       ar << static_cast<int>(items.size());
       UndoRecordKey k;
       for (const CUndoItem* item : items) {
+        if (compareInPlace) {
+          UndoWriteKeyedObject(
+              ar, UndoWriterOf(ar), item, k,
+              [&](UndoRecordKey& key) {
+                item->key(key, missValue);
+                return true;
+              },
+              {RUNTIME_CLASS(CUndoItem), RUNTIME_CLASS(CUndoPart)});
+          continue;
+        }
         item->key(k, missValue);
         UndoWriteObject(ar, item, k, {RUNTIME_CLASS(CUndoItem), RUNTIME_CLASS(CUndoPart)});
       }
@@ -99,6 +112,9 @@ class ItemsOwner : public CUndo {
 
   std::vector<CUndoItem*> items;
   bool missValue = false;
+  // Kept keys are compared value by value as the item gives them, instead
+  // of collecting every key and comparing the two.
+  bool compareInPlace = false;
 };
 
 CUndoItem* newItem(int value, double weight, bool withPart) {
@@ -124,16 +140,20 @@ class VerifyReuse {
   bool m_old;
 };
 
-class UndoRecordsBothWays : public ::testing::TestWithParam<bool> {
+// Parameters: whether reuse is verified, and whether keys are compared in
+// place.
+class UndoRecordsBothWays : public ::testing::TestWithParam<std::tuple<bool, bool>> {
  protected:
-  VerifyReuse verify{GetParam()};
+  VerifyReuse verify{std::get<0>(GetParam())};
+  bool inPlace() const { return std::get<1>(GetParam()); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Reuse, UndoRecordsBothWays, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Reuse, UndoRecordsBothWays, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_P(UndoRecordsBothWays, EachSnapshotHoldsTheBytesOfAWholeWrite) {
   std::mt19937 random(2026);
   ItemsOwner owner;
+  owner.compareInPlace = inPlace();
   for (int i = 0; i < 50; ++i) owner.items.push_back(newItem(i, 0.5 * i, i % 3 != 0));
   owner.CheckPoint();
   ASSERT_EQ(owner.stored(), owner.written());
@@ -186,6 +206,7 @@ TEST_P(UndoRecordsBothWays, EachSnapshotHoldsTheBytesOfAWholeWrite) {
 // named them by their old indices must not be reused.
 TEST_P(UndoRecordsBothWays, ClassIndicesAreOfTheRecordsKey) {
   ItemsOwner owner;
+  owner.compareInPlace = inPlace();
   for (int i = 0; i < 4; ++i) owner.items.push_back(newItem(i, 1.0, true));
   owner.CheckPoint();
   delete owner.items.front();
@@ -202,14 +223,60 @@ TEST_P(UndoRecordsBothWays, ClassIndicesAreOfTheRecordsKey) {
 // change (checked builds verify always).
 TEST(UndoRecords, AKeyThatMissesAValueFailsWhenVerified) {
   const VerifyReuse verify(true);
-  ItemsOwner owner;
-  owner.missValue = true;
-  for (int i = 0; i < 3; ++i) owner.items.push_back(newItem(i, 1.0, true));
-  owner.CheckPoint();
-  owner.items[1]->value = 42;
-  EXPECT_THROW(owner.CheckPoint(), std::logic_error);
-  // The failed store added nothing; the cache starts again.
-  owner.missValue = false;
-  owner.CheckPoint();
-  EXPECT_EQ(owner.stored(), owner.written());
+  for (const bool inPlace : {false, true}) {
+    ItemsOwner owner;
+    owner.compareInPlace = inPlace;
+    owner.missValue = true;
+    for (int i = 0; i < 3; ++i) owner.items.push_back(newItem(i, 1.0, true));
+    owner.CheckPoint();
+    owner.items[1]->value = 42;
+    EXPECT_THROW(owner.CheckPoint(), std::logic_error) << "compared in place: " << inPlace;
+    // The failed store added nothing; the cache starts again.
+    owner.missValue = false;
+    owner.CheckPoint();
+    EXPECT_EQ(owner.stored(), owner.written()) << "compared in place: " << inPlace;
+  }
+}
+
+// A key compared with a kept one matches only when every value and the
+// number of values are the same, bit for bit; clear starts the comparison
+// again from the kept key's first value.
+TEST(UndoRecords, AComparedKeyMatchesOnlyTheSameValues) {
+  UndoRecordKey kept;
+  kept.add(7LL);
+  kept.add(0.0);
+  kept.add(CString(L"ab"));
+  const std::vector<std::uint64_t> keptValues = kept.values();
+  struct Case {
+    const char* what;
+    std::function<void(UndoRecordKey&)> give;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"the same values", [](UndoRecordKey& k) { k.add(7LL), k.add(0.0), k.add(CString(L"ab")); }, true},
+      {"-0.0 for 0.0", [](UndoRecordKey& k) { k.add(7LL), k.add(-0.0), k.add(CString(L"ab")); }, false},
+      {"a value less", [](UndoRecordKey& k) { k.add(7LL), k.add(0.0); }, false},
+      {"a value more", [](UndoRecordKey& k) { k.add(7LL), k.add(0.0), k.add(CString(L"ab")), k.add(1LL); }, false},
+      {"another text", [](UndoRecordKey& k) { k.add(7LL), k.add(0.0), k.add(CString(L"ac")); }, false},
+      {"a longer text", [](UndoRecordKey& k) { k.add(7LL), k.add(0.0), k.add(CString(L"abc")); }, false},
+      {"a mismatch, then clear and the same",
+       [](UndoRecordKey& k) {
+         k.add(8LL);
+         k.clear();
+         k.add(7LL), k.add(0.0), k.add(CString(L"ab"));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    UndoRecordKey key;
+    key.match(keptValues);
+    c.give(key);
+    EXPECT_TRUE(key.matching()) << c.what;
+    EXPECT_EQ(key.matched(), c.matches) << c.what;
+    EXPECT_TRUE(key.values().empty()) << c.what << ": a compared key stores nothing";
+    key.collect();
+    c.give(key);
+    EXPECT_FALSE(key.matched()) << c.what;
+    EXPECT_EQ(key.values() == keptValues, c.matches) << c.what;
+  }
 }

@@ -217,6 +217,26 @@ void CShapeAnalysis::extents(Point<double>* lo, Point<double>* hi, int start) co
     boundary->arcs().GetNext(pos)->extents(lo, hi, 0);
 }
 
+bool CShapeAnalysis::controlBox(Point<double>& lo, Point<double>& hi) const {
+  if (boundary == nullptr || boundary->nArcs() == 0)
+    return false;
+  const CList<Bspline*>& arcs = boundary->arcs();
+  bool same = m_keptBox.boundary == boundary && m_keptBox.serials.size() == static_cast<std::size_t>(arcs.GetCount());
+  std::size_t i = 0;
+  for (POSITION pos = arcs.GetHeadPosition(); same && pos;)
+    same = arcs.GetNext(pos)->editSerial() == m_keptBox.serials[i++];
+  if (!same) {
+    m_keptBox.serials.clear();
+    extents(&m_keptBox.lo, &m_keptBox.hi, 1);
+    for (POSITION pos = arcs.GetHeadPosition(); pos;)
+      m_keptBox.serials.push_back(arcs.GetNext(pos)->editSerial());
+    m_keptBox.boundary = boundary;
+  }
+  lo = m_keptBox.lo;
+  hi = m_keptBox.hi;
+  return true;
+}
+
 void CShapeAnalysis::midPt(Point<double>* out) const {
   Point<double> lo, hi;
   extents(&lo, &hi, 1);

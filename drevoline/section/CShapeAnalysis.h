@@ -187,6 +187,11 @@ class CShapeAnalysis : public CObject {
   void eval(double t, Point<double>* out) const;
   // Grows (lo, hi) by every arc's extents; start != 0 seeds them first.
   void extents(Point<double>* lo, Point<double>* hi, int start) const;
+  // The box extents(lo, hi, 1) gives: the boundary's control points in x
+  // and y (z of the first); false, leaving lo and hi, without arcs. Kept
+  // under the boundary and its arcs' edit serials (which every edit of an
+  // arc moves), so a shape that did not change is not measured again.
+  bool controlBox(Point<double>& lo, Point<double>& hi) const;
   // Centre of the extents box.
   void midPt(Point<double>* out) const;
   bool isInsideNotOn(Point<double>& p) const;
@@ -463,6 +468,13 @@ class CShapeAnalysis : public CObject {
     unsigned long long checkedEdits = 0;
   };
   mutable Kept m_kept;
+  // The control box and what it was measured from.
+  struct KeptBox {
+    const CCompositeCurve* boundary = nullptr;
+    std::vector<unsigned long long> serials;  // of the arcs, in order; empty: none kept
+    Point<double> lo, hi;
+  };
+  mutable KeptBox m_keptBox;
 
   CString m_name;
   // Set when an index of names took the shape in; a shape no index holds

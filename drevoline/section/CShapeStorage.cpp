@@ -70,7 +70,8 @@ void CShapeAnalysis::Serialize(CArchive& ar) {
     ar << materialName(m_material) << materialName(m_matl2);
     // An orphan (a shape no sub-section holds) is stored with an empty owner
     // name rather than failing: the document must still save.
-    ar << (parent != nullptr ? parent->name() : CString());
+    static const CString noOwner;
+    ar << (parent != nullptr ? parent->nameText() : noOwner);
     ar << 0 << 0 << 0;
     storeShapeArgs(ar);
     ar << static_cast<BYTE>(mark ? 1 : 0);
@@ -117,7 +118,8 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
   static const CString noMaterial(kNoMaterial);
   key.add(m_material ? m_material->name : noMaterial);
   key.add(m_matl2 ? m_matl2->name : noMaterial);
-  key.add(parent != nullptr ? parent->name() : CString());
+  static const CString noOwner;
+  key.add(parent != nullptr ? parent->nameText() : noOwner);
   key.add(static_cast<long long>(definingPoints.size()));
   for (const Point<double>& p : definingPoints) {
     key.add(p.x);

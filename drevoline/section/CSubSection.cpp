@@ -80,6 +80,7 @@ void CSubSection::renameChild(CString& oldName, CString& newName) {
   for (CSubSection* c : children)
     if (c->m_name == oldName) {
       c->m_name = newName;
+      c->noteNameChanged();
       return;
     }
 }
@@ -395,11 +396,26 @@ void CSubSection::checkForHoles() {
 }
 
 void CSubSection::extents(Point<double>* min, Point<double>* max) const {
-  int first = 1;
+  // From each shape's kept box: a fit after a change measures only the
+  // shapes that changed.
+  bool first = true;
   forEachShapeList(*this, [&](const ShapeList& list) {
     for (POSITION pos = list.GetHeadPosition(); pos;) {
-      list.GetNext(pos)->extents(min, max, first);
-      first = 0;
+      Point<double> lo, hi;
+      if (!list.GetNext(pos)->controlBox(lo, hi)) {
+        first = false;  // as a shape without arcs leaves the box unseeded
+        continue;
+      }
+      if (first) {
+        *min = lo;
+        *max = hi;
+        first = false;
+        continue;
+      }
+      min->x = std::min(min->x, lo.x);
+      min->y = std::min(min->y, lo.y);
+      max->x = std::max(max->x, hi.x);
+      max->y = std::max(max->y, hi.y);
     }
   });
 }

@@ -48,11 +48,12 @@ void checkCount(CArchive& ar, ULONGLONG n, ULONGLONG itemBytes) {
 
 void CSubSection::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
+    static const CString noParent(kNoParent);
     ar << kLayoutVersion << m_name << originPointIndex << directionPointIndex << sectionKind << shapeAttributeBits
-       << auxText << (m_parent != nullptr ? m_parent->name() : CString(kNoParent));
+       << auxText << (m_parent != nullptr ? m_parent->nameText() : noParent);
     ar << static_cast<int>(children.size());
     for (const CSubSection* c : children)
-      ar << c->name();
+      ar << c->nameText();
     ar << 0 << kCheckValue << 0 << 0;
     ar << static_cast<int>(shapeList.GetCount());
     for (POSITION pos = shapeList.GetHeadPosition(); pos;)
@@ -94,6 +95,7 @@ void CSubSection::Serialize(CArchive& ar) {
   CString parentName;
   ar >> m_name >> originPointIndex >> directionPointIndex >> sectionKind >> shapeAttributeBits >> auxText >>
       parentName;
+  noteNameChanged();
   if (parentName != kNoParent)
     addPendingSubSectionParent(this, parentName);
   // The children are rebuilt from their parent links; their stored order

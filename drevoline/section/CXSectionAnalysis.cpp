@@ -147,12 +147,7 @@ std::unique_ptr<ShapeList> CXSectionAnalysis::currentShapesNonRecursive() const 
 
 const CSubSection* CXSectionAnalysis::findSubSection(CString n) const { return findSubSectionMutable(n); }
 
-CSubSection* CXSectionAnalysis::findSubSectionMutable(CString n) const {
-  for (CSubSection* s : subSections)
-    if (s->name() == n)
-      return s;
-  return nullptr;
-}
+CSubSection* CXSectionAnalysis::findSubSectionMutable(CString n) const { return subSectionIndex.first(subSections, n); }
 
 CShapeAnalysis* CXSectionAnalysis::findShape(CString n) const { return shapeIndex.first(shapes, n); }
 

@@ -15,6 +15,7 @@
 #include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "drevoline/section/SubSectionIndex.h"
 
 #include "platform/core/CList.h"
 #include "platform/core/CString.h"
@@ -190,6 +191,7 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
 
   ShapeList shapes{10};                 // every shape, not owned
   ShapeListIndex shapeIndex;            // lookups in shapes (findShape, addShapeToLists)
+  SubSectionIndex subSectionIndex;      // lookups in subSections by name (findSubSection)
   std::vector<CSubSection*> subSections;  // the flat list, owned
   // Local size controls waiting for their shape's next meshing, by shape
   // name. Not stored with the model: they last until that meshing.

@@ -135,16 +135,16 @@ void CXSectionAnalysis::Serialize(CArchive& ar) {
 void CXSectionAnalysis::write(CArchive& ar) {
   ar << CString(L"CXSectionAnalysis::") << 0 << 0;
   ar << static_cast<int>(shapes.GetCount());
-  // An undo snapshot reuses the records of shapes that did not change.
-  const bool snapshot = WritesUndoSnapshot(ar);
+  // An undo snapshot reuses the records of shapes that did not change,
+  // each checked against the key it was kept under.
+  UndoSnapshotWriter* const snapshot = UndoWriterOf(ar);
   UndoRecordKey key;
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
     const CShapeAnalysis* shape = shapes.GetNext(pos);
-    if (snapshot && shape->storedRecordKey(key))
-      UndoWriteObject(ar, shape, key, {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
-    else
-      ar.WriteObject(shape);
+    UndoWriteKeyedObject(
+        ar, snapshot, shape, key, [shape](UndoRecordKey& k) { return shape->storedRecordKey(k); },
+        {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
     ar << kObjectMarker;
   }
   ar << static_cast<int>(subSections.size());

@@ -2,6 +2,8 @@
 // points, and the shape copy constructor.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CDot.h"
@@ -336,4 +338,61 @@ TEST_F(Tree, NameLookupsFollowEveryChangeOfTheLists) {
   ASSERT_NE(m.findShape(CString(L"dup")), nullptr);
   EXPECT_EQ(m.findShape(CString(L"dup"))->name(), CString(L"dup"));
   expectLookupsMatchWalks(m);
+}
+
+// Lookups by name answer as a walk of the list would after every kind of
+// change: appends, renames by either route, deletion (a new sub-section may
+// then take the freed address), a name taken twice, and a read of the list.
+TEST_F(Tree, SubSectionLookupsFollowEveryChangeOfTheList) {
+  auto walk = [&](const wchar_t* n) -> CSubSection* {
+    for (CSubSection* s : m.subSections)
+      if (s->name() == n)
+        return s;
+    return nullptr;
+  };
+  auto expectAsWalk = [&](const char* after) {
+    for (const wchar_t* n : {L"root", L"a", L"b", L"c", L"d", L"a2", L"e", L"x"})
+      EXPECT_EQ(m.findSubSection(n), walk(n)) << after << ": " << CString(n).ToUtf8();
+  };
+  expectAsWalk("the tree");
+  CSubSection* d = child(m, root, L"d");
+  expectAsWalk("an append");
+  EXPECT_EQ(m.findSubSection(L"d"), d);
+  a->name(L"a2");
+  expectAsWalk("a rename");
+  EXPECT_EQ(m.findSubSection(L"a"), nullptr);
+  CString old(L"c"), renamed(L"e");
+  root->renameChild(old, renamed);
+  expectAsWalk("a rename through the parent");
+  EXPECT_EQ(m.findSubSection(L"e"), c);
+  delete d;  // leaves the model's list
+  CSubSection* x = child(m, root, L"x");
+  expectAsWalk("a deletion and an append");
+  EXPECT_EQ(m.findSubSection(L"x"), x);
+  child(m, root, L"b");  // a second "b": the first in list order answers
+  expectAsWalk("a name taken twice");
+  EXPECT_EQ(m.findSubSection(L"b"), b);
+}
+
+// The fit of a sub-section's shapes follows a shape moved, one added and one
+// removed: the kept boxes of unchanged shapes answer, a changed one is
+// measured again.
+TEST_F(Tree, ExtentsFollowEveryShapeThatChanged) {
+  auto box = [&](const CSubSection* s) {
+    Point<double> lo, hi;
+    s->extents(&lo, &hi);
+    return std::vector<double>{lo.x, lo.y, hi.x, hi.y};
+  };
+  // The unit squares all sit at the origin.
+  EXPECT_EQ(box(root), (std::vector<double>{0, 0, 1, 1}));
+  Point<double> v(2.5, -3, 0);
+  b->shapeList.GetHead()->translate(&v);
+  EXPECT_EQ(box(root), (std::vector<double>{0, -3, 3.5, 1}));
+  EXPECT_EQ(box(a), (std::vector<double>{0, -3, 3.5, 1}));
+  EXPECT_EQ(box(c), (std::vector<double>{0, 0, 1, 1}));
+  m.addShapeToLists(c, squareShape(L"c2", -4, 6));
+  EXPECT_EQ(box(root), (std::vector<double>{-4, -3, 3.5, 7}));
+  Point<double> back(-2.5, 3, 0);
+  b->shapeList.GetHead()->translate(&back);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, 0, 1, 7}));
 }

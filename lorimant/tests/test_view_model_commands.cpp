@@ -10,6 +10,9 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
+#include "analysis/model/UndoSnapshot.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
 #include "lorimant/automation/ILorimant.h"
 #include "test_journal_support.h"
 
@@ -495,3 +498,98 @@ TEST_F(ModelCommands, WithoutAWindowEveryQuestionIsCancelled) {
 }
 
 }  // namespace
+
+// Each route by which a command changes shapes (automation lines, vertex
+// moves, a mirror about a vertex, a point keyed in through its dialog,
+// renames, deletions) stores the very bytes a whole write of the section
+// gives, while unchanged records are reused as a release build reuses
+// them; Undo and Redo bring back each state bit for bit.
+TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
+  struct Reuse {
+    bool old = UndoRecordCache::verifyReuse;
+    Reuse() { UndoRecordCache::verifyReuse = false; }
+    ~Reuse() { UndoRecordCache::verifyReuse = old; }
+  } reuse;
+  auto written = [&] {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc->Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+  };
+  std::vector<std::vector<BYTE>> states;
+  std::vector<std::vector<std::string>> sections;
+  std::vector<std::string> labels;
+  auto stored = [&](const std::string& label) {
+    const std::vector<BYTE> bytes = doc->CurrentSnapshotBytes();
+    ASSERT_EQ(bytes, written()) << "stored by " << label;
+    ASSERT_TRUE(states.empty() || bytes != states.back()) << label << " took no step";
+    states.push_back(bytes);
+    sections.push_back(describe(*model()));
+    labels.push_back(label);
+  };
+  auto macro = [&](const std::string& line) {
+    const JournalRunResult r = run(*doc, line + "\n");
+    ASSERT_TRUE(r.ok) << line << ": " << r.description;
+    ASSERT_NO_FATAL_FAILURE(stored(line));
+  };
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddRectangle \"root\",\"a\",4,2,0,0,0,1,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddRectangle \"root\",\"b\",1,1,10,0,0,1,0,1"));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"d" + std::to_string(i) + "\",0.25," +
+                                  std::to_string(20 + i) + ",0,1"));
+  CShapeAnalysis* a = model()->findShape(CString(L"a"));
+  ASSERT_NE(a, nullptr);
+  view->RebuildAndRedraw();
+  pickDot(0, 0);
+  host.pointAnswer = std::array<double, 2>{1, 2};
+  ASSERT_TRUE(view->RunCommand(MC::MoveVertexToLocation));
+  ASSERT_NO_FATAL_FAILURE(stored("vertex moved to a location"));
+  view->ClearPicks();
+  pickDot(1, 2);
+  pickDot(10, 0);
+  ASSERT_TRUE(view->RunCommand(MC::MoveVertexToVertex));
+  ASSERT_NO_FATAL_FAILURE(stored("vertex moved onto a vertex"));
+  view->ClearPicks();
+  pickShape(a);
+  pickDot(14, 2);
+  ASSERT_TRUE(view->RunCommand(MC::MirrorHorizontalAboutVertex));
+  ASSERT_NO_FATAL_FAILURE(stored("mirrored about a vertex"));
+  view->ClearPicks();
+  host.pointAnswer = std::array<double, 2>{-3, 7};
+  ASSERT_TRUE(view->RunCommand(MC::KeyinLocation));
+  ASSERT_NO_FATAL_FAILURE(stored("point keyed in"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.RenameShape \"b\",\"b2\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"S\",\"root\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"S\",\"e\",0.5,0,-5,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.RenameSubSection \"S\",\"S2\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.ChangeSign \"root\",\"d2\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.DeleteShape \"d3\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.TranslateShape \"d4\",0.5,0.5"));
+  view->ClearPicks();
+  ASSERT_TRUE(view->RunCommand(MC::DeletePoints));
+  ASSERT_NO_FATAL_FAILURE(stored("points deleted"));
+
+  auto line = [&](const char* text) {
+    const JournalRunResult r = run(*doc, std::string(text) + "\n");
+    ASSERT_TRUE(r.ok) << text << ": " << r.description;
+  };
+  // (What the restored document writes may differ in the name generator's
+  // state, which the view's refresh after a restore moves on.)
+  auto restored = [&](std::size_t i, const char* how) {
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), states[i]) << how << " to " << labels[i];
+    ASSERT_EQ(describe(*model()), sections[i]) << how << " to " << labels[i];
+  };
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    ASSERT_NO_FATAL_FAILURE(line("xscn.Undo"));
+    ASSERT_NO_FATAL_FAILURE(restored(i, "undone"));
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(line("xscn.Redo"));
+    ASSERT_NO_FATAL_FAILURE(restored(i, "redone"));
+  }
+  // Back half way, then a change: what it stores is the restored section's.
+  for (std::size_t i = 0; i < states.size() / 2; ++i) ASSERT_NO_FATAL_FAILURE(line("xscn.Undo"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.TranslateShape \"d1\",1,0"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"f\",0.25,40,0,1"));
+}

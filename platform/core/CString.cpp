@@ -9,6 +9,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <vector>
+
 namespace {
 
 constexpr char32_t replacementChar = 0xFFFD;
@@ -652,16 +654,39 @@ std::basic_string<Unit> readUnits(CArchive& ar, std::size_t count)
 
 CArchive& operator<<(CArchive& ar, const CString& s)
 {
-    const std::u16string units = wideToUtf16(s.str());
-    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
-    writeLength(ar, units.size());
-    std::string bytes(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    // The UTF-16 units (as wideToUtf16 gives them) in little-endian bytes,
+    // made on the stack for a short text: every record stores names, and a
+    // store of thousands of records made two heap copies of each.
+    const std::wstring& text = s.str();
+    constexpr std::size_t kOnStack = 256;
+    BYTE onStack[kOnStack];
+    std::vector<BYTE> onHeap;
+    BYTE* bytes = onStack;
+    if (4 * text.size() > kOnStack) {
+        onHeap.resize(4 * text.size());
+        bytes = onHeap.data();
     }
-    if (!bytes.empty())
-        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    std::size_t n = 0;
+    auto put = [&](char32_t unit) {
+        bytes[n++] = static_cast<BYTE>(unit & 0xFF);
+        bytes[n++] = static_cast<BYTE>((unit >> 8) & 0xFF);
+    };
+    for (wchar_t wc : text) {
+        auto c = static_cast<char32_t>(wc);
+        if (c > 0x10FFFF)
+            c = replacementChar;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
+    writeLength(ar, n / 2);
+    if (n != 0)
+        ar.Write(bytes, static_cast<UINT>(n));
     return ar;
 }
 

@@ -148,6 +148,26 @@ TEST(CoreArchiveString, AstralCharacterUsesSurrogatePair)
     EXPECT_EQ(back, smile);
 }
 
+// Texts of astral characters around 64 characters (up to 256 bytes of
+// units) and a value beyond Unicode, which is stored as U+FFFD.
+TEST(CoreArchiveString, SurrogatePairsOfLongTextsAndValuesBeyondUnicode)
+{
+    for (int n : {63, 64, 65, 200}) {
+        const CString s(std::wstring(static_cast<std::size_t>(n), L'\U0001F600').c_str());
+        const Bytes bytes = stored([&](CArchive& ar) { ar << s; });
+        // 2n units: the byte length up to 254, the word form above.
+        const std::size_t head = 2 * n < 0xFF ? 4 : 6;
+        ASSERT_EQ(bytes.size(), head + 4u * n) << n;
+        EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{0x3D, 0xD8, 0x00, 0xDE})) << n;
+        CString back;
+        loaded(bytes, [&](CArchive& ar) { ar >> back; });
+        EXPECT_TRUE(back == s) << n;
+    }
+    const wchar_t beyond[] = {L'a', static_cast<wchar_t>(0x110000), 0};
+    EXPECT_EQ(stored([&](CArchive& ar) { ar << CString(beyond); }),
+              (Bytes{0xFF, 0xFE, 0xFF, 0x02, 0x61, 0x00, 0xFD, 0xFF}));
+}
+
 TEST(CoreArchiveString, RoundTripOfLengthsAcrossEveryForm)
 {
     for (int n : {0, 1, 254, 255, 300, 0xFFFD, 0xFFFE, 70000}) {
