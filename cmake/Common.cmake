@@ -52,7 +52,11 @@ endfunction()
 # its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
 # fails when its name finds no test, so a renamed test is not lost.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
-set(LORIMANT_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+# Sixteen files a batch: joining two batches of eight test files saves about
+# a third of their compile time (the headers, and the inline functions every
+# batch compiles again), while a build on two cores still has batches enough
+# to keep both busy.
+set(LORIMANT_UNITY_BATCH 16 CACHE STRING "Files per batch")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
 set(LORIMANT_GUI_SHARDS 2 CACHE STRING "Processes each test executable's window tests are split over")
 function(lorimant_tests name)
