@@ -52,7 +52,11 @@ endfunction()
 # its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
 # fails when its name finds no test, so a renamed test is not lost.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
-set(LORIMANT_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+# Sixteen test files a batch: joining two batches of eight saves about a
+# third of their compile time (the headers, and the inline functions every
+# batch compiles again), while a build on two cores still has batches enough
+# to keep both busy; batches of 32 saved almost nothing more.
+set(LORIMANT_UNITY_BATCH 16 CACHE STRING "Test files per batch")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
 set(LORIMANT_GUI_SHARDS 2 CACHE STRING "Processes each test executable's window tests are split over")
 function(lorimant_tests name)
@@ -238,6 +242,7 @@ endfunction()
 # define the same file-local name; a file that does and cannot be renamed
 # yet is kept out with SKIP_UNITY_BUILD_INCLUSION.
 option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
+set(LORIMANT_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library files per batch")
 function(lorimant_unity_library target)
   if(NOT LORIMANT_UNITY_LIBRARIES)
     return()
@@ -245,6 +250,8 @@ function(lorimant_unity_library target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   set(unity_key_regex "^using namespace [A-Za-z_:]+")
+  # This scope's batch size: the libraries' own.
+  set(LORIMANT_UNITY_BATCH ${LORIMANT_UNITY_LIBRARY_BATCH})
   lorimant_unity_batches(${target} ${sources})
 endfunction()
 

@@ -47,7 +47,14 @@ function(lorimant_fuzz_targets library)
       file(APPEND ${LORIMANT_FUZZ_LIST}
            "${CMAKE_CURRENT_BINARY_DIR}/${exe}\t${corpus}\t${crashes}\n")
     elseif(LORIMANT_TESTS)
-      add_executable(${exe} ${src} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+      # The replay driver is the same for every target: compiled once and
+      # linked into each replay executable.
+      if(NOT TARGET lorimant_fuzz_replay_main)
+        add_library(lorimant_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+        lorimant_target(lorimant_fuzz_replay_main)
+      endif()
+      add_executable(${exe} ${src})
+      target_link_libraries(${exe} PRIVATE lorimant_fuzz_replay_main)
       add_test(NAME ${exe} COMMAND ${exe} ${corpus} ${crashes})
       set_tests_properties(${exe} PROPERTIES LABELS unit TIMEOUT 600
           ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp;LP_NUM_THREADS=0")

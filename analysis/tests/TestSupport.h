@@ -2,6 +2,8 @@
 // memory archive, and the text of a thrown narrow message.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,16 @@ inline Bytes stored(const std::function<void(CArchive&)>& write)
         ar.Close();
     }
     return file.GetBytes();
+}
+
+// Appends the framework's wide string form of an ASCII text under 255
+// characters: the 0xFF 0xFE 0xFF marker, the length, two bytes a character.
+inline void appendText(Bytes& b, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
+    for (std::size_t i = 0; i < n; ++i)
+        b.insert(b.end(), {static_cast<BYTE>(text[i]), 0x00});
 }
 
 // Runs `read` on a loading archive over the bytes.

@@ -16,6 +16,7 @@ using mesh_test::logicText;
 using mesh_test::metal;
 using mesh_test::node;
 using test_support::Bytes;
+using test_support::appendText;
 
 namespace {
 
@@ -25,14 +26,6 @@ void append(Bytes& b, T v)
     BYTE raw[sizeof(T)];
     std::memcpy(raw, &v, sizeof(T));
     b.insert(b.end(), raw, raw + sizeof(T));
-}
-
-void appendText(Bytes& b, const char* text)
-{
-    const std::size_t n = std::strlen(text);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (std::size_t i = 0; i < n; ++i)
-        b.insert(b.end(), {static_cast<BYTE>(text[i]), 0x00});
 }
 
 // The bytes of a node record with one load-condition set holding u.

@@ -8,6 +8,7 @@
 #include "drevoline/mesh/CWeld.h"
 
 using test_support::Bytes;
+using test_support::appendText;
 
 namespace {
 
@@ -24,15 +25,6 @@ void appendDouble(Bytes& b, double d)
     BYTE raw[8];
     std::memcpy(raw, &d, 8);
     b.insert(b.end(), raw, raw + 8);
-}
-
-// The framework's wide string form of an ASCII text under 255 characters.
-void appendText(Bytes& b, const char* text)
-{
-    const std::size_t n = std::strlen(text);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (std::size_t i = 0; i < n; ++i)
-        b.insert(b.end(), {static_cast<BYTE>(text[i]), 0x00});
 }
 
 }  // namespace

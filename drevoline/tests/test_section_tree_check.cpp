@@ -22,7 +22,10 @@ using test_support::Bytes;
 
 namespace {
 
-std::string failure(const std::function<void()>& fn) {
+// The message of the logic error fn throws, "" when it throws none. Named
+// apart from the other files' failure helpers: in a batch a template of that
+// name would take these calls.
+std::string treeFailure(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const std::logic_error& e) {
@@ -69,7 +72,7 @@ struct GroupedModel : ::testing::Test {
 TEST_F(GroupedModel, AGroupWithoutAParentStandsAndLoadsAsItWas) {
   EXPECT_NO_THROW(m.verifySubsections());
   CXSectionAnalysis loaded;
-  ASSERT_EQ(failure([&] {
+  ASSERT_EQ(treeFailure([&] {
               test_support::loaded(bytes(), [&](CArchive& ar) { loaded.read(ar); });
               loaded.verifySubsections();
             }),
@@ -142,7 +145,7 @@ TEST_F(GroupedModel, BrokenTreesAreRefusedInMemory) {
   };
   for (const auto& breakTree : breakages) {
     breakTree();
-    EXPECT_EQ(failure([&] { m.verifySubsections(); }), "Subsection tree is corrupted");
+    EXPECT_EQ(treeFailure([&] { m.verifySubsections(); }), "Subsection tree is corrupted");
     root->parent(nullptr);
     a->parent(root);
     EXPECT_NO_THROW(m.verifySubsections());
@@ -155,7 +158,7 @@ TEST_F(GroupedModel, AStoredParentThatNoSubSectionHasIsRefused) {
   // that A's record names; renamed, nothing answers to it.
   renameStored(stored, "root", "rot");
   CXSectionAnalysis loaded;
-  EXPECT_EQ(failure([&] { test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); }); }),
+  EXPECT_EQ(treeFailure([&] { test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); }); }),
             "Subsection tree is corrupted");
   EXPECT_TRUE(gPendingSubSectionParents.empty());
 }
@@ -177,7 +180,7 @@ TEST(SectionTreeLoad, TwoSubSectionsOfOneNameAreRefused) {
   const Bytes stored = test_support::stored([&](CArchive& ar) { m.write(ar); });
   b->name(L"B");
   CXSectionAnalysis loaded;
-  EXPECT_EQ(failure([&] { test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); }); }),
+  EXPECT_EQ(treeFailure([&] { test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); }); }),
             "Subsection tree is corrupted");
   EXPECT_TRUE(gPendingSubSectionParents.empty());
 }

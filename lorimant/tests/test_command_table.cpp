@@ -57,7 +57,9 @@ TEST(CommandTable, EveryEntryHasAHandlerARuleAndAPlace) {
       EXPECT_NE(e.ribbonLabel, nullptr);
       EXPECT_NE(e.image, nullptr);
     }
-    if (e.menuOrder > 0) EXPECT_NE(e.menuLabel, nullptr);
+    if (e.menuOrder > 0) {
+      EXPECT_NE(e.menuLabel, nullptr);
+    }
     EXPECT_TRUE(onRibbon || e.menuOrder > 0 || e.captionBar || e.unplaced);
     EXPECT_EQ(e.unplaced, kUnplaced.count(e.id) == 1);
     if (e.unplaced) {
@@ -66,7 +68,9 @@ TEST(CommandTable, EveryEntryHasAHandlerARuleAndAPlace) {
     }
     // A check box on the ribbon shows a check mark, and only a check box does
     // (the grid and unlabelled toggles have no place).
-    if (onRibbon) EXPECT_EQ(e.kind == RibbonKind::Toggle, e.check != CommandCheck::None);
+    if (onRibbon) {
+      EXPECT_EQ(e.kind == RibbonKind::Toggle, e.check != CommandCheck::None);
+    }
   }
 }
 
@@ -80,7 +84,9 @@ TEST(CommandTable, IdentifiersNamesAndKeysAreEachOneCommands) {
     EXPECT_TRUE(ids.insert(e.id).second);
     EXPECT_TRUE(names.insert(e.name).second);
     for (const CommandKey& k : e.keys)
-      if (k.code != kCommandKeyNone) EXPECT_TRUE(keys.insert({k.code, k.ctrl, k.shift, k.alt}).second);
+      if (k.code != kCommandKeyNone) {
+        EXPECT_TRUE(keys.insert({k.code, k.ctrl, k.shift, k.alt}).second);
+      }
     EXPECT_EQ(CommandTable::find(e.id), &e);
   }
   EXPECT_EQ(CommandTable::find(0), nullptr);
