@@ -8,17 +8,15 @@
 
 namespace {
 
-using S = SectionViewState;
-
 // A shape-definition or bending dialog is in progress.
-bool dBlocked(const S& s) { return s.profilePending || s.basicShapeOpen || s.bendingOpen || s.pointSetOpen; }
-bool pickedInSection(const S& s) { return s.pickedShapeInSection; }
-bool pointsPicked(const S& s, int n) { return !s.profilePending && s.pickedPoints == n; }
+bool dBlocked(const SectionViewState& s) { return s.profilePending || s.basicShapeOpen || s.bendingOpen || s.pointSetOpen; }
+bool pickedInSection(const SectionViewState& s) { return s.pickedShapeInSection; }
+bool pointsPicked(const SectionViewState& s, int n) { return !s.profilePending && s.pickedPoints == n; }
 
 using Enable = CommandRule;
 using Check = CommandCheck;
 
-bool enabled(Enable rule, const S& s) {
+bool enabled(Enable rule, const SectionViewState& s) {
   switch (rule) {
     case Enable::Always: return true;
     case Enable::Never: return false;
@@ -54,7 +52,7 @@ bool enabled(Enable rule, const S& s) {
   return false;
 }
 
-int checked(Check rule, const S& s) {
+int checked(Check rule, const SectionViewState& s) {
   switch (rule) {
     case Check::None: return -1;
     case Check::ShapeIds: return s.labelMode == 2;

@@ -148,22 +148,35 @@ std::wstring utf8ToWide(std::string_view text)
     return out;
 }
 
-std::u16string wideToUtf16(std::wstring_view text)
+namespace {
+
+// Gives put each UTF-16 unit of text in order: a character beyond the
+// basic plane as its surrogate pair, a value beyond Unicode as the
+// replacement character.
+template <class Put>
+void forEachUtf16Unit(std::wstring_view text, Put&& put)
 {
-    std::u16string out;
-    out.reserve(text.size());
     for (wchar_t wc : text) {
         auto c = static_cast<char32_t>(wc);
         if (c > 0x10FFFF)
             c = replacementChar;
         if (c >= 0x10000) {
             c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            put(c);
         }
     }
+}
+
+} // namespace
+
+std::u16string wideToUtf16(std::wstring_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    forEachUtf16Unit(text, [&](char32_t unit) { out.push_back(static_cast<char16_t>(unit)); });
     return out;
 }
 
@@ -671,18 +684,7 @@ CArchive& operator<<(CArchive& ar, const CString& s)
         bytes[n++] = static_cast<BYTE>(unit & 0xFF);
         bytes[n++] = static_cast<BYTE>((unit >> 8) & 0xFF);
     };
-    for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF)
-            c = replacementChar;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
+    forEachUtf16Unit(text, put);
     ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
     writeLength(ar, n / 2);
     if (n != 0)
