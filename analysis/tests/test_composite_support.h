@@ -47,6 +47,37 @@ inline double probeAngle(const std::vector<Pt>& corners, const Pt& q, double pre
     return preferred;
 }
 
+// The reference verdict of inside(p) for the outline c with corners and
+// box min..max, as the general path takes it: false outside the box, on the
+// outline or for an empty box; else two probes through p at clear angles,
+// inside when the level probe is odd on both sides, or it and the slanted
+// probe are odd to the right and up, or the slanted one is odd on both
+// sides. odd(a, b): the outline crosses a..b an odd number of times.
+template <class Odd>
+bool probedInside(const CCompositeCurve& c, const std::vector<Pt>& corners, const Pt& min, const Pt& max,
+                  const Pt& p, Odd odd)
+{
+    if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
+        return false;
+    const Pt q(p.x, p.y, 0.0);
+    if (c.on(q))
+        return false;
+    const double L = 10.0 * (max - min).length();
+    if (L == 0.0)
+        return false;
+    const double level = probeAngle(corners, q, 0.0, 30.0);
+    const double slant = probeAngle(corners, q, 30.0, level);
+    const Pt h = direction(level) * L;
+    const Pt s = direction(slant) * L;
+    const bool right = odd(q, q + h);
+    if (right && odd(q - h, q))
+        return true;
+    const bool rising = odd(q, q + s);
+    if (right && rising)
+        return true;
+    return rising && odd(q - s, q);
+}
+
 // A new straight arc from a to b (knots 0 .. |b - a|).
 inline Bspline* line(Pt a, Pt b)
 {

@@ -32,7 +32,6 @@ namespace {
 using composite_test::P;
 using composite_test::Pt;
 using composite_test::direction;
-using composite_test::probeAngle;
 
 // ---- span search -----------------------------------------------------------
 
@@ -460,26 +459,8 @@ bool insideByScan(const CCompositeCurve& c, const Pt& p)
         min = Pt(std::min(min.x, k.x), std::min(min.y, k.y), 0);
         max = Pt(std::max(max.x, k.x), std::max(max.y, k.y), 0);
     }
-    if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
-        return false;
-    const Pt q(p.x, p.y, 0.0);
-    if (c.on(q))
-        return false;
-    const double L = 10.0 * (max - min).length();
-    if (L == 0.0)
-        return false;
-    const double level = probeAngle(corners, q, 0.0, 30.0);
-    const double slant = probeAngle(corners, q, 30.0, level);
-    const Pt h = direction(level) * L;
-    const Pt s = direction(slant) * L;
-    auto odd = [&](Pt a, Pt b) { return crossingsByScan(c, a, b) % 2 == 1; };
-    const bool right = odd(q, q + h);
-    if (right && odd(q - h, q))
-        return true;
-    const bool rising = odd(q, q + s);
-    if (right && rising)
-        return true;
-    return rising && odd(q - s, q);
+    return composite_test::probedInside(c, corners, min, max, p,
+                                        [&](Pt a, Pt b) { return crossingsByScan(c, a, b) % 2 == 1; });
 }
 
 // The corners moved to `at` and scaled by `size`.

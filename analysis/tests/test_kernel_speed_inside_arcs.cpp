@@ -21,7 +21,6 @@ namespace {
 using composite_test::P;
 using composite_test::Pt;
 using composite_test::direction;
-using composite_test::probeAngle;
 
 // ---- inside(p) as the walk over every arc did it ----
 
@@ -97,27 +96,9 @@ bool walkInside(const CCompositeCurve& c, const Pt& p)
     Pt min, max;
     if (!c.controlBox(min, max))
         return false;
-    if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
-        return false;
-    const Pt q(p.x, p.y, 0.0);
-    if (c.on(q))
-        return false;
-    const double L = 10.0 * (max - min).length();
-    if (L == 0.0)
-        return false;
     const std::vector<const Bspline*> arcs = arcsOf(c);
-    const std::vector<Pt> corners = cornersOf(arcs);
-    const double level = probeAngle(corners, q, 0.0, 30.0);
-    const double slant = probeAngle(corners, q, 30.0, level);
-    const Pt h = direction(level) * L;
-    const Pt s = direction(slant) * L;
-    const bool rightOdd = countCrossings(arcs, q, q + h) % 2 == 1;
-    if (rightOdd && countCrossings(arcs, q - h, q) % 2 == 1)
-        return true;
-    const bool risingOdd = countCrossings(arcs, q, q + s) % 2 == 1;
-    if (rightOdd && risingOdd)
-        return true;
-    return risingOdd && countCrossings(arcs, q - s, q) % 2 == 1;
+    return composite_test::probedInside(c, cornersOf(arcs), min, max, p,
+                        [&](Pt a, Pt b) { return countCrossings(arcs, a, b) % 2 == 1; });
 }
 
 // ---- outlines ----
