@@ -318,6 +318,10 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
     // block the opening and a device such as /dev/zero never ends.
     if (journalPath.empty() || !fs::is_regular_file(journalPath, ec))
         return ConversionStatus::JournalNotOpened;
+    if (fs::file_size(journalPath, ec) > kMaxJournalBytes) {
+        noteError(notes, EFBIG);
+        return ConversionStatus::JournalNotOpened;
+    }
     std::ifstream journal(journalPath, std::ios::binary);
     if (!journal)
         return ConversionStatus::JournalNotOpened;

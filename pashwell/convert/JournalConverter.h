@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -15,6 +16,11 @@ namespace pashwell {
 // being matched: the regular-expression engine recurses once per character
 // and would run out of stack. Real journal lines stay near 1,000 characters.
 inline constexpr std::size_t kMaxLineLength = 2048;
+
+// The largest journal read: a journal holds one line per change to a
+// section, so a larger file is no journal, and reading it through would
+// keep the program busy for minutes.
+inline constexpr std::uintmax_t kMaxJournalBytes = 256u << 20;
 
 // Outcome of converting one journal file.
 enum class ConversionStatus {
@@ -46,7 +52,7 @@ std::string toMatlabQuotes(std::string_view text);
 struct ConversionNotes {
     std::size_t longLinesDropped = 0; // lines longer than kMaxLineLength
     std::size_t firstLongLine = 0;    // number (from 1) of the first of them; 0 for none
-    int systemError = 0;              // errno of ScriptNotOpened or WriteFailed; 0 when unknown
+    int systemError = 0;              // errno of ScriptNotOpened or WriteFailed, EFBIG of a journal too large; 0 when unknown
 };
 
 // Converts the journal read from `journal` line by line into `script`,
@@ -59,8 +65,9 @@ ConversionStatus convertJournal(std::istream& journal, std::ostream& script,
                                 ConversionNotes* notes = nullptr);
 
 // Converts the journal file at `journalPath` into the script file at
-// `scriptPath`. Only a regular file is read as a journal (a device or pipe
-// could block or never end: JournalNotOpened). The script is written
+// `scriptPath`. Only a regular file of at most kMaxJournalBytes is read as
+// a journal (a device or pipe could block or never end, a larger file is
+// refused before any byte is read: JournalNotOpened, with EFBIG in notes). The script is written
 // beside its path under a temporary name, flushed to disk and only then
 // put in its place (a symbolic link is written through; a folder, FIFO or
 // device there is refused): on any failure no file is created or changed

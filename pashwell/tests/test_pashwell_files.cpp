@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,25 @@ TEST(PashwellFiles, JournalThatCannotBeOpenedWritesNoScript)
     writeBytes(script, "earlier\n");
     EXPECT_EQ(convertJournal(dir / "missing.log", script), ConversionStatus::JournalNotOpened);
     EXPECT_EQ(readBytes(script), "earlier\n");
+}
+
+// A file past the bound is refused before it is read: one byte more than
+// the bound (a sparse file: no disk space taken) writes no script, and the
+// cause reaches the failure text.
+TEST(PashwellFiles, AJournalLargerThanTheBoundIsRefusedUnread)
+{
+    ScratchFolder dir;
+    const fs::path script = dir / "replay.m";
+    const fs::path journal = dir / "huge.log";
+    writeBytes(journal, "xscn.ClearAll\n");
+    fs::resize_file(journal, pashwell::kMaxJournalBytes + 1);
+    pashwell::ConversionNotes notes;
+    EXPECT_EQ(convertJournal(journal, script, &notes), ConversionStatus::JournalNotOpened);
+    EXPECT_EQ(notes.systemError, EFBIG);
+    EXPECT_FALSE(fs::exists(script));
+    EXPECT_NE(pashwell::conversionFailureText(ConversionStatus::JournalNotOpened, journal, script, notes.systemError)
+                  .find(std::strerror(EFBIG)),
+              std::string::npos);
 }
 
 TEST(PashwellFiles, ScriptThatCannotBeCreatedIsReported)
