@@ -77,6 +77,23 @@ void removeIfStale(const std::string& path)
     ::close(fd);
 }
 
+// The part of the target's name that its temporaries start with: the whole
+// name, unless name + ".saving.XXXXXX" would pass the folder's limit on a
+// name's length; then as much of it as fits, cut between characters. A name
+// near the limit is still a name the user may save to.
+std::string temporaryStem(const std::string& folder, const std::string& base)
+{
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    const std::size_t suffix = std::strlen(kTemporaryInfix) + kRandomLetters;
+    if (base.size() + suffix <= nameMax || nameMax <= suffix)
+        return base;
+    std::size_t cut = nameMax - suffix;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+        --cut; // never inside a UTF-8 character
+    return base.substr(0, cut);
+}
+
 void removeStaleTemporaries(const std::string& folder, const std::string& base)
 {
     DIR* dir = ::opendir(folder.c_str());
@@ -165,7 +182,7 @@ BOOL CSafeFile::Open(const wchar_t* path, UINT, CFileException* error)
     if (exists && (::access(target.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
         return refuse(CFileException::accessDenied, EACCES);
     const std::string folder = folderOf(target);
-    const std::string base = baseOf(target);
+    const std::string base = temporaryStem(folder, baseOf(target));
     removeStaleTemporaries(folder, base);
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string name = folder + "/" + base + kTemporaryInfix + std::string(kRandomLetters, 'X');

@@ -27,7 +27,9 @@ public:
     // device) is refused with notRegularFile, a file the user may not write
     // with accessDenied. Stale temporaries of earlier killed saves of the
     // same file are removed. Then a temporary named "NAME.saving.XXXXXX" is
-    // created exclusively in the target's folder and opened for writing
+    // created exclusively in the target's folder (NAME cut short between
+    // characters where the whole would pass the folder's limit on a name's
+    // length) and opened for writing
     // (openFlags other than the share flags are ignored). FALSE and *error
     // on failure.
     BOOL Open(const wchar_t* path, UINT openFlags = modeWrite, CFileException* error = nullptr) override;

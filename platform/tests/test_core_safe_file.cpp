@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,6 +235,36 @@ TEST_F(SafeFile, RemovesStaleTemporariesOfItsOwnPatternOnly)
     EXPECT_EQ(read(target), "new");
     running.Abort();
     EXPECT_FALSE(fs::exists(dir_ / held));
+}
+
+// A name the folder takes is a name the user may save to, however near the
+// 255-byte limit: the temporary beside it keeps within the limit, cut
+// between characters (here two-byte ones), and a stale temporary of the
+// cut name is still removed.
+TEST_F(SafeFile, NamesNearTheLengthLimitAreSaved)
+{
+    const std::string e = "\xc3\xa9";  // é
+    std::string twoByte;
+    while (twoByte.size() + e.size() <= 250) twoByte += e;
+    for (const std::string& name : {std::string(255, 'n'), std::string(241, 'm'), twoByte + ".igs"}) {
+        const fs::path target = dir_ / name;
+        write(target, "old");
+        std::string stem;
+        {
+            CSafeFile running(wide(target).c_str());
+            const std::string temporary = fs::path(running.GetTemporaryPath().ToUtf8()).filename().string();
+            EXPECT_LE(temporary.size(), 255u) << name;
+            stem = temporary.substr(0, temporary.size() - std::strlen(".saving.XXXXXX"));
+            EXPECT_EQ(name.compare(0, stem.size(), stem), 0) << temporary;
+            EXPECT_TRUE(stem.size() == name.size() || (name[stem.size()] & 0xC0) != 0x80) << "cut inside a character";
+            running.Abort();
+        }
+        write(dir_ / (stem + ".saving.Ab3xYz"), "stale");
+        WriteWholeFile(wide(target).c_str(), "new", 3);
+        EXPECT_EQ(read(target), "new") << name;
+        EXPECT_EQ(names(), std::vector<std::string>{name});
+        fs::remove(target);
+    }
 }
 
 TEST_F(SafeFile, TemporaryNamePattern)
