@@ -221,6 +221,17 @@ TEST_F(SectionInput, TheReleaseOfADoubleClickKeepsThePickAfterTheHoldHasEnded) {
   input->timer(kPickHoldTimer);
   fullClick(7, 1);
   EXPECT_EQ(picked(), (Names{L"a", L"b"}));
+
+  // The pointer's rest ends between the two clicks: the tooltip is a look,
+  // the double click still edits the shape its first click picked.
+  view->ClearPicks();
+  fullClick(2, 1);
+  input->hover(at(2, 1));
+  ASSERT_TRUE(view->tooltipShown());
+  input->leftDoubleClick(at(2, 1));
+  input->leftUp(at(2, 1));
+  EXPECT_EQ(picked(), Names{L"a"});
+  EXPECT_EQ(edits, 3);
 }
 
 TEST_F(SectionInput, EscClearsThePicksOrEndsARubberZoom) {
