@@ -194,6 +194,46 @@ TEST_F(SectionInput, DoubleClickHoldsTheLastPickForTwoSeconds) {
   EXPECT_EQ(edits, 2);
 }
 
+// On a slow machine the hold's timer can end before the release of the
+// double click itself is handled: that release still picks nothing, and
+// the next press makes a click of its own again, also when the double
+// click's release never reached the view.
+TEST_F(SectionInput, TheReleaseOfADoubleClickKeepsThePickAfterTheHoldHasEnded) {
+  int edits = 0;
+  view->setEditEntry([&] { ++edits; });
+  const auto fullClick = [&](double x, double y) {
+    input->leftDown(at(x, y));
+    input->leftUp(at(x, y));
+  };
+  fullClick(2, 1);
+  input->leftDoubleClick(at(2, 1));
+  input->timer(kPickHoldTimer);
+  input->leftUp(at(2, 1));
+  EXPECT_EQ(picked(), Names{L"a"});
+  EXPECT_EQ(edits, 1);
+  // A click on the kept pick turns it off, as any click on a pick does.
+  fullClick(2, 1);
+  EXPECT_TRUE(picked().empty());
+
+  // The double click's release went elsewhere: the next click picks.
+  fullClick(2, 1);
+  input->leftDoubleClick(at(2, 1));
+  input->timer(kPickHoldTimer);
+  fullClick(7, 1);
+  EXPECT_EQ(picked(), (Names{L"a", L"b"}));
+
+  // The pointer's rest ends between the two clicks: the tooltip is a look,
+  // the double click still edits the shape its first click picked.
+  view->ClearPicks();
+  fullClick(2, 1);
+  input->hover(at(2, 1));
+  ASSERT_TRUE(view->tooltipShown());
+  input->leftDoubleClick(at(2, 1));
+  input->leftUp(at(2, 1));
+  EXPECT_EQ(picked(), Names{L"a"});
+  EXPECT_EQ(edits, 3);
+}
+
 TEST_F(SectionInput, EscClearsThePicksOrEndsARubberZoom) {
   click(2, 1);
   size_t mark = journalMark();

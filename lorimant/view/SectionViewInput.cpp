@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
@@ -74,11 +75,13 @@ SectionViewInput::SectionViewInput(CThickSectionView& view, SectionViewHost& hos
 // ---- mouse ----
 
 void SectionViewInput::leftDown(CPoint p) {
+  m_doubleClickRelease = false;
   if (m_view.mouseLoopActive()) m_view.mouseLoopEvent(ViewMouseEvent::LeftDown, p);
 }
 
 void SectionViewInput::leftUp(CPoint p) {
   if (m_view.mouseLoopEvent(ViewMouseEvent::LeftUp, p)) return;
+  if (std::exchange(m_doubleClickRelease, false)) return;
   if (m_panning || m_view.m_hold || m_view.model() == nullptr) return;
   const UINT mask = m_view.transformDialogOpen() ? kPointsOnly : kPointsAndShapes;
   const bool hadPicks = !m_view.COpenGLView::m_pickList.IsEmpty();
@@ -91,6 +94,7 @@ void SectionViewInput::leftDoubleClick(CPoint p) {
   if (m_view.mouseLoopEvent(ViewMouseEvent::DoubleClick, p)) return;
   if (m_panning || m_view.m_stationDisplay || m_view.model() == nullptr) return;
   m_view.m_hold = 1;
+  m_doubleClickRelease = true;
   m_host.startTimer(kPickHoldTimer, kPickHoldMilliseconds);
   const auto before = m_view.COpenGLView::m_pickList.GetCount();
   m_view.turnOffAllButLastPickFlags();

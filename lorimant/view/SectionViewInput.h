@@ -48,10 +48,12 @@ class SectionViewInput {
   SectionViewInput(CThickSectionView& view, SectionViewHost& host);
 
   // ---- mouse, client pixels with y downwards ----
-  // A left press: only a running rubber-band loop takes it.
+  // A left press: only a running rubber-band loop takes it. It begins a
+  // new click: the release of an earlier double click is no longer awaited.
   void leftDown(CPoint p);
   // A left release picks at p (nothing while the double-click hold lasts,
-  // during a pan or without a model): construction points only while the
+  // for the release that ends a double click however late it comes, during
+  // a pan or without a model): construction points only while the
   // translate, rotate or mirror dialog is open, else points and shapes. A
   // click that turns the picks off journals "xscn.ClearPicks".
   void leftUp(CPoint p);
@@ -136,6 +138,10 @@ class SectionViewInput {
   CThickSectionView& m_view;
   SectionViewHost& m_host;
   bool m_panning = false;
+  // A double click was taken and its own release has not come yet: on a
+  // slow machine the hold's timer can end before that release is handled,
+  // and the release must not undo the pick the double click kept.
+  bool m_doubleClickRelease = false;
   CPoint m_panLast;
   bool m_zoomCentring = false;
   CPoint m_zoomCentre;
