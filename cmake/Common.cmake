@@ -240,9 +240,11 @@ endfunction()
 # same name fails to compile, while a using-directive could silently bring
 # another overload into the files after it. Two files of a batch must not
 # define the same file-local name; a file that does and cannot be renamed
-# yet is kept out with SKIP_UNITY_BUILD_INCLUSION.
+# yet is kept out with SKIP_UNITY_BUILD_INCLUSION. Sixteen files a batch, as
+# for the tests: two sanitized batches of eight library files took 38
+# CPU-seconds where the same sixteen files as one batch took 28.
 option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
-set(LORIMANT_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library files per batch")
+set(LORIMANT_UNITY_LIBRARY_BATCH 16 CACHE STRING "Library files per batch")
 function(lorimant_unity_library target)
   if(NOT LORIMANT_UNITY_LIBRARIES)
     return()
