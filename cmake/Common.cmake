@@ -4,6 +4,15 @@
 # contraction into FMA and no fast-math anywhere in the process.
 set(LORIMANT_COMMON_FLAGS -ffp-contract=off -fno-fast-math -Wall -Wextra)
 
+# gold links the sanitized test executables with about a fifth of the CPU
+# time of the default linker (binutils ships both); where the compiler
+# cannot use it, the default linker stays.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold LORIMANT_LINKER_GOLD)
+if(LORIMANT_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 # Line tables (-g1) are all a sanitizer report needs for its stack traces;
 # full debug information makes the test build a third slower to compile.
 if(LORIMANT_SANITIZE)
