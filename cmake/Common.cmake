@@ -4,9 +4,10 @@
 # contraction into FMA and no fast-math anywhere in the process.
 set(LORIMANT_COMMON_FLAGS -ffp-contract=off -fno-fast-math -Wall -Wextra)
 
-# gold links the sanitized test executables with about a fifth of the CPU
-# time of the default linker (binutils ships both); where the compiler
-# cannot use it, the default linker stays.
+# gold links the sanitized test executables in about half the CPU time of
+# the default linker (the program's tests: 4 to 5 CPU-seconds against 8 to
+# 9; binutils ships both); where the compiler cannot use it, the default
+# linker stays.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold LORIMANT_LINKER_GOLD)
 if(LORIMANT_LINKER_GOLD)
