@@ -4,6 +4,16 @@
 # contraction into FMA and no fast-math anywhere in the process.
 set(LORIMANT_COMMON_FLAGS -ffp-contract=off -fno-fast-math -Wall -Wextra)
 
+# gold links the sanitized test executables in about half the CPU time of
+# the default linker (the program's tests: 4 to 5 CPU-seconds against 8 to
+# 9; binutils ships both); where the compiler cannot use it, the default
+# linker stays.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold LORIMANT_LINKER_GOLD)
+if(LORIMANT_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 # Line tables (-g1) are all a sanitizer report needs for its stack traces;
 # full debug information makes the test build a third slower to compile.
 if(LORIMANT_SANITIZE)
@@ -240,9 +250,11 @@ endfunction()
 # same name fails to compile, while a using-directive could silently bring
 # another overload into the files after it. Two files of a batch must not
 # define the same file-local name; a file that does and cannot be renamed
-# yet is kept out with SKIP_UNITY_BUILD_INCLUSION.
+# yet is kept out with SKIP_UNITY_BUILD_INCLUSION. Sixteen files a batch, as
+# for the tests: two sanitized batches of eight library files took 38
+# CPU-seconds where the same sixteen files as one batch took 28.
 option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
-set(LORIMANT_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library files per batch")
+set(LORIMANT_UNITY_LIBRARY_BATCH 16 CACHE STRING "Library files per batch")
 function(lorimant_unity_library target)
   if(NOT LORIMANT_UNITY_LIBRARIES)
     return()

@@ -30,13 +30,13 @@ double cz(const Point<double>& u, const Point<double>& v) { return u.x * v.y - u
 
 // Areas and first moments of the parts of triangle (R, P1, P2) on the two
 // sides of the line where coordinate k equals R's (k = 0: x, 1: y).
-struct Split {
+struct SideParts {
   double aboveA = 0.0, aboveQ = 0.0, belowA = 0.0, belowQ = 0.0;
 };
 
 double coord(const Point<double>& p, int k) { return k == 0 ? p.x : p.y; }
 
-void addPart(Split& s, bool above, double area, double q) {
+void addPart(SideParts& s, bool above, double area, double q) {
   if (above) {
     s.aboveA += area;
     s.aboveQ += q;
@@ -46,8 +46,8 @@ void addPart(Split& s, bool above, double area, double q) {
   }
 }
 
-Split split(const Point<double>& R, const Point<double>& P1, const Point<double>& P2, int k) {
-  Split s;
+SideParts split(const Point<double>& R, const Point<double>& P1, const Point<double>& P2, int k) {
+  SideParts s;
   const double axis = coord(R, k);
   const double u1 = coord(P1, k) - axis;
   const double u2 = coord(P2, k) - axis;
