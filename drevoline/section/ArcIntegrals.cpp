@@ -22,12 +22,14 @@ constexpr double kAgreement = 1e-14;
 constexpr int kMaxHalvings = 12;
 // Ladders (the orders above in turn: 200 evaluations) one span's integral
 // may take, its halvings included. A smooth span takes one; a rough spot
-// (a conic near its corner) is refined down the kMaxHalvings levels with
-// two ladders a level. An integrand rough all along (weights of a high
-// degree span that differ by hundreds of orders of magnitude) would halve
-// into thousands of pieces, and a split-line search integrates its spans
-// hundreds of times: past the budget a piece keeps its highest order's sum.
-constexpr int kLaddersPerSpan = 32;
+// is refined down the kMaxHalvings levels with two ladders a level, and a
+// conic near its corner has two, its poles lying just beyond both ends of
+// the span: 4 x 12 + 1 ladders, with room. An integrand rough all along
+// (weights of a high degree span that differ by hundreds of orders of
+// magnitude) would halve into thousands of pieces, and a split-line search
+// integrates its spans hundreds of times: past the budget a piece keeps
+// its highest order's sum.
+constexpr int kLaddersPerSpan = 64;
 
 // The integrand evaluations made so far in this thread.
 thread_local long long evaluations = 0;

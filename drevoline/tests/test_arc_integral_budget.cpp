@@ -68,17 +68,25 @@ TEST(ArcIntegralBudget, ConicsKeepTheirClosedFormAreaAndHalves) {
   // integrand has poles 1/(2w) outside the span's ends and is halved down
   // to them. About the origin the chord adds nothing, and by symmetry the
   // part right of x = 0 holds half the area and no moment in x overall.
-  for (const double w : {0.05, 0.5, 2.0, 50.0, 1000.0}) {
-    SCOPED_TRACE("w " + std::to_string(w));
-    const Bspline arc = conic(w);
-    const double area = conicSegmentArea(w);
+  // Both ends of the span are rough alike and each is halved down as deep:
+  // at w = 1e4 and 1e5 a budget spent on one end left the other end's
+  // pieces coarse (area off by 1e-5 and by a quarter). Those weights sum
+  // many more pieces, so they are held to 1e-11.
+  struct Row {
+    double w, tol;
+  };
+  for (const Row& r : {Row{0.05, 1e-13}, Row{0.5, 1e-13}, Row{2.0, 1e-13}, Row{50.0, 1e-13}, Row{1000.0, 1e-13},
+                       Row{1e4, 1e-11}, Row{1e5, 1e-11}}) {
+    SCOPED_TRACE("w " + std::to_string(r.w));
+    const Bspline arc = conic(r.w);
+    const double area = conicSegmentArea(r.w);
     const AreaMoments m = arcMoments(arc, Pt(0, 0, 0));
-    EXPECT_NEAR(m.a, area, 1e-13);
-    EXPECT_NEAR(m.sx, 0.0, 1e-13);
-    EXPECT_NEAR(arcSideShare(arc, Pt(1, 0, 0), 0.0).area, area / 2, 1e-13);
+    EXPECT_NEAR(m.a, area, r.tol);
+    EXPECT_NEAR(m.sx, 0.0, r.tol);
+    EXPECT_NEAR(arcSideShare(arc, Pt(1, 0, 0), 0.0).area, area / 2, r.tol);
     // Everything lies above y = 0: the whole area, its moment that of y dA.
     const SideShare above = arcSideShare(arc, Pt(0, 1, 0), 0.0);
-    EXPECT_NEAR(above.area, area, 1e-13);
-    EXPECT_NEAR(above.moment, m.sy, 1e-13);
+    EXPECT_NEAR(above.area, area, r.tol);
+    EXPECT_NEAR(above.moment, m.sy, r.tol);
   }
 }
