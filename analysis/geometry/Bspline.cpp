@@ -58,6 +58,17 @@ bool validShape(int deg, const CArray<double>& kts, const CArray<double>& wts,
     return true;
 }
 
+// True when every weight is positive and finite. A weight of 0 leaves a
+// point of the curve undefined (0/0 where it alone counts), a negative one
+// sends the curve through infinity, and neither bounds a region.
+bool usableWeights(const CArray<double>& wts)
+{
+    for (double w : wts)
+        if (!(w > 0.0 && w < HUGE_VAL))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -943,7 +954,7 @@ void Bspline::read(CArchive& ar)
     // it was. A stored curve has at least one control point: a record
     // without any says nothing of its degree, which no later query may
     // then trust.
-    if (cpts.GetSize() == 0 || !validShape(deg, kts, wts, cpts))
+    if (cpts.GetSize() == 0 || !validShape(deg, kts, wts, cpts) || !usableWeights(wts))
         throw kBadSpline;
     m_closed = closed;
     m_nPolySegs = nPolySegs;

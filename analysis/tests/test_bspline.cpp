@@ -536,6 +536,38 @@ TEST_F(BsplineCurve, CorruptRecordsThrowBadSplineAndLeaveTheObject)
     EXPECT_EQ(thrownText([&] { store(s); }), "Bad spline\n");
 }
 
+// A weight that is not positive and finite describes no curve: such a
+// record is refused like any other damaged one, the target kept.
+TEST_F(BsplineCurve, RecordsWithUnusableWeightsAreRefused)
+{
+    Bspline arc;
+    quarterCircle(arc, 10.0, 3.0);
+    const std::vector<BYTE> good = store(arc);
+    // Class text 18, three int32, the offset, the flag, then the three
+    // points after their count: the middle weight follows the first one.
+    constexpr std::size_t middleWeightAt = 18 + 12 + 8 + 1 + 2 + 3 * 24 + 2 + 8;
+    double stored = 0.0;
+    std::memcpy(&stored, good.data() + middleWeightAt, 8);
+    ASSERT_EQ(stored, arc.wts(1));
+    for (double w : {0.0, -0.25, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity()}) {
+        std::vector<BYTE> bytes = good;
+        std::memcpy(bytes.data() + middleWeightAt, &w, 8);
+        Bspline target;
+        cubicPolynomial(target);
+        EXPECT_EQ(thrownText([&] { load(target, bytes); }), "Bad spline\n") << w;
+        EXPECT_EQ(target.deg(), 3) << w;
+        EXPECT_EQ(target.wts(1), 1.0) << w;
+    }
+    // A tiny positive weight is a curve still.
+    std::vector<BYTE> bytes = good;
+    const double tiny = 1e-300;
+    std::memcpy(bytes.data() + middleWeightAt, &tiny, 8);
+    Bspline back;
+    EXPECT_EQ(thrownText([&] { load(back, bytes); }), "");
+    EXPECT_EQ(back.wts(1), tiny);
+}
+
 TEST_F(BsplineCurve, ObjectExtractionReadsASplineByClass)
 {
     Bspline arc;

@@ -217,6 +217,20 @@ TEST(IgesImport, KnotsStartingBelowZeroAreShiftedToZero)
     EXPECT_EQ(arc->knotVector()[arc->nKts() - 1], 6.0);
 }
 
+// A weight of 0 leaves a point of the curve undefined and a negative one
+// sends it through infinity: such a curve is skipped, named, and builds no
+// shape; the same outline with weights 1 builds one.
+TEST(IgesImport, CurvesWithWeightsNotPositiveAreSkipped)
+{
+    for (const char* name : {"weight_zero_126.igs", "weight_negative_126.igs"}) {
+        CaptureStderr();
+        Imported in(name);
+        const std::string err = GetCapturedStderr();
+        EXPECT_EQ(in.shapes().size(), 0u) << name;
+        EXPECT_NE(err.find("IGES entity 126: weights not all positive; curve skipped\n"), std::string::npos) << name;
+    }
+}
+
 TEST(IgesImport, IntoTheUnionListMarksHoles)
 {
     Imported in("plate_hole.igs", false);

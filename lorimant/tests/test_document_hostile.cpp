@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 #include "analysis/model/Utilities.h"
 #include "platform/ole/COleDispatchException.h"
@@ -134,23 +135,46 @@ TEST_F(DocumentHostile, ShapeRefusedAtTheLastIdsLeavesNothingBehind) {
 
 // The kernel refuses a damaged outline with its own narrow text; the open
 // and the automation caller both report it instead of ending the program.
+// A weight that is not positive and finite is such damage: the arc it
+// belongs to is no curve.
 TEST_F(DocumentHostile, DamagedOutlineIsRefusedWithTheKernelsReason) {
   openView();
   rectangle(L"a", 0, 0, 4, 2);
-  std::vector<BYTE> bytes = store(*doc);
+  const std::vector<BYTE> good = store(*doc);
   // The first arc record: its class text "Bspline", then closed, segment
-  // count and degree as int32; a degree of 99 fits none of its knots.
+  // count and degree as int32, the offset, the rational flag, the two end
+  // points after their count, and the weights after theirs.
   const std::vector<BYTE> text = {'B', 0, 's', 0, 'p', 0, 'l', 0, 'i', 0, 'n', 0, 'e', 0};
-  const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
-  ASSERT_NE(at, bytes.end());
-  const auto degree = at + static_cast<long>(text.size()) + 8;
-  std::fill(degree, degree + 4, BYTE{0});
-  *degree = 99;
+  const auto found = std::search(good.begin(), good.end(), text.begin(), text.end());
+  ASSERT_NE(found, good.end());
+  const std::size_t degreeAt = static_cast<std::size_t>(found - good.begin()) + text.size() + 8;
+  const std::size_t weightAt = degreeAt + 4 + 8 + 1 + 2 + 2 * 24 + 2;
+  double firstWeight = 0.0;
+  std::memcpy(&firstWeight, good.data() + weightAt, 8);
+  ASSERT_EQ(firstWeight, 1.0);
+  auto patched = [&](std::size_t at, const void* value, std::size_t n) {
+    std::vector<BYTE> bytes = good;
+    std::memcpy(bytes.data() + at, value, n);
+    return bytes;
+  };
+  const int degree = 99;  // fits none of its knots
+  const double zero = 0.0, negative = -1.0, infinite = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<BYTE> bytes;
+  } cases[] = {
+      {"degree 99", patched(degreeAt, &degree, 4)},
+      {"weight 0", patched(weightAt, &zero, 8)},
+      {"weight -1", patched(weightAt, &negative, 8)},
+      {"weight infinite", patched(weightAt, &infinite, 8)},
+  };
   rectangle(L"plate", 0, 3, 4, 2);
-  const fs::path path = root_ / "outline.qhscn";
-  writeFile(path, bytes);
-  EXPECT_FALSE(doc->OnOpenDocument(CString(path.c_str())));
-  EXPECT_EQ(doc->openFailure(), CString(L"Bad spline"));
-  expectRefused(invoke(L"FileOpen", {COleVariant(CString(path.c_str()))}), 1, L"Bad spline");
-  EXPECT_NE(model()->findShape(L"plate"), nullptr);
+  for (const auto& c : cases) {
+    const fs::path path = root_ / "outline.qhscn";
+    writeFile(path, c.bytes);
+    EXPECT_FALSE(doc->OnOpenDocument(CString(path.c_str()))) << c.what;
+    EXPECT_EQ(doc->openFailure(), CString(L"Bad spline")) << c.what;
+    expectRefused(invoke(L"FileOpen", {COleVariant(CString(path.c_str()))}), 1, L"Bad spline");
+    EXPECT_NE(model()->findShape(L"plate"), nullptr) << c.what;
+  }
 }

@@ -9,6 +9,8 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -163,11 +165,32 @@ TEST_F(GuiAnalysisCommands, BendingWindowBlocksShapeCommandsUntilClosed) {
   EXPECT_TRUE(menuEnabled(C::Rectangle));
 }
 
+// The bands of rows near the top of the picture (right of the y labels)
+// that hold white: the boxes of the x labels lie in one such band.
+int whiteBandsAtTheTop(const wxImage& picture) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < std::min(100, picture.GetHeight()); ++y) {
+    bool white = false;
+    for (int x = 60; x < picture.GetWidth() && !white; ++x)
+      white = picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 && picture.GetBlue(x, y) == 255;
+    if (white && !inBand) ++bands;
+    inBand = white;
+  }
+  return bands;
+}
+
+// The picture is of the view alone: its one row of x labels, and nothing
+// of what the frame's menu bar leaves behind.
 TEST_F(GuiAnalysisCommands, PlasticResultPicture) {
   canvas->Refresh();
   canvas->Update();
   gui_test::Flush();
-  EXPECT_FALSE(gui_test::SaveWindowPng(*frame, "gui_plastic_result").empty());
+  const std::filesystem::path file = gui_test::SaveWindowPng(*canvas, "gui_plastic_result");
+  ASSERT_FALSE(file.empty());
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(whiteBandsAtTheTop(picture), 1);
 }
 
 }  // namespace test_gui_analysis_commands

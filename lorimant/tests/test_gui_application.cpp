@@ -104,6 +104,25 @@ TEST_F(GuiApplication, OpensTheFileNamedAtStart) {
   EXPECT_EQ(replayed, std::vector<CString>{CString(L"D1")});
 }
 
+// A file named relative to the current folder is opened and journalled by
+// its full name: the journal replays from any folder, and the document
+// saves where it came from after the folder changes.
+TEST_F(GuiApplication, AFileNamedRelativelyIsKeptByItsFullName) {
+  const fs::path file = savedSection("beam.qhscn");
+  const fs::path before = fs::current_path();
+  fs::current_path(file.parent_path());
+  const bool started = start(fs::path("beam.qhscn"));
+  fs::current_path(before);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(documents().size(), 1u);
+  CXSectionAnalysisDoc& doc = documents()[0]->core();
+  const std::vector<std::string> journal = lines(doc.journal()->path());
+  ASSERT_GT(journal.size(), 16u);
+  EXPECT_EQ(journal[16], "xscn.FileOpen \"" + file.string() + "\"");
+  EXPECT_EQ(documents()[0]->GetFilename(), wxString::FromUTF8(file.string()));
+  EXPECT_EQ(frame().GetTitle(), wxString("beam.qhscn - ") + kBaseTitle);
+}
+
 TEST_F(GuiApplication, MissingStartFileEndsTheStart) {
   EXPECT_FALSE(start(root_ / "missing.qhscn"));
   ASSERT_FALSE(Hooks::messageBoxes().empty());

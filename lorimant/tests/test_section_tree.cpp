@@ -614,9 +614,18 @@ TEST_F(SectionTree, PasteMakesAFreshCopyEachTime) {
   doc->Redo();
   tree.RebuildTree();
 
-  // A profile pastes as a sub-section of its own in the current one.
+  // A profile pastes as a sub-section of its own in the current one: not
+  // while that one holds meshes, as no sub-section is created there then.
   tree.Click(row(L"L1:EXTRUDED_L"));
   tree.OnCommand(TC::CopySectionObject);
+  tree.OnCommand(TC::PasteSectionObject);
+  EXPECT_EQ(newMessages(), std::vector<std::string>{
+                               "SubSection Management: Meshes must be removed before new subsections may be created,  "
+                               "or parent change operations may be performed"});
+  EXPECT_EQ(newLines(), std::vector<std::string>{});
+  EXPECT_EQ(sub(L"L1_1"), nullptr);
+  run("xscn.DeleteMeshes");
+  newLines();
   tree.OnCommand(TC::PasteSectionObject);
   EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.CopyPasteSubSection \"root\",\"L1\",\"L1_1\""});
   ASSERT_NE(sub(L"L1_1"), nullptr);

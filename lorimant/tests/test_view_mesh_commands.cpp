@@ -465,11 +465,44 @@ TEST_F(MeshCommands, EditMaterialsSaysWhenTheDatabaseCannotOpen) {
   EXPECT_EQ(host.materialEdits, 1);
   EXPECT_TRUE(host.messages.empty());
 
-  model()->materialDatabasePath = CString((root_ / "missing" / "none.sqldb").wstring().c_str());
+  const CString missing((root_ / "missing" / "none.sqldb").wstring().c_str());
+  model()->materialDatabasePath = missing;
   ASSERT_TRUE(view->RunCommand(MC::EditMaterials));
   EXPECT_EQ(host.materialEdits, 1);
-  ASSERT_EQ(host.captions, std::vector<CString>{L"SQL error"});
-  EXPECT_FALSE(host.messages[0].IsEmpty());
+  EXPECT_EQ(host.captions, std::vector<CString>{L"SQL error"});
+  EXPECT_EQ(host.messages, std::vector<CString>{NoMaterialDatabaseText(missing)});
+}
+
+// Without a material database to choose from, the material commands say so
+// and what to do, instead of opening an empty material window; nothing
+// changes. Once one is connected the same commands open it.
+TEST_F(MeshCommands, SetMaterialWithoutADatabaseSaysSoAndOpensNoWindow) {
+  script(kThreeRectangles);
+  const std::filesystem::path notADatabase = root_ / "notes.txt";
+  document_test::writeFile(notADatabase, std::vector<BYTE>{'n', 'o', 't', 'e', 's'});
+  const CString connected = model()->materialDatabasePath;
+  host.materialAnswer = doc->FetchMaterial(L"Aluminum Default");
+  for (const std::filesystem::path& file : {root_ / "missing.sqldb", notADatabase}) {
+    model()->materialDatabasePath = CString(file.wstring().c_str());
+    for (const UINT command : {MC::SetMaterialAll, MC::SetMaterialSelected, MC::SetMaterialContext}) {
+      SCOPED_TRACE(file.string() + " " + std::to_string(command));
+      clearMessages();
+      pick(shape(L"a"));
+      ASSERT_TRUE(view->RunCommand(command));
+      EXPECT_EQ(host.materialChoices, 0);
+      EXPECT_EQ(host.messages, std::vector<CString>{NoMaterialDatabaseText(model()->materialDatabaseFile())});
+      EXPECT_EQ(host.captions, std::vector<CString>{L"Set Material"});
+      view->ClearPicks();
+    }
+  }
+  EXPECT_EQ(materials(*model())["a"], "");
+  EXPECT_TRUE(journalled("xscn.ApplyMaterial").empty());
+  model()->materialDatabasePath = connected;
+  clearMessages();
+  ASSERT_TRUE(view->RunCommand(MC::SetMaterialAll));
+  EXPECT_EQ(host.materialChoices, 1);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(materials(*model())["a"], "Aluminum Default");
 }
 
 // A meshed unit square [0,1] x [0,1] fitted into the 200 x 200 view: x and

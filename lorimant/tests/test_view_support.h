@@ -76,6 +76,7 @@ class SectionHost : public SectionViewHost {
   std::optional<std::array<double, 2>> localControlAnswer;
   std::shared_ptr<CMetal> materialAnswer;
   int materialEdits = 0;
+  int materialChoices = 0;  // times the material window was shown to choose one
   int attentionRequests = 0;
 
   CRect clientRect() const override { return client; }
@@ -146,7 +147,10 @@ class SectionHost : public SectionViewHost {
     radius = (*localControlAnswer)[1];
     return true;
   }
-  std::shared_ptr<CMetal> chooseMaterial(CXSectionAnalysisDoc&) override { return materialAnswer; }
+  std::shared_ptr<CMetal> chooseMaterial(CXSectionAnalysisDoc&) override {
+    ++materialChoices;
+    return materialAnswer;
+  }
   void editMaterials(CXSectionAnalysisDoc&) override { ++materialEdits; }
   void requestAttention() override { ++attentionRequests; }
   // The answer to the print settings question, and the print jobs run

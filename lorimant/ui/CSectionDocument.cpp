@@ -48,7 +48,12 @@ bool CSectionDocument::OnNewDocument() {
   return true;
 }
 
-bool CSectionDocument::OnOpenDocument(const wxString& file) {
+bool CSectionDocument::OnOpenDocument(const wxString& name) {
+  // By its full name: the journal's open line, and the saves to come, name
+  // this file wherever the current folder is when they are read or made.
+  wxFileName full(name);
+  full.MakeAbsolute();
+  const wxString file = full.GetFullPath();
   if (!m_core->OnOpenDocument(CString::FromUtf8(file.utf8_string()))) return false;
   SetFilename(file, true);
   Modify(false);

@@ -57,6 +57,9 @@ void redraw(CXSectionAnalysisDoc& doc, bool fit = false) {
 }
 
 constexpr const wchar_t* kPaste = L"Paste Section Object";
+constexpr const wchar_t* kCreateRefusalCaption = L"SubSection Management";
+constexpr const wchar_t* kMeshesBeforeSubSections =
+    L"Meshes must be removed before new subsections may be created,  or parent change operations may be performed";
 
 }  // namespace
 
@@ -87,8 +90,7 @@ void SectionTreeModel::OnCreateSubSection() {
   if (doc == nullptr) return;
   CXSectionAnalysis& model = *doc->model();
   if (const CSubSection* root = model.rootSubSection(); root != nullptr && !root->meshes.empty()) {
-    refuseTreeCommand(L"Meshes must be removed before new subsections may be created,  or parent change operations may be performed",
-           L"SubSection Management");
+    refuseTreeCommand(kMeshesBeforeSubSections, kCreateRefusalCaption);
     return;
   }
   CString name;
@@ -234,6 +236,12 @@ void SectionTreeModel::OnPasteSectionObject() {
   const CString parent = current->name();
   const CSubSection* owner = shape->subSection();
   const bool profile = owner != nullptr && owner->isFormedOrExtrudedSection();
+  // A profile pastes as a new sub-section, which a meshed parent may not
+  // take, as Create New SubSection says.
+  if (profile && !current->meshes.empty()) {
+    refuseTreeCommand(kMeshesBeforeSubSections, kCreateRefusalCaption);
+    return;
+  }
   const CString source = profile ? owner->name() : shape->name();
   const CString copy = freeCopyName(model, source);
   const bool pasted = shownOnFailure(kPaste, [&] {

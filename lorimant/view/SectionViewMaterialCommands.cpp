@@ -41,6 +41,14 @@ bool meshedForMaterial(CXSectionAnalysis& model) {
   return (root != nullptr && !root->meshes.empty()) || (current != nullptr && !current->meshes.empty());
 }
 
+// What to say when the model's material database cannot list materials
+// (none connected, or the file is not one); empty when it can. The
+// material window would open empty and could not be used.
+CString missingDatabaseText(const CXSectionAnalysis& model) {
+  const CString file = model.materialDatabaseFile();
+  return IsMaterialDatabaseFile(file) ? CString() : NoMaterialDatabaseText(file);
+}
+
 constexpr const wchar_t* kMeshedRefusal =
     L"Must delete all meshes in the root, and/or current subsection before changing the material";
 
@@ -53,6 +61,10 @@ void CThickSectionView::OnSetMaterialAll() {
   if (sub == nullptr || m_document == nullptr || ask == nullptr) return;
   if (meshedForMaterial(*m)) {
     showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
+    showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   if (const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*m_document)) {
@@ -70,6 +82,10 @@ void CThickSectionView::OnSetMaterialSelected() {
   if (m == nullptr || m_document == nullptr || ask == nullptr) return;
   if (meshedForMaterial(*m)) {
     showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
+    showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   if (!decided(m_document->unitSystem()) && decided(gUnitSystem)) m_document->setUnitSystem(gUnitSystem);
@@ -112,12 +128,16 @@ void CThickSectionView::OnEditMaterials() {
   CXSectionAnalysis* m = model();
   ViewPrompts* ask = prompts();
   if (m == nullptr || m_document == nullptr || ask == nullptr) return;
-  try {
-    // The database must open before the manager lists it.
-    ConnectMaterialDatabase(*m)->close();
-    ask->editMaterials(*m_document);
-  } catch (const sql_exception& e) {
-    showMessage(CString(e.what()), L"SQL error", MB_OK | MB_ICONSTOP);
+  if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
+    showMessage(text, L"SQL error", MB_OK | MB_ICONSTOP);
+  } else {
+    try {
+      // The database must open before the manager lists it.
+      ConnectMaterialDatabase(*m)->close();
+      ask->editMaterials(*m_document);
+    } catch (const sql_exception& e) {
+      showMessage(CString(e.what()), L"SQL error", MB_OK | MB_ICONSTOP);
+    }
   }
   RebuildAndRedraw();
 }
