@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/PrintService.h"
 #include "platform/ui/WxPrinting.h"
@@ -88,8 +87,7 @@ int CLorimantApp::OnRun() {
 
 bool CLorimantApp::printStartDocument() {
   auto* docView = dynamic_cast<CSectionDocView*>(m_docManager->GetCurrentView());
-  CThickSectionView* view = docView != nullptr ? docView->sectionView() : nullptr;
-  if (view == nullptr) {
+  if (docView == nullptr || docView->sectionView() == nullptr) {
     std::cerr << "Lorimant: the document has no section view to print\n";
     return false;
   }
@@ -107,8 +105,7 @@ bool CLorimantApp::printStartDocument() {
     if (!m_printer.empty()) ProgramPrintData().SetPrinterName(m_printer);
   }
   // The window is never shown: the picture gets a buffer of its own size.
-  view->OnSize(0, 800, 600);
-  const bool printed = view->printDirect();
+  const bool printed = docView->printDirect(800, 600);
   if (!printed) std::cerr << "Lorimant: printing failed\n";
   return printed;
 }

@@ -12,7 +12,7 @@
 #include "test_automation_analyses_support.h"
 #include "test_automation_profiles_support.h"
 
-using namespace profile_test;
+using profile_test::ProfileTest;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "test_automation_profiles_support.h"
 
-using namespace profile_test;
+using profile_test::Composite;
+using profile_test::ProfileTest;
+using profile_test::Props;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SectionViewTest;
 
 namespace {
 

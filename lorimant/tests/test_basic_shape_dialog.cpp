@@ -16,7 +16,7 @@
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 
-using namespace basic_shape_test;
+using basic_shape_test::BasicShapeTest;
 
 namespace basic_shape_dialog_test {
 

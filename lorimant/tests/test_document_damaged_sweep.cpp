@@ -13,8 +13,11 @@
 #include "platform/tests/AllocationProbe.h"
 #include "test_automation_analyses_support.h"
 
-using namespace analysis_methods_test;
-using namespace document_test;
+using analysis_methods_test::AnalysisMethodsTest;
+using document_test::load;
+using document_test::store;
+using document_test::writeFile;
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -13,9 +13,13 @@
 #include "test_automation_analyses_support.h"
 #include "test_hostile_documents.h"
 
-using namespace analysis_methods_test;
-using namespace document_test;
-using namespace hostile_documents;
+using analysis_methods_test::AnalysisMethodsTest;
+using document_test::load;
+using document_test::store;
+using document_test::writeFile;
+using hostile_documents::documentWithCounter;
+using hostile_documents::hugePictureDocument;
+namespace fs = std::filesystem;
 
 namespace {
 

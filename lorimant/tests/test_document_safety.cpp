@@ -5,8 +5,10 @@
 
 #include "test_automation_analyses_support.h"
 
-using namespace analysis_methods_test;
-using namespace document_test;
+using analysis_methods_test::alloy;
+using analysis_methods_test::AnalysisMethodsTest;
+using document_test::writeFile;
+namespace fs = std::filesystem;
 
 namespace {
 

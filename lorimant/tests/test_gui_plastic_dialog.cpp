@@ -26,7 +26,7 @@ namespace gui_plastic_dialog_test {
 using namespace gui_lorimant_test;
 using dialog_test::Click;
 using dialog_test::Type;
-using P = PlasticBendingLogic;
+using Plastic = PlasticBendingLogic;
 
 class GuiPlasticDialog : public GuiSectionViewTest {
  protected:
@@ -46,26 +46,27 @@ class GuiPlasticDialog : public GuiSectionViewTest {
 TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   view->OnPlasticAnalysis();
   gui_test::Flush();
-  auto* logic = dynamic_cast<P*>(view->m_plasticDialog);
+  auto* logic = dynamic_cast<Plastic*>(view->m_plasticDialog);
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetTitle(), "Plastic Bending About Given Neutral Axis Angle");
   EXPECT_EQ(view->m_pickMode, 3);
   ASSERT_NE(w->criticalList(), nullptr);
-  EXPECT_EQ(w->criticalList()->GetColumnHeading(P::kCpActual), CString(L"Actual Strain"));
+  EXPECT_EQ(w->criticalList()->GetColumnHeading(Plastic::kCpActual), CString(L"Actual Strain"));
 
-  Type(*w, P::IDC_LOAD_NAME, "LC2");
-  Type(*w, P::IDC_ANGLE, "0");
+  Type(*w, Plastic::IDC_LOAD_NAME, "LC2");
+  Type(*w, Plastic::IDC_ANGLE, "0");
   Hooks::clearRecords();
-  Click(*w, P::IDC_SOLVE);
+  Click(*w, Plastic::IDC_SOLVE);
   gui_test::Flush();
   EXPECT_EQ(lastLine(), "xscn.BruhnPlasticBendingAnalysis \"root\",\"LC2\",0");
   ASSERT_FALSE(Hooks::messageBoxes().empty());
   EXPECT_EQ(Hooks::messageBoxes().back().caption, CString(L"VERIFICATION"));
-  EXPECT_NEAR(std::stod(w->GetDlgItemText(P::IDC_NA_ANGLE).ToUtf8()), 0.0, 0.01);
-  EXPECT_NEAR(std::stod(w->GetDlgItemText(P::IDC_NA_Y).ToUtf8()), 1.0, 0.01);
-  for (int id : {P::IDC_AXIAL, P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MAX_STRAIN})
+  EXPECT_NEAR(std::stod(w->GetDlgItemText(Plastic::IDC_NA_ANGLE).ToUtf8()), 0.0, 0.01);
+  EXPECT_NEAR(std::stod(w->GetDlgItemText(Plastic::IDC_NA_Y).ToUtf8()), 1.0, 0.01);
+  for (int id :
+       {Plastic::IDC_AXIAL, Plastic::IDC_MOMENT_NA, Plastic::IDC_MX, Plastic::IDC_MAX_STRESS, Plastic::IDC_MAX_STRAIN})
     EXPECT_FALSE(w->GetDlgItemText(id).IsEmpty()) << id;
   // The extreme fibres strain as far as the metal's ultimate stress allows
   // (the strain there, not the limit set above): the largest stress is
@@ -74,18 +75,18 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   // over the 4 x 2 rectangle. Each element takes the mean of its corners'
   // stresses, below the curve's value at its centre: on this mesh of about
   // 200 nodes the moment is 1.5 % low, hence 2.5 %.
-  EXPECT_NEAR(std::stod(w->GetDlgItemText(P::IDC_MAX_STRESS).ToUtf8()), 70000.0, 7.0);
+  EXPECT_NEAR(std::stod(w->GetDlgItemText(Plastic::IDC_MAX_STRESS).ToUtf8()), 70000.0, 7.0);
   const double moment =
       bending_dialog_test::testMetalRectangleMoment(4.0, 2.0, bending_dialog_test::testMetalUltimateStrain());
-  EXPECT_NEAR(std::fabs(std::stod(w->GetDlgItemText(P::IDC_MOMENT_NA).ToUtf8())), moment, 0.025 * moment);
+  EXPECT_NEAR(std::fabs(std::stod(w->GetDlgItemText(Plastic::IDC_MOMENT_NA).ToUtf8())), moment, 0.025 * moment);
   // Forces, moments and stresses to six significant digits at most; the
   // balanced axial force is noise beside the moment and shows as 0.
-  for (int id : {P::IDC_MOMENT_NA, P::IDC_MX, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS})
+  for (int id : {Plastic::IDC_MOMENT_NA, Plastic::IDC_MX, Plastic::IDC_MAX_STRESS, Plastic::IDC_MIN_STRESS})
     EXPECT_LE(SignificantDigits(w->GetDlgItemText(id).ToUtf8()), 6) << id << ": " << w->GetDlgItemText(id).ToUtf8();
-  EXPECT_LT(std::fabs(std::stod(w->GetDlgItemText(P::IDC_AXIAL).ToUtf8())), 0.1);
+  EXPECT_LT(std::fabs(std::stod(w->GetDlgItemText(Plastic::IDC_AXIAL).ToUtf8())), 0.1);
 
   // A critical point through its own window; then the result locations.
-  Click(*w, P::IDC_ADD_CRITICAL);
+  Click(*w, Plastic::IDC_ADD_CRITICAL);
   gui_test::Flush();
   CAddCriticalPoint* add = logic->addCriticalPointDialog();
   ASSERT_NE(add, nullptr);
@@ -97,9 +98,9 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   Click(*addWindow, IDOK);
   gui_test::Flush();
   ASSERT_EQ(w->criticalList()->GetItemCount(), 1);
-  EXPECT_EQ(w->criticalList()->GetItemText(0, P::kCpAllowable), CString(L"0.002000"));
-  EXPECT_EQ(w->criticalList()->GetItemText(0, P::kCpActual), CString(L"undefined"));
-  Click(*w, P::IDC_REFRESH);
+  EXPECT_EQ(w->criticalList()->GetItemText(0, Plastic::kCpAllowable), CString(L"0.002000"));
+  EXPECT_EQ(w->criticalList()->GetItemText(0, Plastic::kCpActual), CString(L"undefined"));
+  Click(*w, Plastic::IDC_REFRESH);
   gui_test::Flush();
   EXPECT_EQ(w->locationList()->GetItemCount(), static_cast<int>(doc->model()->rootSubSection()->resultLocations.size()));
   gui_test::SaveWindowPng(*w, "plastic_bending_dialog");

@@ -45,7 +45,7 @@ using dialog_test::Choose;
 using dialog_test::Click;
 using dialog_test::Type;
 namespace C = SectionCommand;
-using P = PlasticBendingLogic;
+using Plastic = PlasticBendingLogic;
 using B = BendingDialogLogic;
 using S = CozzoneLogic;
 
@@ -176,17 +176,17 @@ class GuiCozzoneSeen : public GuiResultsSeen {
 // list at once.
 TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations) {
   menu(C::PlasticAnalysis);
-  auto* logic = dynamic_cast<P*>(view->m_plasticDialog);
+  auto* logic = dynamic_cast<Plastic*>(view->m_plasticDialog);
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
-  Type(*w, P::IDC_LOAD_NAME, "LC1");
-  Type(*w, P::IDC_ANGLE, "0");
-  Click(*w, P::IDC_SOLVE);
+  Type(*w, Plastic::IDC_LOAD_NAME, "LC1");
+  Type(*w, Plastic::IDC_ANGLE, "0");
+  Click(*w, Plastic::IDC_SOLVE);
   gui_test::Flush();
   EXPECT_GE(arrowColumns(screen()), shaftColumns());
 
-  Choose(*w, P::IDC_PLOT, 1);
+  Choose(*w, Plastic::IDC_PLOT, 1);
   EXPECT_EQ(lastLine(), "xscn.PlotResult QHT_STRESSZZ");
   const wxImage contour = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_plastic_contour");
@@ -197,16 +197,17 @@ TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations
   const std::size_t before = root()->resultLocations.size();
   ASSERT_GT(before, 0u);
   const double firstBefore = root()->resultLocations.front()->value;
-  Type(*w, P::IDC_LOAD_NAME, "LC2");
-  Type(*w, P::IDC_ANGLE, "90");
-  Click(*w, P::IDC_SOLVE);
+  Type(*w, Plastic::IDC_LOAD_NAME, "LC2");
+  Type(*w, Plastic::IDC_ANGLE, "90");
+  Click(*w, Plastic::IDC_SOLVE);
   gui_test::Flush();
   const auto& locations = root()->resultLocations;
   ASSERT_FALSE(locations.empty());
   EXPECT_NE(locations.front()->value, firstBefore);
   ASSERT_EQ(w->locationList()->GetItemCount(), static_cast<int>(locations.size()));
   for (std::size_t i = 0; i < locations.size(); ++i)
-    EXPECT_EQ(w->locationList()->GetItemText(static_cast<long>(i), P::kStress), WholeNumberText(locations[i]->value))
+    EXPECT_EQ(w->locationList()->GetItemText(static_cast<long>(i), Plastic::kStress),
+              WholeNumberText(locations[i]->value))
         << i;
   Click(*w, IDCANCEL);
 }

@@ -13,7 +13,8 @@
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "test_automation_analyses_support.h"
 
-using namespace analysis_methods_test;
+using analysis_methods_test::alloy;
+using analysis_methods_test::AnalysisMethodsTest;
 
 namespace {
 

@@ -31,7 +31,7 @@
 
 namespace plastic_dialog_test {
 
-using P = PlasticBendingLogic;
+using Plastic = PlasticBendingLogic;
 using bending_dialog_test::buildSection;
 using bending_dialog_test::MemoryDialogWindow;
 
@@ -60,16 +60,16 @@ class PlasticDialog : public view_test::RootViewTest {
   CSubSection* root() { return doc->model()->rootSubSection(); }
   std::shared_ptr<CMetal> metal() { return doc->model()->materials.GetHead(); }
 
-  P& open() {
-    dialogs.push_back(std::make_unique<P>(*view));
-    P& d = *dialogs.back();
+  Plastic& open() {
+    dialogs.push_back(std::make_unique<Plastic>(*view));
+    Plastic& d = *dialogs.back();
     d.setSubSection(root());
     d.setWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {
       windows.push_back(std::make_unique<MemoryDialogWindow>(logic, std::initializer_list<int>{}));
       auto& c = windows.back()->c;
-      for (int id = P::IDC_LOAD_NAME; id <= P::IDC_REFRESH; ++id)
-        if (id != P::IDC_PLOT) c.Add(id);
-      c.AddCombo(P::IDC_PLOT, {CString(L"Strain"), CString(L"Stress")}, false);
+      for (int id = Plastic::IDC_LOAD_NAME; id <= Plastic::IDC_REFRESH; ++id)
+        if (id != Plastic::IDC_PLOT) c.Add(id);
+      c.AddCombo(Plastic::IDC_PLOT, {CString(L"Strain"), CString(L"Stress")}, false);
       return windows.back().get();
     });
     d.setAddPointPreparer([this](CAddCriticalPoint& add) {
@@ -85,11 +85,11 @@ class PlasticDialog : public view_test::RootViewTest {
     return d;
   }
   CMemoryControls& controls(ModelessDialogLogic& d) { return static_cast<MemoryDialogWindow*>(d.window())->c; }
-  void solve(P& d, const wchar_t* name, const wchar_t* angle) {
-    controls(d).SetText(P::IDC_LOAD_NAME, CString(name));
-    controls(d).SetText(P::IDC_ANGLE, CString(angle));
+  void solve(Plastic& d, const wchar_t* name, const wchar_t* angle) {
+    controls(d).SetText(Plastic::IDC_LOAD_NAME, CString(name));
+    controls(d).SetText(Plastic::IDC_ANGLE, CString(angle));
     Hooks::clearRecords();
-    d.OnCommand(P::IDC_SOLVE);
+    d.OnCommand(Plastic::IDC_SOLVE);
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   std::vector<std::string> xscnLines() const {
@@ -105,7 +105,7 @@ class PlasticDialog : public view_test::RootViewTest {
   }
 
   std::vector<std::unique_ptr<MemoryDialogWindow>> windows;
-  std::vector<std::unique_ptr<P>> dialogs;
+  std::vector<std::unique_ptr<Plastic>> dialogs;
 };
 
 TEST_F(PlasticDialog, MaterialQueriesFollowTheirRules) {
@@ -141,34 +141,34 @@ TEST_F(PlasticDialog, MaterialQueriesFollowTheirRules) {
 // A picked point fills the line-plot end whose box has the focus; the
 // other end keeps what was typed into it.
 TEST_F(PlasticDialog, PickedPointsFillOnlyTheFocusedEnd) {
-  P& d = open();
-  controls(d).SetText(P::IDC_X2, CString(L"2"));
-  controls(d).SetText(P::IDC_Y2, CString(L"1.25"));
-  d.boxFocused(P::IDC_Y1);
-  EXPECT_EQ(controls(d).GetText(P::IDC_Y1), CString());
+  Plastic& d = open();
+  controls(d).SetText(Plastic::IDC_X2, CString(L"2"));
+  controls(d).SetText(Plastic::IDC_Y2, CString(L"1.25"));
+  d.boxFocused(Plastic::IDC_Y1);
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_Y1), CString());
   d.pointPicked(Point<double>(0.5, 0.75, 0));
-  EXPECT_EQ(controls(d).GetText(P::IDC_X1), CString(L"0.5000"));
-  EXPECT_EQ(controls(d).GetText(P::IDC_Y1), CString(L"0.7500"));
-  EXPECT_EQ(controls(d).GetText(P::IDC_X2), CString(L"2"));
-  EXPECT_EQ(controls(d).GetText(P::IDC_Y2), CString(L"1.25"));
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_X1), CString(L"0.5000"));
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_Y1), CString(L"0.7500"));
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_X2), CString(L"2"));
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_Y2), CString(L"1.25"));
   // Not waiting any more: another pick changes nothing.
   d.pointPicked(Point<double>(9, 9, 0));
-  EXPECT_EQ(controls(d).GetText(P::IDC_X1), CString(L"0.5000"));
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_X1), CString(L"0.5000"));
 }
 
 TEST_F(PlasticDialog, StartUpSetsPickModePlotAndLists) {
   Point<double> at(1.0, 2.0, 0.0);
   root()->addCriticalPoint(at, 0.002);
-  P& d = open();
+  Plastic& d = open();
   EXPECT_EQ(d.caption(), CString(L"Plastic Bending About Given Neutral Axis Angle"));
   EXPECT_EQ(view->m_pickMode, 3);
-  EXPECT_EQ(controls(d).GetCurSel(P::IDC_PLOT), 0);
-  EXPECT_STREQ(P::criticalHeadings()[P::kCpAllowable], L"Strain Allowable");
-  EXPECT_EQ(P::criticalWidths()[0], 40);
-  EXPECT_STREQ(P::columnHeadings()[P::kStrain], L"Strain (1e-3)");
+  EXPECT_EQ(controls(d).GetCurSel(Plastic::IDC_PLOT), 0);
+  EXPECT_STREQ(Plastic::criticalHeadings()[Plastic::kCpAllowable], L"Strain Allowable");
+  EXPECT_EQ(Plastic::criticalWidths()[0], 40);
+  EXPECT_STREQ(Plastic::columnHeadings()[Plastic::kStrain], L"Strain (1e-3)");
   ASSERT_EQ(d.criticalRows().size(), 1u);
-  const P::CriticalRow expected{CString(L"0"), CString(L"1.000"), CString(L"2.000"), CString(L"0.002000"),
-                                CString(L"undefined")};
+  const Plastic::CriticalRow expected{CString(L"0"), CString(L"1.000"), CString(L"2.000"), CString(L"0.002000"),
+                                      CString(L"undefined")};
   EXPECT_EQ(d.criticalRows()[0], expected);
 }
 
@@ -190,7 +190,7 @@ TEST_F(PlasticDialog, RefusalsComeInOrderAndLeaveNoTrace) {
   };
   for (const Case& c : cases) {
     c.spoil(*metal());
-    P& d = open();
+    Plastic& d = open();
     const size_t before = xscnLines().size();
     solve(d, L"", L"0");
     ASSERT_EQ(messages().size(), 1u) << c.what;
@@ -205,7 +205,7 @@ TEST_F(PlasticDialog, RefusalsComeInOrderAndLeaveNoTrace) {
 }
 
 TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
   ASSERT_TRUE(d.solved());
   ASSERT_FALSE(messages().empty());
@@ -214,7 +214,7 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
   EXPECT_EQ(xscnLines().back(), "xscn.BruhnPlasticBendingAnalysis \"root\",\"LC2\",0");
   // Symmetric about y = 1: the neutral axis through the centroid, no force,
   // a positive moment about it, equal and opposite extremes.
-  const P::Results& r = d.results();
+  const Plastic::Results& r = d.results();
   EXPECT_NEAR(r.naY, 1.0, 0.01);
   EXPECT_LT(angleError(r.naAngle, 0.0), 0.01);
   EXPECT_LT(std::fabs(r.axial), 0.1);
@@ -233,7 +233,7 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
   EXPECT_NEAR(r.maxStress, 70000.0, 7.0);
   CMemoryControls& w = controls(d);
   const std::pair<int, CString> boxes[] = {
-      {P::IDC_NA_ANGLE, L"%.4f"}, {P::IDC_NA_Y, L"%.4f"}, {P::IDC_MAX_STRAIN, L"%.4e"}};
+      {Plastic::IDC_NA_ANGLE, L"%.4f"}, {Plastic::IDC_NA_Y, L"%.4f"}, {Plastic::IDC_MAX_STRAIN, L"%.4e"}};
   const double values[] = {r.naAngle, r.naY, r.maxStrain};
   for (size_t i = 0; i < 3; ++i) {
     CString text;
@@ -244,7 +244,7 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
   // Forces, moments and stresses to six significant digits; an axial force
   // that is noise beside the moments shows as 0.
   {
-    auto& shown = const_cast<P::Results&>(r);
+    auto& shown = const_cast<Plastic::Results&>(r);
     shown.axial = 4.0e-8;
     shown.momentNA = 215432.123456789;
     shown.mx = -215432.98765;
@@ -253,8 +253,8 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
     shown.minStress = -1.0e-9;  // noise beside 61234 psi
     d.UpdateData(FALSE);
     const std::pair<int, const wchar_t*> texts[] = {
-        {P::IDC_AXIAL, L"0"}, {P::IDC_MOMENT_NA, L"215432"},   {P::IDC_MX, L"-215433"},
-        {P::IDC_MY, L"0.5"},  {P::IDC_MAX_STRESS, L"61234.6"}, {P::IDC_MIN_STRESS, L"0"}};
+        {Plastic::IDC_AXIAL, L"0"}, {Plastic::IDC_MOMENT_NA, L"215432"},   {Plastic::IDC_MX, L"-215433"},
+        {Plastic::IDC_MY, L"0.5"},  {Plastic::IDC_MAX_STRESS, L"61234.6"}, {Plastic::IDC_MIN_STRESS, L"0"}};
     for (const auto& [id, text] : texts) EXPECT_EQ(w.GetText(id), CString(text)) << id;
   }
 
@@ -273,7 +273,7 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
 // Solve is no undo step, but its load condition is part of the section:
 // undoing a later change keeps it.
 TEST_F(PlasticDialog, SolvedLoadConditionStaysWhenALaterChangeIsUndone) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
   ASSERT_TRUE(d.solved());
   doc->ModelChanged();
@@ -286,7 +286,7 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
   view->OnSize(0, 1000, 1000);
   view->SetGridPosition(GridPosition::NoShow);
   view->fullView();
-  P& d = open();
+  Plastic& d = open();
   const auto blue = [](const Rgba8& p) { return p.blue > 200 && p.red < 40 && p.green < 40; };
   const auto black = [](const Rgba8& p) { return p.blue < 20 && p.red < 20 && p.green < 20; };
   const auto pixelOf = [](const Point<double>& p) {
@@ -328,7 +328,7 @@ TEST_F(PlasticDialog, SolveDrawsTheMomentArrowsAndRefillsTheLocations) {
     ASSERT_EQ(d.rows().size(), locations.size());
     ASSERT_FALSE(locations.empty());
     for (std::size_t i = 0; i < locations.size(); ++i)
-      EXPECT_EQ(d.rows()[i].cells[P::kStress], WholeNumberText(locations[i]->value)) << i;
+      EXPECT_EQ(d.rows()[i].cells[Plastic::kStress], WholeNumberText(locations[i]->value)) << i;
   }
   view_test::SaveViewPng(*view, "view_plastic");
 }
@@ -341,7 +341,7 @@ TEST_F(PlasticDialog, LabelsNeitherOverlapNorLeaveTheView) {
   const struct {
     int width, height;
   } sizes[] = {{1000, 1000}, {640, 480}, {480, 640}, {400, 300}, {300, 400}, {1200, 300}};
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC1", L"0");
   ASSERT_FALSE(root()->resultLocations.empty());
   for (const auto& size : sizes) {
@@ -373,7 +373,7 @@ TEST_F(PlasticDialog, NodeNumbersLeaveTheResultLabelsReadable) {
   view->OnSize(0, 640, 480);
   view->SetGridPosition(GridPosition::NoShow);
   view->fullView();
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC1", L"0");
   view->renderPixels();
   const std::vector<PixelBox> labels = view->labelLayout().labels();
@@ -409,10 +409,10 @@ class PlasticPicture : public PlasticDialog {
   // list; 0 the markers alone) and the node numbers, in a view of w x h.
   void show(int w, int h, int kind, bool nodeIds) {
     if (dialogs.empty()) solve(open(), L"LC1", L"0");
-    P& d = *dialogs.back();
+    Plastic& d = *dialogs.back();
     if (kind != 0) {
-      controls(d).SetCurSel(P::IDC_PLOT, kind == 3 ? 1 : 0);
-      d.OnCommand(P::IDC_PLOT);
+      controls(d).SetCurSel(Plastic::IDC_PLOT, kind == 3 ? 1 : 0);
+      d.OnCommand(Plastic::IDC_PLOT);
     }
     root()->resultKind = kind;
     if ((view->m_nodeIds != 0) != nodeIds) {
@@ -513,14 +513,14 @@ TEST_F(PlasticPicture, NothingTouchesALabelOnThePicture) {
 }
 
 TEST_F(PlasticDialog, QuotesInTheNameAreDoubledInTheJournal) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"say \"hi\"", L"0");
   EXPECT_EQ(xscnLines().back(), "xscn.BruhnPlasticBendingAnalysis \"root\",\"say \"\"hi\"\"\",0");
 }
 
 TEST_F(PlasticDialog, CriticalPointsAreAddedShownAndCleared) {
-  P& d = open();
-  d.OnCommand(P::IDC_ADD_CRITICAL);
+  Plastic& d = open();
+  d.OnCommand(Plastic::IDC_ADD_CRITICAL);
   CAddCriticalPoint* add = d.addCriticalPointDialog();
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(view->m_shapeSelectionDialog, add);
@@ -530,39 +530,39 @@ TEST_F(PlasticDialog, CriticalPointsAreAddedShownAndCleared) {
   a.SetText(CAddCriticalPoint::IDC_STRAIN, CString(L"0.002"));
   add->OnOK();
   ASSERT_EQ(d.criticalRows().size(), 1u);
-  EXPECT_EQ(d.criticalRows()[0][P::kCpAllowable], CString(L"0.002000"));
-  EXPECT_EQ(d.criticalRows()[0][P::kCpActual], CString(L"undefined"));
-  EXPECT_EQ(d.criticalRows()[0][P::kCpX], CString(L"3.500"));
+  EXPECT_EQ(d.criticalRows()[0][Plastic::kCpAllowable], CString(L"0.002000"));
+  EXPECT_EQ(d.criticalRows()[0][Plastic::kCpActual], CString(L"undefined"));
+  EXPECT_EQ(d.criticalRows()[0][Plastic::kCpX], CString(L"3.500"));
 
-  d.OnCommand(P::IDC_CLEAR);
+  d.OnCommand(Plastic::IDC_CLEAR);
   EXPECT_EQ(xscnLines().back(), "xscn.ClearCriticalPoints \"root\"");
   EXPECT_TRUE(d.criticalRows().empty());
   EXPECT_TRUE(root()->criticalPoints.empty());
 }
 
 TEST_F(PlasticDialog, PlotComboSetsTheDisplayAndJournals) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
-  controls(d).SetCurSel(P::IDC_PLOT, 1);
-  d.OnCommand(P::IDC_PLOT);
+  controls(d).SetCurSel(Plastic::IDC_PLOT, 1);
+  d.OnCommand(Plastic::IDC_PLOT);
   EXPECT_EQ(xscnLines().back(), "xscn.PlotResult QHT_STRESSZZ");
   EXPECT_EQ(root()->resultKind, 3);
-  controls(d).SetCurSel(P::IDC_PLOT, 0);
-  d.OnCommand(P::IDC_PLOT);
+  controls(d).SetCurSel(Plastic::IDC_PLOT, 0);
+  d.OnCommand(Plastic::IDC_PLOT);
   EXPECT_EQ(xscnLines().back(), "xscn.PlotResult QHT_STRAINZZ");
   EXPECT_EQ(root()->resultKind, 4);
 
   root()->getShapesRecursive()->GetHead()->material(nullptr);
   Hooks::clearRecords();
   const size_t before = xscnLines().size();
-  d.OnCommand(P::IDC_PLOT);
+  d.OnCommand(Plastic::IDC_PLOT);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].first, CString(L"Materials not defined for all section objects"));
   EXPECT_EQ(xscnLines().size(), before);
 }
 
 TEST_F(PlasticDialog, AnOutsideLocationWarnsOncePerRefreshAndStaysListed) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
   const size_t held = root()->resultLocations.size();
   auto* outside = new CResultLocation;
@@ -571,13 +571,13 @@ TEST_F(PlasticDialog, AnOutsideLocationWarnsOncePerRefreshAndStaysListed) {
   root()->resultLocations.push_back(outside);
   for (int refresh = 0; refresh < 2; ++refresh) {
     Hooks::clearRecords();
-    d.OnCommand(P::IDC_REFRESH);
+    d.OnCommand(Plastic::IDC_REFRESH);
     const auto said = messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].first, CString(L"Warning: 2 at (10,10) is outside of any object of the subsection"));
     EXPECT_EQ(said[0].second, CString(L"Result Locations"));
     ASSERT_EQ(d.rows().size(), held + 1);
-    EXPECT_EQ(d.rows().back().cells[P::kX], CString(L"10.000"));
+    EXPECT_EQ(d.rows().back().cells[Plastic::kX], CString(L"10.000"));
   }
 }
 
@@ -598,15 +598,15 @@ TEST_F(PlasticDialog, TheExtremeLocationsCarryTheRowMark) {
 }
 
 TEST_F(PlasticDialog, DeleteSelectedSparesTheFirstTwoRows) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
   root()->addResultLocation(1.0, 1.0, true);
-  d.OnCommand(P::IDC_REFRESH);
+  d.OnCommand(Plastic::IDC_REFRESH);
   const size_t count = d.rows().size();
   ASSERT_GE(count, 3u);
   CResultLocation* last = d.rows().back().location;
   for (size_t i = 0; i < count; ++i) d.selectRow(static_cast<int>(i), true);
-  d.OnCommand(P::IDC_DELETE);
+  d.OnCommand(Plastic::IDC_DELETE);
   EXPECT_EQ(d.rows().size(), 2u);
   const auto& held = root()->resultLocations;
   EXPECT_EQ(std::find(held.begin(), held.end(), last), held.end());
@@ -616,7 +616,7 @@ TEST_F(PlasticDialog, FailedPropertiesStopTheSolveWithoutJournal) {
   // The shape taken out of the sub-section, the mesh left.
   CShapeAnalysis* shape = root()->getShapesRecursive()->GetHead();
   root()->removeShape(shape);
-  P& d = open();
+  Plastic& d = open();
   const size_t before = xscnLines().size();
   solve(d, L"LC2", L"0");
   EXPECT_EQ(xscnLines().size(), before);
@@ -626,9 +626,9 @@ TEST_F(PlasticDialog, FailedPropertiesStopTheSolveWithoutJournal) {
 }
 
 TEST_F(PlasticDialog, ClosingResetsTheViewAndClosesTheAddDialog) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
-  d.OnCommand(P::IDC_ADD_CRITICAL);
+  d.OnCommand(Plastic::IDC_ADD_CRITICAL);
   ASSERT_NE(d.addCriticalPointDialog(), nullptr);
   d.OnCancel();
   EXPECT_EQ(root()->resultKind, 0);
@@ -638,11 +638,11 @@ TEST_F(PlasticDialog, ClosingResetsTheViewAndClosesTheAddDialog) {
 }
 
 TEST_F(PlasticDialog, TheJournalReplaysToTheSameMoment) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC1", L"0");
-  controls(d).SetCurSel(P::IDC_PLOT, 1);
-  d.OnCommand(P::IDC_PLOT);
-  d.OnCommand(P::IDC_CLEAR);
+  controls(d).SetCurSel(Plastic::IDC_PLOT, 1);
+  d.OnCommand(Plastic::IDC_PLOT);
+  d.OnCommand(Plastic::IDC_CLEAR);
   solve(d, L"LC2", L"30");
   const double moment = d.results().momentNA;
   std::ostringstream macro;

@@ -16,7 +16,7 @@
 #include "lorimant/shapes/CPointSet.h"
 #include "test_basic_shape_dialog_support.h"
 
-using namespace basic_shape_test;
+using basic_shape_test::BasicShapeTest;
 
 namespace point_set_dialog_test {
 

@@ -3,7 +3,8 @@
 // ones may reach them.
 #include "test_automation_analyses_support.h"
 
-using namespace analysis_methods_test;
+using analysis_methods_test::alloy;
+using analysis_methods_test::AnalysisMethodsTest;
 
 namespace {
 

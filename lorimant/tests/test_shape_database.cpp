@@ -14,7 +14,7 @@
 
 namespace shape_database_logic_test {
 
-using namespace shape_database_test;
+using shape_database_test::ShapeDatabaseTest;
 using D = CFormedExtrudedDlg;
 
 // The smallest and largest A of the given AISC types, read from the CSV.

@@ -17,7 +17,7 @@
 
 namespace shape_database_area_test {
 
-using namespace shape_database_test;
+using shape_database_test::ShapeDatabaseTest;
 
 // One shape of the CSV: label, type and the figures the area needs (inches).
 struct CsvShape {

@@ -7,7 +7,8 @@
 
 namespace shape_database_fixture_test {
 
-using namespace shape_database_test;
+using shape_database_test::ShapeDatabaseTest;
+using shape_database_test::writeDatabase;
 using D = CFormedExtrudedDlg;
 
 TEST_F(ShapeDatabaseTest, BritishListsCarryTheirTablePrefixes) {

@@ -24,8 +24,10 @@
 #include "platform/core/Hooks.h"
 #include "test_shape_dialogs_support.h"
 
-using namespace view_test;
-using namespace shape_dialog_test;
+using shape_dialog_test::MemoryWindow;
+using shape_dialog_test::MemoryWindows;
+using view_test::SectionHost;
+using view_test::SectionViewTest;
 
 namespace {
 

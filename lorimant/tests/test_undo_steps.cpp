@@ -13,7 +13,6 @@
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/CSectionForces.h"
-#include "analysis/model/UndoSnapshot.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
@@ -114,11 +113,7 @@ class UndoSteps : public JournalSessionTest {
 TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
   // Unchanged shapes' records are reused as a release build reuses them;
   // every step is compared with a whole write here.
-  struct Reuse {
-    bool old = UndoRecordCache::verifyReuse;
-    Reuse() { UndoRecordCache::verifyReuse = false; }
-    ~Reuse() { UndoRecordCache::verifyReuse = old; }
-  } reuse;
+  const journal_test::ReleaseRecordReuse reuse;
   ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_steps_"));
   // The mesh needs a material: it is given right after the rectangle, a
   // change of its own (one check point, as the window's command takes).

@@ -19,7 +19,8 @@
 #include "test_automation_analyses_support.h"
 #include "test_journal_replay.h"
 
-using namespace analysis_methods_test;
+using analysis_methods_test::alloy;
+using analysis_methods_test::AnalysisMethodsTest;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 

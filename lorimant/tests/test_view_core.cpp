@@ -11,7 +11,7 @@
 #include "analysis/model/CGrid.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SectionViewTest;
 
 namespace {
 

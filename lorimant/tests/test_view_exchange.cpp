@@ -30,7 +30,9 @@
 
 namespace test_view_exchange {
 
-using namespace journal_test;
+using journal_test::describe;
+using journal_test::JournalSessionTest;
+using journal_test::number;
 namespace fs = std::filesystem;
 namespace EC = SectionCommand;
 

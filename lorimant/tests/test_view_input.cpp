@@ -27,7 +27,7 @@
 #include "platform/tests/TempConfigHome.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SectionViewTest;
 
 namespace {
 

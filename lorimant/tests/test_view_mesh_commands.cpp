@@ -22,7 +22,7 @@
 #include "platform/sqldb/CSQLDatabase.h"
 #include "test_journal_support.h"
 
-using namespace journal_test;
+using journal_test::JournalSessionTest;
 
 namespace mesh_commands_test {
 

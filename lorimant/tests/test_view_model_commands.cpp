@@ -10,13 +10,14 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
-#include "analysis/model/UndoSnapshot.h"
+#include "lorimant/automation/ILorimant.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
-#include "lorimant/automation/ILorimant.h"
 #include "test_journal_support.h"
 
-using namespace journal_test;
+using journal_test::describe;
+using journal_test::JournalSessionTest;
+using journal_test::number;
 
 namespace {
 
@@ -505,11 +506,7 @@ TEST_F(ModelCommands, WithoutAWindowEveryQuestionIsCancelled) {
 // gives, while unchanged records are reused as a release build reuses
 // them; Undo and Redo bring back each state bit for bit.
 TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
-  struct Reuse {
-    bool old = UndoRecordCache::verifyReuse;
-    Reuse() { UndoRecordCache::verifyReuse = false; }
-    ~Reuse() { UndoRecordCache::verifyReuse = old; }
-  } reuse;
+  const journal_test::ReleaseRecordReuse reuse;
   auto written = [&] {
     CMemFile file;
     CArchive ar(&file, CArchive::store);

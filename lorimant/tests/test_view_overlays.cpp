@@ -17,7 +17,8 @@
 #include "test_view_png.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SaveViewPng;
+using view_test::SectionViewTest;
 
 namespace {
 

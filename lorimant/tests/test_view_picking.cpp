@@ -15,7 +15,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SectionViewTest;
 
 namespace {
 

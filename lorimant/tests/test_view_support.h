@@ -1,6 +1,11 @@
 // A section view on a real document for the view tests: a recording window
 // host, a headless main frame whose result pane keeps its rows, and
 // builders for rectangles, meshes and construction points.
+// The files that drive a view take what they use of these helpers (and of
+// the fixtures built on them) by using-declarations, not using-directives:
+// test files compile in batches of files with the same using-directives,
+// so the view's tests then share a few batches, and a change to the view
+// recompiles those few.
 #pragma once
 
 #include <array>

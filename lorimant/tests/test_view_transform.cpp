@@ -8,7 +8,7 @@
 #include "analysis/model/CDot.h"
 #include "test_view_support.h"
 
-using namespace view_test;
+using view_test::SectionViewTest;
 
 namespace {
 

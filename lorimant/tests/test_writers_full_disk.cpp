@@ -17,7 +17,7 @@
 #include "platform/tests/PrivateDevice.h"
 #include "test_automation_analyses_support.h"
 
-using namespace analysis_methods_test;
+using analysis_methods_test::AnalysisMethodsTest;
 
 namespace {
 

@@ -25,6 +25,12 @@ CSectionDocument* CSectionDocView::sectionDocument() const {
   return static_cast<CSectionDocument*>(GetDocument());
 }
 
+bool CSectionDocView::printDirect(int width, int height) {
+  if (!m_section) return false;
+  m_section->OnSize(0, width, height);
+  return m_section->printDirect();
+}
+
 bool CSectionDocView::OnCreate(wxDocument* doc, long /*flags*/) {
   CMainFrame* main = CMainFrame::instance();
   if (main == nullptr) return false;

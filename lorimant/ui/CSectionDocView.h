@@ -35,6 +35,11 @@ class CSectionDocView : public wxView {
   // The section view (null before OnCreate).
   CThickSectionView* sectionView() const { return m_section.get(); }
   CSectionDocument* sectionDocument() const;
+  // Prints the section with the print settings as they stand (no question,
+  // no print dialog) from a picture of width x height pixels, for a window
+  // that is never shown; false when there is no section view or printing
+  // failed.
+  bool printDirect(int width, int height);
 
  private:
   std::unique_ptr<CThickSectionView> m_section;

@@ -21,6 +21,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 
@@ -71,34 +72,50 @@ CPrintInfoDlg* CThickSectionView::printInfo() {
   return &settings;
 }
 
-CThickSectionView::CThickSectionView() {
+CThickSectionView::CThickSectionView() : m_in(std::make_unique<Internals>()) {
   m_pActiveList = &m_displayList;
   m_pPrintInfo = printInfo();
   gCurrentSectionView = this;
-  m_editEntry = [this] { EditPicked(); };
+  m_in->editEntry = [this] { EditPicked(); };
 }
 
 CThickSectionView::~CThickSectionView() {
   // The window forgets the view before anything of it goes.
   SectionViewHost* window = sectionHost();
   if (window != nullptr) window->viewDestroyed();
-  for (auto* slot : {&m_basicShapeOwned, &m_rotateOwned, &m_mirrorOwned, &m_translateOwned, &m_pointSetOwned,
-                     &m_profileOwned, &m_relativePointOwned, &m_bendingOwned, &m_plasticOwned})
+  for (auto* slot :
+       {&m_in->basicShapeOwned, &m_in->rotateOwned, &m_in->mirrorOwned, &m_in->translateOwned, &m_in->pointSetOwned,
+        &m_in->profileOwned, &m_in->relativePointOwned, &m_in->bendingOwned, &m_in->plasticOwned})
     releaseDialog(*slot);
-  for (auto& entry : m_calculatorsOwned) releaseDialog(entry.second);
+  for (auto& entry : m_in->calculatorsOwned) releaseDialog(entry.second);
   if (m_document != nullptr && m_document->activeView() == this) m_document->setActiveView(nullptr);
   if (gCurrentSectionView == this) gCurrentSectionView = nullptr;
   if (m_tess != nullptr) gluDeleteTess(m_tess);
   // The base deletes the records in this view's context; the own host goes
   // first and the window is told to forget the view, so the base must
   // reach neither.
-  if (m_ownHost || window != nullptr) setHost(nullptr);
+  if (m_in->ownHost || window != nullptr) setHost(nullptr);
 }
+
+// What the view's private state tells its callers.
+bool CThickSectionView::pictureOutOfDate() const { return m_in->pictureStale; }
+bool CThickSectionView::listsOutOfDate() const { return m_in->listsStale; }
+const LabelLayout& CThickSectionView::labelLayout() const { return m_in->labelLayout; }
+int CThickSectionView::renderCount() const { return m_in->renderCount; }
+int CThickSectionView::rebuildCount() const { return m_in->rebuildCount; }
+void CThickSectionView::setEditEntry(std::function<void()> entry) { m_in->editEntry = std::move(entry); }
+const CStringA& CThickSectionView::tooltipText() const { return m_in->tooltipText; }
+Point<double> CThickSectionView::tooltipPoint() const { return m_in->tooltipPoint; }
+const std::vector<ReportBlock>& CThickSectionView::reportBlocks() const { return m_in->reportBlocks; }
+int CThickSectionView::reportPages() const { return m_in->reportPages; }
+int CThickSectionView::reportPageHeight() const { return m_in->reportPageHeight; }
+bool CThickSectionView::printingFlag() const { return m_in->printing; }
+bool CThickSectionView::hasBoxOverlay() const { return m_in->boxOverlayShown; }
 
 std::unique_ptr<CThickSectionView> CThickSectionView::createFor(CXSectionAnalysisDoc& doc, int width, int height) {
   auto view = std::make_unique<CThickSectionView>();
-  view->m_ownHost = std::make_unique<HeadlessViewHost>(width, height);
-  view->setHost(view->m_ownHost.get());
+  view->m_in->ownHost = std::make_unique<HeadlessViewHost>(width, height);
+  view->setHost(view->m_in->ownHost.get());
   view->setDocument(&doc);
   view->OnCreate();
   view->OnSize(0, width, height);
@@ -194,7 +211,7 @@ void CThickSectionView::OnUpdate(CBaseViewer* /*sender*/, LONG_PTR hint, CObject
     default:
       // A diagnostic for the window's user: a view on its own windowless
       // host (a run without a window) has nobody to tell.
-      if (!m_ownHost || m_pHost != m_ownHost.get()) std::printf("Unrecognized Viewer::2D model event\n");
+      if (!m_in->ownHost || m_pHost != m_in->ownHost.get()) std::printf("Unrecognized Viewer::2D model event\n");
       break;
   }
 }
@@ -212,7 +229,7 @@ BOOL CThickSectionView::OnEraseBkgnd() {
   if (makeCurrent()) {
     glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_pictureStale = true;
+    m_in->pictureStale = true;
   }
   return TRUE;
 }
@@ -232,7 +249,7 @@ void CThickSectionView::markListsOutOfDate() {
   // they name may show freed objects) and the model gets its "root".
   ClearPicks();
   EnsureRootSubSection();
-  m_listsStale = true;
+  m_in->listsStale = true;
   // The panes that show the model follow by the same notice.
   if (m_document != nullptr) m_document->frame()->SectionShownChanged();
 }

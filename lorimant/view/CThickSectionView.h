@@ -157,15 +157,15 @@ class CThickSectionView : public CBaseScnView,
   // new one); nothing otherwise. Picks on the old records are cleared.
   void updateDisplayLists();
   // True while the picture (the display lists) wait for a redraw (a rebuild).
-  bool pictureOutOfDate() const { return m_pictureStale; }
-  bool listsOutOfDate() const { return m_listsStale; }
+  bool pictureOutOfDate() const;
+  bool listsOutOfDate() const;
   // The texts of the last picture drawn: the result overlays' arrows, bar
   // and crosses reserved, their labels (and the grid's) placed clear of
   // them and of one another, inside the viewport.
-  const LabelLayout& labelLayout() const { return m_labelLayout; }
+  const LabelLayout& labelLayout() const;
   // Pictures drawn and full display-list rebuilds since the view was made.
-  int renderCount() const { return m_renderCount; }
-  int rebuildCount() const { return m_rebuildCount; }
+  int renderCount() const;
+  int rebuildCount() const;
   // The base's drawing pass, on up-to-date display lists. A pass that
   // draws the records alone (the camera loops of the base) leaves the
   // picture out of date, so the next paint draws the whole scene again.
@@ -263,7 +263,7 @@ class CThickSectionView : public CBaseScnView,
   void profileDialogFinished(ModelessDialog* dialog) override;
   // The Edit entry that a double click and the Edit command run; EditPicked
   // unless another is given.
-  void setEditEntry(std::function<void()> entry) { m_editEntry = std::move(entry); }
+  void setEditEntry(std::function<void()> entry);
   // Runs the Edit entry.
   void OnEdit();
   // ---- editing a picked shape (SectionViewEditShape.cpp) ----
@@ -379,8 +379,8 @@ class CThickSectionView : public CBaseScnView,
   // renamed or given another material, the point gone) that left the
   // records alone.
   bool tooltipShown() const;
-  const CStringA& tooltipText() const { return m_tooltipText; }
-  Point<double> tooltipPoint() const { return m_tooltipPoint; }
+  const CStringA& tooltipText() const;
+  Point<double> tooltipPoint() const;
   // Writes line (gLogMsg when null) to the document's journal.
   void journal(const wchar_t* line = nullptr) override;
   // Section Properties: recomputes the current sub-section's properties
@@ -439,11 +439,11 @@ class CThickSectionView : public CBaseScnView,
   // failure is shown captioned "Print Error" and the page keeps its footer.
   void OnPrint(CDC* dc, CPrintInfo* info) override;
   // The blocks of the last OnBeginPrinting, the page count and page height.
-  const std::vector<ReportBlock>& reportBlocks() const { return m_reportBlocks; }
-  int reportPages() const { return m_reportPages; }
-  int reportPageHeight() const { return m_reportPageHeight; }
+  const std::vector<ReportBlock>& reportBlocks() const;
+  int reportPages() const;
+  int reportPageHeight() const;
   // Set by the print commands and OnBeginPrinting, cleared by OnPreparePrinting.
-  bool printingFlag() const { return m_printing; }
+  bool printingFlag() const;
   // The station value that page 1 prints while the station display is on.
   double m_stationValue = 0.0;
 
@@ -659,7 +659,7 @@ class CThickSectionView : public CBaseScnView,
   void setBoxOverlay(Point<double> lo, Point<double> hi) override;
   // Removes the box overlay (nothing when none is shown).
   void clearBoxOverlay() override;
-  bool hasBoxOverlay() const { return m_boxOverlayShown; }
+  bool hasBoxOverlay() const;
   // The number of box-overlay records in the display list (after a rebuild).
   int boxOverlayRecords() const;
 
@@ -837,12 +837,11 @@ class CThickSectionView : public CBaseScnView,
   // Gives the labels of one mesh to the box drawer.
   using LabelNamer = std::function<void(CMesh* mesh, const LabelBox& box)>;
   // A selection pass over the current sub-section's mesh labels (near plane
-  // as given, far 400): the hit count, hits in m_labelHits. Throws "No
+  // as given, far 400): the hit count, hits in labelHits of the internals. Throws "No
   // current subsection" without one.
   int labelPickPass(int x, int y, double nearPlane, const LabelNamer& labels);
   // A message box through the host (the hooks without one).
   int showMessage(const CString& text, const CString& caption, UINT type);
-  std::array<GLuint, 512> m_labelHits{};
   // ---- transformation helpers (CThickSectionViewTransform.cpp) ----
   // The end of a walk: picks cleared, rebuild and redraw when the rebuild
   // flag is set, and, when a shape changed, the document's change routine.
@@ -906,18 +905,6 @@ class CThickSectionView : public CBaseScnView,
   SectionDialog* dialogIn(std::unique_ptr<SectionDialog>& slot, ModelessDialog*& pointer, SectionDialogKind kind);
   // Deletes the dialog of slot, unregistering it from the document first.
   void releaseDialog(std::unique_ptr<SectionDialog>& slot);
-  const SectionDialogFactory* m_dialogFactory = nullptr;
-  std::unique_ptr<SectionDialog> m_basicShapeOwned;
-  std::unique_ptr<SectionDialog> m_rotateOwned;
-  std::unique_ptr<SectionDialog> m_mirrorOwned;
-  std::unique_ptr<SectionDialog> m_translateOwned;
-  std::unique_ptr<SectionDialog> m_pointSetOwned;
-  std::unique_ptr<SectionDialog> m_profileOwned;
-  std::unique_ptr<SectionDialog> m_relativePointOwned;
-  std::unique_ptr<SectionDialog> m_bendingOwned;
-  std::unique_ptr<SectionDialog> m_plasticOwned;
-  std::map<SectionDialogKind, std::unique_ptr<SectionDialog>> m_calculatorsOwned;
-  std::function<void()> m_editEntry;
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // The settings asked and the picture captured; false when cancelled.
   bool prepareReport();
@@ -934,39 +921,16 @@ class CThickSectionView : public CBaseScnView,
   // How far below the page top the first block of a page starts: under a
   // title block at the top, else 0.
   int reportFirstTop(CDC* dc) const;
-  std::vector<ReportBlock> m_reportBlocks;
-  int m_reportPages = 1;
-  int m_reportPageHeight = 0;
-  bool m_printing = false;
-  CPrintInfo* m_printJob = nullptr;
   // ---- hover tooltip ----
   // The text the tooltip shows for record (empty for a record it does not
   // describe).
   CString tooltipTextOf(const DspRecord* record) const;
-  bool m_tooltipShown = false;
-  CStringA m_tooltipText;
-  Point<double> m_tooltipPoint;
-  // What the tooltip was taken from: the model, the records' build and the
-  // object it names with that object's kind of record.
-  const CXSectionAnalysis* m_tooltipModel = nullptr;
-  int m_tooltipBuild = 0;
-  const void* m_tooltipObject = nullptr;
-  bool m_tooltipOnDot = false;
 
   CXSectionAnalysisDoc* m_document = nullptr;
-  std::unique_ptr<CViewHost> m_ownHost;
-  CXSectionAnalysis* m_listsModel = nullptr;  // the model the records were built from
-  bool m_boxOverlayShown = false;
-  Point<double> m_boxOverlayLo, m_boxOverlayHi;
-  // ---- drawing on demand ----
-  bool m_pictureStale = true;  // the buffer does not show the scene as it is
-  bool m_listsStale = true;    // the records do not show the model as it is
-  bool m_drawing = false;      // inside renderPixels: no paint is asked for
-  int m_drawnWidth = 0;        // the buffer size of the last picture
-  int m_drawnHeight = 0;
-  int m_renderCount = 0;
-  int m_rebuildCount = 0;
-  LabelLayout m_labelLayout;  // the texts of the picture being drawn
+  // The view's private state (CThickSectionViewInternals.h, which only the
+  // view's own files include): a change to it recompiles those files alone.
+  struct Internals;
+  std::unique_ptr<Internals> m_in;
 };
 
 // Where the text of a tooltip starts (GL window pixels, y upwards) so that

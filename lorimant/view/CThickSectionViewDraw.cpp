@@ -20,6 +20,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ CString gridLabel(double value) {
 }
 
 void CThickSectionView::RefreshScene() {
-  m_pictureStale = true;
+  m_in->pictureStale = true;
   // While the picture is being drawn the window is painting already.
-  if (!m_drawing && m_pHost != nullptr) m_pHost->invalidate(false);
+  if (!m_in->drawing && m_pHost != nullptr) m_pHost->invalidate(false);
 }
 
 const COffscreenContext* CThickSectionView::renderPixels() {
@@ -65,25 +66,25 @@ const COffscreenContext* CThickSectionView::renderPixels() {
     bool& flag;
     explicit Drawing(bool& f) : flag(f) { flag = true; }
     ~Drawing() { flag = false; }
-  } drawing(m_drawing);
+  } drawing(m_in->drawing);
   // Records built from a model since replaced (undo and redo restore a new
   // one) point into freed objects: they are built again before any drawing.
   updateDisplayLists();
-  if (m_pictureStale || pixels->width() != m_drawnWidth || pixels->height() != m_drawnHeight) {
-    ++m_renderCount;
+  if (m_in->pictureStale || pixels->width() != m_in->drawnWidth || pixels->height() != m_in->drawnHeight) {
+    ++m_in->renderCount;
     drawScene();
-    m_pictureStale = false;
-    m_drawnWidth = pixels->width();
-    m_drawnHeight = pixels->height();
+    m_in->pictureStale = false;
+    m_in->drawnWidth = pixels->width();
+    m_in->drawnHeight = pixels->height();
   }
   glFinish();
   return pixels;
 }
 
 void CThickSectionView::ExecuteDisplayList(UINT mode, UINT typeMask, int lit, int unused) {
-  if (!m_drawing) {
+  if (!m_in->drawing) {
     updateDisplayLists();
-    if (mode == GL_RENDER) m_pictureStale = true;
+    if (mode == GL_RENDER) m_in->pictureStale = true;
   }
   COpenGLView::ExecuteDisplayList(mode, typeMask, lit, unused);
 }
@@ -96,7 +97,7 @@ void CThickSectionView::drawScene() {
   if (!makeCurrent()) return;
   projection();
   cameraPosition();
-  m_labelLayout.reset(m_width, m_height);
+  m_in->labelLayout.reset(m_width, m_height);
   glClearColor(m_background[0], m_background[1], m_background[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Everything lies in the plane z = 0 and is drawn in priority order: a
@@ -307,8 +308,8 @@ void CThickSectionView::drawGridLabels() {
   for (const GridLabel& l : labels) {
     text3DwithBackground(left + (l.textAt.x + 0.5) * perPixelX, bottom + (l.textAt.y + 0.5) * perPixelY, 0.0, 0.0f,
                          0.0f, 0.0f, "lb", l.text, 1.0f, 1.0f, 1.0f, font);
-    m_labelLayout.reserve(PixelBox{static_cast<double>(l.left), static_cast<double>(l.bottom),
-                                   static_cast<double>(l.right + 1), static_cast<double>(l.top + 1)});
+    m_in->labelLayout.reserve(PixelBox{static_cast<double>(l.left), static_cast<double>(l.bottom),
+                                       static_cast<double>(l.right + 1), static_cast<double>(l.top + 1)});
   }
   glEnable(GL_DEPTH_TEST);
 }
@@ -345,7 +346,7 @@ void CThickSectionView::drawResultLocationLabels(CSubSection* sub) {
     CStringA label;
     label.Format("%d", r->index);
     showValue(r->location.x, r->location.y, r->location.z, 1.0f, 1.0f, 1.0f, "cc", label, 0.0f, 0.0f, 0.0f,
-              &m_labelLayout);
+              &m_in->labelLayout);
   }
 }
 
@@ -356,6 +357,6 @@ void CThickSectionView::drawExtremeValues(CSubSection* /*sub*/, CSectionForces* 
   const double hi = kind == STRESS_ZZ ? forces->maxStress : forces->maxStrain;
   const Point<double>& a = forces->minNode->position;
   const Point<double>& b = forces->maxNode->position;
-  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f, &m_labelLayout);
-  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f, &m_labelLayout);
+  showValue(a.x, a.y, a.z, 0.0f, 0.0f, 1.0f, "cc", formatNumber("%g", lo), 1.0f, 1.0f, 1.0f, &m_in->labelLayout);
+  showValue(b.x, b.y, b.z, 1.0f, 0.0f, 0.0f, "cc", formatNumber("%g", hi), 1.0f, 1.0f, 1.0f, &m_in->labelLayout);
 }

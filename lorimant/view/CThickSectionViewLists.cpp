@@ -13,6 +13,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -41,8 +42,8 @@ void CThickSectionView::updateDisplayLists() {
   CXSectionAnalysis* m = model();
   if (m == nullptr) return;
   // Records built from a model since replaced point into freed objects.
-  const bool replaced = m != m_listsModel && !m_displayList.IsEmpty();
-  if (!m_listsStale && !replaced) return;
+  const bool replaced = m != m_in->listsModel && !m_displayList.IsEmpty();
+  if (!m_in->listsStale && !replaced) return;
   makeCurrent();
   clearDisplay();
   deleteRecords(m_overlayList);
@@ -70,10 +71,10 @@ void CThickSectionView::postRecords() {
     postConstructionPoints(sub);
     postBoxOverlay(sub);
   }
-  m_listsModel = m;
-  m_listsStale = false;
-  m_pictureStale = true;
-  ++m_rebuildCount;
+  m_in->listsModel = m;
+  m_in->listsStale = false;
+  m_in->pictureStale = true;
+  ++m_in->rebuildCount;
   checkDuplicateIdentifiers();
 }
 
@@ -250,7 +251,7 @@ void CThickSectionView::checkDuplicateIdentifiers() const {
 }
 
 void CThickSectionView::ValidateDisplayList() const {
-  if (m_listsStale) return;
+  if (m_in->listsStale) return;
   if (hasDuplicateIdentifiers()) throw std::logic_error("dsprecord has duplicate ids");
   CXSectionAnalysis* m = model();
   std::unordered_set<const void*> shapes;

@@ -7,6 +7,7 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void CThickSectionView::drawNodeNumbers(CSubSection* sub) {
       if (!node) continue;
       const CStringA text = labelText(node->id());
       PixelBox box;
-      if (pixels.boxAt(node->position, centredText(textExtent(text, -1), true), box) && !m_labelLayout.isClear(box))
+      if (pixels.boxAt(node->position, centredText(textExtent(text, -1), true), box) && !m_in->labelLayout.isClear(box))
         continue;
       text3DwithBackground(node->position.x, node->position.y, 0.0, 0.0f, 0.0f, 0.0f, "cc", text, 1.0f, 1.0f, 1.0f,
                            -1);
@@ -83,7 +84,7 @@ void CThickSectionView::drawElementNumbers(CSubSection* sub) {
   const auto label = [&](const Point<double>& c, int n) {
     const CStringA text = labelText(n);
     PixelBox box;
-    if (pixels.boxAt(c, centredText(textExtent(text, -1), false), box) && !m_labelLayout.isClear(box)) return;
+    if (pixels.boxAt(c, centredText(textExtent(text, -1), false), box) && !m_in->labelLayout.isClear(box)) return;
     text3D(c.x, c.y, 0.0, 0.0f, 0.0f, 0.6f, "cc", text, -1);
   };
   for (CMesh* mesh : sub->meshes) {

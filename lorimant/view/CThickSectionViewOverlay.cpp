@@ -6,6 +6,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ bool isBoxOverlay(const DspRecord* r) { return r != nullptr && r->name == kBoxOv
 }  // namespace
 
 void CThickSectionView::setBoxOverlay(Point<double> lo, Point<double> hi) {
-  m_boxOverlayLo = Point<double>(std::min(lo.x, hi.x), std::min(lo.y, hi.y), 0.0);
-  m_boxOverlayHi = Point<double>(std::max(lo.x, hi.x), std::max(lo.y, hi.y), 0.0);
-  m_boxOverlayShown = true;
+  m_in->boxOverlayLo = Point<double>(std::min(lo.x, hi.x), std::min(lo.y, hi.y), 0.0);
+  m_in->boxOverlayHi = Point<double>(std::max(lo.x, hi.x), std::max(lo.y, hi.y), 0.0);
+  m_in->boxOverlayShown = true;
   CXSectionAnalysis* m = model();
   if (m == nullptr) return;
   // Lists out of date are rebuilt with the box; up-to-date lists get it
@@ -28,13 +29,13 @@ void CThickSectionView::setBoxOverlay(Point<double> lo, Point<double> hi) {
   updateDisplayLists();
   if (!makeCurrent()) return;
   clearBoxOverlay();
-  m_boxOverlayShown = true;
+  m_in->boxOverlayShown = true;
   postBoxOverlay(m->currentSubSectionMutable());
   RefreshScene();
 }
 
 void CThickSectionView::clearBoxOverlay() {
-  m_boxOverlayShown = false;
+  m_in->boxOverlayShown = false;
   bool removed = false;
   for (POSITION pos = m_displayList.GetHeadPosition(); pos != nullptr;) {
     const POSITION at = pos;
@@ -57,15 +58,15 @@ int CThickSectionView::boxOverlayRecords() const {
 
 // The box as the welds look: grey at 0.7 opacity with a black outline.
 void CThickSectionView::postBoxOverlay(CSubSection* sub) {
-  if (!m_boxOverlayShown || sub == nullptr) return;
+  if (!m_in->boxOverlayShown || sub == nullptr) return;
   static LightProperties grey(0.5f, 0.5f, 0.5f);
   const GLuint list = glGenLists(1);
   // The record belongs to the sub-section it is drawn over, as the welds' does.
   auto* record = new DspRecord(kBoxOverlayName, sub, nullptr, kOverlayType, static_cast<int>(list), &grey, 1);
   record->pickable(0);
   record->priority(kBoxOverlayPriority);
-  const Point<double>& lo = m_boxOverlayLo;
-  const Point<double>& hi = m_boxOverlayHi;
+  const Point<double>& lo = m_in->boxOverlayLo;
+  const Point<double>& hi = m_in->boxOverlayHi;
   glNewList(list, GL_COMPILE);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);

@@ -20,6 +20,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -266,7 +267,7 @@ int CThickSectionView::labelPickPass(int x, int y, double nearPlane, const Label
   const double dx = m_windowMax.x - m_windowMin.x;
   const double dy = m_windowMax.y - m_windowMin.y;
   if (std::sqrt(dx * dx + dy * dy) < 1e-8) return 0;
-  SelectionPass pass(m_labelHits.data(), x, flippedY, viewport);
+  SelectionPass pass(m_in->labelHits.data(), x, flippedY, viewport);
   glLoadName(static_cast<GLuint>(-1));
   glOrtho(m_windowMin.x, m_windowMax.x, m_windowMin.y, m_windowMax.y, nearPlane, 400.0);
   glMatrixMode(GL_MODELVIEW);
@@ -296,7 +297,7 @@ void CThickSectionView::elementPick(int x, int y) {
   });
   if (hits <= 0) return;
   CString text;
-  text.Format(L"Element %d", static_cast<int>(firstHitName(hits, m_labelHits.data())));
+  text.Format(L"Element %d", static_cast<int>(firstHitName(hits, m_in->labelHits.data())));
   showMessage(text, L"Element Pick", MB_OK);
 }
 
@@ -306,7 +307,7 @@ CFENodeAnalysis* CThickSectionView::nodeValuePick(int x, int y) {
       if (n) box(static_cast<GLuint>(n->id()), n->position);
   });
   if (hits <= 0) return nullptr;
-  const int id = static_cast<int>(firstHitName(hits, m_labelHits.data()));
+  const int id = static_cast<int>(firstHitName(hits, m_in->labelHits.data()));
   CSubSection* sub = model()->currentSubSectionMutable();
   CFENodeAnalysis* found = nullptr;
   for (CMesh* mesh : sub->meshes) {

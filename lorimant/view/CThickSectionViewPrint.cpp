@@ -16,6 +16,7 @@
 #include "lorimant/analyses/SectionPropertyLists.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/ReportTables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gdi/CDC.h"
@@ -103,7 +104,7 @@ void CThickSectionView::captureReportPicture() {
 bool CThickSectionView::prepareReport() {
   ViewPrompts* questions = prompts();
   if (questions == nullptr || m_pPrintInfo == nullptr || !questions->printSettings(*m_pPrintInfo)) return false;
-  m_printing = true;
+  m_in->printing = true;
   captureReportPicture();
   return true;
 }
@@ -122,7 +123,7 @@ bool CThickSectionView::OnFilePrintPreview() {
 bool CThickSectionView::printDirect() {
   SectionViewHost* window = sectionHost();
   if (window == nullptr) return false;
-  m_printing = true;
+  m_in->printing = true;
   captureReportPicture();
   return window->printPages(*this, true);
 }
@@ -130,25 +131,26 @@ bool CThickSectionView::printDirect() {
 // ---- the framework's calls ----
 
 BOOL CThickSectionView::OnPreparePrinting(CPrintInfo* info) {
-  m_printing = false;
+  m_in->printing = false;
   return COpenGLViewUI::OnPreparePrinting(info);
 }
 
 void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   COpenGLViewUI::OnBeginPrinting(dc, info);
   m_pDC = dc;
-  m_printJob = info;
+  m_in->printJob = info;
   m_title1 = L"Lorimant";
   m_title2 = kLorimantProductVersion;
   if (dc != nullptr) dc->SetMapMode(MM_TWIPS);
   m_pens[0].DeleteObject();
   m_pens[0].CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-  m_reportBlocks.clear();
-  m_reportPageHeight = 0;
+  m_in->reportBlocks.clear();
+  m_in->reportPageHeight = 0;
   if (dc != nullptr) {
     const CDC* device = dc->attributeDC();
     const int ppi = device->GetDeviceCaps(LOGPIXELSY);
-    if (ppi > 0) m_reportPageHeight = static_cast<int>(static_cast<double>(device->GetDeviceCaps(VERTRES)) / ppi * 1440.0);
+    if (ppi > 0)
+      m_in->reportPageHeight = static_cast<int>(static_cast<double>(device->GetDeviceCaps(VERTRES)) / ppi * 1440.0);
   }
   // Out-of-date properties (an edit empties the pane) are computed first,
   // so that the property tables have their rows and heights.
@@ -160,18 +162,18 @@ void CThickSectionView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
       !runCatching([&] { sub->compute(sub->isMultipleMaterials(), 5, true); }, &failure))
     showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
   makeReportBlocks();
-  m_printing = true;
-  m_reportPages = LayOutReport(m_reportBlocks, m_reportPageHeight, reportFirstTop(dc));
+  m_in->printing = true;
+  m_in->reportPages = LayOutReport(m_in->reportBlocks, m_in->reportPageHeight, reportFirstTop(dc));
   // A range chosen in the print dialog is kept within the report's pages.
   if (info != nullptr) {
-    const UINT pages = static_cast<UINT>(m_reportPages);
+    const UINT pages = static_cast<UINT>(m_in->reportPages);
     info->SetMinPage(std::clamp(info->GetMinPage(), 1u, pages));
     info->SetMaxPage(std::clamp(info->GetMaxPage(), info->GetMinPage(), pages));
   }
 }
 
 void CThickSectionView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
-  m_printJob = info;
+  m_in->printJob = info;
   COpenGLViewUI::OnPrepareDC(dc, info);
   const CRect page = UserPage(dc, 0.5f);
   if (info != nullptr) info->m_rectDraw = page;
@@ -203,7 +205,7 @@ void CThickSectionView::makeReportBlocks() {
     b.kind = kind;
     b.height = static_cast<int>(rows) * R + 2 * kGap + kTableFoot;
     b.span = std::max(b.height, PropertyTableExtent(static_cast<int>(rows), R, m_headingLineHeight, kGap));
-    m_reportBlocks.push_back(b);
+    m_in->reportBlocks.push_back(b);
   };
   propertyBlock(kReportPropertyLists, sub != nullptr ? ElasticPropertyRows(*sub).size() : 0);
   propertyBlock(kReportPlasticList, sub != nullptr ? PlasticPropertyRows(*sub).size() : 0);
@@ -218,7 +220,7 @@ void CThickSectionView::makeReportBlocks() {
       b.span = std::max(b.height, MaterialTableExtent(m_bodyLineHeight, m_headingLineHeight, m_headingMetrics.tmAscent,
                                                       m_bodyMetrics.tmDescent));
       b.object = metal.get();
-      m_reportBlocks.push_back(b);
+      m_in->reportBlocks.push_back(b);
     }
   }
 }
@@ -238,10 +240,10 @@ void CThickSectionView::addShapeBlocks() {
       b.height = 3 * L + 4 * kGap;
       b.span = std::max(b.height, ShapeTableExtent(L, kGap));
       b.object = s;
-      m_reportBlocks.push_back(b);
+      m_in->reportBlocks.push_back(b);
     }
   }
-  addPolygonBlocks(m_reportPageHeight - kReportFooterRoom - reportFirstTop(m_pDC));
+  addPolygonBlocks(m_in->reportPageHeight - kReportFooterRoom - reportFirstTop(m_pDC));
   for (CSubSection* sub : m->subSections) {
     if (!sub->isFormedOrExtrudedSection()) continue;
     const ProfileTableLayout* layout = FindProfileTableLayout(sub->sectionKind);
@@ -251,7 +253,7 @@ void CThickSectionView::addShapeBlocks() {
     b.height = layout->heightLines * L + 2 * kGap;
     b.span = std::max(b.height, ProfileTableExtent(*layout, L, kGap));
     b.object = sub;
-    m_reportBlocks.push_back(b);
+    m_in->reportBlocks.push_back(b);
   }
 }
 
@@ -274,7 +276,7 @@ void CThickSectionView::addPolygonBlocks(int room) {
       b.firstRow = first;
       b.rowCount = rows;
       first += rows;
-      m_reportBlocks.push_back(b);
+      m_in->reportBlocks.push_back(b);
     }
   }
 }
@@ -306,7 +308,7 @@ void CThickSectionView::printFirstPage(CDC* dc) {
     dc->TextOut(6000, y, text);
   }
   printPageHeader(dc);
-  printPageFooter(dc, 1, m_reportPages);
+  printPageFooter(dc, 1, m_in->reportPages);
 }
 
 void CThickSectionView::printBlockPage(CDC* dc, int page) {
@@ -318,12 +320,12 @@ void CThickSectionView::printBlockPage(CDC* dc, int page) {
   CString failure;
   const bool printed = runCatching(
       [&] {
-        for (ReportBlock& b : m_reportBlocks)
+        for (ReportBlock& b : m_in->reportBlocks)
           if (b.page == page) printReportBlock(dc, b);
       },
       &failure);
   if (!printed) showMessage(failure, CString(L"Print Error"), MB_OK | MB_ICONEXCLAMATION);
-  printPageFooter(dc, page, m_reportPages);
+  printPageFooter(dc, page, m_in->reportPages);
 }
 
 void CThickSectionView::printReportBlock(CDC* dc, ReportBlock& block) {

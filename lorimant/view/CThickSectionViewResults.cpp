@@ -4,14 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/model/CResultLocation.h"
 #include "analysis/model/CSectionForces.h"
-#include "drevoline/mesh/CFENodeAnalysis.h"
 #include "analysis/model/Utilities.h"
+#include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/CThickSectionView.h"
-#include "analysis/geometry/AngleUnits.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -213,8 +214,8 @@ void CThickSectionView::drawPlasticArrows(CSubSection* sub, CSectionForces* forc
   if (arrows.empty()) return;
   resultOverlayState();
   for (const ResultArrow& a : arrows)
-    drawArrowWithLabel(a.at.x, a.at.y, 0.0, a.angle, kArrowLength, kArrowHeadLength, kArrowHeadWidth, 0.0f, 0.0f,
-                       1.0f, a.label, false, &m_labelLayout);
+    drawArrowWithLabel(a.at.x, a.at.y, 0.0, a.angle, kArrowLength, kArrowHeadLength, kArrowHeadWidth, 0.0f, 0.0f, 1.0f,
+                       a.label, false, &m_in->labelLayout);
   drawMarkerKind(sub, 1);
   drawMarkerKind(sub, 2);
   if (plasticMarkerShown(sub)) drawMarkerKind(sub, 3);
@@ -261,7 +262,7 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
     PixelSpace pixels;
     drawMarkerSymbol(x, y);
   }
-  m_labelLayout.reserve(markerBox(x, y));
+  m_in->labelLayout.reserve(markerBox(x, y));
   // Its own side first, then the others in turn.
   const CStringA text(label);
   const PixelBox size = labelBox(text, -1);
@@ -269,7 +270,7 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
       placesAround(x, y, size.width(), size.height(), kLabelOffsetX, kLabelOffsetY);
   std::vector<PixelBox> wanted;
   for (int i = 0; i < 4; ++i) wanted.push_back(around[kLabelSides[(side + i) % 4].corner]);
-  drawLabel(m_labelLayout.place(size.width(), size.height(), wanted), text, 0.0f, 0.0f, 0.0f, nullptr, -1);
+  drawLabel(m_in->labelLayout.place(size.width(), size.height(), wanted), text, 0.0f, 0.0f, 0.0f, nullptr, -1);
   resultOverlayState();
 }
 
@@ -282,7 +283,7 @@ void CThickSectionView::drawColourScale(double lo, double hi) {
   if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return;
   resultOverlayState();
   const PixelBox bar = colourScaleBar();
-  m_labelLayout.reserve(bar);
+  m_in->labelLayout.reserve(bar);
   const auto heightOf = [&](double v) { return bar.bottom + (v - lo) / (hi - lo) * bar.height(); };
   {
     PixelSpace pixels;
@@ -322,7 +323,7 @@ void CThickSectionView::drawColourScale(double lo, double hi) {
     if (v == hi) wanted.push_back({bar.right - w, bar.top + kScaleLabelGap, bar.right, bar.top + kScaleLabelGap + h});
     if (v == lo)
       wanted.push_back({bar.right - w, bar.bottom - kScaleLabelGap - h, bar.right, bar.bottom - kScaleLabelGap});
-    drawLabel(m_labelLayout.place(w, h, wanted), label, 0.0f, 0.0f, 0.0f, white, -1);
+    drawLabel(m_in->labelLayout.place(w, h, wanted), label, 0.0f, 0.0f, 0.0f, white, -1);
   }
   resultOverlayState();
   glEnable(GL_DEPTH_TEST);
@@ -332,23 +333,24 @@ void CThickSectionView::drawResults(CSubSection* sub, CSectionForces* forces, in
   const bool scale = stressDisplay(sub) && !sub->meshes.empty() && std::isfinite(sub->resultMin) &&
                      std::isfinite(sub->resultMax) && sub->resultMax > sub->resultMin;
   // What the overlays draw, before any of their labels is placed.
-  if (scale) m_labelLayout.reserve(colourScaleBar());
+  if (scale) m_in->labelLayout.reserve(colourScaleBar());
   const Projection projection;
   for (const ResultArrow& a : plasticArrows(sub, forces))
     for (const PixelBand& stroke :
          arrowStrokes(a.at.x, a.at.y, 0.0, a.angle, kArrowLength, kArrowHeadLength, kArrowHeadWidth, false))
-      m_labelLayout.reserve(stroke);
+      m_in->labelLayout.reserve(stroke);
   if (!plasticArrows(sub, forces).empty())
     for (int k = 1; k <= (plasticMarkerShown(sub) ? 3 : 2); ++k)
       for (const Point<double>& p : markerPoints(sub, k)) {
         double x = 0.0, y = 0.0, depth = 0.0;
-        if (projection.toPixel(p, x, y, depth)) m_labelLayout.reserve(markerBox(std::floor(x) + 0.5, std::floor(y) + 0.5));
+        if (projection.toPixel(p, x, y, depth))
+          m_in->labelLayout.reserve(markerBox(std::floor(x) + 0.5, std::floor(y) + 0.5));
       }
   if (forces != nullptr && forces->minNode && forces->maxNode)
     for (const auto* node : {forces->minNode.get(), forces->maxNode.get()})
-      m_labelLayout.reserve(valueCrossBox(node->position.x, node->position.y, node->position.z));
+      m_in->labelLayout.reserve(valueCrossBox(node->position.x, node->position.y, node->position.z));
   for (const CResultLocation* r : sub->resultLocations)
-    m_labelLayout.reserve(valueCrossBox(r->location.x, r->location.y, r->location.z));
+    m_in->labelLayout.reserve(valueCrossBox(r->location.x, r->location.y, r->location.z));
   // The labels in the order of their claim on a place.
   if (scale) drawColourScale(sub->resultMin, sub->resultMax);
   drawPlasticArrows(sub, forces);

@@ -10,6 +10,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ float narrowestSide(int pixels, float reach) {
 }  // namespace
 
 void CThickSectionView::attachWindow(SectionViewHost* window) {
-  setHost(window != nullptr ? static_cast<CViewHost*>(window) : m_ownHost.get());
+  setHost(window != nullptr ? static_cast<CViewHost*>(window) : m_in->ownHost.get());
 }
 
 SectionViewHost* CThickSectionView::sectionHost() const { return dynamic_cast<SectionViewHost*>(m_pHost); }
@@ -119,7 +120,7 @@ CString CThickSectionView::tooltipTextOf(const DspRecord* record) const {
 
 bool CThickSectionView::showTooltipAt(int x, int y) {
   if (tooltipShown()) return true;
-  m_tooltipShown = false;
+  m_in->tooltipShown = false;
   if (model() == nullptr) return false;
   // A look, not a pick: the picks and the last pick stay as they are.
   const Point<double> lastPoint = m_lastPickPoint;
@@ -130,48 +131,48 @@ bool CThickSectionView::showTooltipAt(int x, int y) {
   m_lastPickedObject = lastObject;
   const CString text = tooltipTextOf(record);
   if (text.IsEmpty()) return false;
-  m_tooltipOnDot = (record->type & SectionRecord::kDot) != 0;
-  if (m_tooltipOnDot) {
+  m_in->tooltipOnDot = (record->type & SectionRecord::kDot) != 0;
+  if (m_in->tooltipOnDot) {
     const auto* dot = static_cast<const CDot*>(record->object);
-    m_tooltipPoint = Point<double>(dot->location.x, dot->location.y, 0.0);
+    m_in->tooltipPoint = Point<double>(dot->location.x, dot->location.y, 0.0);
   } else {
-    m_tooltipPoint = Point<double>(hovered.x, hovered.y, 0.0);
+    m_in->tooltipPoint = Point<double>(hovered.x, hovered.y, 0.0);
   }
-  m_tooltipText = CStringA(text);
+  m_in->tooltipText = CStringA(text);
   // Taken after the look, which may have built the records first.
-  m_tooltipModel = model();
-  m_tooltipBuild = m_rebuildCount;
-  m_tooltipObject = record->object;
-  m_tooltipShown = true;
+  m_in->tooltipModel = model();
+  m_in->tooltipBuild = m_in->rebuildCount;
+  m_in->tooltipObject = record->object;
+  m_in->tooltipShown = true;
   RefreshScene();
   return true;
 }
 
 bool CThickSectionView::tooltipShown() const {
-  if (!m_tooltipShown) return false;
+  if (!m_in->tooltipShown) return false;
   // Records out of date or built again: the model changed under the
   // tooltip (a shape deleted, moved or edited, undo, redo).
-  if (model() != m_tooltipModel || m_listsStale || m_rebuildCount != m_tooltipBuild) return false;
+  if (model() != m_in->tooltipModel || m_in->listsStale || m_in->rebuildCount != m_in->tooltipBuild) return false;
   // A change that left the records alone (a rename, a new material): the
   // object must still be the model's and still read as the text says.
-  if (objectsHeld().count(m_tooltipObject) == 0) return false;
-  const DspRecord* record = findDspRecord(m_tooltipObject);
-  if (record == nullptr || CStringA(tooltipTextOf(record)) != m_tooltipText) return false;
-  if (!m_tooltipOnDot) return true;
-  const Point<double>& at = static_cast<const CDot*>(m_tooltipObject)->location;
-  return at.x == m_tooltipPoint.x && at.y == m_tooltipPoint.y;
+  if (objectsHeld().count(m_in->tooltipObject) == 0) return false;
+  const DspRecord* record = findDspRecord(m_in->tooltipObject);
+  if (record == nullptr || CStringA(tooltipTextOf(record)) != m_in->tooltipText) return false;
+  if (!m_in->tooltipOnDot) return true;
+  const Point<double>& at = static_cast<const CDot*>(m_in->tooltipObject)->location;
+  return at.x == m_in->tooltipPoint.x && at.y == m_in->tooltipPoint.y;
 }
 
 void CThickSectionView::hideTooltip() {
-  if (!m_tooltipShown) return;
-  m_tooltipShown = false;
+  if (!m_in->tooltipShown) return;
+  m_in->tooltipShown = false;
   RefreshScene();
 }
 
 void CThickSectionView::drawTooltip() {
-  if (!m_tooltipShown) return;
+  if (!m_in->tooltipShown) return;
   if (!tooltipShown()) {
-    m_tooltipShown = false;
+    m_in->tooltipShown = false;
     return;
   }
   if (m_width <= 0 || m_height <= 0) return;
@@ -184,13 +185,13 @@ void CThickSectionView::drawTooltip() {
   const double perPixelY = (m_windowMax.y - m_windowMin.y) / m_height;
   const double left = m_center.x + m_windowMin.x;
   const double bottom = m_center.y + m_windowMin.y;
-  const CPoint anchor(static_cast<LONG>(std::lround((m_tooltipPoint.x - left) / perPixelX)),
-                      static_cast<LONG>(std::lround((m_tooltipPoint.y - bottom) / perPixelY)));
-  const CPoint inside = tooltipInside(anchor, textExtent(m_tooltipText, -1), m_width, m_height);
+  const CPoint anchor(static_cast<LONG>(std::lround((m_in->tooltipPoint.x - left) / perPixelX)),
+                      static_cast<LONG>(std::lround((m_in->tooltipPoint.y - bottom) / perPixelY)));
+  const CPoint inside = tooltipInside(anchor, textExtent(m_in->tooltipText, -1), m_width, m_height);
   // The pixel's centre, so that rounding on the way back lands on it.
-  const double x = inside == anchor ? m_tooltipPoint.x : left + (inside.x + 0.5) * perPixelX;
-  const double y = inside == anchor ? m_tooltipPoint.y : bottom + (inside.y + 0.5) * perPixelY;
-  text3DwithBackground(x, y, 0.0, 0.0f, 0.0f, 0.0f, "lb", m_tooltipText, 1.0f, 1.0f, 1.0f, -1);
+  const double x = inside == anchor ? m_in->tooltipPoint.x : left + (inside.x + 0.5) * perPixelX;
+  const double y = inside == anchor ? m_in->tooltipPoint.y : bottom + (inside.y + 0.5) * perPixelY;
+  text3DwithBackground(x, y, 0.0, 0.0f, 0.0f, 0.0f, "lb", m_in->tooltipText, 1.0f, 1.0f, 1.0f, -1);
   glFlush();
   glEnable(GL_DEPTH_TEST);
 }

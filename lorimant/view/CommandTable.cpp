@@ -6,6 +6,7 @@
 
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 
 namespace {
 
@@ -92,18 +93,18 @@ struct CommandHandlers {
   static bool basicShapeDialog(const V& v) { return dynamic_cast<SectionDialog*>(v.m_basicShapeDialog) != nullptr; }
   template <int kind>
   static bool profileDialog(const V& v) {
-    return v.m_dialogFactory != nullptr && v.m_dialogFactory->canMake(SectionDialogKind::Profile, kind);
+    return v.m_in->dialogFactory != nullptr && v.m_in->dialogFactory->canMake(SectionDialogKind::Profile, kind);
   }
   // The relative-point dialog exists or can be made.
   static bool relativePointDialog(const V& v) {
     return v.m_relativePointDialog != nullptr ||
-           (v.m_dialogFactory != nullptr && v.m_dialogFactory->canMake(SectionDialogKind::RelativePoint));
+           (v.m_in->dialogFactory != nullptr && v.m_in->dialogFactory->canMake(SectionDialogKind::RelativePoint));
   }
   // The point-set dialog exists, or can be made when there is none.
   static bool pointSetDialog(const V& v) {
     return dynamic_cast<SectionDialog*>(v.m_pointSetDialog) != nullptr ||
-           (v.m_pointSetDialog == nullptr && v.m_dialogFactory != nullptr &&
-            v.m_dialogFactory->canMake(SectionDialogKind::PointSet));
+           (v.m_pointSetDialog == nullptr && v.m_in->dialogFactory != nullptr &&
+            v.m_in->dialogFactory->canMake(SectionDialogKind::PointSet));
   }
   // The transformation dialog of kind exists.
   template <SectionDialogKind kind>
@@ -116,7 +117,7 @@ struct CommandHandlers {
   // The factory can make a dialog of kind.
   template <SectionDialogKind kind>
   static bool makes(const V& v) {
-    return v.m_dialogFactory != nullptr && v.m_dialogFactory->canMake(kind);
+    return v.m_in->dialogFactory != nullptr && v.m_in->dialogFactory->canMake(kind);
   }
 
   template <int kind>

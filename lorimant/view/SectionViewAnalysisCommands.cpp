@@ -12,6 +12,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/SectionFrame.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -45,7 +46,7 @@ bool cozzoneReady(const CMetal& metal) {
 
 void CThickSectionView::OnBending(bool restrained) {
   CXSectionAnalysis* m = model();
-  if (m == nullptr || m_document == nullptr || m_dialogFactory == nullptr) return;
+  if (m == nullptr || m_document == nullptr || m_in->dialogFactory == nullptr) return;
   CSubSection* sub = m->currentSubSectionMutable();
   if (sub == nullptr || !sub->isMeshed()) {
     showMessage(CString(restrained ? L"All objects must be meshed before performing a bending analysis."
@@ -68,22 +69,22 @@ void CThickSectionView::OnBending(bool restrained) {
       return;
     }
   }
-  std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(SectionDialogKind::Bending, *this);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Bending, *this);
   if (!dialog) return;
   dialog->setAnalysisType(restrained ? 1 : 0);
   dialog->setDocument(m_document, m);
   dialog->setSubSection(sub);
   // The previous bending dialog has closed by now: it goes.
-  releaseDialog(m_bendingOwned);
-  m_bendingOwned = std::move(dialog);
-  m_bendingDialog = m_bendingOwned.get();
-  m_unrestrainedDialog = m_bendingOwned.get();
-  m_bendingOwned->show();
+  releaseDialog(m_in->bendingOwned);
+  m_in->bendingOwned = std::move(dialog);
+  m_bendingDialog = m_in->bendingOwned.get();
+  m_unrestrainedDialog = m_in->bendingOwned.get();
+  m_in->bendingOwned->show();
 }
 
 void CThickSectionView::OnPlasticAnalysis() {
   CXSectionAnalysis* m = model();
-  if (m == nullptr || m_document == nullptr || m_dialogFactory == nullptr) return;
+  if (m == nullptr || m_document == nullptr || m_in->dialogFactory == nullptr) return;
   CSubSection* sub = m->currentSubSectionMutable();
   if (sub == nullptr || !sub->isMeshed()) {
     showMessage(CString(L"All objects must be meshed before performing a plastic bending analysis."), CString(), MB_OK);
@@ -93,19 +94,19 @@ void CThickSectionView::OnPlasticAnalysis() {
     open->bringToFront();
     return;
   }
-  std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(SectionDialogKind::PlasticBending, *this);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::PlasticBending, *this);
   if (!dialog) return;
   dialog->setDocument(m_document, m);
   dialog->setSubSection(sub);
-  releaseDialog(m_plasticOwned);
-  m_plasticOwned = std::move(dialog);
-  m_plasticDialog = m_plasticOwned.get();
-  m_plasticOwned->show();
+  releaseDialog(m_in->plasticOwned);
+  m_in->plasticOwned = std::move(dialog);
+  m_plasticDialog = m_in->plasticOwned.get();
+  m_in->plasticOwned->show();
 }
 
 void CThickSectionView::OnCozzone(bool unsymmetric) {
   CXSectionAnalysis* m = model();
-  if (m == nullptr || m_document == nullptr || m_dialogFactory == nullptr) return;
+  if (m == nullptr || m_document == nullptr || m_in->dialogFactory == nullptr) return;
   CSubSection* sub = m->currentSubSectionMutable();
   if (sub == nullptr) return;
   sub->scnPrpUTD(false);
@@ -118,8 +119,8 @@ void CThickSectionView::OnCozzone(bool unsymmetric) {
     showMessage(CString(kIncompleteMaterial), CString(kCozzoneCaption), MB_OK);
     return;
   }
-  std::unique_ptr<SectionDialog> dialog =
-      m_dialogFactory->make(unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, *this);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(
+      unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, *this);
   if (!dialog) return;
   const UnitTexts& units = gUnitSystem == SI ? kSiTexts : kUsCustomaryTexts;
   dialog->setDocument(m_document, m);
@@ -138,10 +139,10 @@ void CThickSectionView::OnCozzone(bool unsymmetric) {
 }
 
 void CThickSectionView::OnCalculatorDialog(SectionDialogKind kind) {
-  if (m_dialogFactory == nullptr) return;
-  std::unique_ptr<SectionDialog>& slot = m_calculatorsOwned[kind];
+  if (m_in->dialogFactory == nullptr) return;
+  std::unique_ptr<SectionDialog>& slot = m_in->calculatorsOwned[kind];
   if (!slot) {
-    slot = m_dialogFactory->make(kind, *this);
+    slot = m_in->dialogFactory->make(kind, *this);
     if (!slot) return;
     slot->setDocument(m_document, model());
   }

@@ -13,6 +13,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/CommandTable.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
@@ -105,24 +106,24 @@ void CThickSectionView::OnCalculator() {
 // ---- dialogs ----
 
 void CThickSectionView::setDialogFactory(const SectionDialogFactory* factory) {
-  m_dialogFactory = factory;
+  m_in->dialogFactory = factory;
   CreateModelessDialogs();
 }
 
 SectionDialog* CThickSectionView::dialogIn(std::unique_ptr<SectionDialog>& slot, ModelessDialog*& pointer,
                                            SectionDialogKind kind) {
-  if (pointer == nullptr && m_dialogFactory != nullptr) {
-    slot = m_dialogFactory->make(kind, *this);
+  if (pointer == nullptr && m_in->dialogFactory != nullptr) {
+    slot = m_in->dialogFactory->make(kind, *this);
     pointer = slot.get();
   }
   return dynamic_cast<SectionDialog*>(pointer);
 }
 
 void CThickSectionView::CreateModelessDialogs() {
-  dialogIn(m_basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
-  dialogIn(m_rotateOwned, m_rotateDialog, SectionDialogKind::Rotate);
-  dialogIn(m_mirrorOwned, m_mirrorDialog, SectionDialogKind::Mirror);
-  dialogIn(m_translateOwned, m_translateDialog, SectionDialogKind::Translate);
+  dialogIn(m_in->basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
+  dialogIn(m_in->rotateOwned, m_rotateDialog, SectionDialogKind::Rotate);
+  dialogIn(m_in->mirrorOwned, m_mirrorDialog, SectionDialogKind::Mirror);
+  dialogIn(m_in->translateOwned, m_translateDialog, SectionDialogKind::Translate);
   m_modelessCreated = m_basicShapeDialog != nullptr && m_rotateDialog != nullptr && m_mirrorDialog != nullptr &&
                       m_translateDialog != nullptr;
 }
@@ -161,25 +162,25 @@ void CThickSectionView::OnBasicShape(int kind) {
 }
 
 void CThickSectionView::OnProfile(int kind) {
-  if (model() == nullptr || m_document == nullptr || m_dialogFactory == nullptr || refuseWhileUnionOn()) return;
+  if (model() == nullptr || m_document == nullptr || m_in->dialogFactory == nullptr || refuseWhileUnionOn()) return;
   EnsureRootSubSection();
-  std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(SectionDialogKind::Profile, *this, kind);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Profile, *this, kind);
   if (!dialog) return;
   const CSubSection* sub = model()->currentSubSection();
   dialog->setParentName(sub != nullptr ? sub->name() : CString());
   dialog->setDocument(m_document, model());
   // An earlier profile dialog is finished by now (a pending one blocks
   // the profile commands): it goes.
-  releaseDialog(m_profileOwned);
-  m_profileOwned = std::move(dialog);
-  m_pendingProfileDialog = m_profileOwned.get();
-  m_profileOwned->show();
+  releaseDialog(m_in->profileOwned);
+  m_in->profileOwned = std::move(dialog);
+  m_pendingProfileDialog = m_in->profileOwned.get();
+  m_in->profileOwned->show();
 }
 
 void CThickSectionView::OnPolygon() {
   if (model() == nullptr || m_document == nullptr || refuseWhileUnionOn()) return;
   EnsureRootSubSection();
-  SectionDialog* dialog = dialogIn(m_pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet);
+  SectionDialog* dialog = dialogIn(m_in->pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet);
   if (dialog == nullptr || m_document->IsModelessDialogOpen(dialog)) return;
   m_document->RegisterModelessDialog(dialog);
   dialog->setDocument(m_document, model());
@@ -189,7 +190,7 @@ void CThickSectionView::OnPolygon() {
 void CThickSectionView::OnRelativePoint() {
   if (model() == nullptr || m_document == nullptr) return;
   EnsureRootSubSection();
-  SectionDialog* dialog = dialogIn(m_relativePointOwned, m_relativePointDialog, SectionDialogKind::RelativePoint);
+  SectionDialog* dialog = dialogIn(m_in->relativePointOwned, m_relativePointDialog, SectionDialogKind::RelativePoint);
   if (dialog == nullptr) return;
   // The last construction point: the one picked last, else the one the
   // current sub-section got last.
@@ -209,5 +210,5 @@ void CThickSectionView::OnRelativePoint() {
 }
 
 void CThickSectionView::OnEdit() {
-  if (m_editEntry) m_editEntry();
+  if (m_in->editEntry) m_in->editEntry();
 }

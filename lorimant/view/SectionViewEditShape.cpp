@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/geometry/PlanarGeometry.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Exceptions.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void CThickSectionView::EditPicked() {
 }
 
 void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape) {
-  if (m_pendingProfileDialog != nullptr || m_dialogFactory == nullptr || m_document == nullptr) return;
+  if (m_pendingProfileDialog != nullptr || m_in->dialogFactory == nullptr || m_document == nullptr) return;
   const std::vector<const wchar_t*>* names = ProfileStoredArguments(shape->kind);
   if (names == nullptr) return;
   const std::vector<double>& stored = profile->kindArguments;
@@ -103,24 +104,24 @@ void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape)
   values.rotation = typedValue(counterClockwiseAngle(&toDirection) * kRadiansToDegrees);
   values.name = profile->name();
 
-  std::unique_ptr<SectionDialog> dialog = m_dialogFactory->make(SectionDialogKind::Profile, *this, shape->kind);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Profile, *this, shape->kind);
   if (!dialog) return;
   const CSubSection* parent = profile->parent();
   dialog->setParentName(parent != nullptr ? parent->name() : CString());
   dialog->setDocument(m_document, model());
   if (shape->mark) showMessage(CString(kMirroredNotice), CString(kMirroredCaption), MB_OK | MB_ICONINFORMATION);
   // An earlier profile dialog is finished by now: it goes.
-  releaseDialog(m_profileOwned);
-  m_profileOwned = std::move(dialog);
-  m_pendingProfileDialog = m_profileOwned.get();
-  m_profileOwned->openProfileForEdit(values);
+  releaseDialog(m_in->profileOwned);
+  m_in->profileOwned = std::move(dialog);
+  m_pendingProfileDialog = m_in->profileOwned.get();
+  m_in->profileOwned->openProfileForEdit(values);
 }
 
 void CThickSectionView::editBasicShape(CSubSection* /*sub*/, CShapeAnalysis* shape) {
   if (m_document == nullptr) return;
   SectionDialog* dialog = shape->kind == qhtShapePolygon
-                              ? dialogIn(m_pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet)
-                              : dialogIn(m_basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
+                              ? dialogIn(m_in->pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet)
+                              : dialogIn(m_in->basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
   if (dialog == nullptr) return;
   dialog->setDocument(m_document, model());
   dialog->openForEdit(shape);

@@ -1,0 +1,64 @@
+// The section view's private state, which only the view's own files
+// include: a change to it recompiles those files and nothing that merely
+// uses the view.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "lorimant/view/CThickSectionView.h"
+
+struct CThickSectionView::Internals {
+  // ---- picking ----
+  std::array<GLuint, 512> labelHits{};  // the hits of the last label pick pass
+
+  // ---- the dialogs the view owns (made by the factory on first use) ----
+  const SectionDialogFactory* dialogFactory = nullptr;
+  std::unique_ptr<SectionDialog> basicShapeOwned;
+  std::unique_ptr<SectionDialog> rotateOwned;
+  std::unique_ptr<SectionDialog> mirrorOwned;
+  std::unique_ptr<SectionDialog> translateOwned;
+  std::unique_ptr<SectionDialog> pointSetOwned;
+  std::unique_ptr<SectionDialog> profileOwned;
+  std::unique_ptr<SectionDialog> relativePointOwned;
+  std::unique_ptr<SectionDialog> bendingOwned;
+  std::unique_ptr<SectionDialog> plasticOwned;
+  std::map<SectionDialogKind, std::unique_ptr<SectionDialog>> calculatorsOwned;
+  std::function<void()> editEntry;  // what a double click and Edit run
+
+  // ---- printing ----
+  std::vector<ReportBlock> reportBlocks;
+  int reportPages = 1;
+  int reportPageHeight = 0;
+  bool printing = false;
+  CPrintInfo* printJob = nullptr;
+
+  // ---- hover tooltip ----
+  bool tooltipShown = false;
+  CStringA tooltipText;
+  Point<double> tooltipPoint;
+  // What the tooltip was taken from: the model, the records' build and the
+  // object it names with that object's kind of record.
+  const CXSectionAnalysis* tooltipModel = nullptr;
+  int tooltipBuild = 0;
+  const void* tooltipObject = nullptr;
+  bool tooltipOnDot = false;
+
+  std::unique_ptr<CViewHost> ownHost;       // the windowless host of createFor
+  CXSectionAnalysis* listsModel = nullptr;  // the model the records were built from
+  bool boxOverlayShown = false;
+  Point<double> boxOverlayLo, boxOverlayHi;
+
+  // ---- drawing on demand ----
+  bool pictureStale = true;  // the buffer does not show the scene as it is
+  bool listsStale = true;    // the records do not show the model as it is
+  bool drawing = false;      // inside renderPixels: no paint is asked for
+  int drawnWidth = 0;        // the buffer size of the last picture
+  int drawnHeight = 0;
+  int renderCount = 0;
+  int rebuildCount = 0;
+  LabelLayout labelLayout;  // the texts of the picture being drawn
+};
