@@ -66,6 +66,11 @@ class CUndo {
   // command that takes no check-point): the next check-point checks every
   // record, whatever is declared.
   void NoteUndeclaredChange();
+  // Input from outside the commands (a window event: a click, a key, a
+  // dialog's button) may change records without a check-point of its own:
+  // every owner's next check-point then checks every record. Costs one
+  // increment, so it may be called for every event.
+  static void NoteOutsideInput() { ++s_outsideInputs; }
   // True while the owner's state is the last stored one, apart from what
   // a declaration names: the next declared check-point copies the rest.
   // Only a declared check-point makes it true.
@@ -124,6 +129,8 @@ class CUndo {
   UndoRecordCache records;    // the records the last snapshot wrote, for the next to reuse
   std::size_t storedEntries = 0;  // objects the last snapshot's archive indexed: room made for as many
   bool m_trusted = false;         // the owner holds the last stored state, apart from m_declared
+  unsigned long m_trustedAt = 0;  // s_outsideInputs when m_trusted was set
+  static inline unsigned long s_outsideInputs = 0;  // outside inputs seen by the process
   std::unique_ptr<UndoDeclaredChange> m_declared;  // what the next check-point may take as the only change
   CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
   CObList redoList{10};  // UndoSnapshot*, most recently undone first

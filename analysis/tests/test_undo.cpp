@@ -623,4 +623,12 @@ TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
   owner.DeclareChange({});
   owner.CheckPoint();
   EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+  // A window event between two declared steps may have changed anything:
+  // the next declared step stores the whole state too.
+  CUndo::verifyDeclared = false;
+  owner.items[2]->value = 70;  // not declared
+  CUndo::NoteOutsideInput();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
 }
