@@ -2,6 +2,7 @@
 #include "analysis/model/CUndo.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/core/CArchive.h"
 
@@ -27,22 +28,41 @@ CUndo::~CUndo() {
 }
 
 void CUndo::CheckPoint() {
-  if (disableCount > 0) return;
+  // A change that takes no step stays in the state, unstored.
+  if (disableCount > 0) {
+    NoteUndeclaredChange();
+    return;
+  }
+  const std::unique_ptr<UndoDeclaredChange> declared = std::move(m_declared);
   auto snapshot = std::make_unique<UndoSnapshot>();
-  Store(snapshot.get());
+  Store(snapshot.get(), declared.get());
   ClearRedoList();  // first, so that the budget counts only what stays
   AddUndo(snapshot.release());
 }
 
 void CUndo::StoreCurrentAgain() {
-  if (disableCount > 0 || undoList.IsEmpty()) return;
+  if (disableCount > 0 || undoList.IsEmpty()) {
+    NoteUndeclaredChange();
+    return;
+  }
   auto snapshot = std::make_unique<UndoSnapshot>();
   Store(snapshot.get());
   delete undoList.RemoveHead();
   undoList.AddHead(snapshot.release());
 }
 
+void CUndo::DeclareChange(std::vector<const void*> touched) {
+  m_declared = std::make_unique<UndoDeclaredChange>();
+  m_declared->touched = std::move(touched);
+}
+
+void CUndo::NoteUndeclaredChange() {
+  m_trusted = false;
+  m_declared.reset();
+}
+
 void CUndo::Undo() {
+  NoteUndeclaredChange();
   if (undoList.GetCount() < 2) return;
   CObject* current = undoList.RemoveHead();
   try {
@@ -56,6 +76,7 @@ void CUndo::Undo() {
 }
 
 void CUndo::Redo() {
+  NoteUndeclaredChange();
   if (redoList.IsEmpty()) return;
   UndoSnapshot* snapshot = asSnapshot(redoList.GetHead());
   Load(snapshot);  // a failed load leaves both lists as they were
@@ -72,26 +93,50 @@ void CUndo::EnableCheckPoint() {
   if (disableCount > 0) --disableCount;
 }
 
-void CUndo::Store(UndoSnapshot* snapshot) {
-  if (!undoList.IsEmpty()) {
+void CUndo::Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared) {
+  const UndoSnapshot* last = undoList.IsEmpty() ? nullptr : asSnapshot(undoList.GetHead());
+  if (last != nullptr) {
     // About as many pieces as the state before: no regrowth on the way.
-    const std::size_t pieces = asSnapshot(undoList.GetHead())->chunks.size() + 16;
+    const std::size_t pieces = last->chunks.size() + 16;
     snapshot->chunks.reserve(pieces);
     snapshot->starts.reserve(pieces);
   }
-  UndoSnapshotWriter file(chunkStore, *snapshot, &records);
+  // Copied from the last snapshot only when it is the state the owner held
+  // before the declared change.
+  const bool copying = declared != nullptr && m_trusted && last != nullptr && records.KeptSnapshot() == last;
+  m_trusted = false;
+  UndoSnapshotWriter file(chunkStore, *snapshot, &records, copying ? declared : nullptr, copying ? last : nullptr);
   try {
     CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
-    ar.ReserveStoredEntries(storedEntries);
+    file.Start(ar);
+    // A declared step goes on from the last index space: no room to make.
+    if (!copying) ar.ReserveStoredEntries(storedEntries);
     Serialize(ar);
     storedEntries = ar.StoredEntryCount();
+    file.KeepIndexSpace(ar);
     ar.Close();
     file.Finish();
+    if (copying && verifyDeclared) verifyWhole(*snapshot);
   } catch (...) {
     records.Clear();
     throw;
   }
-  records.Commit();
+  records.Commit(snapshot, copying);
+  // Only a declared step vouches for the state it stored: a route that
+  // declares nothing may change more after its check-point.
+  m_trusted = declared != nullptr;
+}
+
+void CUndo::verifyWhole(const UndoSnapshot& snapshot) {
+  UndoChunkStore scratch;
+  UndoSnapshot whole;
+  UndoSnapshotWriter file(scratch, whole);
+  CArchive ar(&file, CArchive::store, kArchiveBufferBytes);
+  Serialize(ar);
+  ar.Close();
+  file.Finish();
+  if (whole.Bytes() != snapshot.Bytes())
+    throw std::logic_error("undo step differs from the state it stands for: a change was not declared");
 }
 
 void CUndo::Load(const UndoSnapshot* snapshot) {
@@ -118,4 +163,5 @@ void CUndo::ClearUndoHistory() {
   deleteAll(undoList);
   deleteAll(redoList);
   records.Clear();
+  NoteUndeclaredChange();
 }

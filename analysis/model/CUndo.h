@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "analysis/model/UndoSnapshot.h"
@@ -52,6 +53,38 @@ class CUndo {
   bool CanUndo() const { return undoList.GetCount() > 1; }
   // True when the redo list is not empty.
   bool CanRedo() const { return !redoList.IsEmpty(); }
+  // A command that knows what it changed since the state last stored says
+  // so before its check-point: touched names every object (shape,
+  // sub-section) whose stored record it made or changed. The check-point
+  // then copies every other record from the last snapshot instead of
+  // checking each, provided nothing else changed since that snapshot was
+  // stored (see NoteUndeclaredChange); otherwise it checks every record.
+  // The declaration holds for the next check-point only.
+  void DeclareChange(std::vector<const void*> touched);
+  // Something changed the owner's state that no check-point stored as
+  // declared (a restore, a change while check points are held back, a
+  // command that takes no check-point): the next check-point checks every
+  // record, whatever is declared.
+  void NoteUndeclaredChange();
+  // Input from outside the commands (a window event: a click, a key, a
+  // dialog's button) may change records without a check-point of its own:
+  // every owner's next check-point then checks every record. Costs one
+  // increment, so it may be called for every event.
+  static void NoteOutsideInput() { ++s_outsideInputs; }
+  // True while the owner's state is the last stored one, apart from what
+  // a declaration names: the next declared check-point copies the rest.
+  // Only a declared check-point makes it true.
+  bool TrustsLastStore() const { return m_trusted; }
+  // True while a declaration waits for the next check-point.
+  bool ChangeDeclared() const { return m_declared != nullptr; }
+  // Checked builds: a declared step is also written whole and must give
+  // the same bytes (else std::logic_error), so that an undeclared change
+  // shows at once.
+#ifdef NDEBUG
+  static inline bool verifyDeclared = false;
+#else
+  static inline bool verifyDeclared = true;
+#endif
   // How many Undo calls in a row would each restore an earlier state.
   long UndoSteps() const { return undoList.GetCount() > 1 ? static_cast<long>(undoList.GetCount()) - 1 : 0; }
   // Skips check points until a matching EnableCheckPoint (calls nest).
@@ -71,10 +104,14 @@ class CUndo {
   virtual void DeleteContents() = 0;
 
  protected:
-  // Writes the owner's state into an empty snapshot.
-  void Store(UndoSnapshot* snapshot);
+  // Writes the owner's state into an empty snapshot; declared: the change
+  // since the current snapshot, whose other records are copied from it.
+  void Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared = nullptr);
   // Clears the owner, then reads its state from the snapshot.
   void Load(const UndoSnapshot* snapshot);
+  // Writes the owner's state whole; std::logic_error unless it gives the
+  // bytes of snapshot.
+  void verifyWhole(const UndoSnapshot& snapshot);
   // Puts snapshot at the head of the undo list, first deleting the oldest
   // snapshots beyond levels + 1 and beyond the budget.
   void AddUndo(UndoSnapshot* snapshot);
@@ -91,6 +128,10 @@ class CUndo {
   UndoChunkStore chunkStore;  // declared before the lists: it outlives their chunks
   UndoRecordCache records;    // the records the last snapshot wrote, for the next to reuse
   std::size_t storedEntries = 0;  // objects the last snapshot's archive indexed: room made for as many
+  bool m_trusted = false;         // the owner holds the last stored state, apart from m_declared
+  unsigned long m_trustedAt = 0;  // s_outsideInputs when m_trusted was set
+  static inline unsigned long s_outsideInputs = 0;  // outside inputs seen by the process
+  std::unique_ptr<UndoDeclaredChange> m_declared;  // what the next check-point may take as the only change
   CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
   CObList redoList{10};  // UndoSnapshot*, most recently undone first
 };

@@ -205,19 +205,175 @@ void UndoChunkStore::forget(const UndoChunk& chunk) {
 
 // ---- writing ----------------------------------------------------------------
 
-void UndoRecordCache::Commit() {
-  m_previous.swap(m_current);
+bool UndoDeclaredChange::touches(const void* object) const {
+  return std::find(touched.begin(), touched.end(), object) != touched.end();
+}
+
+void UndoRecordCache::Commit(const UndoSnapshot* snapshot, bool declared) {
+  if (declared) {
+    // The records copied from the last snapshot stay as they were kept.
+    for (auto& [object, record] : m_current) m_previous.insert_or_assign(object, std::move(record));
+  } else {
+    m_previous.swap(m_current);
+  }
   m_current.clear();
+  for (int r = 0; r < kUndoRunCount; ++r) {
+    m_runs[r] = std::move(m_newRuns[r]);
+    m_newRuns[r] = Run{};
+  }
+  m_snapshot = snapshot;
 }
 
 void UndoRecordCache::Clear() {
   m_previous.clear();
   m_current.clear();
+  for (int r = 0; r < kUndoRunCount; ++r) {
+    m_runs[r] = Run{};
+    m_newRuns[r] = Run{};
+  }
+  m_snapshot = nullptr;
+  m_index.clear();
+  m_order.clear();
+  m_nextIndex = 1;
+  m_indexKept = false;
 }
 
-UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records)
-    : m_store(store), m_snapshot(snapshot), m_records(records) {
+UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records,
+                                       const UndoDeclaredChange* declared, const UndoSnapshot* last)
+    : m_store(store), m_snapshot(snapshot), m_records(records), m_declared(declared), m_last(last) {
   m_pending.reserve(kMax);
+  if (m_records != nullptr)
+    for (UndoRecordCache::Run& run : m_records->m_newRuns) run = UndoRecordCache::Run{};
+}
+
+void UndoSnapshotWriter::Start(CArchive& ar) {
+  if (m_records != nullptr) ar.LogStoredOrder(&m_order);
+}
+
+void UndoSnapshotWriter::KeepIndexSpace(CArchive& ar) {
+  if (m_records == nullptr) return;
+  ar.LogStoredOrder(nullptr);
+  ar.SwapStoredIndex(m_records->m_index, m_records->m_nextIndex);
+  m_records->m_order.swap(m_order);
+  m_records->m_indexKept = true;
+}
+
+bool UndoSnapshotWriter::declaredStep() const {
+  return m_declared != nullptr && m_records != nullptr && m_last != nullptr && m_records->m_snapshot == m_last &&
+         !m_recording;
+}
+
+void UndoSnapshotWriter::flushToChunk(CArchive& ar) {
+  ar.Flush();
+  if (!m_pending.empty()) cut(m_pending.size());
+}
+
+void UndoSnapshotWriter::copyRecords(UndoRun run, const std::vector<UndoRunRecord>& records, std::size_t from,
+                                     std::size_t count) {
+  const std::size_t begin = records[from].chunkBegin;
+  const std::size_t end = records[from + count - 1].chunkEnd;
+  const std::size_t at = m_snapshot.chunks.size();
+  const std::size_t base = m_last->starts[begin];
+  const std::size_t endOffset = end < m_last->starts.size() ? m_last->starts[end] : m_last->length;
+  m_snapshot.chunks.insert(m_snapshot.chunks.end(), m_last->chunks.begin() + static_cast<std::ptrdiff_t>(begin),
+                           m_last->chunks.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t c = begin; c < end; ++c) m_snapshot.starts.push_back(m_last->starts[c] - base + m_snapshot.length);
+  m_snapshot.length += endOffset - base;
+  std::vector<UndoRunRecord>& out = newRun(run).records;
+  for (std::size_t i = from; i < from + count; ++i) {
+    UndoRunRecord r = records[i];
+    r.chunkBegin = r.chunkBegin - begin + at;
+    r.chunkEnd = r.chunkEnd - begin + at;
+    out.push_back(r);
+  }
+}
+
+std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
+                                                    const std::vector<const void*>& objects) {
+  if (!declaredStep() || !m_records->m_indexKept) return 0;
+  flushToChunk(ar);
+  const UndoRecordCache::Run& last = lastRun(run);
+  UndoRecordCache::Run& fresh = newRun(run);
+  if (!last.started || fresh.started || !fresh.records.empty()) return 0;
+  // The index space so far must hold what it held where the last run began.
+  const std::size_t entries = ar.StoredEntryCount();
+  std::vector<const void*>& keptOrder = m_records->m_order;
+  if (entries != last.entriesAtStart || m_order.size() != entries || keptOrder.size() < entries ||
+      !std::equal(m_order.begin(), m_order.end(), keptOrder.begin()))
+    return 0;
+  std::size_t k = 0;
+  while (k < objects.size() && k < last.records.size() && objects[k] == last.records[k].object &&
+         !m_declared->touches(objects[k]))
+    ++k;
+  if (k == 0) return 0;
+  // The archive goes on from the last snapshot's index space as it stood
+  // after the k-th record: the entries made after it are taken out.
+  const std::size_t cut = last.records[k - 1].entriesAfter;
+  if (cut < entries || cut > keptOrder.size()) return 0;
+  fresh.started = true;
+  fresh.entriesAtStart = last.entriesAtStart;
+  copyRecords(run, last.records, 0, k);
+  for (std::size_t i = cut; i < keptOrder.size(); ++i) m_records->m_index.erase(keptOrder[i]);
+  keptOrder.resize(cut);
+  DWORD next = static_cast<DWORD>(cut + 1);
+  ar.SwapStoredIndex(m_records->m_index, next);
+  m_order.swap(keptOrder);
+  m_records->m_index.clear();
+  keptOrder.clear();
+  m_records->m_indexKept = false;
+  return k;
+}
+
+std::size_t UndoSnapshotWriter::ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
+                                                 std::size_t from) {
+  if (!declaredStep() || from >= objects.size()) return 0;
+  const std::vector<UndoRunRecord>& last = lastRun(run).records;
+  std::size_t& j = m_runCursor[static_cast<int>(run)];
+  const void* first = objects[from];
+  // A record the last snapshot wrote here and this one does not (removed).
+  if (j < last.size() && last[j].object != first && j + 1 < last.size() && last[j + 1].object == first) ++j;
+  std::size_t k = 0;
+  while (from + k < objects.size() && j + k < last.size() && objects[from + k] == last[j + k].object &&
+         last[j + k].pure && !m_declared->touches(objects[from + k]) &&
+         (k == 0 || last[j + k - 1].chunkEnd == last[j + k].chunkBegin))
+    ++k;
+  if (k == 0) {
+    if (j < last.size() && last[j].object == first) ++j;
+    return 0;
+  }
+  flushToChunk(ar);
+  UndoRecordCache::Run& fresh = newRun(run);
+  if (!fresh.started) {
+    fresh.started = true;
+    fresh.entriesAtStart = ar.StoredEntryCount();
+  }
+  copyRecords(run, last, j, k);
+  j += k;
+  return k;
+}
+
+void UndoSnapshotWriter::BeginRunRecord(CArchive& ar, UndoRun run, const void* object) {
+  if (m_records == nullptr || m_recording) return;
+  flushToChunk(ar);
+  UndoRecordCache::Run& fresh = newRun(run);
+  if (!fresh.started) {
+    fresh.started = true;
+    fresh.entriesAtStart = ar.StoredEntryCount();
+  }
+  m_runRecord = UndoRunRecord{};
+  m_runRecord.object = object;
+  m_runRecord.chunkBegin = m_snapshot.chunks.size();
+  m_runRecordRefs = ar.StoredReferenceCount();
+  m_runRecordBlocks = m_blocks;
+}
+
+void UndoSnapshotWriter::EndRunRecord(CArchive& ar, UndoRun run) {
+  if (m_records == nullptr || m_recording) return;
+  flushToChunk(ar);
+  m_runRecord.chunkEnd = m_snapshot.chunks.size();
+  m_runRecord.entriesAfter = ar.StoredEntryCount();
+  m_runRecord.pure = ar.StoredReferenceCount() == m_runRecordRefs && m_blocks == m_runRecordBlocks;
+  newRun(run).records.push_back(m_runRecord);
 }
 
 void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, const UndoRecordKey& key,
@@ -302,6 +458,7 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
 void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
   ar.Flush();  // the archive's buffered bytes come before the block
   if (!m_pending.empty()) cut(m_pending.size());
+  ++m_blocks;
   m_recording = true;
   if (m_records == nullptr) return;
   // The block is written into the buffer the last one left, large enough

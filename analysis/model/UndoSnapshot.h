@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -100,6 +101,29 @@ class UndoChunkStore {
   std::size_t m_chunksAlive = 0;
 };
 
+// What one command declares it changed before its check-point: the
+// objects (shapes, sub-sections) whose stored records it made or changed.
+// Every other record of the model is then what the last snapshot wrote.
+struct UndoDeclaredChange {
+  std::vector<const void*> touched;
+  // True when object is one the command changed or made.
+  bool touches(const void* object) const;
+};
+
+// The runs of records a snapshot keeps track of, each in the order written.
+enum class UndoRun { Shapes = 0, SubSections = 1 };
+constexpr int kUndoRunCount = 2;
+
+// Where one record of a run lies in the snapshot that wrote it.
+struct UndoRunRecord {
+  const void* object = nullptr;
+  std::size_t chunkBegin = 0;  // the record is the snapshot's chunks [chunkBegin, chunkEnd)
+  std::size_t chunkEnd = 0;
+  std::size_t entriesAfter = 0;  // the archive's index-space entries after the record
+  bool pure = false;  // no object or class was written or entered: its bytes
+                      // do not depend on the index space
+};
+
 // The records that the last snapshot wrote through UndoWriteObject, by
 // object: the next snapshot writes an object whose key is unchanged by
 // reusing its bytes instead of serialising it again, so a step costs what
@@ -114,10 +138,13 @@ class UndoRecordCache {
     std::vector<BYTE> plain;           // a block's bytes, for the next block of its owner to patch
   };
   // Takes the records written by the snapshot just finished as the ones
-  // the next may reuse.
-  void Commit();
+  // the next may reuse. declared: the snapshot copied the records it did
+  // not write from the last one, which stay kept as they were.
+  void Commit(const UndoSnapshot* snapshot, bool declared = false);
   // Forgets everything (after a snapshot that failed part way).
   void Clear();
+  // The snapshot that the kept runs lie in; null when none is kept.
+  const UndoSnapshot* KeptSnapshot() const { return m_snapshot; }
 
   // When set, a record whose key is unchanged is still written afresh and
   // must give the kept bytes (else std::logic_error): checked builds set
@@ -130,15 +157,62 @@ class UndoRecordCache {
 
  private:
   friend class UndoSnapshotWriter;
+  // One run as a snapshot wrote it: its records, and the index-space
+  // entries (in the order entered) that came before its first record.
+  struct Run {
+    std::vector<UndoRunRecord> records;
+    std::size_t entriesAtStart = 0;
+    bool started = false;
+  };
+
   std::unordered_map<const void*, Record> m_previous;
   std::unordered_map<const void*, Record> m_current;
   std::vector<BYTE> m_spare;  // a block's buffer no longer needed, for the next block
+  Run m_runs[kUndoRunCount];     // as the last snapshot wrote them
+  Run m_newRuns[kUndoRunCount];  // as the snapshot being written writes them
+  const UndoSnapshot* m_snapshot = nullptr;  // the snapshot m_runs lie in
+  // The index space the last snapshot's archive ended with, and its
+  // entries in the order entered; taken over by the next declared step.
+  std::unordered_map<const void*, DWORD> m_index;
+  DWORD m_nextIndex = 1;
+  std::vector<const void*> m_order;
+  bool m_indexKept = false;
 };
 
 // A write-only file that cuts what is written into a snapshot's chunks.
 class UndoSnapshotWriter : public CFile {
  public:
-  UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records = nullptr);
+  // declared: the change a command declared since last, the snapshot the
+  // records cache was committed with (the current state before the
+  // change); both null for a snapshot that checks every record.
+  UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snapshot, UndoRecordCache* records = nullptr,
+                     const UndoDeclaredChange* declared = nullptr, const UndoSnapshot* last = nullptr);
+
+  // Call once the archive over this file is made: its index space is
+  // logged in order from then on.
+  void Start(CArchive& ar);
+  // Call after the last object is written, before the archive is closed:
+  // the archive's index space is kept for the next snapshot.
+  void KeepIndexSpace(CArchive& ar);
+
+  // In a declared step: copies from the last snapshot the records of the
+  // leading objects (the longest run that the last snapshot wrote first in
+  // the same order, none declared changed), with the index-space entries
+  // they made; returns how many. Only where the index space so far holds
+  // what it held where the last snapshot's run began. Between two copied
+  // records lie the bytes the last snapshot wrote between them.
+  std::size_t ReuseLeadingRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects);
+  // In a declared step: copies from the last snapshot the records of
+  // objects from objects[from] on, as long as each follows the one before
+  // in the last snapshot's run too, is not declared changed, and its record
+  // neither wrote nor entered any object or class; returns how many (0:
+  // write objects[from] afresh between BeginRunRecord and EndRunRecord).
+  std::size_t ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
+                               std::size_t from);
+  // Around the writing of one record of a run: notes where it lies, for
+  // the next snapshot to copy.
+  void BeginRunRecord(CArchive& ar, UndoRun run, const void* object);
+  void EndRunRecord(CArchive& ar, UndoRun run);
   // Writes object through ar (which writes into this file) as WriteObject
   // does, reusing the record the previous snapshot wrote for it when key
   // and the archive's indices of classes are what they were then.
@@ -202,6 +276,15 @@ class UndoSnapshotWriter : public CFile {
   UndoRecordCache::Record writeRecord(CArchive& ar, const CObject* object);
   void beginBlock(CArchive& ar, const void* owner);
   void endBlock(CArchive& ar, const void* owner);
+  // Ends the bytes pending so far as chunks (the archive's buffer first).
+  void flushToChunk(CArchive& ar);
+  // Appends the last snapshot's chunks [begin, end) and the run records
+  // records[from, from + count) that lie in them.
+  void copyRecords(UndoRun run, const std::vector<UndoRunRecord>& records, std::size_t from, std::size_t count);
+  // A declared step whose last snapshot's runs are at hand.
+  bool declaredStep() const;
+  UndoRecordCache::Run& newRun(UndoRun run) { return m_records->m_newRuns[static_cast<int>(run)]; }
+  const UndoRecordCache::Run& lastRun(UndoRun run) const { return m_records->m_runs[static_cast<int>(run)]; }
 
   UndoChunkStore& m_store;
   UndoSnapshot& m_snapshot;
@@ -212,6 +295,14 @@ class UndoSnapshotWriter : public CFile {
   std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
   UndoChunkPtr m_lastSmall;     // the last chunk cut of at most a few bytes
   std::size_t m_recordStart = 0;  // where in m_pending the record being written starts
+  const UndoDeclaredChange* m_declared;
+  const UndoSnapshot* m_last;
+  std::vector<const void*> m_order;  // the archive's index-space entries, in order
+  std::size_t m_blocks = 0;          // blocks written so far
+  std::size_t m_runCursor[kUndoRunCount] = {0, 0};  // where ReusePureRecords looks in the last run
+  UndoRunRecord m_runRecord;         // the run record being written
+  std::size_t m_runRecordRefs = 0;   // the archive's reference count at its start
+  std::size_t m_runRecordBlocks = 0;
 };
 
 

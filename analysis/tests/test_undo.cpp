@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -469,4 +470,165 @@ TEST(UndoRecords, ARecordAddedAmongThousandsKeepsTheOthersShared) {
     owner.Redo();
     ASSERT_EQ(owner.names, states[i]);
   }
+}
+
+// ---- declared steps: the records a step declares untouched are copied
+// from the step before, as long as nothing else changed.
+
+namespace {
+
+// Named values, each a record of its own whose object is the item.
+class DeclaredOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+  struct Item {
+    CString name;
+    int value = 0;
+  };
+
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << static_cast<int>(items.size());
+      UndoSnapshotWriter* writer = UndoWriterOf(ar);
+      std::vector<const void*> order;
+      for (const auto& item : items) order.push_back(item.get());
+      for (std::size_t i = 0; i < order.size();) {
+        if (writer != nullptr) {
+          if (const std::size_t n = writer->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
+            i += n;
+            continue;
+          }
+          writer->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
+        }
+        ar << items[i]->name << items[i]->value;
+        if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::SubSections);
+        ++i;
+      }
+      return;
+    }
+    int n = 0;
+    ar >> n;
+    items.clear();
+    for (int i = 0; i < n; ++i) {
+      auto item = std::make_unique<Item>();
+      ar >> item->name >> item->value;
+      items.push_back(std::move(item));
+    }
+  }
+  void DeleteContents() override { items.clear(); }
+  std::vector<BYTE> written() {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+  }
+  Item* add(std::size_t at, const wchar_t* name, int value) {
+    auto item = std::make_unique<Item>();
+    item->name = name;
+    item->value = value;
+    Item* made = item.get();
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    return made;
+  }
+
+  std::vector<std::unique_ptr<Item>> items;
+};
+
+}  // namespace
+
+TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
+  struct Release {
+    bool old = CUndo::verifyDeclared;
+    Release() { CUndo::verifyDeclared = false; }
+    ~Release() { CUndo::verifyDeclared = old; }
+  } release;
+  DeclaredOwner owner(100);
+  for (int i = 0; i < 8; ++i) owner.add(owner.items.size(), L"item", i);
+  owner.CheckPoint();
+  EXPECT_FALSE(owner.TrustsLastStore()) << "an undeclared step vouches for nothing";
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  EXPECT_TRUE(owner.TrustsLastStore());
+  // Each edit with what it touched: inserts and removals at the ends and
+  // in the middle, one or two at a time, and a changed value.
+  using Edit = std::function<std::vector<const void*>(DeclaredOwner&)>;
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"insert first", [](DeclaredOwner& o) { return std::vector<const void*>{o.add(0, L"first", 100)}; }},
+      {"insert in the middle", [](DeclaredOwner& o) { return std::vector<const void*>{o.add(4, L"mid", 101)}; }},
+      {"append", [](DeclaredOwner& o) { return std::vector<const void*>{o.add(o.items.size(), L"last", 102)}; }},
+      {"remove in the middle",
+       [](DeclaredOwner& o) {
+         o.items.erase(o.items.begin() + 3);
+         return std::vector<const void*>{};
+       }},
+      {"remove two in a row",
+       [](DeclaredOwner& o) {
+         o.items.erase(o.items.begin() + 2, o.items.begin() + 4);
+         return std::vector<const void*>{};
+       }},
+      {"remove the first",
+       [](DeclaredOwner& o) {
+         o.items.erase(o.items.begin());
+         return std::vector<const void*>{};
+       }},
+      {"change a value",
+       [](DeclaredOwner& o) {
+         o.items[2]->value = 7;
+         return std::vector<const void*>{o.items[2].get()};
+       }},
+      {"change one, insert before it",
+       [](DeclaredOwner& o) {
+         o.items[3]->name = L"renamed";
+         const void* changed = o.items[3].get();
+         return std::vector<const void*>{o.add(3, L"new", 103), changed};
+       }},
+  };
+  std::vector<std::vector<BYTE>> states{owner.CurrentSnapshotBytes()};
+  for (const auto& [label, edit] : edits) {
+    owner.DeclareChange(edit(owner));
+    owner.CheckPoint();
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << label;
+    states.push_back(owner.written());
+  }
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), states[i]) << "undone to state " << i;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    owner.Redo();
+    ASSERT_EQ(owner.written(), states[i]) << "redone to state " << i;
+  }
+}
+
+TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
+  struct Verify {
+    bool old = CUndo::verifyDeclared;
+    ~Verify() { CUndo::verifyDeclared = old; }
+  } verify;
+  DeclaredOwner owner(100);
+  for (int i = 0; i < 4; ++i) owner.add(owner.items.size(), L"item", i);
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  owner.items[1]->value = 50;  // not declared
+  CUndo::verifyDeclared = false;
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  EXPECT_NE(owner.CurrentSnapshotBytes(), owner.written());
+  CUndo::verifyDeclared = true;
+  owner.DeclareChange({});
+  EXPECT_THROW(owner.CheckPoint(), std::logic_error);
+  // Noted as undeclared, the next declared step stores the whole state.
+  owner.NoteUndeclaredChange();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+  // A window event between two declared steps may have changed anything:
+  // the next declared step stores the whole state too.
+  CUndo::verifyDeclared = false;
+  owner.items[2]->value = 70;  // not declared
+  CUndo::NoteOutsideInput();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
 }

@@ -135,26 +135,48 @@ void CXSectionAnalysis::Serialize(CArchive& ar) {
 void CXSectionAnalysis::write(CArchive& ar) {
   ar << CString(L"CXSectionAnalysis::") << 0 << 0;
   ar << static_cast<int>(shapes.GetCount());
-  // An undo snapshot reuses the records of shapes that did not change,
-  // each checked against the key it was kept under.
+  // An undo snapshot reuses the records of shapes that did not change:
+  // after a declared change it copies the leading ones the change left
+  // alone, and checks each other against the key it was kept under.
   UndoSnapshotWriter* const snapshot = UndoWriterOf(ar);
+  std::vector<const void*> order;
+  order.reserve(static_cast<std::size_t>(shapes.GetCount()));
+  for (POSITION pos = shapes.GetHeadPosition(); pos;)
+    order.push_back(shapes.GetNext(pos));
+  const std::size_t copied = snapshot != nullptr ? snapshot->ReuseLeadingRecords(ar, UndoRun::Shapes, order) : 0;
+  if (copied > 0)
+    ar << kObjectMarker;
   UndoRecordKey key;
-  POSITION pos = shapes.GetHeadPosition();
-  while (pos) {
-    const CShapeAnalysis* shape = shapes.GetNext(pos);
+  for (std::size_t i = copied; i < order.size(); ++i) {
+    const auto* shape = static_cast<const CShapeAnalysis*>(order[i]);
+    if (snapshot != nullptr)
+      snapshot->BeginRunRecord(ar, UndoRun::Shapes, shape);
     UndoWriteKeyedObject(
         ar, snapshot, shape, key, [shape](UndoRecordKey& k) { return shape->storedRecordKey(k); },
         {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
+    if (snapshot != nullptr)
+      snapshot->EndRunRecord(ar, UndoRun::Shapes);
     ar << kObjectMarker;
   }
   ar << static_cast<int>(subSections.size());
-  for (auto it = subSections.rbegin(); it != subSections.rend(); ++it) {
-    if (*it == nullptr)
+  // An undo snapshot copies the records of sub-sections that a declared
+  // change left alone; each other is written afresh as a record of its own.
+  order.assign(subSections.rbegin(), subSections.rend());
+  for (std::size_t i = 0; i < order.size();) {
+    CSubSection* sub = subSections[order.size() - 1 - i];
+    if (sub == nullptr)
       throw std::logic_error("Null pointer in subsection list");
-    (*it)->Serialize(ar);
-    // An undo snapshot of thousands of sub-sections shares the records
-    // that did not change with the one before.
-    UndoEndRecord(ar);
+    if (snapshot != nullptr) {
+      if (const std::size_t n = snapshot->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
+        i += n;
+        continue;
+      }
+      snapshot->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
+    }
+    sub->Serialize(ar);
+    if (snapshot != nullptr)
+      snapshot->EndRunRecord(ar, UndoRun::SubSections);
+    ++i;
   }
   ar << currentName << 0 << static_cast<BYTE>(0) << name << CString(L"Undefined");
   ar << 0 << 0 << 0 << 0;

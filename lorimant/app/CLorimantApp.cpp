@@ -124,6 +124,9 @@ void CLorimantApp::showStartupSplash() {
 void CLorimantApp::InstallHooks() { InstallWxHooks(); }
 
 int CLorimantApp::FilterEvent(wxEvent& event) {
+  // Any event may come from the user and change the section without a
+  // check-point of its own: no undo step copies records across it.
+  CUndo::NoteOutsideInput();
   return CSplashWindow::PreTranslateAppMessage(event) ? Event_Processed : Event_Skip;
 }
 

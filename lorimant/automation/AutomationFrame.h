@@ -26,6 +26,14 @@ CXSectionAnalysis& PublishDocumentModel(CXSectionAnalysisDoc& doc);
 template <class Work>
 auto AutomationMethod(CXSectionAnalysisDoc& doc, Work&& work) -> decltype(work(PublishDocumentModel(doc)))
 {
+    // The undo store learns where each command begins and ends.
+    struct Command {
+        CXSectionAnalysisDoc& doc;
+        explicit Command(CXSectionAnalysisDoc& d) : doc(d) { doc.CommandBegun(); }
+        ~Command() { doc.CommandEnded(); }
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+    } command(doc);
     try {
         return work(PublishDocumentModel(doc));
     } catch (...) {

@@ -100,6 +100,9 @@ void buildBasicShape(CXSectionAnalysisDoc& doc, const BasicShapeForm& form, cons
         shape->sector(parent, &model, name, at.x, at.y, slot[0], slot[1], slot[2], slot[3], slot[4], form.kind,
                       at.origin, at.direction, at.rotation, at.sign < 1);
         CShapeAnalysis* listed = shape.release();
+        // The new shape and its owner's list are all that changed (a union
+        // of the owner may change more).
+        if (!parent->isUnionOn()) doc.DeclareChange({listed, parent});
         if (!form.refreshes) {
             if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
             return;

@@ -52,6 +52,9 @@ void DeleteShape(CXSectionAnalysisDoc& doc, const CString& nm)
         } else {
             existingShape(model, nm, L"Object doesn't exist");
             model.deleteShape(nm);
+            // The shape left the model's list and every sub-section that
+            // listed it or its meshes; no other shape changed.
+            doc.DeclareChange(std::vector<const void*>(model.subSections.begin(), model.subSections.end()));
             // A step of its own, as the view's deletion: Undo brings the
             // shape back instead of undoing the change before.
             doc.ModelChanged();
@@ -112,6 +115,8 @@ void CreateSubSection(CXSectionAnalysisDoc& doc, const CString& name, const CStr
         up->addChildSubSection(sub);
         model.subSections.push_back(sub);
         JournalLine(doc, L"xscn.CreateSubSection \"%s\",\"%s\"", name, parent);
+        // The new sub-section and its parent's list of children changed.
+        doc.DeclareChange({sub, up});
         doc.ModelChanged();
         if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
     });

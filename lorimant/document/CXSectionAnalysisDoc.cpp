@@ -164,11 +164,25 @@ CBaseXSectionAnalysisDoc::CBaseXSectionAnalysisDoc() : CUndo(100) {}
 void CBaseXSectionAnalysisDoc::DeleteContents() { throw std::logic_error("should never be called"); }
 
 void CBaseXSectionAnalysisDoc::CheckPoint() {
-  if (checkPointSuppressed) return;
+  if (checkPointSuppressed) {
+    // The change stays in the section, unstored.
+    NoteUndeclaredChange();
+    return;
+  }
+  m_lastCheckPointDeclared = ChangeDeclared();
   snapshotTaken = false;
   CUndo::CheckPoint();
   snapshotTaken = true;
   SetModifiedFlag(true);
+}
+
+void CBaseXSectionAnalysisDoc::CommandBegun() {
+  if (m_commandDepth++ == 0) m_lastCheckPointDeclared = false;
+}
+
+void CBaseXSectionAnalysisDoc::CommandEnded() {
+  if (m_commandDepth > 0) --m_commandDepth;
+  if (m_commandDepth == 0 && !m_lastCheckPointDeclared) NoteUndeclaredChange();
 }
 
 CXSectionAnalysisDoc::CXSectionAnalysisDoc(SectionFrame* frame) : m_frame(frame ? frame : &m_defaultFrame) {

@@ -35,6 +35,12 @@ class CBaseXSectionAnalysisDoc : public CUndo {
   void DeleteContents() override;
   bool IsModified() const { return m_modified; }
   void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+  // Around each command (calls nest): a command whose last check-point
+  // was not a declared one, or that took none, may have changed the
+  // section without storing it, so the next check-point checks every
+  // record (NoteUndeclaredChange).
+  void CommandBegun();
+  void CommandEnded();
 
   bool checkPointSuppressed = false;  // profile builders set it around their inner steps
   bool snapshotTaken = false;         // false while a snapshot is being stored
@@ -42,6 +48,8 @@ class CBaseXSectionAnalysisDoc : public CUndo {
 
  private:
   bool m_modified = false;
+  int m_commandDepth = 0;
+  bool m_lastCheckPointDeclared = false;  // in the running command
 };
 
 class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {

@@ -10,24 +10,33 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/CUndo.h"
 #include "analysis/model/UndoSnapshot.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "test_view_support.h"
 
 namespace journal_test {
 
-// For its life, records whose key is unchanged are reused as a release
-// build reuses them (checked builds write them afresh and compare), so
-// that a test sees the bytes a user's undo store really keeps.
+// For its life, records whose key is unchanged are reused and a declared
+// step's untouched records copied as a release build does (checked builds
+// write them afresh and compare), so that a test sees the bytes a user's
+// undo store really keeps.
 class ReleaseRecordReuse {
  public:
-  ReleaseRecordReuse() : m_old(UndoRecordCache::verifyReuse) { UndoRecordCache::verifyReuse = false; }
-  ~ReleaseRecordReuse() { UndoRecordCache::verifyReuse = m_old; }
+  ReleaseRecordReuse() : m_old(UndoRecordCache::verifyReuse), m_oldDeclared(CUndo::verifyDeclared) {
+    UndoRecordCache::verifyReuse = false;
+    CUndo::verifyDeclared = false;
+  }
+  ~ReleaseRecordReuse() {
+    UndoRecordCache::verifyReuse = m_old;
+    CUndo::verifyDeclared = m_oldDeclared;
+  }
   ReleaseRecordReuse(const ReleaseRecordReuse&) = delete;
   ReleaseRecordReuse& operator=(const ReleaseRecordReuse&) = delete;
 
  private:
   bool m_old;
+  bool m_oldDeclared;
 };
 
 // v with six significant digits, tiny values as 0.

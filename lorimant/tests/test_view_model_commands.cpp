@@ -502,9 +502,11 @@ TEST_F(ModelCommands, WithoutAWindowEveryQuestionIsCancelled) {
 
 // Each route by which a command changes shapes (automation lines, vertex
 // moves, a mirror about a vertex, a point keyed in through its dialog,
-// renames, deletions) stores the very bytes a whole write of the section
-// gives, while unchanged records are reused as a release build reuses
-// them; Undo and Redo bring back each state bit for bit.
+// renames, deletions, groups, picks, restores) stores the very bytes a
+// whole write of the section gives, while unchanged records are reused
+// (and a declared step's untouched records copied) as a release build
+// does, without the checks of a checked build; Undo and Redo bring back
+// each state bit for bit.
 TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
   const journal_test::ReleaseRecordReuse reuse;
   auto written = [&] {
@@ -571,6 +573,34 @@ TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
     const JournalRunResult r = run(*doc, std::string(text) + "\n");
     ASSERT_TRUE(r.ok) << text << ": " << r.description;
   };
+  // The declared steps (a shape added, a sub-section created, a shape
+  // deleted) copy what they left alone from the step before; between them
+  // routes that take no step (groups, picks) or an undeclared one.
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"g0\",0.25,30,0,1"));
+  EXPECT_TRUE(doc->TrustsLastStore());
+  ASSERT_NO_FATAL_FAILURE(line("xscn.GroupAdd \"S2\",\"d0\",False"));
+  EXPECT_FALSE(doc->TrustsLastStore());
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"g1\",0.25,31,0,1"));
+  ASSERT_NO_FATAL_FAILURE(line("xscn.GroupAdd \"S2\",\"d1\",True"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"S2\",\"g2\",0.25,32,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"g3\",0.25,33,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.GroupRemove \"S2\",\"d1\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"T\",\"root\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"T2\",\"T\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"T3\",\"T2\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"U\",\"root\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"T3\",\"g4\",0.25,34,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"T2\",\"g5\",0.25,35,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.DeleteShape \"d5\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.DeleteShape \"g4\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"g6\",0.25,36,0,1"));
+  pickShape(a);
+  ASSERT_NO_FATAL_FAILURE(line("xscn.ClearPicks"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"T\",\"g7\",0.25,37,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.ChangeSign \"root\",\"g6\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddRectangle \"U\",\"g8\",1,1,38,0,0,1,0,1"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.RenameSubSection \"T2\",\"T22\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"T4\",\"T22\""));
   // (What the restored document writes may differ in the name generator's
   // state, which the view's refresh after a restore moves on.)
   auto restored = [&](std::size_t i, const char* how) {
@@ -589,4 +619,55 @@ TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
   for (std::size_t i = 0; i < states.size() / 2; ++i) ASSERT_NO_FATAL_FAILURE(line("xscn.Undo"));
   ASSERT_NO_FATAL_FAILURE(macro("xscn.TranslateShape \"d1\",1,0"));
   ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"f\",0.25,40,0,1"));
+  // A declared step right after a restore stores the restored section.
+  ASSERT_NO_FATAL_FAILURE(line("xscn.Undo"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"f2\",0.25,41,0,1"));
+  ASSERT_NO_FATAL_FAILURE(line("xscn.Undo"));
+  ASSERT_NO_FATAL_FAILURE(line("xscn.Redo"));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.CreateSubSection \"V\",\"root\""));
+  ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"V\",\"f3\",0.25,42,0,1"));
+}
+
+// A declared step trusts its declaration: a change that no route declared
+// nor marked is copied stale from the step before, which a checked build
+// refuses at once; a mark of the change makes the step check every record.
+TEST_F(ModelCommands, AnUndeclaredChangeIsCaughtOrChecked) {
+  struct Verify {
+    bool old = CUndo::verifyDeclared;
+    ~Verify() { CUndo::verifyDeclared = old; }
+  } verify;
+  auto written = [&] {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc->Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+  };
+  auto macro = [&](const std::string& text) {
+    const JournalRunResult r = run(*doc, text + "\n");
+    return r.ok ? std::string() : r.description;
+  };
+  ASSERT_EQ(macro("xscn.AddDisk \"root\",\"a\",0.25,0,0,1"), "");
+  ASSERT_EQ(macro("xscn.AddDisk \"root\",\"b\",0.25,2,0,1"), "");
+  CShapeAnalysis* a = model()->findShape(CString(L"a"));
+  ASSERT_NE(a, nullptr);
+  // A change behind every route's back: the mark flag of a shape.
+  a->mark = !a->mark;
+  CUndo::verifyDeclared = false;
+  ASSERT_EQ(macro("xscn.AddDisk \"root\",\"c\",0.25,4,0,1"), "");
+  EXPECT_NE(doc->CurrentSnapshotBytes(), written()) << "the declared step wrote the whole section";
+  CUndo::verifyDeclared = true;
+  const std::string refused = macro("xscn.AddDisk \"root\",\"d\",0.25,6,0,1");
+  EXPECT_NE(refused.find("a change was not declared"), std::string::npos) << refused;
+  // The failed step left nothing to trust: the next one checks everything.
+  CUndo::verifyDeclared = false;
+  ASSERT_EQ(macro("xscn.AddDisk \"root\",\"f\",0.25,10,0,1"), "");
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), written());
+  EXPECT_TRUE(doc->TrustsLastStore());
+  // Marked: the next step checks every record.
+  a->mark = !a->mark;
+  doc->NoteUndeclaredChange();
+  CUndo::verifyDeclared = false;
+  ASSERT_EQ(macro("xscn.AddDisk \"root\",\"e\",0.25,8,0,1"), "");
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), written());
 }

@@ -319,6 +319,15 @@ void CArchive::mapStored(const void* key)
     m_storeMap.emplace(key, m_nMapCount++);
     if (m_storeLog != nullptr)
         m_storeLog->push_back(key);
+    if (m_storeOrder != nullptr)
+        m_storeOrder->push_back(key);
+}
+
+void CArchive::SwapStoredIndex(std::unordered_map<const void*, DWORD>& map, DWORD& next)
+{
+    checkStoring();
+    m_storeMap.swap(map);
+    std::swap(m_nMapCount, next);
 }
 
 DWORD CArchive::StoredIndex(const void* key) const
@@ -337,6 +346,7 @@ bool CArchive::ReplayStoredEntries(const std::vector<const void*>& keys)
                 return false;
         for (const void* key : keys)
             mapStored(key);
+        m_storeRefs += keys.size();
         return true;
     }
     // One probe per key: entered at once, taken out again when one of them
@@ -351,6 +361,9 @@ bool CArchive::ReplayStoredEntries(const std::vector<const void*>& keys)
         ++entered;
     }
     m_nMapCount += static_cast<DWORD>(entered);
+    m_storeRefs += entered;
+    if (m_storeOrder != nullptr)
+        m_storeOrder->insert(m_storeOrder->end(), keys.begin(), keys.end());
     return true;
 }
 
@@ -359,6 +372,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     checkStoring();
     if (cls == nullptr || !cls->IsSerializable())
         AfxThrowArchiveException(CArchiveException::badClass, m_pFile->GetFilePath());
+    ++m_storeRefs;
     const auto it = m_storeMap.find(cls);
     if (it != m_storeMap.end()) {
         const DWORD index = it->second;
@@ -383,6 +397,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << wNullTag;
         return;
     }
+    ++m_storeRefs;
     const auto it = m_storeMap.find(object);
     if (it != m_storeMap.end()) {
         const DWORD index = it->second;
@@ -529,6 +544,7 @@ void CArchive::MapObject(const CObject* object)
 {
     checkOpen();
     if (IsStoring()) {
+        ++m_storeRefs;
         if (object != nullptr && m_storeMap.find(object) == m_storeMap.end())
             mapStored(object);
         return;

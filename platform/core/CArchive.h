@@ -142,6 +142,18 @@ public:
     void ReserveStoredEntries(std::size_t count) { m_storeMap.reserve(count); }
     // Storing: the entries in the index space so far.
     std::size_t StoredEntryCount() const { return m_storeMap.size(); }
+    // Storing: while order is not null, every entry of the index space is
+    // appended to it as it is entered (entry i has index i + 1 when the
+    // order was empty at the archive's start).
+    void LogStoredOrder(std::vector<const void*>* order) { m_storeOrder = order; }
+    // Storing: exchanges the index space (its entries and the next index)
+    // with map and next, so that a writer can go on from an index space it
+    // kept from an earlier archive.
+    void SwapStoredIndex(std::unordered_map<const void*, DWORD>& map, DWORD& next);
+    // Storing: how many object and class references (written or entered)
+    // the archive has handled; bytes written between two equal counts do
+    // not depend on the index space.
+    std::size_t StoredReferenceCount() const { return m_storeRefs; }
     // Schema of the object being loaded (its stored schema); returns it once, then (UINT)-1.
     UINT GetObjectSchema();
     // Sets the value that GetObjectSchema returns next.
@@ -268,6 +280,8 @@ private:
     DWORD m_nMapCount = 1;   // next index; 0 is null
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<const void*>* m_storeLog = nullptr;
+    std::vector<const void*>* m_storeOrder = nullptr;
+    std::size_t m_storeRefs = 0;
     std::vector<LoadEntry> m_loadArray;
     int m_loadDepth = 0;     // objects being loaded, one inside the other
     // Loading: the file's end and the file position the archive has read
