@@ -151,8 +151,15 @@ public:
     }
     void putBool(bool b) { m_bytes.push_back(b ? 1 : 0); }
     void putInts(const int* v, std::size_t n) { append(reinterpret_cast<const BYTE*>(v), n * sizeof(int)); }
+    // A long run (the kept edge records) goes to the archive as it is,
+    // without a copy here.
     void append(const BYTE* p, std::size_t n)
     {
+        if (n >= kRun) {
+            flush();
+            write(p, n);
+            return;
+        }
         const std::size_t at = m_bytes.size();
         m_bytes.resize(at + n);
         std::memcpy(m_bytes.data() + at, p, n);
@@ -168,15 +175,20 @@ public:
     // the archive itself, and at the end).
     void flush()
     {
-        for (std::size_t at = 0; at < m_bytes.size();) {
-            const std::size_t n = std::min<std::size_t>(m_bytes.size() - at, std::size_t{1} << 30);
-            m_ar.Write(m_bytes.data() + at, static_cast<UINT>(n));
-            at += n;
-        }
+        write(m_bytes.data(), m_bytes.size());
         m_bytes.clear();
     }
 
 private:
+    void write(const BYTE* p, std::size_t n)
+    {
+        for (std::size_t at = 0; at < n;) {
+            const std::size_t part = std::min<std::size_t>(n - at, std::size_t{1} << 30);
+            m_ar.Write(p + at, static_cast<UINT>(part));
+            at += part;
+        }
+    }
+
     static constexpr std::size_t kRun = std::size_t{64} << 10;
     CArchive& m_ar;
     std::vector<BYTE> m_bytes;
