@@ -268,14 +268,14 @@ TEST_F(UndoSteps, MeshEditsStoreTheBytesOfAWholeWrite) {
         "xscn.MeshShape \"D\",TRIANGLE_3NODES,200,0.1,1", "xscn.TranslateAll -1,1", "xscn.DeleteMeshes",
         "xscn.MeshShape \"R\",TRIANGLE_3NODES,400,0.1,1", "xscn.TranslateAll 1,1"})
     ASSERT_NO_FATAL_FAILURE(step(line));
-  // Back three steps (each restore makes new meshes), forward one, and a
-  // move of the restored meshes.
+  // Back three steps (each restore makes new meshes), forward one, and
+  // moves of the restored meshes, each stored from the ids the step before
+  // kept.
   for (std::size_t back = 1; back <= 3; ++back) {
     ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
-    ASSERT_EQ(doc->CurrentSnapshotBytes(), writtenWhole(*doc)) << "undo " << back;
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), states[states.size() - 1 - back]) << "undo " << back;
   }
   const std::size_t at = states.size() - 4;
-  EXPECT_EQ(doc->CurrentSnapshotBytes(), states[at]) << labels[at];
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
   EXPECT_EQ(doc->CurrentSnapshotBytes(), states[at + 1]) << labels[at + 1];
   ASSERT_NO_FATAL_FAILURE(step("xscn.TranslateAll 0.125,0.125"));
