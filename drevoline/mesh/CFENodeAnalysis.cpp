@@ -18,8 +18,6 @@ namespace {
 
 constexpr DiscreteSetValue kFirstDof = 367;
 constexpr DiscreteSetValue kLastDof = 372;
-// Vertex id written for a node without vertex.
-constexpr int kNoVertex = -9999;
 const char* const kReadFailed = "CFENodeanalysis read failed.";
 
 }  // namespace

@@ -104,6 +104,8 @@ public:
 
     // Values per load-condition set.
     static constexpr int kValuesPerSet = 1;
+    // The vertex id a node record stores for a node without a vertex.
+    static constexpr int kNoVertex = -9999;
 
     std::map<RESULTS, double> results;
     int uniqueId = 0;

@@ -12,6 +12,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 
 #include "drevoline/mesh/CMeshIdIndex.h"
+#include "drevoline/mesh/MeshKeptIds.h"
 
 IMPLEMENT_SERIAL(CMesh, CObject, 1)
 
@@ -24,6 +25,7 @@ CMesh::~CMesh()
 
 void CMesh::alloc(int n, int extra)
 {
+    topologyChanged();
     if (n < 0 || extra < 0)
         throw std::logic_error("Invalid mesh size");
     maxNodes = n + 3;
@@ -69,6 +71,7 @@ void CMesh::alloc(int n, int extra)
 
 void CMesh::dealloc()
 {
+    topologyChanged();
     // The counts and limits of the freed arrays go to 0 with them, so that no
     // later hand-out or lookup reaches freed records.
     vertices.reset();
@@ -85,6 +88,7 @@ void CMesh::dealloc()
 
 void CMesh::clear()
 {
+    topologyChanged();
     nHoles = nTriangles = nSegments = nEdges = nNodes = 0;
     storedLinks.reset();
     lastLocated = currentTriangle = nullptr;
@@ -94,6 +98,7 @@ void CMesh::clear()
 
 void CMesh::clearFEM()
 {
+    topologyChanged();
     // Every element of the mesh goes, so every node's element list ends
     // empty: the lists are emptied in one pass over the nodes and each
     // element lets its nodes go without searching their lists (one random
@@ -127,6 +132,7 @@ CVertex* CMesh::newNode()
 
 CVertex* CMesh::newUltNode()
 {
+    topologyChanged();
     if (nNodes >= ultNodes || nNodes >= capacity.nodes)
         return nullptr;
     if (nNodes >= vertices.size())
@@ -140,6 +146,7 @@ CVertex* CMesh::newUltNode()
 
 CEdge* CMesh::newEdge()
 {
+    topologyChanged();
     if (nEdges >= maxEdges || nEdges >= ultEdges || nEdges >= capacity.edges)
         throw std::logic_error("exceeded the max bound for edges");
     if (nEdges >= edges.size())
@@ -152,6 +159,7 @@ CEdge* CMesh::newEdge()
 
 CSegment* CMesh::newSegment()
 {
+    topologyChanged();
     if (nSegments >= maxSegments || nSegments >= ultSegments || nSegments >= capacity.segments)
         throw std::logic_error("exceed maximum number of segments");
     if (nSegments >= segments.size())
@@ -163,6 +171,7 @@ CSegment* CMesh::newSegment()
 
 CTriangle* CMesh::newTriangle()
 {
+    topologyChanged();
     if (nTriangles >= maxTriangles || nTriangles >= ultTriangles || nTriangles >= capacity.triangles)
         throw std::logic_error("exceeded max bound of triangles");
     if (nTriangles >= triangles.size())

@@ -4,6 +4,7 @@
 // operation budget of the mesher, and the finite-element model built on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -566,6 +567,27 @@ public:
     // Turns the ids a loaded mesh holds into links.
     void resolveReferences();
 
+    // ---- Topology stamp ----
+
+    // Marks a change of the records' ids, links or counts, or of the
+    // element model's nodes and elements: the next store collects them
+    // afresh instead of copying the ids kept at the last store (a command
+    // that only moves the mesh then writes its links at the cost of a
+    // copy). Every edit that renumbers or changes connectivity calls it.
+    void topologyChanged() { ++topologyStamp; }
+    // The stamp: a new value after each topologyChanged.
+    std::uint64_t topology() const { return topologyStamp; }
+    // Forgets the ids kept at the last store: the next store collects them.
+    void forgetKeptIds();
+    // When set, a store that copies the kept ids also collects them afresh
+    // and throws std::logic_error when they differ, so that an edit which
+    // does not call topologyChanged shows at once: checked builds set it.
+#ifdef NDEBUG
+    static inline bool verifyKeptIds = false;
+#else
+    static inline bool verifyKeptIds = true;
+#endif
+
     // ---- Owner ----
 
     // Sets the section model that resolves segment curves (not owned).
@@ -661,9 +683,16 @@ public:
 private:
     struct IdIndex;
     class IndexScope;
-    void storeRecords(CArchive& ar);
+    struct KeptIds;
+    // The ids to store: the kept ones while the stamp is unchanged, else
+    // collected afresh (and kept when the store left every id as it was).
+    const KeptIds& idsToStore();
+    // The ids as a store writes them, each segment, edge and triangle first
+    // numbered by its place; renumbered: a triangle's id changed then.
+    KeptIds collectIds(bool& renumbered);
+    void storeRecords(CArchive& ar, const KeptIds& ids);
+    void storeModel(CArchive& ar, const KeptIds& ids);
     void loadRecords(CArchive& ar);
-    void storeModel(CArchive& ar);
     void loadModel(CArchive& ar);
     void resolveSegments();
     void resolveEdges();
@@ -673,4 +702,8 @@ private:
     // is loaded and resolved (null otherwise): findVertex and findTriangle
     // then take them instead of a scan.
     std::unique_ptr<IdIndex> idIndex;
+
+    std::uint64_t topologyStamp = 1;
+    // The ids and links the last store wrote, under the stamp it saw.
+    std::unique_ptr<KeptIds> keptIds;
 };

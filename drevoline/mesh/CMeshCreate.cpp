@@ -45,6 +45,7 @@ CArray<Point<double>> orientedPolygon(const CCompositeCurve* curve, bool counter
 
 void CMesh::setBoundingVertices()
 {
+    topologyChanged();
     for (int k = 0; k < 3; ++k) {
         const double theta = k * 2.0 * 3.141592653589793 / 3.0 + 0.123;
         CVertex& v = vertices[k];
@@ -60,6 +61,7 @@ void CMesh::setBoundingVertices()
 void CMesh::create(int extraNodes, CCompositeCurve* outer, int holeCount, CCompositeCurve** holes,
                    Point<double>* holeSeeds, double spacing, const CMetal* material)
 {
+    topologyChanged();
     if (holeCount > kMaxHoles)
         throw std::logic_error("Too many holes to mesh");
     boundaryCurves.clear();

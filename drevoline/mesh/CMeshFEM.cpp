@@ -80,6 +80,7 @@ void addQuad4s(CMesh& m, const CTriangle* t, const CMetal* material, int n, int 
 
 void CMesh::create2DFEM(double thickness)
 {
+    topologyChanged();
     markInsideNodes();
     if (incomplete) {
         // A mesh stopped early may still have live triangles out to the
@@ -184,12 +185,14 @@ void CMesh::create2DFEM(double thickness)
 
 void CMesh::makeQuad4s(CTriangle* t, const CMetal* m, int firstNodeId, int firstElementId)
 {
+    topologyChanged();
     addQuad4s(*this, t, m, firstNodeId, firstElementId, FEMfindNode(t->vertex0->id),
               FEMfindNode(t->vertex1->id), FEMfindNode(t->vertex2->id));
 }
 
 std::shared_ptr<CFENodeAnalysis> CMesh::makeNode(CPoint2d& p, int nodeId)
 {
+    topologyChanged();
     auto node = std::make_shared<CFENodeAnalysis>();
     node->position = Point<double>(p.x, p.y, 0.0);
     node->number = nodeId;

@@ -77,24 +77,28 @@ void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int tri
 
 void CMesh::renumberVertices(int d)
 {
+    topologyChanged();
     for (int i = 0; i < nNodes; ++i)
         vertices[i].id += d;
 }
 
 void CMesh::renumberEdges(int d)
 {
+    topologyChanged();
     for (int i = 0; i < nEdges; ++i)
         edges[i].id += d;
 }
 
 void CMesh::renumberTriangles(int d)
 {
+    topologyChanged();
     for (int i = 0; i < nTriangles; ++i)
         triangles[i].id += d;
 }
 
 void CMesh::renumberSegments(int d)
 {
+    topologyChanged();
     for (int i = 0; i < nSegments; ++i)
         segments[i].id += d;
 }
@@ -102,6 +106,7 @@ void CMesh::renumberSegments(int d)
 void CMesh::merge(std::unique_ptr<CMesh> a, std::unique_ptr<CMesh> b, int extraEdges,
                   int extraTriangles, int extraSegments)
 {
+    topologyChanged();
     numberByIndex(*a);
     numberByIndex(*b);
     if (a->elementType != b->elementType)

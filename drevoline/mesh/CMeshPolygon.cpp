@@ -113,6 +113,7 @@ void CMesh::removeColinear(CArray<Point<double>>* poly)
 
 void CMesh::addPolygon(CCompositeCurve* curve, CArray<Point<double>>* points, int holeIndex)
 {
+    topologyChanged();
     (void)holeIndex;
     boundaryCurves.push_back(curve);
 

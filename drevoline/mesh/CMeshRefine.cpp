@@ -151,6 +151,7 @@ bool insertAt(CMesh& m, const CVertex& c)
 
 void CMesh::removeBadTriangles()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     meshIndex->trackQuality(kRefineAngle);
     while (nNodes < maxNodes) {
@@ -176,6 +177,7 @@ void CMesh::removeBadTriangles()
 
 void CMesh::applyLocalSizeControls()
 {
+    topologyChanged();
     for (const LocalSizeControl& c : sizeControls) {
         CPoint2d centre(c.x, c.y);
         localResizeTriangles(centre, c.radius, c.size);
@@ -184,6 +186,7 @@ void CMesh::applyLocalSizeControls()
 
 void CMesh::localResizeTriangles(CPoint2d& centre, double radius, double size)
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     maxNodes = ultNodes;
     maxEdges = ultEdges;

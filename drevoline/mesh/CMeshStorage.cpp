@@ -1,8 +1,10 @@
 // CMesh: storage in a model file and the resolution of the stored links.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +13,8 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CMeshIdIndex.h"
+#include "drevoline/mesh/LoadedMaterial.h"
+#include "drevoline/mesh/MeshKeptIds.h"
 #include "platform/core/CArchive.h"
 
 namespace {
@@ -128,6 +132,94 @@ struct VertexPairHash {
     }
 };
 
+
+// Collects a mesh record's values as `ar <<` writes them (each value's
+// bytes as they lie in memory, a bool as one byte 0 or 1) and hands them
+// to the archive in runs of some tens of kilobytes: one call per run, not
+// one per value.
+class RecordSink {
+public:
+    explicit RecordSink(CArchive& ar) : m_ar(ar) { m_bytes.reserve(kRun + 1024); }
+    RecordSink(const RecordSink&) = delete;
+    RecordSink& operator=(const RecordSink&) = delete;
+
+    template <class T>
+    void put(T v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        append(reinterpret_cast<const BYTE*>(&v), sizeof v);
+    }
+    void putBool(bool b) { m_bytes.push_back(b ? 1 : 0); }
+    void putInts(const int* v, std::size_t n) { append(reinterpret_cast<const BYTE*>(v), n * sizeof(int)); }
+    // A long run (the kept edge records) goes to the archive as it is,
+    // without a copy here.
+    void append(const BYTE* p, std::size_t n)
+    {
+        if (n >= kRun) {
+            flush();
+            write(p, n);
+            return;
+        }
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + n);
+        std::memcpy(m_bytes.data() + at, p, n);
+    }
+    void append(const std::vector<BYTE>& bytes) { append(bytes.data(), bytes.size()); }
+    // After each record: hands the run over once it is long enough.
+    void recordDone()
+    {
+        if (m_bytes.size() >= kRun)
+            flush();
+    }
+    // Hands over what was collected (before anything is written through
+    // the archive itself, and at the end).
+    void flush()
+    {
+        write(m_bytes.data(), m_bytes.size());
+        m_bytes.clear();
+    }
+
+private:
+    void write(const BYTE* p, std::size_t n)
+    {
+        for (std::size_t at = 0; at < n;) {
+            const std::size_t part = std::min<std::size_t>(n - at, std::size_t{1} << 30);
+            m_ar.Write(p + at, static_cast<UINT>(part));
+            at += part;
+        }
+    }
+
+    static constexpr std::size_t kRun = std::size_t{64} << 10;
+    CArchive& m_ar;
+    std::vector<BYTE> m_bytes;
+};
+
+// The stored bytes of each material's name, asked once per run of records
+// of one material.
+class MaterialNames {
+public:
+    const std::vector<BYTE>& of(const CMetal* m)
+    {
+        if (m != m_last) {
+            m_bytes = materialNameBytes(m->name);
+            m_last = m;
+        }
+        return m_bytes;
+    }
+
+private:
+    const CMetal* m_last = nullptr;
+    std::vector<BYTE> m_bytes;
+};
+
+// The elements a mesh stores: those of its element type.
+std::size_t storedElementCount(const CMesh& m)
+{
+    if (m.elementType == QUAD4)
+        return m.quad4Elements.size();
+    return m.elementType == TRNG3 ? m.trng3Elements.size() : 0;
+}
+
 }  // namespace
 
 void CMesh::Serialize(CArchive& ar)
@@ -137,8 +229,9 @@ void CMesh::Serialize(CArchive& ar)
         ar << hasModel;
         if (!hasModel)
             return;
-        storeRecords(ar);
-        storeModel(ar);
+        const KeptIds& ids = idsToStore();
+        storeRecords(ar, ids);
+        storeModel(ar, ids);
         return;
     }
     bool hasModel = false;
@@ -153,54 +246,194 @@ void CMesh::Serialize(CArchive& ar)
     loadModel(ar);
 }
 
-void CMesh::storeRecords(CArchive& ar)
+void CMesh::forgetKeptIds()
+{
+    keptIds.reset();
+}
+
+const CMesh::KeptIds& CMesh::idsToStore()
+{
+    if (keptIds && keptIds->stamp == topologyStamp && keptIds->nSegments == nSegments &&
+        keptIds->nEdges == nEdges && keptIds->nTriangles == nTriangles && keptIds->elementType == elementType &&
+        keptIds->nodeCount == nodes.size() && keptIds->elementCount == storedElementCount(*this)) {
+        if (verifyKeptIds) {
+            bool renumbered = false;
+            const KeptIds fresh = collectIds(renumbered);
+            if (!(fresh == *keptIds))
+                throw std::logic_error("mesh records changed without a new topology stamp");
+        }
+        return *keptIds;
+    }
+    keptIds.reset();
+    bool renumbered = false;
+    auto fresh = std::make_unique<KeptIds>(collectIds(renumbered));
+    fresh->stamp = topologyStamp;
+    keptIds = std::move(fresh);
+    // The edges were collected with the triangles' ids as they were before
+    // the triangles were numbered by their places: the next store, which
+    // finds them numbered, must collect again.
+    if (renumbered)
+        topologyChanged();
+    return *keptIds;
+}
+
+CMesh::KeptIds CMesh::collectIds(bool& renumbered)
+{
+    KeptIds k;
+    k.nSegments = nSegments;
+    k.nEdges = nEdges;
+    k.nTriangles = nTriangles;
+    k.elementType = elementType;
+    k.nodeCount = nodes.size();
+    k.elementCount = storedElementCount(*this);
+    for (int i = 0; i < nSegments; ++i)
+        segments[i].id = i;
+    // The edge records in the order and with the checks of CEdge's own.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int i = 0; i < nEdges; ++i) {
+            edges[i].id = i;
+            edges[i].Serialize(ar);
+        }
+        ar.Close();
+    }
+    k.edges = file.GetBytes();
+    renumbered = false;
+    k.triangles.reserve(KeptIds::kPerTriangle * static_cast<std::size_t>(nTriangles));
+    for (int i = 0; i < nTriangles; ++i) {
+        CTriangle& t = triangles[i];
+        renumbered = renumbered || t.id != i;
+        t.id = i;
+        k.triangles.push_back(i);
+        for (int c = 0; c < 3; ++c) {
+            const CEdge* e = t.edge(c);
+            const CVertex* v = t.vertex(c);
+            k.triangles.push_back(e ? e->id : -1);
+            k.triangles.push_back(v ? v->id : -1);
+        }
+    }
+    k.nodes.reserve(KeptIds::kPerNode * nodes.size());
+    for (const auto& n : nodes) {
+        k.nodes.push_back(n->number);
+        k.nodes.push_back(n->vertex ? n->vertex->id : CFENodeAnalysis::kNoVertex);
+        k.nodes.push_back(n->uniqueId);
+    }
+    k.elements.reserve(k.perElement() * k.elementCount);
+    if (elementType == QUAD4) {
+        for (const auto& q : quad4Elements) {
+            k.elements.push_back(q->number);
+            for (const auto& n : q->quadNodes) {
+                if (!n)
+                    throw std::logic_error("null node point in quadrilateral");
+                k.elements.push_back(n->id());
+            }
+        }
+    } else if (elementType == TRNG3) {
+        for (const auto& e : trng3Elements) {
+            if (e->nodes.size() != 3)
+                throw std::logic_error("null node point in triangle creation");
+            k.elements.push_back(e->id);
+            for (const auto& n : e->nodes)
+                k.elements.push_back(n->id());
+        }
+    }
+    return k;
+}
+
+void CMesh::storeRecords(CArchive& ar, const KeptIds& ids)
 {
     ar << id << maxEdges << maxSegments << maxNodes << maxTriangles << ultEdges << ultSegments
        << ultTriangles;
-    ar << nNodes;
-    for (int i = 0; i < nNodes; ++i)
-        vertices[i].Serialize(ar);
-    ar << nSegments;
+    RecordSink out(ar);
+    out.put(nNodes);
+    for (int i = 0; i < nNodes; ++i) {
+        const CVertex& v = vertices[i];
+        out.put(v.id);
+        out.put(v.x);
+        out.put(v.y);
+        out.putBool(v.onBoundary);
+        out.recordDone();
+    }
+    out.put(nSegments);
+    out.flush();
     for (int i = 0; i < nSegments; ++i) {
         segments[i].id = i;
         segments[i].Serialize(ar);
     }
-    ar << nEdges;
-    for (int i = 0; i < nEdges; ++i) {
-        edges[i].id = i;
-        edges[i].Serialize(ar);
-    }
-    ar << nTriangles;
+    out.put(nEdges);
+    out.append(ids.edges.data(), ids.edges.size());
+    out.put(nTriangles);
+    MaterialNames names;
     for (int i = 0; i < nTriangles; ++i) {
-        triangles[i].id = i;
-        triangles[i].Serialize(ar);
+        const CTriangle& t = triangles[i];
+        if (!t.material)
+            throw std::logic_error("material is not defined for element");
+        out.putInts(&ids.triangles[KeptIds::kPerTriangle * static_cast<std::size_t>(i)], KeptIds::kPerTriangle);
+        out.putBool(t.alive);
+        out.append(names.of(t.material));
+        out.recordDone();
     }
+    out.flush();
 }
 
-void CMesh::storeModel(CArchive& ar)
+void CMesh::storeModel(CArchive& ar, const KeptIds& ids)
 {
     ar << name << kCheckValue;
-    ar << static_cast<int>(nodes.size());
-    for (const auto& n : nodes)
-        n->Serialize(ar, this);
-    ar << kCheckValue << elementType;
-    if (elementType == QUAD4) {
-        ar << static_cast<int>(quad4Elements.size());
-        for (const auto& e : quad4Elements)
-            e->Serialize(ar, &nodes);
-    } else if (elementType == TRNG3) {
-        ar << static_cast<int>(trng3Elements.size());
-        for (const auto& e : trng3Elements)
-            e->Serialize(ar, &nodes);
+    RecordSink out(ar);
+    out.put(static_cast<int>(nodes.size()));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const CFENodeAnalysis& n = *nodes[i];
+        out.putInts(&ids.nodes[KeptIds::kPerNode * i], KeptIds::kPerNode);
+        out.put(n.position.x);
+        out.put(n.position.y);
+        out.put(n.position.z);
+        for (int flag : n.fixedFlags)
+            out.put(flag);
+        if (n.lcDiscrete->sets.IsEmpty()) {
+            out.put(0);
+        } else {
+            out.flush();
+            n.lcDiscrete->write(ar);
+        }
+        out.put(1);
+        out.put(2);
+        out.put(3);
+        out.put(4.0);
+        out.put(5.0);
+        out.put(6.0);
+        out.recordDone();
     }
-    ar << kCheckValue << static_cast<int>(sizeControls.size());
-    for (const LocalSizeControl& c : sizeControls)
-        ar << c.x << c.y << c.radius << c.size;
-    ar << kCheckValue;
+    out.put(kCheckValue);
+    out.put(elementType);
+    if (elementType == QUAD4 || elementType == TRNG3) {
+        MaterialNames names;
+        const std::size_t per = ids.perElement();
+        out.put(static_cast<int>(ids.elementCount));
+        for (std::size_t i = 0; i < ids.elementCount; ++i) {
+            const CMetal* material = elementType == QUAD4 ? quad4Elements[i]->material : trng3Elements[i]->material;
+            out.putInts(&ids.elements[per * i], per);
+            out.put(static_cast<BYTE>(material ? 1 : 0));
+            if (material)
+                out.append(names.of(material));
+            out.recordDone();
+        }
+    }
+    out.put(kCheckValue);
+    out.put(static_cast<int>(sizeControls.size()));
+    for (const LocalSizeControl& c : sizeControls) {
+        out.put(c.x);
+        out.put(c.y);
+        out.put(c.radius);
+        out.put(c.size);
+    }
+    out.put(kCheckValue);
+    out.flush();
 }
 
 void CMesh::loadRecords(CArchive& ar)
 {
+    topologyChanged();
     int limits[7] = {};
     ar >> id;
     for (int& n : limits) {
@@ -241,6 +474,7 @@ void CMesh::loadRecords(CArchive& ar)
 
 void CMesh::loadModel(CArchive& ar)
 {
+    topologyChanged();
     ar >> name;
     expectCheck(ar, kElementsFailed);
     const int nodeCount = readCount(ar, kMaxStoredCount, kNodeBytes);
@@ -287,6 +521,7 @@ void CMesh::loadModel(CArchive& ar)
 
 void CMesh::resolveReferences()
 {
+    topologyChanged();
     // Nothing to resolve: a mesh made here, or one resolved already.
     if (!storedLinks)
         return;

@@ -107,6 +107,7 @@ int boundingCount(const CMesh& m, const CVertex* a, const CVertex* b, const CVer
 
 void CMesh::computeMesh(const CMetal* material)
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     nRemoves = 0;
     incomplete = true;
@@ -151,6 +152,7 @@ void CMesh::stampMaterial(const CMetal* m)
 
 void CMesh::constructInitialTriangulation()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     lastLocated = nullptr;
     CTriangle* t0 = newTriangle();
@@ -269,6 +271,7 @@ CTriangle* CMesh::locateNode(CVertex* p, CTriangle* near)
 
 void CMesh::insertVertex(CVertex* p)
 {
+    topologyChanged();
     CTriangle* t = locateNode(p);
     if (!t) {
         CStringA text;
@@ -322,6 +325,7 @@ void CMesh::insertVertex(CVertex* p)
 
 void CMesh::insertNodeOnEdge(CVertex* p, CEdge* e)
 {
+    topologyChanged();
     const EdgeQuad q(e);
     auto [vA, vB, t1, t2, e1a, e1b, o1, e2a, e2b, o2] = q;
     if (vA->onBoundary && vB->onBoundary)
@@ -363,6 +367,7 @@ void CMesh::insertNodeOnEdge(CVertex* p, CEdge* e)
 
 bool CMesh::validateEdge(CEdge* first)
 {
+    topologyChanged();
     // Depth first in the order of the recursive definition (e2a, e2b, e1a,
     // e1b after a flip), on an explicit stack so that long flip chains in
     // large meshes cannot overflow the call stack.
@@ -378,6 +383,7 @@ bool CMesh::validateEdge(CEdge* first)
 
 bool CMesh::flipIfBetter(CEdge* e, std::vector<CEdge*>& pending)
 {
+    topologyChanged();
     if (e->frozen)
         return false;
     if (e->leftTriangle->alive != e->rightTriangle->alive)
@@ -420,6 +426,7 @@ bool CMesh::flipIfBetter(CEdge* e, std::vector<CEdge*>& pending)
 
 void CMesh::insertMissingSegments()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     for (;;) {
         bool changed = false;
@@ -463,6 +470,7 @@ bool CMesh::encroachedEdge(CEdge* e)
 
 void CMesh::splitSegment(CSegment* s)
 {
+    topologyChanged();
     CEdge* e = edgeBetween(*this, s->vertexA, s->vertexB);
     if (!e)
         throw std::logic_error("Segment was lost in triangulation");
@@ -505,6 +513,7 @@ void CMesh::ChooseSplitPosition1(CVertex* out, CVertex* a, CVertex* b)
 
 void CMesh::removeOutsideTriangles()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     for (int i = 2; i < nTriangles; ++i)
         setAlive(*this, &triangles[i], true);
@@ -528,6 +537,7 @@ void CMesh::removeOutsideTriangles()
 
 void CMesh::removeHole(CTriangle* start)
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     // The recursive flood fill unrolled: each frame is a triangle and the
     // next of its edges to cross, so the visiting order (and where the
@@ -565,6 +575,7 @@ void CMesh::removeHole(CTriangle* start)
 
 void CMesh::freezeEdgesThatAreSegments()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     for (int i = 0; i < nSegments; ++i) {
         CEdge* e = edgeBetween(*this, segments[i].vertexA, segments[i].vertexB);
@@ -575,6 +586,7 @@ void CMesh::freezeEdgesThatAreSegments()
 
 void CMesh::assignEdgeSegments()
 {
+    topologyChanged();
     CMeshIndexScope scope(*this);
     for (int i = 0; i < nSegments; ++i) {
         CEdge* e = edgeBetween(*this, segments[i].vertexA, segments[i].vertexB);

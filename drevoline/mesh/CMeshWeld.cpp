@@ -98,6 +98,7 @@ CEdge* edgeUnder(const CEdgeSet& s, const CVertex* v)
 
 void CMesh::weld(CWeld* w)
 {
+    topologyChanged();
     if (w->applied)
         return;
     CEdgeSet A;
@@ -185,6 +186,7 @@ void CMesh::findEdgeSets(CWeld* w, CEdgeSet& a, CEdgeSet& b)
 
 void CMesh::weldTo(CEdgeSet& a, CEdgeSet& b, int limit)
 {
+    topologyChanged();
     std::vector<CVertex*> joinedA;
     std::vector<CVertex*> joinedB;
     int count = 0;
@@ -221,6 +223,7 @@ void CMesh::weldTo(CEdgeSet& a, CEdgeSet& b, int limit)
 
 void CMesh::joinVertices(CVertex* v, CVertex* w)
 {
+    topologyChanged();
     auto using_ = vertexTriangles(w);
     if (using_->empty())
         throw std::logic_error("vertex has no using triangles.");
@@ -249,6 +252,7 @@ void CMesh::joinVertices(CVertex* v, CVertex* w)
 
 void CMesh::splitTriangle(CTriangle* t, CEdge* e, CVertex* v, CEdgeSet& s)
 {
+    topologyChanged();
     if (!t->alive)
         throw std::logic_error("attempting to split an exterior triangle");
     CVertex* a = e->vertexA;
@@ -310,6 +314,7 @@ void CMesh::splitTriangle(CTriangle* t, CEdge* e, CVertex* v, CEdgeSet& s)
 
 void CMesh::fixEdges(CEdgeSet& a, CEdgeSet& b)
 {
+    topologyChanged();
     while (!a.edges.empty()) {
         CEdge* e = a.edges.back();
         a.edges.pop_back();
@@ -414,6 +419,7 @@ bool CMesh::isWeldedSegment(CSegment* s)
 
 void CMesh::replaceEdgesOfVertex(CVertex* v, CEdge* oldEdge, CEdge* newEdge)
 {
+    topologyChanged();
     auto around = vertexTriangles(v);
     for (CTriangle* t : *around)
         for (CEdge** slot : {&t->edge0, &t->edge1, &t->edge2})
@@ -423,6 +429,7 @@ void CMesh::replaceEdgesOfVertex(CVertex* v, CEdge* oldEdge, CEdge* newEdge)
 
 void CMesh::replaceVertexInSegments(CVertex* oldVertex, CVertex* newVertex)
 {
+    topologyChanged();
     for (int i = 0; i < nSegments; ++i) {
         if (segments[i].vertexA == oldVertex)
             segments[i].vertexA = newVertex;

@@ -24,11 +24,11 @@ inline CMetal* loadedMaterial(const CString& name, const char* missingText)
     return found.get();
 }
 
-// Writes name to ar as `ar << name` does, from the bytes kept for the last
-// name written: a mesh's records mostly share one material, and storing its
-// name afresh for each triangle and element cost two allocations each (an
-// undo step of a large mesh writes every record at each command).
-inline void writeMaterialName(CArchive& ar, const CString& name)
+// The bytes `ar << name` writes, kept for the last name asked: a mesh's
+// records mostly share one material, and storing its name afresh for each
+// triangle and element cost two allocations each (an undo step of a large
+// mesh writes every record at each command).
+inline const std::vector<BYTE>& materialNameBytes(const CString& name)
 {
     thread_local CString last;
     thread_local std::vector<BYTE> bytes;
@@ -42,5 +42,12 @@ inline void writeMaterialName(CArchive& ar, const CString& name)
         last = name;
         known = true;
     }
+    return bytes;
+}
+
+// Writes name to ar as `ar << name` does, from the kept bytes.
+inline void writeMaterialName(CArchive& ar, const CString& name)
+{
+    const std::vector<BYTE>& bytes = materialNameBytes(name);
     ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }

@@ -6,9 +6,12 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/tests/TestSupport.h"
 #include "drevoline/mesh/CCurveResolver.h"
@@ -194,4 +197,105 @@ TEST_F(TwoStoredSquares, RecordsAddedBeforeTheResolveAreRefused)
         }
         EXPECT_THROW(back->resolveReferences(), std::logic_error) << added;
     }
+}
+
+namespace {
+
+// Sets the check of kept ids (off: a store writes what the kept ids say)
+// for a scope.
+struct KeptIdsChecked {
+    bool old = CMesh::verifyKeptIds;
+    explicit KeptIdsChecked(bool on) { CMesh::verifyKeptIds = on; }
+    ~KeptIdsChecked() { CMesh::verifyKeptIds = old; }
+};
+
+}  // namespace
+
+// A store after each edit of a mesh, from the ids it kept at the store
+// before, gives the bytes of a whole write: every edit that renumbers or
+// relinks records, or remakes the element model, makes the next store
+// collect them again; moves, smoothing and a new material do not. The
+// whole writes come from a twin that takes the same edits and forgets its
+// kept ids before each store (a store numbers the records by their places,
+// so the twin must also take every store).
+TEST_F(TwoStoredSquares, EachEditStoresTheBytesOfAWholeWrite)
+{
+    KeptIdsChecked unchecked(false);
+    const Bytes bytesOfA = test_support::stored([&](CArchive& ar) { square("A", curveA.get())->Serialize(ar); });
+    const auto alloy = mesh_test::metal("Alloy");
+    struct Twin {
+        std::unique_ptr<CMesh> m;
+        std::unique_ptr<CWeld> w;
+    };
+    Twin twins[2];
+    for (Twin& t : twins) {
+        t.m = merged(square("A", curveA.get()), square("B", curveB.get()));
+        t.m->setModel(&curves);
+        t.w = seamWeld();
+    }
+    const std::vector<std::pair<const char*, std::function<void(Twin&)>>> edits = {
+        {"merge", [](Twin&) {}},
+        {"stored again", [](Twin&) {}},
+        {"translate", [](Twin& t) { t.m->translate(0.25, -0.5); }},
+        {"smooth", [](Twin& t) { t.m->smooth(); }},
+        {"material", [&](Twin& t) { t.m->setMaterial(alloy); }},
+        {"weld", [](Twin& t) { weldAndRebuild(*t.m, *t.w); }},
+        {"quadrilaterals",
+         [](Twin& t) {
+             t.m->clearFEM();
+             t.m->elementType = QUAD4;
+             t.m->create2DFEM(1.0);
+         }},
+        {"load",
+         [&](Twin& t) {
+             test_support::loaded(bytesOfA, [&](CArchive& ar) { t.m->Serialize(ar); });
+             t.m->resolveReferences();
+         }},
+        {"renumber triangles", [](Twin& t) { t.m->renumberTriangles(7); }},
+        {"stored after the renumbering", [](Twin&) {}},
+        {"renumber vertices", [](Twin& t) { t.m->renumberVertices(5); }},
+        {"renumber edges and segments",
+         [](Twin& t) {
+             t.m->renumberEdges(3);
+             t.m->renumberSegments(2);
+         }},
+    };
+    for (const auto& [route, edit] : edits) {
+        edit(twins[0]);
+        edit(twins[1]);
+        // The twin takes the unique ids (of the mesh, of nodes made apart
+        // from a vertex) that the other was given: they only name records.
+        CMesh& twin = *twins[1].m;
+        twin.id = twins[0].m->id;
+        ASSERT_EQ(twin.nodes.size(), twins[0].m->nodes.size()) << route;
+        for (std::size_t i = 0; i < twin.nodes.size(); ++i)
+            twin.nodes[i]->uniqueId = twins[0].m->nodes[i]->uniqueId;
+        const Bytes kept = test_support::stored([&](CArchive& ar) { twins[0].m->Serialize(ar); });
+        twin.forgetKeptIds();
+        const Bytes whole = test_support::stored([&](CArchive& ar) { twin.Serialize(ar); });
+        EXPECT_EQ(kept, whole) << route;
+    }
+    EXPECT_TRUE(twins[0].w->applied);
+    EXPECT_EQ(twins[0].m->elementType, TRNG3);  // the load read A's element model back
+}
+
+// The ids are kept indeed: an edge relinked behind the mesh's back (no new
+// stamp) stores what the kept ids say, and the check of checked builds
+// refuses the store.
+TEST_F(TwoStoredSquares, AnEdgeRelinkedWithoutANewStampIsCaught)
+{
+    auto m = square("A", curveA.get());
+    const Bytes before = test_support::stored([&](CArchive& ar) { m->Serialize(ar); });
+    CEdge& e = m->edges[m->nEdges - 1];
+    std::swap(e.vertexA, e.vertexB);
+    {
+        KeptIdsChecked unchecked(false);
+        const Bytes kept = test_support::stored([&](CArchive& ar) { m->Serialize(ar); });
+        EXPECT_EQ(kept, before);
+    }
+    KeptIdsChecked checked(true);
+    EXPECT_EQ(mesh_test::logicText([&] { test_support::stored([&](CArchive& ar) { m->Serialize(ar); }); }),
+              "mesh records changed without a new topology stamp");
+    m->topologyChanged();
+    EXPECT_NE(test_support::stored([&](CArchive& ar) { m->Serialize(ar); }), before);
 }

@@ -228,6 +228,57 @@ TEST_F(UndoSteps, MovesOfAMeshedSectionKeepOnlyWhatChanged) {
   fs::remove_all(folder, ignored);
 }
 
+// The bytes the document writes with every mesh's ids collected afresh.
+static std::vector<BYTE> writtenWhole(CXSectionAnalysisDoc& doc) {
+  for (const CSubSection* sub : doc.model()->subSections)
+    for (CMesh* m : sub->meshes) m->forgetKeptIds();
+  return written(doc);
+}
+
+// A step stores a mesh's ids from those kept at the step before while its
+// topology is unchanged: after every command that remeshes, deletes the
+// meshes, moves them, or restores an earlier state, the step holds the
+// bytes of a whole write, and undo and redo give back each step's bytes.
+TEST_F(UndoSteps, MeshEditsStoreTheBytesOfAWholeWrite) {
+  struct Unchecked {
+    bool old = CMesh::verifyKeptIds;
+    Unchecked() { CMesh::verifyKeptIds = false; }
+    ~Unchecked() { CMesh::verifyKeptIds = old; }
+  } unchecked;
+  ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_mesh_ids_"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddDisk \"root\",\"D\",0.5,6,0,1"));
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.ApplyMaterialToAll \"root\",\"steel\""));
+  std::vector<std::vector<BYTE>> states;
+  std::vector<std::string> labels;
+  const auto step = [&](const std::string& line) {
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+    states.push_back(doc->CurrentSnapshotBytes());
+    labels.push_back(line);
+    ASSERT_EQ(states.back(), writtenWhole(*doc)) << line;
+  };
+  for (const char* line :
+       {"xscn.MeshShape \"R\",TRIANGLE_3NODES,300,0.1,1", "xscn.TranslateAll 0.5,-0.25",
+        "xscn.MeshShape \"R\",TRIANGLE_3NODES,500,0.1,1", "xscn.TranslateAll 0.25,0",
+        "xscn.MeshShape \"D\",TRIANGLE_3NODES,200,0.1,1", "xscn.TranslateAll -1,1", "xscn.DeleteMeshes",
+        "xscn.MeshShape \"R\",TRIANGLE_3NODES,400,0.1,1", "xscn.TranslateAll 1,1"})
+    ASSERT_NO_FATAL_FAILURE(step(line));
+  // Back three steps (each restore makes new meshes), forward one, and
+  // moves of the restored meshes, each stored from the ids the step before
+  // kept.
+  for (std::size_t back = 1; back <= 3; ++back) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+    ASSERT_EQ(doc->CurrentSnapshotBytes(), states[states.size() - 1 - back]) << "undo " << back;
+  }
+  const std::size_t at = states.size() - 4;
+  ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+  EXPECT_EQ(doc->CurrentSnapshotBytes(), states[at + 1]) << labels[at + 1];
+  ASSERT_NO_FATAL_FAILURE(step("xscn.TranslateAll 0.125,0.125"));
+  ASSERT_NO_FATAL_FAILURE(step("xscn.TranslateAll 0.125,0.125"));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
 // Analyses add load conditions without an undo step of their own: undoing a
 // later change comes back to the section they left, load conditions with
 // their forces included (their results are computed, not stored), and
