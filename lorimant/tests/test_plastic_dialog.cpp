@@ -585,13 +585,13 @@ TEST_F(PlasticDialog, AnOutsideLocationWarnsOncePerRefreshAndStaysListed) {
 // "Max Stress Location" by the model) carry the row mark; a location of
 // the user's does not.
 TEST_F(PlasticDialog, TheExtremeLocationsCarryTheRowMark) {
-  P& d = open();
+  Plastic& d = open();
   solve(d, L"LC2", L"0");
   root()->addResultLocation(1.0, 1.0, true);
-  d.OnCommand(P::IDC_REFRESH);
+  d.OnCommand(Plastic::IDC_REFRESH);
   ASSERT_EQ(d.rows().size(), 3u);
-  EXPECT_EQ(d.rows()[0].cells[P::kName], CString(L"Min Stress Location"));
-  EXPECT_EQ(d.rows()[1].cells[P::kName], CString(L"Max Stress Location"));
+  EXPECT_EQ(d.rows()[0].cells[Plastic::kName], CString(L"Min Stress Location"));
+  EXPECT_EQ(d.rows()[1].cells[Plastic::kName], CString(L"Max Stress Location"));
   EXPECT_TRUE(d.rows()[0].marked);
   EXPECT_TRUE(d.rows()[1].marked);
   EXPECT_FALSE(d.rows()[2].marked);
