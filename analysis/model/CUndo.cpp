@@ -103,7 +103,8 @@ void CUndo::Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared) {
   }
   // Copied from the last snapshot only when it is the state the owner held
   // before the declared change.
-  const bool copying = declared != nullptr && m_trusted && last != nullptr && records.KeptSnapshot() == last;
+  const bool copying = declared != nullptr && m_trusted && m_trustedAt == s_outsideInputs && last != nullptr &&
+                       records.KeptSnapshot() == last;
   m_trusted = false;
   UndoSnapshotWriter file(chunkStore, *snapshot, &records, copying ? declared : nullptr, copying ? last : nullptr);
   try {
@@ -125,6 +126,7 @@ void CUndo::Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared) {
   // Only a declared step vouches for the state it stored: a route that
   // declares nothing may change more after its check-point.
   m_trusted = declared != nullptr;
+  m_trustedAt = s_outsideInputs;
 }
 
 void CUndo::verifyWhole(const UndoSnapshot& snapshot) {
