@@ -66,7 +66,11 @@ class InputTest : public SectionViewTest {
   void key(int code, bool ctrl = false, bool shift = false, bool alt = false) {
     input->keyDown(ViewKey{code, ctrl, shift, alt});
   }
-  void click(double x, double y) { input->leftUp(at(x, y)); }
+  // A press and its release, as the toolkit delivers a click.
+  void click(double x, double y) {
+    input->leftDown(at(x, y));
+    input->leftUp(at(x, y));
+  }
 
   std::unique_ptr<SectionViewInput> input;
 };
@@ -853,7 +857,9 @@ TEST_F(InputTest, SessionJournalReplaysToTheSameSection) {
   open();
   click(1, 1);
   click(7, 1);
+  input->leftDown(at(7, 1));
   input->leftDoubleClick(at(7, 1));
+  input->leftUp(at(7, 1));
   input->timer(kPickHoldTimer);
   key(ViewKeyCode::Delete);
   click(11, 1);
