@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/model/CUndo.h"
+#include "analysis/tests/TestSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 
@@ -293,11 +294,7 @@ class PointsOwner : public CUndo {
   }
   // The bytes a whole write gives now.
   std::vector<BYTE> written() {
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    Serialize(ar);
-    ar.Close();
-    return f.GetBytes();
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
   }
   std::vector<BYTE> current() const { return CurrentSnapshotBytes(); }
 
@@ -517,11 +514,7 @@ class DeclaredOwner : public CUndo {
   }
   void DeleteContents() override { items.clear(); }
   std::vector<BYTE> written() {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
   }
   Item* add(std::size_t at, const wchar_t* name, int value) {
     auto item = std::make_unique<Item>();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/model/CUndo.h"
+#include "analysis/tests/TestSupport.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 
@@ -102,11 +103,7 @@ class ItemsOwner : public CUndo {
   }
   // The bytes of a whole write of the present state.
   std::vector<BYTE> written() {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
   }
   std::vector<BYTE> stored() const { return CurrentSnapshotBytes(); }
 

@@ -10,6 +10,7 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
+#include "analysis/tests/TestSupport.h"
 #include "lorimant/automation/ILorimant.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
@@ -509,13 +510,7 @@ TEST_F(ModelCommands, WithoutAWindowEveryQuestionIsCancelled) {
 // each state bit for bit.
 TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
   const journal_test::ReleaseRecordReuse reuse;
-  auto written = [&] {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc->Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
-  };
+  auto written = [&] { return test_support::stored([&](CArchive& ar) { doc->Serialize(ar); }); };
   std::vector<std::vector<BYTE>> states;
   std::vector<std::vector<std::string>> sections;
   std::vector<std::string> labels;
@@ -636,13 +631,7 @@ TEST_F(ModelCommands, AnUndeclaredChangeIsCaughtOrChecked) {
     bool old = CUndo::verifyDeclared;
     ~Verify() { CUndo::verifyDeclared = old; }
   } verify;
-  auto written = [&] {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc->Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
-  };
+  auto written = [&] { return test_support::stored([&](CArchive& ar) { doc->Serialize(ar); }); };
   auto macro = [&](const std::string& text) {
     const JournalRunResult r = run(*doc, text + "\n");
     return r.ok ? std::string() : r.description;
