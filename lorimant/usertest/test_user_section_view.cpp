@@ -160,7 +160,12 @@ AssertionResult restOnGrid(Row& r) {
 }
 
 AssertionResult clickPicks(Row& r) {
-  r.x.moveTo(r.sx, r.sy);
+  // Beside the point the double click uses later, further than the
+  // toolkit's double-click distance (5 pixels), and still well inside: a
+  // quick redraw can bring the double click within the double-click time
+  // of this click, and on the same pixel the toolkit would pair its first
+  // press with this click and make its second press a triple click.
+  r.x.moveTo(r.sx - 8, r.sy);
   r.x.click(1);
   if (!r.program.waitForView([](const Picture& p) { return !boundsOf(p, isHighlightPixel).empty(); }))
     return AssertionFailure() << "no highlight after a click";
