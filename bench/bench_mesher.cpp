@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <benchmark/benchmark.h>
@@ -426,7 +427,9 @@ void meshArgs(benchmark::internal::Benchmark* b)
 // a mesh of its own): on a shared machine a single build's time swings
 // with the load of the moment. growth_exponent (on the larger run): log of
 // the time ratio over log of the vertex ratio against the run before it;
-// n log n gives a little over 1.
+// n log n gives a little over 1. page_faults: the fewest pages the process
+// touched for the first time during one build (each a fault the system
+// serves, whose cost grows with the machine's load), for the spread.
 struct ElementRun {
     double vertices = 0.0;
     double seconds = 0.0;
@@ -441,6 +444,13 @@ double cpuNow()
 }
 ElementRun g_lastElementRun;
 
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_ElementModel(benchmark::State& state)
 {
     const Input& input = kInputs[2];
@@ -452,6 +462,7 @@ void BM_ElementModel(benchmark::State& state)
     owner.materials.AddTail(material);
     Curves curves = curvesOf(input.make());
     double secs = 1e300, cpu = 1e300;
+    long faults = LONG_MAX;
     long long vertices = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -460,11 +471,13 @@ void BM_ElementModel(benchmark::State& state)
         mesh.smooth();
         trianglesOf(mesh, vertices);
         state.ResumeTiming();
+        const long f0 = minorFaults();
         const auto t0 = Clock::now();
         const double c0 = cpuNow();
         mesh.create2DFEM(1.0);
         cpu = std::min(cpu, cpuNow() - c0);
         secs = std::min(secs, seconds(t0, Clock::now()));
+        faults = std::min(faults, minorFaults() - f0);
         state.PauseTiming();
         state.counters["elements"] = static_cast<double>(mesh.trng3Elements.size());
         state.ResumeTiming();
@@ -473,6 +486,7 @@ void BM_ElementModel(benchmark::State& state)
     state.counters["vertices"] = run.vertices;
     state.counters["elements_ms"] = 1e3 * run.seconds;
     state.counters["elements_cpu_ms"] = 1e3 * run.cpuSeconds;
+    state.counters["page_faults"] = static_cast<double>(faults);
     if (g_lastElementRun.vertices > 0.0 && run.vertices > g_lastElementRun.vertices) {
         const double sizes = std::log(run.vertices / g_lastElementRun.vertices);
         state.counters["growth_exponent"] = std::log(run.seconds / g_lastElementRun.seconds) / sizes;

@@ -205,8 +205,6 @@ void CFEQuad4::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
     ar >> hasMaterial;
     material = nullptr;
     if (hasMaterial) {
-        CString name;
-        ar >> name;
-        material = loadedMaterial(name, "Material not found during serialization");
+        material = readLoadedMaterial(ar, "Material not found during serialization");
     }
 }

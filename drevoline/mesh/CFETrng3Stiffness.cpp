@@ -115,8 +115,6 @@ void CFETrng3::Serialize(CArchive& ar, NodeList* list, const NodeIndex* index)
     }
     material = nullptr;
     if (hasMaterial) {
-        CString name;
-        ar >> name;
-        material = loadedMaterial(name, "Element material is not recovered.");
+        material = readLoadedMaterial(ar, "Element material is not recovered.");
     }
 }

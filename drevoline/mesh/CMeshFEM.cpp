@@ -2,6 +2,7 @@
 // triangle element or three quadrilaterals per live triangle.
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "drevoline/mesh/CFENodeAnalysis.h"
@@ -106,7 +107,7 @@ void CMesh::create2DFEM(double thickness)
         auto node = std::make_shared<CFENodeAnalysis>();
         node->position = Point<double>(v->x, v->y, 0.0);
         node->vertex = v;
-        nodes.push_back(node);
+        nodes.push_back(std::move(node));
         if (v->id > largest)
             largest = v->id;
     }

@@ -95,11 +95,10 @@ void CTriangle::Serialize(CArchive& ar, StoredLinks& stored)
         ar >> id;
         for (int k = 0; k < 3; ++k)
             ar >> stored.edges[k] >> stored.vertices[k];
-        CString materialName;
-        ar >> alive >> materialName;
+        ar >> alive;
         vertex0 = vertex1 = vertex2 = nullptr;
         edge0 = edge1 = edge2 = nullptr;
-        material = loadedMaterial(materialName, "Material not found, mesh restore failed.");
+        material = readLoadedMaterial(ar, "Material not found, mesh restore failed.");
     }
 }
 

@@ -136,10 +136,11 @@ struct VertexPairHash {
 // Collects a mesh record's values as `ar <<` writes them (each value's
 // bytes as they lie in memory, a bool as one byte 0 or 1) and hands them
 // to the archive in runs of some tens of kilobytes: one call per run, not
-// one per value.
+// one per value. The values are copied behind a cursor into room made
+// ahead, so that a value costs one copy (a node record holds twenty).
 class RecordSink {
 public:
-    explicit RecordSink(CArchive& ar) : m_ar(ar) { m_bytes.reserve(kRun + 1024); }
+    explicit RecordSink(CArchive& ar) : m_ar(ar), m_bytes(kRun + 1024) {}
     RecordSink(const RecordSink&) = delete;
     RecordSink& operator=(const RecordSink&) = delete;
 
@@ -149,7 +150,7 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         append(reinterpret_cast<const BYTE*>(&v), sizeof v);
     }
-    void putBool(bool b) { m_bytes.push_back(b ? 1 : 0); }
+    void putBool(bool b) { put(static_cast<BYTE>(b ? 1 : 0)); }
     void putInts(const int* v, std::size_t n) { append(reinterpret_cast<const BYTE*>(v), n * sizeof(int)); }
     // A long run (the kept edge records) goes to the archive as it is,
     // without a copy here.
@@ -160,23 +161,24 @@ public:
             write(p, n);
             return;
         }
-        const std::size_t at = m_bytes.size();
-        m_bytes.resize(at + n);
-        std::memcpy(m_bytes.data() + at, p, n);
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(m_used + n + 1024);
+        std::memcpy(m_bytes.data() + m_used, p, n);
+        m_used += n;
     }
     void append(const std::vector<BYTE>& bytes) { append(bytes.data(), bytes.size()); }
     // After each record: hands the run over once it is long enough.
     void recordDone()
     {
-        if (m_bytes.size() >= kRun)
+        if (m_used >= kRun)
             flush();
     }
     // Hands over what was collected (before anything is written through
     // the archive itself, and at the end).
     void flush()
     {
-        write(m_bytes.data(), m_bytes.size());
-        m_bytes.clear();
+        write(m_bytes.data(), m_used);
+        m_used = 0;
     }
 
 private:
@@ -191,7 +193,8 @@ private:
 
     static constexpr std::size_t kRun = std::size_t{64} << 10;
     CArchive& m_ar;
-    std::vector<BYTE> m_bytes;
+    std::vector<BYTE> m_bytes;  // room; the first m_used bytes are collected
+    std::size_t m_used = 0;
 };
 
 // The stored bytes of each material's name, asked once per run of records
@@ -241,6 +244,7 @@ void CMesh::Serialize(CArchive& ar)
     clear();
     // A mesh read again holds the stored controls only.
     sizeControls.clear();
+    const LoadedMaterialScope materials;
     loadRecords(ar);
     IndexScope index(*this);
     loadModel(ar);

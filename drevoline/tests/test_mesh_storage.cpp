@@ -304,6 +304,34 @@ TEST_F(StoredSquare, CurvesAndMaterialsMustBeFound)
     EXPECT_EQ(logicText([&] { store(sq.mesh); }), "material is not defined for element");
 }
 
+// Records of two materials, one after the other, each find their own; a
+// later load under another model finds that model's materials of the same
+// names.
+TEST_F(StoredSquare, EachRecordFindsItsMaterialInTheModelOfItsLoad)
+{
+    auto aluminium = mesh_test::metal("Aluminium");
+    gModel->materials.AddTail(aluminium);
+    sq.t[1]->material = aluminium.get();
+    sq.mesh.trng3Elements[0]->material = aluminium.get();
+    const Bytes bytes = store(sq.mesh);
+    CMesh back;
+    load(bytes, back);
+    EXPECT_EQ(back.triangles[0].material, metal.get());
+    EXPECT_EQ(back.triangles[1].material, aluminium.get());
+    EXPECT_EQ(back.trng3Elements[0]->material, aluminium.get());
+    EXPECT_EQ(back.trng3Elements[1]->material, metal.get());
+
+    auto otherSteel = mesh_test::metal("Steel");
+    auto otherAluminium = mesh_test::metal("Aluminium");
+    mesh_test::ScopedModel other(otherSteel);
+    gModel->materials.AddTail(otherAluminium);
+    CMesh again;
+    load(bytes, again);
+    EXPECT_EQ(again.triangles[0].material, otherSteel.get());
+    EXPECT_EQ(again.triangles[1].material, otherAluminium.get());
+    EXPECT_EQ(again.trng3Elements[1]->material, otherSteel.get());
+}
+
 // A loaded mesh has arrays up to its stored limits but at most twice its
 // counts: adding records fits or throws the limit message, and never writes
 // past an array (AddressSanitizer).

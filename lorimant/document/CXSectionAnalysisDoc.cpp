@@ -150,6 +150,8 @@ class GlobalsGuard {
 // The largest document opened: far above a section with a mesh of 64,000
 // vertices (about 20 MB), far below what would exhaust memory.
 constexpr ULONGLONG kMaxDocumentBytes = 1ull << 30;
+// The read buffer of an opened document's archive.
+constexpr int kOpenBufferBytes = 1 << 16;
 
 // Shows why a save failed; always false.
 bool saveFailed(const CString& reason) {
@@ -259,7 +261,9 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
     DeleteContents();
     CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
     if (file.GetLength() > kMaxDocumentBytes) AfxThrowFileException(CFileException::fileTooLarge, EFBIG, path);
-    CArchive ar(&file, CArchive::load);
+    // A buffer of 64 KiB: a document of tens of megabytes is read in a few
+    // hundred reads rather than thousands.
+    CArchive ar(&file, CArchive::load, kOpenBufferBytes);
     // Relative database paths name files beside the document, wherever it
     // is opened from.
     m_openingFolder = folderOf(path);

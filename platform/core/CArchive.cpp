@@ -201,6 +201,15 @@ void CArchive::EnsureRead(void* buffer, UINT count)
         AfxThrowArchiveException(CArchiveException::endOfFile, m_pFile->GetFilePath());
 }
 
+bool CArchive::SkipIfNext(const void* bytes, std::size_t count)
+{
+    checkLoading();
+    if (m_max - m_cur < count || std::memcmp(m_buffer.data() + m_cur, bytes, count) != 0)
+        return false;
+    m_cur += count;
+    return true;
+}
+
 void CArchive::Write(const void* buffer, UINT count)
 {
     checkStoring();

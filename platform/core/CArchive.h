@@ -87,6 +87,10 @@ public:
     void EnsureRead(void* buffer, UINT count);
     // Writes count bytes.
     void Write(const void* buffer, UINT count);
+    // Loading: when the next count bytes are already buffered and equal
+    // those at `bytes`, reads past them and gives true; otherwise reads
+    // nothing and gives false (the caller reads the value as usual).
+    bool SkipIfNext(const void* bytes, std::size_t count);
 
     // Writes a count: a word below 0xFFFF, else 0xFFFF and a dword.
     void WriteCount(DWORD_PTR count);

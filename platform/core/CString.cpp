@@ -663,6 +663,41 @@ std::basic_string<Unit> readUnits(CArchive& ar, std::size_t count)
     return out;
 }
 
+// Texts up to this many units are read through a buffer on the stack and
+// decoded in one pass: every mesh record stores a material name, and the
+// load of a large mesh reads hundreds of thousands of them.
+constexpr std::size_t kShortText = 128;
+
+// The text of n stored units at `bytes`: little-endian UTF-16, a surrogate
+// pair joined as utf16ToWide joins it, or else code page 1252.
+std::wstring decodeUnits(const BYTE* bytes, std::size_t n, bool wide)
+{
+    std::wstring out;
+    out.reserve(n);
+    if (!wide) {
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(fromCp1252(bytes[i]));
+        return out;
+    }
+    auto unit = [bytes](std::size_t i) {
+        return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+            const char16_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(static_cast<wchar_t>(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                                                   (static_cast<char32_t>(low) - 0xDC00)));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(static_cast<wchar_t>(u));
+    }
+    return out;
+}
+
 } // namespace
 
 CArchive& operator<<(CArchive& ar, const CString& s)
@@ -696,6 +731,17 @@ CArchive& operator>>(CArchive& ar, CString& s)
 {
     bool wide = false;
     const std::size_t n = readLength(ar, wide);
+    if (n <= kShortText) {
+        // The same checks as readUnits: the count against the bytes left,
+        // then every byte or the end of the file.
+        const std::size_t unitBytes = wide ? 2 : 1;
+        ar.EnsureCount(n, unitBytes);
+        BYTE bytes[2 * kShortText];
+        if (n > 0)
+            ar.EnsureRead(bytes, static_cast<UINT>(n * unitBytes));
+        s = CString(decodeUnits(bytes, n, wide));
+        return ar;
+    }
     if (wide) {
         s = CString(utf16ToWide(readUnits<char16_t>(ar, n)));
     } else {

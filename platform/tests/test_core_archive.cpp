@@ -168,6 +168,35 @@ TEST(CoreArchiveString, SurrogatePairsOfLongTextsAndValuesBeyondUnicode)
               (Bytes{0xFF, 0xFE, 0xFF, 0x02, 0x61, 0x00, 0xFD, 0xFF}));
 }
 
+// Stored units as they come, the same whether a text is read in one piece
+// (up to 128 units) or in slices: a lone surrogate stays itself, a pair
+// joins; a text cut short by one byte is the end of the file.
+TEST(CoreArchiveString, StoredUnitsReadTheSameInEveryLength)
+{
+    const std::vector<char16_t> sample{0xD83D, u'x', 0xDE00, 0xDBFF, 0xDC00, 0xD800};
+    const std::wstring decoded{static_cast<wchar_t>(0xD83D), L'x', static_cast<wchar_t>(0xDE00),
+                               static_cast<wchar_t>(0x10FC00), static_cast<wchar_t>(0xD800)};
+    for (std::size_t pad : {0u, 122u, 123u, 300u}) {
+        const std::size_t n = pad + sample.size();
+        Bytes bytes{0xFF, 0xFE, 0xFF};
+        if (n < 0xFF)
+            bytes.push_back(static_cast<BYTE>(n));
+        else
+            bytes.insert(bytes.end(), {0xFF, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>(n >> 8)});
+        for (std::size_t i = 0; i < pad; ++i)
+            bytes.insert(bytes.end(), {'q', 0});
+        for (char16_t u : sample)
+            bytes.insert(bytes.end(), {static_cast<BYTE>(u & 0xFF), static_cast<BYTE>(u >> 8)});
+        CString back;
+        loaded(bytes, [&](CArchive& ar) { ar >> back; });
+        EXPECT_TRUE(back.str() == std::wstring(pad, L'q') + decoded) << n;
+        bytes.pop_back();
+        EXPECT_EQ(archiveCause([&] { loaded(bytes, [](CArchive& ar) { CString t; ar >> t; }); }),
+                  CArchiveException::endOfFile)
+            << n;
+    }
+}
+
 TEST(CoreArchiveString, RoundTripOfLengthsAcrossEveryForm)
 {
     for (int n : {0, 1, 254, 255, 300, 0xFFFD, 0xFFFE, 70000}) {
@@ -492,6 +521,31 @@ TEST(CoreArchiveBehaviour, FlushOnLoadingHandsBackTheFilePosition)
     }
     in.Close();
     std::filesystem::remove(path);
+}
+
+// SkipIfNext reads past the given bytes only when they come next, and
+// never reads the file for them.
+TEST(CoreArchiveBehaviour, SkipIfNextReadsOnlyWhatMatches)
+{
+    const Bytes bytes{0, 1, 2, 3, 4, 5};
+    loaded(bytes, [](CArchive& ar) {
+        const BYTE head[] = {0};
+        EXPECT_FALSE(ar.SkipIfNext(head, 1));  // nothing buffered yet
+        BYTE first = 9;
+        ar >> first;
+        EXPECT_EQ(first, 0);
+        const BYTE next[] = {1, 2};
+        const BYTE wrong[] = {3, 5};
+        const BYTE beyond[] = {3, 4, 5, 6};
+        EXPECT_TRUE(ar.SkipIfNext(next, 2));
+        EXPECT_FALSE(ar.SkipIfNext(wrong, 2));
+        EXPECT_FALSE(ar.SkipIfNext(beyond, 4));
+        BYTE rest[3] = {};
+        ar.EnsureRead(rest, 3);
+        EXPECT_EQ(Bytes(rest, rest + 3), (Bytes{3, 4, 5}));
+        EXPECT_TRUE(ar.SkipIfNext(rest, 0));
+        EXPECT_FALSE(ar.SkipIfNext(next, 1));
+    });
 }
 
 TEST(CoreArchiveBehaviour, WrongDirection)
