@@ -14,6 +14,7 @@
 #include "analysis/model/CPointForce.h"
 #include "analysis/model/CResultLocation.h"
 #include "analysis/model/CSectionForces.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
@@ -344,6 +345,9 @@ void CSubSection::boxForce(Point<double>& corner1, Point<double>& corner2, doubl
       *moment1 += m;
       *moment2 += a;
     }
+  // The elements sum stress times area: in SI kPa cm², which the force (N)
+  // takes as 0.1 N each.
+  *force *= stressAreaFactor();
   *moment1 = std::fabs(*moment1);
 }
 

@@ -31,7 +31,9 @@ FitPlace fitPlace(CXSectionAnalysisDoc& doc, const CString& name, const CString&
     return {&model, parent};
 }
 
-void redrawAndFit(CXSectionAnalysisDoc& doc) { RefreshRedraw(doc, true); }
+// A fitted polygon is a change of its own, one undo step as the polygon
+// dialog's OK and every other shape builder take; the view shows it whole.
+void changedAndFit(CXSectionAnalysisDoc& doc) { RefreshModelChanged(doc, false); }
 
 }  // namespace
 
@@ -92,7 +94,7 @@ void CArbitraryShape::LinearFit(const CString& parentName)
         // order the points came in.
         shape->orient();
         shape.release();
-        redrawAndFit(doc);
+        changedAndFit(doc);
     });
 }
 
@@ -115,7 +117,7 @@ void CArbitraryShape::SplineFit(const CString& parentName)
         at.parent->addChildShape(built);
         built->parent = at.parent;
         if (at.model->shapes.Find(built) == nullptr) at.model->shapes.AddTail(built);
-        redrawAndFit(doc);
+        changedAndFit(doc);
     });
 }
 

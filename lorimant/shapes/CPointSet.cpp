@@ -264,6 +264,9 @@ void CPointSet::OnOK() {
     doc->LogIt();
     model->deleteShape(old->name());
     view().ClearPicks();
+    // The journal replays the deletion as a step of its own, before the
+    // polygon's: the edit takes the same two, so that Undo agrees with it.
+    doc->ModelChanged();
   }
   m_editing = false;
   m_editedName.Empty();

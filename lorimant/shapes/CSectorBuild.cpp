@@ -211,10 +211,20 @@ void CSector::OnEdit() {
   CShapeAnalysis* shape = build(sub, working, false);
   if (shape == nullptr) return;
   if (old != nullptr) {
+    // The journal replays an edit as a deletion and an addition, each a step
+    // of its own; the edit takes the same two steps, so that Undo after it
+    // leaves what the replayed journal leaves. The trial build above showed
+    // that the values build: it goes, and the shape is built again once the
+    // deletion's step is taken.
+    delete shape;
     const CString oldName = old->name();
     gLogMsg.Format(L"xscn.DeleteShape \"%s\"", static_cast<const wchar_t*>(JournalQuotedText(oldName)));
-    if (CXSectionAnalysisDoc* doc = document()) doc->LogIt();
+    CXSectionAnalysisDoc* doc = document();
+    if (doc != nullptr) doc->LogIt();
     model->deleteShape(oldName);
+    if (doc != nullptr) doc->ModelChanged();
+    shape = build(sub, name, false);
+    if (shape == nullptr) return;
   }
   shape->name(name);
   finishBuild(shape, sub->name());

@@ -167,6 +167,18 @@ TEST_F(AutomationAnalyses, BoxSumsAndLinePlotOfAnAxialStress) {
               8.0, 1e-9);
   EXPECT_NEAR(value(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(2.0), COleVariant(3.0)}),
               4.0, 1e-9);
+  // In SI the stresses are in kPa (1 N/cm² is 10 kPa) and the box's force is
+  // still in N: the axial force of 8 N comes back whole, and half of it.
+  doc->setUnitSystem(0);
+  ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axialSI"), COleVariant(8.0),
+                                                       COleVariant(0.0), COleVariant(0.0), I4(1)}),
+            S_OK);
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"axialSI"), I2(BA_MaxStress)}), 10.0, 1e-9);
+  EXPECT_NEAR(value(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(5.0), COleVariant(3.0)}),
+              8.0, 1e-9);
+  EXPECT_NEAR(value(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(2.0), COleVariant(3.0)}),
+              4.0, 1e-9);
+  doc->setUnitSystem(1);
   ASSERT_EQ(invoke(L"LinePlot", {COleVariant(0.1), COleVariant(1.0), COleVariant(3.9), COleVariant(1.0),
                                  I2(QHT_STRESSZZ)}),
             S_OK)

@@ -17,6 +17,7 @@
 #include "lorimant/shapes/CSector.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
+#include "test_journal_support.h"
 
 using basic_shape_test::BasicShapeTest;
 
@@ -435,6 +436,33 @@ TEST_F(BasicShapeDialog, EditReplacesTheShapeUnderItsNameOrChangesNothing) {
   EXPECT_EQ(journalAfter(before),
             std::vector<std::string>{"xscn.AddParallelogram  \"root\",\"P1\",2,1,60,120,0,0,0,1,0,1"});
   EXPECT_EQ(shapesNamed(L"P1"), 1);
+}
+
+// An edit journals a deletion and an addition, which replay as two steps:
+// each Undo after the edit leaves the section its replayed journal leaves,
+// the first without the shape, the second with it as it was before.
+TEST_F(BasicShapeDialog, UndoAfterAnEditLeavesWhatTheReplayedJournalLeaves) {
+  CSector& s = open(qhtShapeRectangle);
+  fill(L"R1", {L"2", L"1"});
+  s.OnAdd();
+  fill(L"R1", {L"3", L"2"});
+  s.OnEdit();
+  // Each Undo's section and journal, taken before any replay opens a document.
+  std::vector<std::vector<std::string>> live, journals;
+  for (int undo = 0; undo < 2; ++undo) {
+    view->OnUndo();
+    live.push_back(journal_test::describe(*model()));
+    journals.push_back(journal());
+  }
+  EXPECT_EQ(live[0], (std::vector<std::string>{"sub [root] in []"}));
+  EXPECT_EQ(live[1], (std::vector<std::string>{"shape [R1] in [root] 0,0 2,1 2", "sub [root] in []"}));
+  for (std::size_t undo = 0; undo < live.size(); ++undo) {
+    std::vector<std::string> replayed;
+    const JournalRunResult result = ReplayJournalLines(
+        journals[undo], [&](CXSectionAnalysisDoc& d) { replayed = journal_test::describe(*d.model()); });
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.description;
+    EXPECT_EQ(live[undo], replayed) << "undo " << undo + 1;
+  }
 }
 
 TEST_F(BasicShapeDialog, EditingAShapeUnchangedGivesItBack) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/model/CDot.h"
+#include "analysis/model/CLog.h"
 #include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
 #include "platform/core/DataExchange.h"
@@ -79,7 +80,8 @@ class BasicShapeTest : public view_test::SectionViewTest {
   }
   LayoutMemoryWindow& window() { return *m_windows.back(); }
 
-  std::vector<std::string> journal() const { return lines(journals().back()); }
+  // This document's journal (a replay writes a newer one of its own).
+  std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // The journal's lines after the first n.
   std::vector<std::string> journalAfter(std::size_t n) const {
     const std::vector<std::string> all = journal();

@@ -338,6 +338,17 @@ TEST_F(GuiSectionProperties, WithoutPlasticPropertiesTheMessageComesBeforeASheet
     messagesBefore = Hooks::messageBoxes().size();
     EXPECT_EQ(sheet.pages().size(), 2u);
     EXPECT_EQ(sheet.GetBookCtrl()->GetPageCount(), 2u);
+    // The two tabs' titles are narrower than the pages: each page still gets
+    // its whole width, so no box cuts its number short and no group its title.
+    for (size_t p = 0; p < sheet.pages().size(); ++p) {
+      sheet.GetBookCtrl()->SetSelection(p);
+      gui_test::Flush();
+      CSectionPropertyPage* page = sheet.pages()[p];
+      EXPECT_GE(page->GetSize().x, page->GetBestSize().x) << "page " << p;
+      EXPECT_FALSE(gui_test::SaveWindowPng(sheet, p == 0 ? "gui_section_sheet_two_pages_geometric"
+                                                         : "gui_section_sheet_two_pages_elastic")
+                       .empty());
+    }
   });
   code = ShowSectionPropertySheet(&frame(), *root(), 4);
   EXPECT_EQ(code, IDCANCEL);

@@ -15,6 +15,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/CPointSet.h"
 #include "test_basic_shape_dialog_support.h"
+#include "test_journal_support.h"
 
 using basic_shape_test::BasicShapeTest;
 
@@ -213,6 +214,15 @@ TEST_F(PointSetDialog, OkJournalsTheFitAndEditingJournalsTheDeletionFirst) {
     EXPECT_EQ(corners(s), built);
   });
   EXPECT_EQ(found, 1);
+
+  // Undo after the edit: the deletion's step, without P1, as the journal
+  // up to the Undo replays it.
+  view->OnUndo();
+  EXPECT_EQ(model()->findShape(L"P1"), nullptr);
+  const std::vector<std::string> live = journal_test::describe(*model());
+  std::vector<std::string> replayed;
+  replay([&](CXSectionAnalysisDoc& d) { replayed = journal_test::describe(*d.model()); });
+  EXPECT_EQ(live, replayed);
 }
 
 }  // namespace point_set_dialog_test

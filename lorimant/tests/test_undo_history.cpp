@@ -94,3 +94,22 @@ TEST_F(UndoHistory, UndoRestoresTheIdCounter) {
   });
   EXPECT_EQ(shapeId(L"D3"), replayedId);
 }
+
+// A polygon fitted through its points is a step of its own, as the polygon
+// dialog's OK is: Undo takes the polygon away and leaves the disk before it.
+TEST_F(UndoHistory, UndoOfAFittedPolygonLeavesTheStepBefore) {
+  for (const char* fit : {"LinearFit", "SplineFit"}) {
+    SCOPED_TRACE(fit);
+    const std::vector<std::string> before = {kSi, disk("root", "D1", 9)};
+    ASSERT_NO_FATAL_FAILURE(runOk(before));
+    // One macro: the polygon object lives from its Set to its fit.
+    const JournalRunResult r = run(*doc, std::string("Set polygon = xscn.AddArbitraryShape ( \"P1\",1)\n") +
+                                             "polygon.AddPoint 0,0\npolygon.AddPoint 2,0\npolygon.AddPoint 1,1.5\n" +
+                                             "polygon." + fit + " \"root\"\nSet polygon = Nothing\n");
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.description;
+    ASSERT_NE(doc->model()->findShape(CString(L"P1")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(runOk({"xscn.Undo"}));
+    EXPECT_EQ(describe(*doc->model()), replayed(before));
+    ASSERT_NO_FATAL_FAILURE(runOk({"xscn.ClearAll"}));
+  }
+}

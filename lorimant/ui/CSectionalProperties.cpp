@@ -163,10 +163,11 @@ CSectionalProperties::CSectionalProperties(wxWindow* parent, CSubSection& sub, c
     page->TransferDataToWindow();
     m_pages.push_back(page);
   }
-  // Every tab shows its whole title.
+  // Every tab shows its whole title, and every page its whole width: a
+  // minimum width stands in for the best one, so it takes the larger.
   int tabs = 0;
   for (size_t i = 0; i < book->GetPageCount(); ++i) tabs += book->GetTextExtent(book->GetPageText(i)).x + kTabMargin;
-  book->SetMinSize(wxSize(tabs, -1));
+  book->SetMinSize(wxSize(std::max(tabs, book->GetBestSize().x), -1));
   CreateButtons(wxOK | wxCANCEL);
   LayoutDialog();
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(IDOK); }, wxID_OK);
