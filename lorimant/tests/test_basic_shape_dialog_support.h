@@ -11,6 +11,7 @@
 #include "analysis/model/CDot.h"
 #include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Hooks.h"
 #include "test_journal_replay.h"
