@@ -13,6 +13,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/BasicShapePictures.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 

@@ -11,7 +11,6 @@
 #include "analysis/model/CDot.h"
 #include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Hooks.h"
 #include "test_journal_replay.h"
@@ -62,7 +61,7 @@ class BasicShapeTest : public view_test::SectionViewTest {
     doc->setUnitSystem(0);
     openView();
     doc->MakeCurrent();
-    view->EnsureRootSubSection();
+    services().EnsureRootSubSection();
   }
   void TearDown() override {
     Hooks::reset();
@@ -97,8 +96,7 @@ class BasicShapeTest : public view_test::SectionViewTest {
     for (DspRecord* r : records(SectionRecord::kDot)) {
       const auto* dot = static_cast<const CDot*>(r->object);
       if (std::fabs(dot->location.x - x) < 1e-12 && std::fabs(dot->location.y - y) < 1e-12) {
-        if (tell) view->dotPicked(r);
-        view->addPickList(r);
+        pickDot(r, tell);
         return;
       }
     }

@@ -37,6 +37,11 @@ void SectionViewTest::startView(CThickSectionView* made, int width, int height) 
 
 SectionViewServices& SectionViewTest::services() const { return *view; }
 
+void SectionViewTest::pickDot(DspRecord* r, bool tell) const {
+  if (tell) view->dotPicked(r);
+  view->addPickList(r);
+}
+
 std::vector<DspRecord*> SectionViewTest::records(unsigned type) const {
   view->updateDisplayLists();
   std::vector<DspRecord*> out;

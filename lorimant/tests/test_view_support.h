@@ -235,6 +235,10 @@ class SectionViewTest : public document_test::DocumentTest {
     root()->meshShape(shape, TRNG3, 5, 0, 0.5, 100000, 0);
   }
 
+  // Picks the dot record r as a click on it picks it; the dialogs that
+  // take points are told unless tell is false.
+  void pickDot(DspRecord* r, bool tell = true) const;
+
   // The active records of that exact type, brought up to date first.
   std::vector<DspRecord*> records(unsigned type) const;
 
