@@ -5,6 +5,7 @@
 #include "analysis/model/CSectionForces.h"
 
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::alloy;
@@ -254,7 +255,7 @@ TEST_F(AutomationUndo, NothingToUndoOrRedoLeavesTheSectionAsItIs) {
 TEST_F(AutomationUndo, DeleteMeshesLeavesNoMeshAndNoMeshRecord) {
   openView();
   meshedRectangle();
-  view->RebuildAndRedraw();
+  services().RebuildAndRedraw();
   ASSERT_FALSE(records(SectionRecord::kMesh).empty());
   ASSERT_EQ(invoke(L"DeleteMeshes", {}), S_OK);
   EXPECT_TRUE(root()->meshes.empty());

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::AnalysisMethodsTest;

@@ -2,6 +2,7 @@
 // methods DeleteSelected, SelectShape and BreakUnion.
 #include "analysis/model/CDot.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;

@@ -15,6 +15,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/shapes/BasicShapePictures.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"

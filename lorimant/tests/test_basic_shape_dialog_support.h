@@ -62,7 +62,7 @@ class BasicShapeTest : public view_test::SectionViewTest {
     doc->setUnitSystem(0);
     openView();
     doc->MakeCurrent();
-    view->EnsureRootSubSection();
+    services().EnsureRootSubSection();
   }
   void TearDown() override {
     Hooks::reset();
@@ -98,8 +98,7 @@ class BasicShapeTest : public view_test::SectionViewTest {
     for (DspRecord* r : records(SectionRecord::kDot)) {
       const auto* dot = static_cast<const CDot*>(r->object);
       if (std::fabs(dot->location.x - x) < 1e-12 && std::fabs(dot->location.y - y) < 1e-12) {
-        if (tell) view->dotPicked(r);
-        view->addPickList(r);
+        pickDot(r, tell);
         return;
       }
     }

@@ -20,6 +20,7 @@
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/analyses/BendingShearLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_support.h"
 

@@ -10,6 +10,7 @@
 
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/Utilities.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/AllocationProbe.h"
 #include "test_automation_analyses_support.h"
 
@@ -68,7 +69,7 @@ class DocumentDamagedSweep : public AnalysisMethodsTest {
   void victimSection() {
     ASSERT_TRUE(doc->OnNewDocument());
     doc->setUnitSystem(0);
-    view->EnsureRootSubSection();
+    services().EnsureRootSubSection();
     rectangle(L"plate", 0, 0, 4, 2);
     doc->ModelChanged();
     rectangle(L"strip", 0, 3, 4, 1);

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "analysis/model/CDot.h"
-#include "analysis/model/CLog.h"
 #include "analysis/model/CLoadCondition.h"
+#include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CWeld.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_journal_support.h"
 
 namespace {

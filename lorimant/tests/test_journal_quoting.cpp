@@ -17,6 +17,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/automation/MaterialRecord.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_journal_support.h"
 

@@ -28,7 +28,7 @@ class PointSetDialog : public BasicShapeTest {
  protected:
   void SetUp() override {
     BasicShapeTest::SetUp();
-    dialog = std::make_unique<CPointSet>(*view);
+    dialog = std::make_unique<CPointSet>(services());
     give(*dialog, kPointSetIds);
   }
   void TearDown() override {
@@ -116,7 +116,7 @@ TEST_F(PointSetDialog, PointsFromTheLastCornerAndFromPicks) {
   EXPECT_EQ(dialog->rowPoint(2).y, 4.0);
   // A picked construction point is appended.
   root()->addConstructionPoint(-1, 0.5);
-  view->RebuildAndRedraw();
+  services().RebuildAndRedraw();
   clickDot(-1, 0.5);
   ASSERT_EQ(dialog->rows().size(), 4u);
   EXPECT_EQ(dialog->rowPoint(3).x, -1.0);

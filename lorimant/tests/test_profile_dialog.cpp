@@ -228,7 +228,7 @@ TEST_F(ProfileDialogTest, ADialogBuildsIntoItsOwnDocumentWhileAnotherIsActive) {
 TEST_F(ProfileDialogTest, OpenedForEditingReplacesTheExistingPart) {
   auto builder = open(12, L"L1");
   builder->OnOK();
-  auto editor = std::make_unique<D>(*ProfileMemberOf(12), *view);
+  auto editor = std::make_unique<D>(*ProfileMemberOf(12), services());
   std::vector<int> ids = editor->inputCells();
   ids.insert(ids.end(), {D::IDC_NAME, D::IDC_UNITS});
   give(*editor, ids, {D::IDC_ORIGIN, D::IDC_DIRECTION});

@@ -16,7 +16,7 @@ class ProfileShapeTest : public BasicShapeTest {
   // A profile dialog of kind shown in a memory window, parent "root".
   std::unique_ptr<CFormedExtrudedDlg> openProfile(int kind) {
     using D = CFormedExtrudedDlg;
-    auto dialog = std::make_unique<D>(*ProfileMemberOf(kind), *view);
+    auto dialog = std::make_unique<D>(*ProfileMemberOf(kind), services());
     std::vector<int> ids = dialog->inputCells();
     ids.insert(ids.end(), {D::IDC_NAME, D::IDC_UNITS});
     give(*dialog, ids, {D::IDC_ORIGIN, D::IDC_DIRECTION});

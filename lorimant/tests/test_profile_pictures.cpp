@@ -47,7 +47,7 @@ class ProfilePictures : public basic_shape_test::BasicShapeTest {
   // The union shape of member kind built from a new dialog's values.
   CShapeAnalysis* buildDefault(int kind) {
     const ProfileMember& member = *ProfileMemberOf(kind);
-    CFormedExtrudedDlg dialog(member, *view);
+    CFormedExtrudedDlg dialog(member, services());
     CString name;
     name.Format(L"D%d", kind);
     member.builder(*doc, L"root", name, dialog.builderValues());

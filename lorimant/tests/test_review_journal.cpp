@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/model/CLog.h"
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_journal_support.h"
 

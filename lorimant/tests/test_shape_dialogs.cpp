@@ -20,6 +20,7 @@
 #include "lorimant/shapes/CRotateDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 #include "lorimant/shapes/CTransDlg.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/Hooks.h"
 #include "test_shape_dialogs_support.h"

@@ -9,6 +9,7 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CGrid.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;

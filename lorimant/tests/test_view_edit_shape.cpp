@@ -16,6 +16,7 @@
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CPointSet.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Exceptions.h"
 #include "test_basic_shape_dialog_support.h"

@@ -23,6 +23,7 @@
 #include "lorimant/analyses/SectionPropertyValues.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionExchange.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/FailingWrites.h"

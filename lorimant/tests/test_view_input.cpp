@@ -21,6 +21,7 @@
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "lorimant/view/SectionViewInput.h"
 #include "platform/core/Settings.h"

@@ -19,6 +19,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CWeld.h"
 #include "lorimant/automation/MaterialRecord.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "test_journal_support.h"
 

@@ -12,6 +12,7 @@
 #include "analysis/model/CLog.h"
 #include "analysis/tests/TestSupport.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "test_journal_support.h"

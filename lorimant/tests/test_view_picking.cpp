@@ -13,6 +13,7 @@
 #include "analysis/model/CDot.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;

@@ -17,6 +17,7 @@
 #include "analysis/views/CPrintInfoDlg.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_view_support.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/ReportLayout.h"
 #include "lorimant/view/ReportTables.h"
 #include "platform/gdi/CRecordingDC.h"

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
-#include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "lorimant/view/SectionViewCommands.h"
 #include "test_journal_support.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/model/CDot.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;

@@ -6,6 +6,11 @@
 // test files compile in batches of files with the same using-directives,
 // so the view's tests then share a few batches, and a change to the view
 // recompiles those few.
+// The fixture holds the view by a declaration of its class alone (the
+// helpers that call it are in test_view_support.cpp): a test file that
+// calls the view includes lorimant/view/CThickSectionView.h itself, and
+// one that only needs the document and the fixture does not recompile when
+// the view's class changes.
 #pragma once
 
 #include <array>
@@ -15,25 +20,24 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/tests/test_view_support.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
+#include "analysis/tests/test_view_support.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessResultPane.h"
+#include "lorimant/view/SectionRecordTypes.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "test_document_support.h"
 
+class CThickSectionView;
+class DspRecord;
+class SectionViewServices;
+
 // Picks the first record of object as a click would: the view's records
 // are brought up to date first, since changes only mark them out of date.
-inline DspRecord* PickRecordOf(CThickSectionView& view, const void* object) {
-  view.updateDisplayLists();
-  DspRecord* record = view.findDspRecord(object);
-  view.addPickList(record);
-  return record;
-}
+DspRecord* PickRecordOf(CThickSectionView& view, const void* object);
 
 namespace view_test {
 
@@ -176,6 +180,11 @@ class SectionHost : public SectionViewHost {
   }
 };
 
+// Deletes a view where its class is known (test_view_support.cpp).
+struct ViewDelete {
+  void operator()(CThickSectionView* view) const;
+};
+
 // A new document with a section view of 200 x 200 pixels on it.
 class SectionViewTest : public document_test::DocumentTest {
  protected:
@@ -190,24 +199,22 @@ class SectionViewTest : public document_test::DocumentTest {
     DocumentTest::TearDown();
   }
 
-  // Creates, sizes and initialises the view (type V) and makes it the
+  // Creates, sizes and initialises a section view and makes it the
   // document's active view.
-  template <class V = CThickSectionView>
+  CThickSectionView* openView(int width = 200, int height = 200);
+  // The same for a view of type V, derived from the section view.
+  template <class V>
   V* openView(int width = 200, int height = 200) {
-    auto v = std::make_unique<V>();
-    V* raw = v.get();
-    host.client = CRect(0, 0, width, height);
-    raw->setHost(&host);
-    raw->setDocument(doc.get());
-    raw->OnCreate();
-    raw->OnSize(0, width, height);
-    doc->setActiveView(raw);
-    raw->OnInitialUpdate();
-    // The first picture, as a window's first paint draws it.
-    raw->renderPixels();
-    view = std::move(v);
-    return raw;
+    V* made = new V;
+    startView(made, width, height);
+    return made;
   }
+  // Takes made as the view: sized, initialised and made the document's
+  // active view, with its first picture drawn.
+  void startView(CThickSectionView* made, int width, int height);
+
+  // The view as its dialogs see it: the services it gives them.
+  SectionViewServices& services() const;
 
   CXSectionAnalysis* model() const { return doc->model(); }
   CSubSection* root() const { return doc->model()->rootSubSection(); }
@@ -228,55 +235,32 @@ class SectionViewTest : public document_test::DocumentTest {
     root()->meshShape(shape, TRNG3, 5, 0, 0.5, 100000, 0);
   }
 
+  // Picks the dot record r as a click on it picks it; the dialogs that
+  // take points are told unless tell is false.
+  void pickDot(DspRecord* r, bool tell = true) const;
+
   // The active records of that exact type, brought up to date first.
-  std::vector<DspRecord*> records(unsigned type) const {
-    view->updateDisplayLists();
-    std::vector<DspRecord*> out;
-    for (POSITION pos = view->m_displayList.GetHeadPosition(); pos != nullptr;) {
-      DspRecord* r = view->m_displayList.GetNext(pos);
-      if (r->type == type) out.push_back(r);
-    }
-    return out;
-  }
+  std::vector<DspRecord*> records(unsigned type) const;
 
   // The pixel at (x, y) counted from the lower left of the picture as it
   // is now (drawn first when out of date).
-  Rgba8 pixel(int x, int y) const {
-    view->renderPixels();
-    view->makeCurrent();
-    glFinish();
-    return view->buffer()->pixel(x, y);
-  }
+  Rgba8 pixel(int x, int y) const;
 
   // The number of pixels of the box (x0..x1, y0..y1), counted from the
   // lower left of the picture as it is now, for which test is true.
-  int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Rgba8&)>& test) const {
-    view->renderPixels();
-    view->makeCurrent();
-    glFinish();
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += test(view->buffer()->pixel(x, y)) ? 1 : 0;
-    return n;
-  }
+  int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Rgba8&)>& test) const;
 
   HeadlessSectionFrame frame;
   SectionHost host;
   std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
+  std::unique_ptr<CThickSectionView, ViewDelete> view;
 };
 
 // A headless view of a new document with its root sub-section, current;
 // the unit system that the section sets is restored afterwards.
 class RootViewTest : public SectionViewTest {
  protected:
-  void SetUp() override {
-    SectionViewTest::SetUp();
-    units = gUnitSystem;
-    openView();
-    doc->MakeCurrent();
-    view->EnsureRootSubSection();
-  }
+  void SetUp() override;
   void TearDown() override {
     SectionViewTest::TearDown();
     gUnitSystem = units;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/model/CDot.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;

@@ -18,6 +18,7 @@
 #include "lorimant/view/CBaseScnView.h"
 #include "lorimant/view/ReportLayout.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/SectionRecordTypes.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "lorimant/view/ViewPrompts.h"
@@ -34,16 +35,6 @@ class CSectionForces;
 class CSubSection;
 class CXSectionAnalysis;
 class CXSectionAnalysisDoc;
-
-// Display record types of the section view.
-namespace SectionRecord {
-constexpr unsigned kDot = 4;
-constexpr unsigned kShape = 32;
-constexpr unsigned kGridX = 0x400000;
-constexpr unsigned kGridY = 0x800000;
-constexpr unsigned kMesh = 0x40000000u | 0x20000000u;
-constexpr int kShapeKind = 1;
-}  // namespace SectionRecord
 
 // Grid positions of the ribbon's grid list.
 enum class GridPosition { Behind = 0, InFront = 1, NoShow = 2 };
