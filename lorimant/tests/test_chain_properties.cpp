@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "test_journal_replay.h"
@@ -21,9 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A step of a sequence: a line of the journal language, or "compute NAME",
+// A step of a sequence: a line of the journal language; "compute NAME",
 // which reads NAME's properties as the program does (recomputed only when
-// its flag says they are out of date).
+// its flag says they are out of date); or "move SHAPE DX DY", the view's
+// move of a picked shape (whichever sub-section is current) and the change
+// routine after it.
 using Steps = std::vector<std::string>;
 
 struct Sequence {
@@ -96,6 +100,17 @@ class ChainProperties : public journal_test::JournalSessionTest, public ::testin
         s->computeProperties();
         continue;
       }
+      if (step.rfind("move ", 0) == 0) {
+        std::istringstream words(step.substr(5));
+        std::string name;
+        double dx = 0.0, dy = 0.0;
+        words >> name >> dx >> dy;
+        CShapeAnalysis* shape = doc->model()->findShape(CString(name.c_str()));
+        ASSERT_NE(shape, nullptr) << step;
+        ASSERT_TRUE(view->translateShape(shape, Point<double>(dx, dy, 0), false)) << step;
+        doc->ModelChanged();
+        continue;
+      }
       const JournalRunResult r = run(*doc, step + "\n");
       ASSERT_TRUE(r.ok) << step << ": " << r.description;
     }
@@ -114,9 +129,12 @@ const std::vector<Sequence>& sequences() {
         "compute C4", "compute root", "xscn.DeleteSubSection \"C4\"", "compute C2"},
        {"xscn.DeleteShape \"D4\"", "xscn.DeleteShape \"D5\"", "xscn.DeleteSubSection \"C4\""}},
       {"shapes moved at the bottom and everything moved",
-       {"compute root", "compute C4", "xscn.TranslateShape \"D5\",1,0.5", "compute root", "compute C5",
-        "xscn.TranslateAll -2,1", "compute C2", "xscn.TranslateShape \"D5\",0,-1"},
-       {"xscn.TranslateShape \"D5\",1,0.5", "xscn.TranslateAll -2,1", "xscn.TranslateShape \"D5\",0,-1"}},
+       {"compute root", "compute C4", "move D5 1 0.5", "compute root", "compute C5", "xscn.TranslateAll -2,1",
+        "compute C2", "xscn.SetCurrentSubSection \"C5\"", "xscn.TranslateShape \"D5\",0,-1",
+        "xscn.SetCurrentSubSection \"root\"", "compute C3", "move D3 0.5 0"},
+       {"xscn.SetCurrentSubSection \"C5\"", "xscn.TranslateShape \"D5\",1,0.5", "xscn.SetCurrentSubSection \"root\"",
+        "xscn.TranslateAll -2,1", "xscn.SetCurrentSubSection \"C5\"", "xscn.TranslateShape \"D5\",0,-1",
+        "xscn.SetCurrentSubSection \"C3\"", "xscn.TranslateShape \"D3\",0.5,0", "xscn.SetCurrentSubSection \"root\""}},
       {"materials given to a level and to a shape",
        {"compute root", "compute C4", "xscn.ApplyMaterialToSubSection \"C4\",\"steel\"", "compute root",
         "compute C1", "xscn.ApplyMaterialToShape \"D5\",\"steel\"", "compute C3"},
@@ -132,7 +150,7 @@ const std::vector<Sequence>& sequences() {
         disk("C4", "X1", 1, 30, 0)}},
       {"undo and redo between reads",
        {"compute root", disk("C5", "X1", 1, 20, 0), "compute root", "compute C4", "xscn.Undo", "compute root",
-        "compute C5", "xscn.Redo", "compute C3", "xscn.TranslateShape \"D4\",1,1", "compute root", "xscn.Undo",
+        "compute C5", "xscn.Redo", "compute C3", "move D4 1 1", "compute root", "xscn.Undo",
         "compute C4"},
        {disk("C5", "X1", 1, 20, 0)}},
       {"a sub-section moved under another parent",
