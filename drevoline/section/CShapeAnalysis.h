@@ -141,7 +141,9 @@ class CShapeAnalysis : public CObject {
   static const char* constructionFailedText();
 
   // ---- transforms ----
-  // Moves the boundary, its polygon, the defining points and three centroids by v.
+  // Moves the boundary, its polygon, the defining points and three centroids
+  // by v. translate, rotate and mirror mark the owner's section properties
+  // out of date (and so its ancestors'), whose sums counted the shape.
   void translate(Point<double>* v);
   // Turns the boundary, its polygon and the defining points about c by deg
   // degrees; the owner's dots follow.
@@ -433,6 +435,8 @@ class CShapeAnalysis : public CObject {
                             double* minStress, double* maxStress) const;
 
  private:
+  // Marks the owner's section properties out of date (none without an owner).
+  void ownerOutOfDate() const;
   // Shared initialisation of the three plain constructors.
   void initEmpty(CCompositeCurve* curve);
   // Signed area of the boundary (positive counter-clockwise).

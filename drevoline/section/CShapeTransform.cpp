@@ -44,6 +44,11 @@ const char* CShapeAnalysis::constructionFailedText() {
 
 // ---- transforms ----
 
+void CShapeAnalysis::ownerOutOfDate() const {
+  if (parent != nullptr)
+    parent->scnPrpUTD(false);
+}
+
 void CShapeAnalysis::translate(Point<double>* v) {
   eachArc(boundary, [v](Bspline* a) { a->translate(v); });
   for (Point<double>& p : boundary->polygonPointsMutable())
@@ -53,6 +58,7 @@ void CShapeAnalysis::translate(Point<double>* v) {
   centroidA += *v;
   centroidE += *v;
   centroidM += *v;
+  ownerOutOfDate();
 }
 
 void CShapeAnalysis::rotate(Point<double>* c, double deg) {
@@ -63,6 +69,7 @@ void CShapeAnalysis::rotate(Point<double>* c, double deg) {
     turn(p.x, p.y, c->x, c->y, deg);
   if (parent != nullptr)
     parent->rotateShapeDots(this, c, deg);
+  ownerOutOfDate();
 }
 
 // The current sub-section of the current model, or null.
@@ -126,6 +133,7 @@ void CShapeAnalysis::mirror(Point<double>* p, Point<double>* n) {
   centroidM.mirror(*p, normal);
   orient();
   mirrorOrientationPoints();
+  ownerOutOfDate();
 }
 
 void CShapeAnalysis::transform(Matrix& m) { boundary->transform(m); }

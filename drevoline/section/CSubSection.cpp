@@ -68,7 +68,7 @@ bool CSubSection::isComplexShape() const {
 void CSubSection::addChildSubSection(CSubSection* c) {
   scnPrpUTD(false);
   children.push_back(c);
-  c->m_parent = this;
+  c->setParent(this);
 }
 
 void CSubSection::removeChildSubSection(CSubSection* c) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -166,11 +167,15 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
   // True from a Cozzone solution until the section changes (a change marks
   // the properties out of date; a forced recomputation does not).
-  bool cozzoneUpToDate = false;
+  bool cozzoneUpToDate() const { return m_cozzoneUpToDate; }
+  // Sets that flag of this sub-section alone.
+  void cozzoneUpToDate(bool utd);
   // True from a bending analysis (elastic, plastic, Cozzone) until the
   // section changes; false after loading, where the node results and the
   // extremes of the load conditions are not kept.
-  bool bendingUpToDate = false;
+  bool bendingUpToDate() const { return m_bendingUpToDate; }
+  // Sets that flag of this sub-section alone.
+  void bendingUpToDate(bool utd);
   double cozzoneLimitingStrain = 0.0;
   // The tension strain of the last unsymmetric solution, on the same linear
   // field as the compression strain kept above; 0 after a symmetric one.
@@ -187,7 +192,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   class PoseGuard {
    public:
     explicit PoseGuard(CSubSection* s)
-        : m_s(s), m_utd(s->propertiesUpToDate), m_cozzone(s->cozzoneUpToDate), m_bending(s->bendingUpToDate) {}
+        : m_s(s), m_utd(s->m_propertiesUpToDate), m_cozzone(s->m_cozzoneUpToDate), m_bending(s->m_bendingUpToDate) {}
     PoseGuard(const PoseGuard&) = delete;
     PoseGuard& operator=(const PoseGuard&) = delete;
     ~PoseGuard() { restore(); }
@@ -222,7 +227,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // This sub-section and every one below it, each before its children and
   // those in order.
   std::vector<CSubSection*> subtree();
-  void parent(CSubSection* p) { m_parent = p; }
+  void parent(CSubSection* p) { setParent(p); }
   CXSectionAnalysis* scn() const { return m_model; }
   void scn(CXSectionAnalysis* model) { m_model = model; }
   std::shared_ptr<CLoadCondition> appliedLoad() const { return currentLoadCondition; }
@@ -482,9 +487,10 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   DspRecord* displayLinePlot(Point<double>& p1, Point<double>& p2, RESULTS kind);
 
   // ---- properties state ----
-  bool scnPrpUTD() const { return propertiesUpToDate; }
+  bool scnPrpUTD() const { return m_propertiesUpToDate; }
   // Sets the flag; out of date also reaches every ancestor, whose sums
-  // include this subtree.
+  // include this subtree, and clears the Cozzone and bending flags of
+  // this sub-section and of every ancestor.
   void scnPrpUTD(bool utd);
 
   // ---- section properties ----
@@ -576,7 +582,6 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   ShapeListIndex shapeIndex;          // lookups in shapeList (findShape, contains)
   std::vector<CWeld*> welds;          // owned
   CString lastComputationName;
-  bool propertiesUpToDate = false;
   CString auxText;
   std::vector<CMesh*> meshes;         // owned
   int shapeAttributeBits = 0;
@@ -725,6 +730,26 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   std::vector<CShapeAnalysis*> shapeVector() const;
   // CShapeAnalysis::anyGeneratedNegative(), as the computation took it.
   bool anyGeneratedNegativeNow() const;
+
+  // Sets one of the three state flags below of this sub-section alone.
+  void setStateFlag(bool CSubSection::*flag, bool value);
+  // The parent link changes: ancestors' marks no longer hold for this subtree.
+  void setParent(CSubSection* p);
+
+  bool m_propertiesUpToDate = false;
+  bool m_cozzoneUpToDate = false;
+  bool m_bendingUpToDate = false;
+  // A change marks its sub-section and every ancestor out of date. Walking
+  // up the whole chain for every change would make a deep tree's edits
+  // quadratic, so the walk stops at a sub-section whose mark it can trust:
+  // one marked in the present era, which promises that this sub-section and
+  // every ancestor still have all three flags false. An era ends (the
+  // shared counter moves on) whenever any sub-section's flag turns true or
+  // any parent link changes, the two events that can break that promise:
+  // an ancestor computed again above descendants still out of date (which
+  // computing a parent does: it sums its subtree's shapes, not its
+  // children's flags) or a subtree hung under a parent that is up to date.
+  std::uint64_t m_markedInEra = 0;
 
   CXSectionAnalysis* m_model = nullptr;
   CSubSection* m_parent = nullptr;

@@ -133,8 +133,8 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(hi.y, na, 0.0, M * hi.y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
-  cozzoneUpToDate = true;
-  bendingUpToDate = true;
+  cozzoneUpToDate(true);
+  bendingUpToDate(true);
   resultKind = 3;
   refreshDots();
 }
@@ -188,8 +188,8 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(y, centroid, 0.0, M * y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
-  cozzoneUpToDate = true;
-  bendingUpToDate = true;
+  cozzoneUpToDate(true);
+  bendingUpToDate(true);
   resultKind = 3;
   refreshDots();
 }

@@ -121,7 +121,7 @@ CSectionForces* finishElastic(CSubSection& s, CSectionForces* sf, bool L) {
   s.maxmin(sf, STRESS_ZZ);
   s.addDefaultBendingResultLocations(L);
   s.computeResultantElasticBendingForces(sf);
-  s.bendingUpToDate = true;
+  s.bendingUpToDate(true);
   return sf;
 }
 

@@ -202,7 +202,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString na
   maxmin(sf, STRESS_ZZ);
   addDefaultBendingResultLocations(true);
   findNeutralAxisAngle();
-  bendingUpToDate = true;
+  bendingUpToDate(true);
   return lc;
 }
 
@@ -244,6 +244,6 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForCentroid(CStr
   sf->valueA = Mna;
   sf->valueB = std::sqrt(Mx * Mx + My * My);
   calcPlasticStressesAtNodes(sf, d, strain, L);
-  bendingUpToDate = true;
+  bendingUpToDate(true);
   return lc;
 }

@@ -145,6 +145,6 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid
   sf->resultantMy = now.My;
   sf->resultantForce = now.P;
   sf->valueB = forces->valueB;
-  bendingUpToDate = true;
+  bendingUpToDate(true);
   return lc;
 }

@@ -56,11 +56,11 @@ void CSubSection::PoseGuard::restore() {
       m_s->rotate(s.p.x, s.p.y, -s.angle);
     }
   }
-  m_s->propertiesUpToDate = m_utd;
+  m_s->setStateFlag(&CSubSection::m_propertiesUpToDate, m_utd);
   // The moves undone leave the Cozzone results as current as they were.
   if (moved) {
-    m_s->cozzoneUpToDate = m_cozzone;
-    m_s->bendingUpToDate = m_bending;
+    m_s->cozzoneUpToDate(m_cozzone);
+    m_s->bendingUpToDate(m_bending);
   }
 }
 

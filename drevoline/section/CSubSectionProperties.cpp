@@ -1,7 +1,9 @@
 // Section properties of a sub-section: sums of the shapes' integrals,
 // centroids, principal axes, radii of gyration and elastic section moduli.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -159,16 +161,43 @@ const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
 
 }  // namespace
 
+namespace {
+
+// The era of the out-of-date marks (see CSubSection::m_markedInEra); 0 is
+// no era, so that a sub-section's mark starts untrusted.
+std::atomic<std::uint64_t> gMarkEra{1};
+
+void endMarkEra() { gMarkEra.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+void CSubSection::setStateFlag(bool CSubSection::*flag, bool value) {
+  if (value && !(this->*flag))
+    endMarkEra();
+  this->*flag = value;
+}
+
+void CSubSection::setParent(CSubSection* p) {
+  if (p != m_parent)
+    endMarkEra();
+  m_parent = p;
+}
+
+void CSubSection::cozzoneUpToDate(bool utd) { setStateFlag(&CSubSection::m_cozzoneUpToDate, utd); }
+
+void CSubSection::bendingUpToDate(bool utd) { setStateFlag(&CSubSection::m_bendingUpToDate, utd); }
+
 void CSubSection::scnPrpUTD(bool utd) {
-  propertiesUpToDate = utd;
-  if (!utd) {
-    cozzoneUpToDate = false;
-    bendingUpToDate = false;
-    for (CSubSection* p = m_parent; p != nullptr; p = p->m_parent) {
-      p->propertiesUpToDate = false;
-      p->cozzoneUpToDate = false;
-      p->bendingUpToDate = false;
-    }
+  if (utd) {
+    setStateFlag(&CSubSection::m_propertiesUpToDate, true);
+    return;
+  }
+  const std::uint64_t era = gMarkEra.load(std::memory_order_relaxed);
+  for (CSubSection* s = this; s != nullptr && s->m_markedInEra != era; s = s->m_parent) {
+    s->m_propertiesUpToDate = false;
+    s->m_cozzoneUpToDate = false;
+    s->m_bendingUpToDate = false;
+    s->m_markedInEra = era;
   }
 }
 
@@ -495,7 +524,7 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
     computeERatios();
     computePlasticRatios(true);
     if (m_scope->shapes.empty()) {
-      propertiesUpToDate = false;
+      m_propertiesUpToDate = false;
       return;
     }
     if (checkMaterials)
@@ -505,10 +534,10 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
                                  s->name().ToUtf8() + "\" has no " +
                                  (m->E() < 0.0 ? "elastic modulus (E)" : "shear modulus (G12)") + ".");
       });
-    if (!propertiesUpToDate)
+    if (!m_propertiesUpToDate)
       thickSectionProperties();
   } catch (...) {
-    propertiesUpToDate = false;
+    m_propertiesUpToDate = false;
     throw;
   }
 }
@@ -526,17 +555,17 @@ bool CSubSection::computeProperties() {
     }
     compute(isMultipleMaterials(), 5, true);
   } catch (const wchar_t* text) {
-    propertiesUpToDate = false;
+    m_propertiesUpToDate = false;
     AfxMessageBox(text);
     return false;
   } catch (const char* text) {
-    propertiesUpToDate = false;
+    m_propertiesUpToDate = false;
     AfxMessageBox(text);
     return false;
   }
   if (m_scope->shapes.empty())
     return false;
-  propertiesUpToDate = true;
+  setStateFlag(&CSubSection::m_propertiesUpToDate, true);
   return true;
 }
 
@@ -546,7 +575,7 @@ errMsg CSubSection::updateScnPrp(int method, bool b) {
 }
 
 bool CSubSection::forceRecalcProperties() {
-  propertiesUpToDate = false;
+  m_propertiesUpToDate = false;
   return computeProperties();
 }
 
@@ -558,7 +587,7 @@ void CSubSection::thickSectionProperties() {
   radiusGyrations();
   elasticSectionModulii();
   lastComputationName = m_name;
-  propertiesUpToDate = true;
+  setStateFlag(&CSubSection::m_propertiesUpToDate, true);
 }
 
 void CSubSection::areaFirstMomentsCG() {
@@ -575,7 +604,7 @@ void CSubSection::areaFirstMomentsCG() {
         plastic[k] += s->getValue(kPlasticSums[k]);
   });
   if (m_values[18] < 1e-10) {
-    propertiesUpToDate = false;
+    m_propertiesUpToDate = false;
     throw L"Section properties calculation failed: area is zero or negative ";
   }
   const double A = m_values[17];

@@ -189,6 +189,6 @@ void CSubSection::Serialize(CArchive& ar) {
     ar >> x >> y;
     addConstructionPoint(x, y);
   }
-  propertiesUpToDate = false;
+  m_propertiesUpToDate = false;
   currentLoadCondition.reset();
 }

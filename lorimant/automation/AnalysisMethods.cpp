@@ -84,7 +84,7 @@ void refuseStaleBending(const CSubSection& s, const CString& loadName, int kind)
         text.Format(L"Load condition \"%s\" has not been analysed: run ApplyUnrestrainedBendingForces or "
                     L"ApplyRestrainedBendingForces with it first.",
                     loadName.GetString());
-    else if (!s.bendingUpToDate)
+    else if (!s.bendingUpToDate())
         text.Format(L"The bending results of load condition \"%s\" are not current (the section changed since "
                     L"they were computed, or the document was opened from a file, which keeps no results): run "
                     L"%s again.",
@@ -122,7 +122,7 @@ void refuseWithoutCozzone(const CSubSection& s)
         text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
                     L"ComputeCozzonePlasticMomentsGivenFo first.",
                     s.name().GetString());
-    else if (!s.scnPrpUTD() || !s.cozzoneUpToDate)
+    else if (!s.scnPrpUTD() || !s.cozzoneUpToDate())
         text.Format(L"The Cozzone results of sub-section \"%s\" are out of date (the section changed since "
                     L"they were computed): run ComputeCozzonePlasticMomentsGivenFo again.",
                     s.name().GetString());
@@ -258,14 +258,14 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
         // routine, which marks them out of date for commands that edit.
         // So do the Cozzone results: the section is the one they were made for.
         const bool upToDate = sub.scnPrpUTD();
-        const bool cozzoneUpToDate = sub.cozzoneUpToDate;
+        const bool cozzoneUpToDate = sub.cozzoneUpToDate();
         {
             const CheckPointsHeld held(doc);  // the bending dialog's Apply is no undo step
             RefreshModelChanged(doc);
         }
         if (upToDate) sub.scnPrpUTD(true);
-        sub.cozzoneUpToDate = cozzoneUpToDate;
-        sub.bendingUpToDate = true;
+        sub.cozzoneUpToDate(cozzoneUpToDate);
+        sub.bendingUpToDate(true);
     });
 }
 
