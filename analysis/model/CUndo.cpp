@@ -98,12 +98,6 @@ void CUndo::EnableCheckPoint() {
 
 void CUndo::Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared) {
   const UndoSnapshot* last = undoList.IsEmpty() ? nullptr : asSnapshot(undoList.GetHead());
-  if (last != nullptr) {
-    // About as many pieces as the state before: no regrowth on the way.
-    const std::size_t pieces = last->chunks.size() + 16;
-    snapshot->chunks.reserve(pieces);
-    snapshot->starts.reserve(pieces);
-  }
   // Copied from the last snapshot only when it is the state the owner held
   // before the declared change.
   const bool copying = declared != nullptr && m_trusted && m_trustedAt == s_outsideInputs && last != nullptr &&

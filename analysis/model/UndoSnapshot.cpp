@@ -38,6 +38,13 @@ constexpr int kMaxPatchDepth = 100;
 // costs about as much as the bytes between.
 constexpr std::size_t kJoinGap = 4;
 
+// A stretch of at least this many chunks that a snapshot copies from the
+// one before is shared as a piece of its run; a shorter one is copied
+// reference by reference.
+constexpr std::size_t kShareChunks = 32;
+// A snapshot of more pieces than this puts them into one run when sealed.
+constexpr std::size_t kMaxPieces = 48;
+
 void putVarint(std::vector<BYTE>& out, std::size_t v) {
   while (v >= 0x80) {
     out.push_back(static_cast<BYTE>(v | 0x80));
@@ -154,15 +161,143 @@ std::vector<BYTE> UndoSnapshot::Bytes() const {
   std::vector<BYTE> all;
   all.reserve(length);
   std::vector<BYTE> patched;
-  for (const UndoChunkPtr& c : chunks) {
-    if (c->patched()) {
-      c->bytesInto(patched);
-      all.insert(all.end(), patched.begin(), patched.end());
-    } else {
-      all.insert(all.end(), c->bytes().begin(), c->bytes().end());
+  for (const Piece& p : m_pieces) {
+    for (std::size_t i = p.begin; i < p.end; ++i) {
+      const UndoChunk& c = *p.run->chunks[i];
+      if (c.patched()) {
+        c.bytesInto(patched);
+        all.insert(all.end(), patched.begin(), patched.end());
+      } else {
+        all.insert(all.end(), c.bytes().begin(), c.bytes().end());
+      }
     }
   }
   return all;
+}
+
+std::size_t UndoSnapshot::PieceOfChunk(std::size_t i) const {
+  if (!m_pieces.empty() && m_pieces.back().firstChunk <= i) return m_pieces.size() - 1;
+  const auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), i,
+                                   [](std::size_t v, const Piece& p) { return v < p.firstChunk; });
+  return static_cast<std::size_t>(it - m_pieces.begin()) - 1;
+}
+
+std::size_t UndoSnapshot::PieceAt(std::size_t at) const {
+  const auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), at,
+                                   [](std::size_t v, const Piece& p) { return v < p.start; });
+  return static_cast<std::size_t>(it - m_pieces.begin()) - 1;
+}
+
+const UndoChunkPtr& UndoSnapshot::Chunk(std::size_t i) const {
+  const Piece& p = m_pieces[PieceOfChunk(i)];
+  return p.run->chunks[p.begin + (i - p.firstChunk)];
+}
+
+std::size_t UndoSnapshot::ChunkStart(std::size_t i) const {
+  if (i >= m_chunkCount) return length;
+  const Piece& p = m_pieces[PieceOfChunk(i)];
+  const std::size_t c = p.begin + (i - p.firstChunk);
+  return p.start + p.run->starts[c] - p.run->starts[p.begin];
+}
+
+void UndoSnapshot::Append(const UndoChunkPtr& chunk) {
+  if (m_open == nullptr) {
+    m_open = std::make_shared<UndoChunkRun>();
+    Piece p;
+    p.run = m_open;
+    p.firstChunk = m_chunkCount;
+    p.start = length;
+    m_pieces.push_back(std::move(p));
+  }
+  m_open->starts.push_back(m_open->length);
+  m_open->chunks.push_back(chunk);
+  m_open->length += chunk->size();
+  ++m_pieces.back().end;
+  ++m_chunkCount;
+  length += chunk->size();
+}
+
+void UndoSnapshot::AppendChunks(const UndoSnapshot& from, std::size_t begin, std::size_t end) {
+  if (begin >= end) return;
+  std::size_t pi = from.PieceOfChunk(begin);
+  for (std::size_t i = begin; i < end; ++pi) {
+    const Piece& src = from.m_pieces[pi];
+    const std::size_t c = src.begin + (i - src.firstChunk);
+    const std::size_t n = std::min(end - i, src.end - c);
+    if (n >= kShareChunks) {
+      Piece p;
+      p.run = src.run;
+      p.begin = c;
+      p.end = c + n;
+      appendPiece(std::move(p));
+    } else {
+      for (std::size_t k = c; k < c + n; ++k) Append(src.run->chunks[k]);
+    }
+    i += n;
+  }
+}
+
+void UndoSnapshot::appendPiece(Piece piece) {
+  m_open = nullptr;
+  const UndoChunkRun& run = *piece.run;
+  const std::size_t bytes =
+      (piece.end < run.chunks.size() ? run.starts[piece.end] : run.length) - run.starts[piece.begin];
+  const std::size_t chunks = piece.end - piece.begin;
+  if (!m_pieces.empty() && m_pieces.back().run == piece.run && m_pieces.back().end == piece.begin) {
+    m_pieces.back().end = piece.end;  // goes on where the last piece ends
+  } else {
+    piece.firstChunk = m_chunkCount;
+    piece.start = length;
+    m_pieces.push_back(std::move(piece));
+  }
+  m_chunkCount += chunks;
+  length += bytes;
+  mergePieces();
+}
+
+void UndoSnapshot::Seal() {
+  m_open = nullptr;
+  // Pieces this many are put into one run: a copy from this snapshot then
+  // takes one piece, and the binary searches stay short.
+  if (m_pieces.size() > kMaxPieces) mergeFrom(0);
+}
+
+void UndoSnapshot::mergePieces() {
+  // The last two pieces, when of like size (neither twice the other), go
+  // into one run: as in a binary counter, the pieces then shrink from the
+  // first to the last, so that a snapshot holds few of them and each chunk
+  // reference is copied into a new run a few times in its life.
+  while (m_pieces.size() >= 2) {
+    const Piece& a = m_pieces[m_pieces.size() - 2];
+    const Piece& b = m_pieces.back();
+    const std::size_t na = a.end - a.begin, nb = b.end - b.begin;
+    if (na > 2 * nb || nb > 2 * na) return;
+    mergeFrom(m_pieces.size() - 2);
+  }
+}
+
+void UndoSnapshot::mergeFrom(std::size_t first) {
+  if (first >= m_pieces.size()) return;
+  auto run = std::make_shared<UndoChunkRun>();
+  run->chunks.reserve(m_chunkCount - m_pieces[first].firstChunk);
+  run->starts.reserve(run->chunks.capacity());
+  for (std::size_t i = first; i < m_pieces.size(); ++i) {
+    const Piece& p = m_pieces[i];
+    for (std::size_t c = p.begin; c < p.end; ++c) {
+      run->starts.push_back(run->length);
+      run->chunks.push_back(p.run->chunks[c]);
+      run->length += p.run->chunks[c]->size();
+    }
+  }
+  Piece merged;
+  merged.begin = 0;
+  merged.end = run->chunks.size();
+  merged.firstChunk = m_pieces[first].firstChunk;
+  merged.start = m_pieces[first].start;
+  merged.run = std::move(run);
+  m_pieces.resize(first);
+  m_pieces.push_back(std::move(merged));
+  m_open = nullptr;
 }
 
 UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size) {
@@ -218,6 +353,9 @@ void UndoRecordCache::Commit(const UndoSnapshot* snapshot, bool declared) {
     m_previous.swap(m_current);
   }
   m_current.clear();
+  // Only the lists this snapshot wrote: their owners were alive in it.
+  m_lists.swap(m_newLists);
+  m_newLists.clear();
   for (int r = 0; r < kUndoRunCount; ++r) {
     m_runs[r] = std::move(m_newRuns[r]);
     m_newRuns[r] = Run{};
@@ -233,6 +371,8 @@ void UndoRecordCache::Clear() {
     m_newRuns[r] = Run{};
   }
   m_snapshot = nullptr;
+  m_lists.clear();
+  m_newLists.clear();
   m_index.clear();
   m_order.clear();
   m_nextIndex = 1;
@@ -243,8 +383,10 @@ UndoSnapshotWriter::UndoSnapshotWriter(UndoChunkStore& store, UndoSnapshot& snap
                                        const UndoDeclaredChange* declared, const UndoSnapshot* last)
     : m_store(store), m_snapshot(snapshot), m_records(records), m_declared(declared), m_last(last) {
   m_pending.reserve(kMax);
-  if (m_records != nullptr)
+  if (m_records != nullptr) {
     for (UndoRecordCache::Run& run : m_records->m_newRuns) run = UndoRecordCache::Run{};
+    m_records->m_newLists.clear();
+  }
 }
 
 void UndoSnapshotWriter::Start(CArchive& ar) {
@@ -269,18 +411,20 @@ void UndoSnapshotWriter::flushToChunk(CArchive& ar) {
   if (!m_pending.empty()) cut(m_pending.size());
 }
 
-void UndoSnapshotWriter::copyRecords(UndoRun run, const std::vector<UndoRunRecord>& records, std::size_t from,
-                                     std::size_t count) {
+void UndoSnapshotWriter::copyRecords(UndoRun run, std::vector<UndoRunRecord>& records, std::size_t from,
+                                     std::size_t count, bool take) {
   const std::size_t begin = records[from].chunkBegin;
   const std::size_t end = records[from + count - 1].chunkEnd;
-  const std::size_t at = m_snapshot.chunks.size();
-  const std::size_t base = m_last->starts[begin];
-  const std::size_t endOffset = end < m_last->starts.size() ? m_last->starts[end] : m_last->length;
-  m_snapshot.chunks.insert(m_snapshot.chunks.end(), m_last->chunks.begin() + static_cast<std::ptrdiff_t>(begin),
-                           m_last->chunks.begin() + static_cast<std::ptrdiff_t>(end));
-  for (std::size_t c = begin; c < end; ++c) m_snapshot.starts.push_back(m_last->starts[c] - base + m_snapshot.length);
-  m_snapshot.length += endOffset - base;
+  const std::size_t at = m_snapshot.ChunkCount();
+  m_snapshot.AppendChunks(*m_last, begin, end);
   std::vector<UndoRunRecord>& out = newRun(run).records;
+  // The leading records of a run, at the same chunks as before: the last
+  // run's list is taken over rather than copied record by record.
+  if (take && from == 0 && at == begin && out.empty()) {
+    out.swap(records);
+    out.resize(count);
+    return;
+  }
   for (std::size_t i = from; i < from + count; ++i) {
     UndoRunRecord r = records[i];
     r.chunkBegin = r.chunkBegin - begin + at;
@@ -293,7 +437,7 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
                                                     const std::vector<const void*>& objects) {
   if (!declaredStep() || !m_records->m_indexKept) return 0;
   flushToChunk(ar);
-  const UndoRecordCache::Run& last = lastRun(run);
+  UndoRecordCache::Run& last = lastRun(run);
   UndoRecordCache::Run& fresh = newRun(run);
   if (!last.started || fresh.started || !fresh.records.empty()) return 0;
   // The index space so far must hold what it held where the last run began.
@@ -313,7 +457,7 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
   if (cut < entries || cut > keptOrder.size()) return 0;
   fresh.started = true;
   fresh.entriesAtStart = last.entriesAtStart;
-  copyRecords(run, last.records, 0, k);
+  copyRecords(run, last.records, 0, k, true);
   for (std::size_t i = cut; i < keptOrder.size(); ++i) m_records->m_index.erase(keptOrder[i]);
   keptOrder.resize(cut);
   DWORD next = static_cast<DWORD>(cut + 1);
@@ -328,7 +472,7 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
 std::size_t UndoSnapshotWriter::ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
                                                  std::size_t from) {
   if (!declaredStep() || from >= objects.size()) return 0;
-  const std::vector<UndoRunRecord>& last = lastRun(run).records;
+  std::vector<UndoRunRecord>& last = lastRun(run).records;
   std::size_t& j = m_runCursor[static_cast<int>(run)];
   const void* first = objects[from];
   // A record the last snapshot wrote here and this one does not (removed).
@@ -353,6 +497,46 @@ std::size_t UndoSnapshotWriter::ReusePureRecords(CArchive& ar, UndoRun run, cons
   return k;
 }
 
+std::size_t UndoSnapshotWriter::ResumeList(CArchive& ar, const void* owner, const UndoListMark& mark,
+                                           const std::function<bool(const void*, std::size_t)>& keptEntry) {
+  if (m_records == nullptr || m_recording) return 0;
+  // The list's bytes start a chunk, in a whole write too: they are cut
+  // the same way whether written whole or resumed.
+  flushToChunk(ar);
+  m_listOwner = owner;
+  m_listFirstChunk = m_snapshot.ChunkCount();
+  if (!declaredStep()) return 0;
+  const auto kept = m_records->m_lists.find(owner);
+  if (kept == m_records->m_lists.end()) return 0;
+  const UndoRecordCache::ListWrite& last = kept->second;
+  if (last.mark.list != mark.list || last.mark.changes != mark.changes || last.mark.renames != mark.renames ||
+      last.mark.count == 0 || last.mark.count > mark.count)
+    return 0;
+  for (const void* object : m_declared->touched)
+    if (keptEntry(object, last.mark.count)) return 0;
+  for (const UndoChunkPtr& chunk : last.chunks) appendChunk(chunk);
+  // The cut goes on from where the last write of the list left it.
+  m_pending.assign(last.tail.begin(), last.tail.end());
+  m_roll = last.roll;
+  m_recordStart = 0;
+  return last.mark.count;
+}
+
+void UndoSnapshotWriter::EndList(CArchive& ar, const void* owner, const UndoListMark& mark) {
+  if (m_records == nullptr || m_recording || m_listOwner != owner) return;
+  ar.Flush();
+  UndoRecordCache::ListWrite list;
+  list.mark = mark;
+  const std::size_t chunks = m_snapshot.ChunkCount();
+  list.chunks.reserve(chunks - m_listFirstChunk);
+  for (std::size_t i = m_listFirstChunk; i < chunks; ++i) list.chunks.push_back(m_snapshot.Chunk(i));
+  list.tail = m_pending;
+  list.roll = m_roll;
+  if (!m_pending.empty()) cut(m_pending.size());
+  m_records->m_newLists[owner] = std::move(list);
+  m_listOwner = nullptr;
+}
+
 void UndoSnapshotWriter::BeginRunRecord(CArchive& ar, UndoRun run, const void* object) {
   if (m_records == nullptr || m_recording) return;
   flushToChunk(ar);
@@ -363,7 +547,7 @@ void UndoSnapshotWriter::BeginRunRecord(CArchive& ar, UndoRun run, const void* o
   }
   m_runRecord = UndoRunRecord{};
   m_runRecord.object = object;
-  m_runRecord.chunkBegin = m_snapshot.chunks.size();
+  m_runRecord.chunkBegin = m_snapshot.ChunkCount();
   m_runRecordRefs = ar.StoredReferenceCount();
   m_runRecordBlocks = m_blocks;
 }
@@ -371,7 +555,7 @@ void UndoSnapshotWriter::BeginRunRecord(CArchive& ar, UndoRun run, const void* o
 void UndoSnapshotWriter::EndRunRecord(CArchive& ar, UndoRun run) {
   if (m_records == nullptr || m_recording) return;
   flushToChunk(ar);
-  m_runRecord.chunkEnd = m_snapshot.chunks.size();
+  m_runRecord.chunkEnd = m_snapshot.ChunkCount();
   m_runRecord.entriesAfter = ar.StoredEntryCount();
   m_runRecord.pure = ar.StoredReferenceCount() == m_runRecordRefs && m_blocks == m_runRecordBlocks;
   newRun(run).records.push_back(m_runRecord);
@@ -495,9 +679,7 @@ void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
 
 void UndoSnapshotWriter::appendChunk(const UndoChunkPtr& chunk) {
   if (chunk->size() == 0) return;
-  m_snapshot.chunks.push_back(chunk);
-  m_snapshot.starts.push_back(m_snapshot.length);
-  m_snapshot.length += chunk->size();
+  m_snapshot.Append(chunk);
 }
 
 UndoSnapshotWriter* UndoWriterOf(const CArchive& ar) {
@@ -584,6 +766,7 @@ void UndoSnapshotWriter::cut(std::size_t size) {
 
 void UndoSnapshotWriter::Finish() {
   if (!m_pending.empty()) cut(m_pending.size());
+  m_snapshot.Seal();
 }
 
 BOOL UndoSnapshotWriter::Open(const wchar_t* path, UINT, CFileException* error) {
@@ -607,22 +790,31 @@ UINT UndoSnapshotReader::Read(void* buffer, UINT count) {
   auto* out = static_cast<BYTE*>(buffer);
   UINT done = 0;
   if (m_position >= m_snapshot.length) return 0;
-  // The chunk holding the position: the last that starts at or before it.
-  std::size_t c = static_cast<std::size_t>(
-      std::upper_bound(m_snapshot.starts.begin(), m_snapshot.starts.end(), m_position) - m_snapshot.starts.begin() - 1);
-  while (done < count && c < m_snapshot.chunks.size()) {
-    const UndoChunk& chunk = *m_snapshot.chunks[c];
-    if (chunk.patched() && m_patchedChunk != c) {
-      chunk.bytesInto(m_patchedBytes);
-      m_patchedChunk = c;
+  const std::vector<UndoSnapshot::Piece>& pieces = m_snapshot.Pieces();
+  for (std::size_t pi = m_snapshot.PieceAt(m_position); done < count && pi < pieces.size(); ++pi) {
+    const UndoSnapshot::Piece& p = pieces[pi];
+    const UndoChunkRun& run = *p.run;
+    // The run's offsets from the piece's first chunk on, in the stream.
+    const std::size_t base = run.starts[p.begin];
+    auto streamStart = [&](std::size_t c) { return p.start + run.starts[c] - base; };
+    // The chunk holding the position: the last that starts at or before it.
+    const auto first = run.starts.begin() + static_cast<std::ptrdiff_t>(p.begin);
+    const auto last = run.starts.begin() + static_cast<std::ptrdiff_t>(p.end);
+    std::size_t c = static_cast<std::size_t>(std::upper_bound(first, last, m_position - p.start + base) -
+                                             run.starts.begin() - 1);
+    for (; done < count && c < p.end; ++c) {
+      const UndoChunk& chunk = *run.chunks[c];
+      if (chunk.patched() && m_patchedChunk != &chunk) {
+        chunk.bytesInto(m_patchedBytes);
+        m_patchedChunk = &chunk;
+      }
+      const std::vector<BYTE>& bytes = chunk.patched() ? m_patchedBytes : chunk.bytes();
+      const std::size_t at = m_position - streamStart(c);
+      const std::size_t n = std::min<std::size_t>(count - done, bytes.size() - at);
+      std::memcpy(out + done, bytes.data() + at, n);
+      done += static_cast<UINT>(n);
+      m_position += n;
     }
-    const std::vector<BYTE>& bytes = chunk.patched() ? m_patchedBytes : chunk.bytes();
-    const std::size_t at = m_position - m_snapshot.starts[c];
-    const std::size_t n = std::min<std::size_t>(count - done, bytes.size() - at);
-    std::memcpy(out + done, bytes.data() + at, n);
-    done += static_cast<UINT>(n);
-    m_position += n;
-    ++c;
   }
   return done;
 }

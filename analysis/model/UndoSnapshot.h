@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -62,15 +64,67 @@ class UndoChunk {
   int m_depth = 0;
 };
 
-// A stored state: its chunks in stream order.
+// Chunks in stream order as one snapshot appended them; a later snapshot
+// that copies a long stretch of them holds the run itself rather than a
+// reference to each chunk, so a step copies what it shares in a few steps
+// however many records the stretch holds.
+struct UndoChunkRun {
+  std::vector<UndoChunkPtr> chunks;
+  std::vector<std::size_t> starts;  // each chunk's offset from the run's first byte
+  std::size_t length = 0;
+};
+
+// A stored state: its chunks in stream order, held as stretches (pieces)
+// of runs, some shared with the snapshots before and after it.
 class UndoSnapshot : public CObject {
  public:
-  std::vector<UndoChunkPtr> chunks;
-  std::vector<std::size_t> starts;  // the stream offset of each chunk
-  std::size_t length = 0;
+  // Chunks [begin, end) of run, the snapshot's chunks from firstChunk on,
+  // from stream offset start on.
+  struct Piece {
+    std::shared_ptr<const UndoChunkRun> run;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t firstChunk = 0;
+    std::size_t start = 0;
+  };
+
+  std::size_t length = 0;  // the stream's bytes
+
+  // How many chunks the stream is cut into.
+  std::size_t ChunkCount() const { return m_chunkCount; }
+  // The chunk of index i (< ChunkCount()).
+  const UndoChunkPtr& Chunk(std::size_t i) const;
+  // The stream offset of chunk i (length for i == ChunkCount()).
+  std::size_t ChunkStart(std::size_t i) const;
+  // Appends a chunk after the bytes so far.
+  void Append(const UndoChunkPtr& chunk);
+  // Appends the chunks [begin, end) of from (another, finished snapshot):
+  // long stretches shared by run, short ones chunk by chunk.
+  void AppendChunks(const UndoSnapshot& from, std::size_t begin, std::size_t end);
+  // Ends the appends: later snapshots may share this one's runs.
+  void Seal();
+  // The pieces in stream order (for reading and for checks).
+  const std::vector<Piece>& Pieces() const { return m_pieces; }
+  // The piece that holds chunk i, and the piece that holds stream offset
+  // at (< length).
+  std::size_t PieceOfChunk(std::size_t i) const;
+  std::size_t PieceAt(std::size_t at) const;
 
   // The snapshot's bytes in one piece (for tests and checks).
   std::vector<BYTE> Bytes() const;
+
+ private:
+  void appendPiece(Piece piece);
+  // Puts adjacent shared pieces of like size together, and every piece
+  // into one run when they grow many, so that a stretch copied from this
+  // snapshot takes few pieces.
+  void mergePieces();
+  // Puts the pieces from first on into one new run.
+  void mergeFrom(std::size_t first);
+
+  std::vector<Piece> m_pieces;
+  std::shared_ptr<UndoChunkRun> m_open;  // the last piece's run while this snapshot alone appends to it
+  std::size_t m_chunkCount = 0;
 };
 
 // Finds the chunk already held with given bytes, and counts the bytes of
@@ -123,6 +177,17 @@ struct UndoRunRecord {
                       // do not depend on the index space
 };
 
+// How a list of entries that one record writes stood when written: the
+// list, its count of changes other than appends and of renames of its
+// entries, and its length. A list whose counts are unchanged and that is
+// no shorter was only appended to since.
+struct UndoListMark {
+  const void* list = nullptr;
+  unsigned long long changes = 0;
+  unsigned long long renames = 0;
+  std::size_t count = 0;
+};
+
 // The records that the last snapshot wrote through UndoWriteObject, by
 // object: the next snapshot writes an object whose key is unchanged by
 // reusing its bytes instead of serialising it again, so a step costs what
@@ -170,6 +235,19 @@ class UndoRecordCache {
   Run m_runs[kUndoRunCount];     // as the last snapshot wrote them
   Run m_newRuns[kUndoRunCount];  // as the snapshot being written writes them
   const UndoSnapshot* m_snapshot = nullptr;  // the snapshot m_runs lie in
+  // A list as a snapshot wrote it: the chunks cut from its bytes, and the
+  // bytes after the last cut with the rolling hash over them, from which
+  // the next snapshot may go on writing the entries appended since.
+  struct ListWrite {
+    UndoListMark mark;
+    std::vector<UndoChunkPtr> chunks;
+    std::vector<BYTE> tail;
+    std::uint64_t roll = 0;
+  };
+  // By owner: the lists the last snapshot wrote, and those the snapshot
+  // being written writes (only these are kept for the next).
+  std::unordered_map<const void*, ListWrite> m_lists;
+  std::unordered_map<const void*, ListWrite> m_newLists;
   // The index space the last snapshot's archive ended with, and its
   // entries in the order entered; taken over by the next declared step.
   std::unordered_map<const void*, DWORD> m_index;
@@ -208,6 +286,18 @@ class UndoSnapshotWriter : public CFile {
   // write objects[from] afresh between BeginRunRecord and EndRunRecord).
   std::size_t ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
                                std::size_t from);
+  // Begins the list of owner's that mark describes, which the caller then
+  // writes entry by entry from the index returned on, and ends with
+  // EndList. In a declared step where the last snapshot wrote owner's list
+  // and it was only appended to since, and no entry then written is
+  // declared changed (keptEntry(object, n): object is one of the list's
+  // first n entries), the bytes of those entries are taken from the last
+  // snapshot, cut as a whole write cuts them, and their count returned;
+  // else 0: every entry is written.
+  std::size_t ResumeList(CArchive& ar, const void* owner, const UndoListMark& mark,
+                         const std::function<bool(const void*, std::size_t)>& keptEntry);
+  // Ends the list begun by ResumeList: it is kept for the next snapshot.
+  void EndList(CArchive& ar, const void* owner, const UndoListMark& mark);
   // Around the writing of one record of a run: notes where it lies, for
   // the next snapshot to copy.
   void BeginRunRecord(CArchive& ar, UndoRun run, const void* object);
@@ -278,12 +368,14 @@ class UndoSnapshotWriter : public CFile {
   // Ends the bytes pending so far as chunks (the archive's buffer first).
   void flushToChunk(CArchive& ar);
   // Appends the last snapshot's chunks [begin, end) and the run records
-  // records[from, from + count) that lie in them.
-  void copyRecords(UndoRun run, const std::vector<UndoRunRecord>& records, std::size_t from, std::size_t count);
+  // records[from, from + count) that lie in them. take: records is the
+  // last run's own list, which the step may take over as it is.
+  void copyRecords(UndoRun run, std::vector<UndoRunRecord>& records, std::size_t from, std::size_t count,
+                   bool take = false);
   // A declared step whose last snapshot's runs are at hand.
   bool declaredStep() const;
   UndoRecordCache::Run& newRun(UndoRun run) { return m_records->m_newRuns[static_cast<int>(run)]; }
-  const UndoRecordCache::Run& lastRun(UndoRun run) const { return m_records->m_runs[static_cast<int>(run)]; }
+  UndoRecordCache::Run& lastRun(UndoRun run) const { return m_records->m_runs[static_cast<int>(run)]; }
 
   UndoChunkStore& m_store;
   UndoSnapshot& m_snapshot;
@@ -299,6 +391,8 @@ class UndoSnapshotWriter : public CFile {
   std::vector<const void*> m_order;  // the archive's index-space entries, in order
   std::size_t m_blocks = 0;          // blocks written so far
   std::size_t m_runCursor[kUndoRunCount] = {0, 0};  // where ReusePureRecords looks in the last run
+  const void* m_listOwner = nullptr;  // the owner of the list being written
+  std::size_t m_listFirstChunk = 0;   // its first chunk
   UndoRunRecord m_runRecord;         // the run record being written
   std::size_t m_runRecordRefs = 0;   // the archive's reference count at its start
   std::size_t m_runRecordBlocks = 0;
@@ -343,6 +437,22 @@ void UndoWriteKeyedObject(CArchive& ar, UndoSnapshotWriter* writer, const CObjec
   writer->WriteKeptObject(ar, object, key, classes);
 }
 
+// Writes the entries of owner's list through ar: write(from) writes the
+// entries from index from to the end. When ar writes an undo snapshot, the
+// entries the last snapshot wrote may be taken from it instead
+// (UndoSnapshotWriter::ResumeList, whose keptEntry this takes).
+template <class WriteFrom, class KeptEntry>
+void UndoWriteList(CArchive& ar, const void* owner, const UndoListMark& mark, WriteFrom&& write,
+                   KeptEntry&& keptEntry) {
+  UndoSnapshotWriter* const writer = UndoWriterOf(ar);
+  if (writer == nullptr) {
+    write(std::size_t{0});
+    return;
+  }
+  write(writer->ResumeList(ar, owner, mark, keptEntry));
+  writer->EndList(ar, owner, mark);
+}
+
 // Ends a record of what ar writes (UndoSnapshotWriter::EndRecord) when ar
 // writes an undo snapshot; nothing otherwise.
 void UndoEndRecord(CArchive& ar);
@@ -381,6 +491,6 @@ class UndoSnapshotReader : public CFile {
  private:
   const UndoSnapshot& m_snapshot;
   std::size_t m_position = 0;
-  std::size_t m_patchedChunk = SIZE_MAX;  // the patched chunk whose bytes m_patchedBytes holds
+  const UndoChunk* m_patchedChunk = nullptr;  // the patched chunk whose bytes m_patchedBytes holds
   std::vector<BYTE> m_patchedBytes;
 };

@@ -2,6 +2,7 @@
 // written as one block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -617,4 +619,198 @@ TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
   owner.DeclareChange({});
   owner.CheckPoint();
   EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+}
+
+// ---- shared runs and resumed lists: a declared step holds long stretches
+// of the step before as pieces of its runs, and a list only appended to is
+// written on from where the step before left it.
+
+namespace {
+
+// Items, each a record of its own, then the list of their names in list
+// order: the list's bytes are those a whole write gives only while every
+// name kept from the step before is still the item's name.
+class ListedOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+  struct Item {
+    CString name;
+    int value = 0;
+  };
+
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      std::vector<const void*> order;
+      for (POSITION pos = listed.GetHeadPosition(); pos;) order.push_back(listed.GetNext(pos));
+      ar << static_cast<int>(order.size());
+      UndoSnapshotWriter* writer = UndoWriterOf(ar);
+      for (std::size_t i = 0; i < order.size();) {
+        if (writer != nullptr) {
+          if (const std::size_t n = writer->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
+            i += n;
+            continue;
+          }
+          writer->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
+        }
+        ar << static_cast<const Item*>(order[i])->value;
+        if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::SubSections);
+        ++i;
+      }
+      const UndoListMark mark{&listed, listed.GetChangeCount(), 0, order.size()};
+      auto writeFrom = [&](std::size_t from) {
+        for (std::size_t i = from; i < order.size(); ++i) ar << static_cast<const Item*>(order[i])->name;
+      };
+      auto keptEntry = [&](const void* object, std::size_t n) {
+        return std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), object) !=
+               order.begin() + static_cast<std::ptrdiff_t>(n);
+      };
+      UndoWriteList(ar, this, mark, writeFrom, keptEntry);
+      return;
+    }
+    DeleteContents();
+    int n = 0;
+    ar >> n;
+    for (int i = 0; i < n; ++i) listed.AddTail(add(L"", 0));
+    for (POSITION pos = listed.GetHeadPosition(); pos;) ar >> listed.GetNext(pos)->value;
+    for (POSITION pos = listed.GetHeadPosition(); pos;) ar >> listed.GetNext(pos)->name;
+  }
+  void DeleteContents() override {
+    listed.RemoveAll();
+    items.clear();
+  }
+  std::vector<BYTE> written() {
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
+  }
+  Item* add(const CString& name, int value) {
+    items.push_back(std::make_unique<Item>());
+    items.back()->name = name;
+    items.back()->value = value;
+    return items.back().get();
+  }
+  // A name long enough that the list is cut into several chunks.
+  static CString nameOf(int i) {
+    return CString(L"a name long enough to fill chunks of its own, number ") + CString(std::to_wstring(i).c_str());
+  }
+  // The pieces of the current snapshot, and whether one of them lies in a
+  // run that the snapshot before holds too.
+  std::size_t headPieces() const { return snapshot(0).Pieces().size(); }
+  bool headSharesARun() const {
+    for (const UndoSnapshot::Piece& p : snapshot(0).Pieces())
+      for (const UndoSnapshot::Piece& q : snapshot(1).Pieces())
+        if (p.run == q.run && p.end - p.begin > 1) return true;
+    return false;
+  }
+  const UndoSnapshot& snapshot(int back) const {
+    POSITION pos = undoList.GetHeadPosition();
+    while (back-- > 0) undoList.GetNext(pos);
+    return *static_cast<const UndoSnapshot*>(undoList.GetAt(pos));
+  }
+  Item* at(int i) const {
+    POSITION pos = listed.GetHeadPosition();
+    while (i-- > 0) listed.GetNext(pos);
+    return listed.GetAt(pos);
+  }
+
+  std::vector<std::unique_ptr<Item>> items;
+  CList<Item*> listed;
+};
+
+}  // namespace
+
+TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
+  struct Release {
+    bool old = CUndo::verifyDeclared;
+    Release() { CUndo::verifyDeclared = false; }
+    ~Release() { CUndo::verifyDeclared = old; }
+  } release;
+  ListedOwner owner(100);
+  for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  int next = 1000;
+  auto append = [&](ListedOwner& o) {
+    ListedOwner::Item* item = o.add(ListedOwner::nameOf(next), next);
+    ++next;
+    o.listed.AddTail(item);
+    return std::vector<const void*>{item};
+  };
+  using Edit = std::function<std::vector<const void*>(ListedOwner&)>;
+  // Each edit with what it declares touched, and how many times in a row.
+  const std::vector<std::tuple<const char*, Edit, int>> edits = {
+      {"append", append, 110},
+      {"rename a kept entry, declared",
+       [](ListedOwner& o) {
+         o.at(7)->name = L"renamed";
+         return std::vector<const void*>{o.at(7)};
+       },
+       1},
+      {"append after the rename", append, 3},
+      {"rename the last entry and append",
+       [&](ListedOwner& o) {
+         ListedOwner::Item* last = o.listed.GetTail();
+         last->name = L"renamed last";
+         std::vector<const void*> touched = append(o);
+         touched.push_back(last);
+         return touched;
+       },
+       1},
+      {"remove an entry in the middle",
+       [](ListedOwner& o) {
+         POSITION pos = o.listed.GetHeadPosition();
+         for (int i = 0; i < 40; ++i) o.listed.GetNext(pos);
+         o.listed.RemoveAt(pos);
+         return std::vector<const void*>{};
+       },
+       1},
+      {"append after the removal", append, 3},
+      {"move the first entry to the end, no entry changed",
+       [](ListedOwner& o) {
+         ListedOwner::Item* first = o.listed.RemoveHead();
+         o.listed.AddTail(first);
+         return std::vector<const void*>{};
+       },
+       1},
+      {"append after the move", append, 2},
+      {"insert first",
+       [&](ListedOwner& o) {
+         ListedOwner::Item* item = o.add(L"first", -1);
+         o.listed.AddHead(item);
+         return std::vector<const void*>{item};
+       },
+       1},
+      {"append after the insert", append, 3},
+  };
+  std::vector<std::vector<BYTE>> states;
+  for (const auto& [label, edit, times] : edits) {
+    for (int t = 0; t < times; ++t) {
+      owner.DeclareChange(edit(owner));
+      owner.CheckPoint();
+      ASSERT_TRUE(owner.TrustsLastStore());
+      states.push_back(owner.written());
+      ASSERT_EQ(owner.CurrentSnapshotBytes(), states.back()) << label << " #" << t;
+    }
+  }
+  // Past 100 steps the oldest went, releasing what only they held: the 100
+  // kept restore through the runs they share.
+  // Hundreds of records, held as a few pieces of runs shared with the
+  // step before.
+  EXPECT_TRUE(owner.headSharesARun());
+  EXPECT_LT(owner.headPieces(), 16u);
+  const std::size_t steps = states.size();
+  ASSERT_GT(steps, 101u);
+  for (std::size_t u = 1; u <= 100; ++u) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), states[steps - 1 - u]) << "undone to step " << steps - 1 - u;
+  }
+  EXPECT_FALSE(owner.CanUndo());
+  for (int k = 0; k < 40; ++k) owner.Redo();
+  // After a restore nothing is trusted: an append writes the list whole,
+  // then the next goes on from it.
+  ASSERT_EQ(owner.written(), states[steps - 101 + 40]);
+  for (int t = 0; t < 2; ++t) {
+    owner.DeclareChange(append(owner));
+    owner.CheckPoint();
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << "append after redo #" << t;
+  }
 }

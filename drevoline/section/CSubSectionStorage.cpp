@@ -44,6 +44,36 @@ void checkCount(CArchive& ar, ULONGLONG n, ULONGLONG itemBytes) {
     AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
+// Stores the names of the sub-section's own shapes, in list order.
+void writeShapeNames(CArchive& ar, const CSubSection& sub) {
+  const ShapeList& shapeList = sub.shapeList;
+  // An undo step after a shape was appended goes on from the names the
+  // step before wrote, rather than writing every name again.
+  const std::size_t count = static_cast<std::size_t>(shapeList.GetCount());
+  const UndoListMark mark{&shapeList, shapeList.GetChangeCount(), ShapeRenameCount(), count};
+  auto writeFrom = [&](std::size_t from) {
+    if (from >= count)
+      return;
+    POSITION pos = shapeList.GetTailPosition();
+    for (std::size_t i = count - 1; i > from; --i)
+      shapeList.GetPrev(pos);
+    while (pos)
+      ar << shapeList.GetNext(pos)->name();
+  };
+  // A listed shape that is not among the names appended since n were kept.
+  auto keptEntry = [&](const void* object, std::size_t n) {
+    const auto* shape = static_cast<const CShapeAnalysis*>(object);
+    if (!sub.shapeIndex.holds(shapeList, shape))
+      return false;
+    POSITION pos = shapeList.GetTailPosition();
+    for (std::size_t i = n; i < count && pos; ++i)
+      if (shapeList.GetPrev(pos) == shape)
+        return false;
+    return true;
+  };
+  UndoWriteList(ar, &sub, mark, writeFrom, keptEntry);
+}
+
 }  // namespace
 
 void CSubSection::Serialize(CArchive& ar) {
@@ -56,8 +86,7 @@ void CSubSection::Serialize(CArchive& ar) {
       ar << c->nameText();
     ar << 0 << kCheckValue << 0 << 0;
     ar << static_cast<int>(shapeList.GetCount());
-    for (POSITION pos = shapeList.GetHeadPosition(); pos;)
-      ar << shapeList.GetNext(pos)->name();
+    writeShapeNames(ar, *this);
     ar << 0;
     ar << static_cast<int>(unionShapes != nullptr ? unionShapes->GetCount() : 0);
     for (POSITION pos = unionShapes != nullptr ? unionShapes->GetHeadPosition() : nullptr; pos;)
