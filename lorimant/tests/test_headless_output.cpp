@@ -249,7 +249,7 @@ TEST_F(HeadlessOutput, ADocumentOpensFromAnotherFolder) {
     EXPECT_EQ(copy.find(utf16(work)), std::string::npos);
 
     fs::remove(folder / "work" / "mat.sqldb");
-    r = run(open + "xscn.ComputeGeomSectionProperties\na = xscn.GetValue(SA_Area)\n", "--run ../work/m.bas",
+    r = run(open + "xscn.ComputeGeomSectionProperties\na = xscn.GetValue(SA_Area)\n", "--run ../work/m.bas", "",
             folder / "elsewhere");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\na = 8\n"), std::string::npos) << r.out;
