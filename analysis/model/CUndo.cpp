@@ -1,6 +1,8 @@
 // Snapshot undo over shared-chunk snapshots.
 #include "analysis/model/CUndo.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -54,6 +56,7 @@ void CUndo::StoreCurrentAgain() {
 void CUndo::DeclareChange(std::vector<const void*> touched) {
   m_declared = std::make_unique<UndoDeclaredChange>();
   m_declared->touched = std::move(touched);
+  std::sort(m_declared->touched.begin(), m_declared->touched.end(), std::less<const void*>());
 }
 
 void CUndo::NoteUndeclaredChange() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/core/CArchive.h"
@@ -206,7 +207,7 @@ void UndoChunkStore::forget(const UndoChunk& chunk) {
 // ---- writing ----------------------------------------------------------------
 
 bool UndoDeclaredChange::touches(const void* object) const {
-  return std::find(touched.begin(), touched.end(), object) != touched.end();
+  return std::binary_search(touched.begin(), touched.end(), object, std::less<const void*>());
 }
 
 void UndoRecordCache::Commit(const UndoSnapshot* snapshot, bool declared) {
@@ -456,8 +457,7 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
 }
 
 void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
-  ar.Flush();  // the archive's buffered bytes come before the block
-  if (!m_pending.empty()) cut(m_pending.size());
+  flushToChunk(ar);  // the archive's buffered bytes come before the block
   ++m_blocks;
   m_recording = true;
   if (m_records == nullptr) return;

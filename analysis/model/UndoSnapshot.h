@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -105,7 +104,7 @@ class UndoChunkStore {
 // objects (shapes, sub-sections) whose stored records it made or changed.
 // Every other record of the model is then what the last snapshot wrote.
 struct UndoDeclaredChange {
-  std::vector<const void*> touched;
+  std::vector<const void*> touched;  // sorted (std::less), asked once per record
   // True when object is one the command changed or made.
   bool touches(const void* object) const;
 };

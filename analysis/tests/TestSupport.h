@@ -45,6 +45,21 @@ inline void loaded(const Bytes& bytes, const std::function<void(CArchive&)>& rea
     read(ar);
 }
 
+// Gives `target` the value `value` for the life of this object, then its
+// old value back: a test's switch of a global check flag.
+template <class T>
+class ScopedValue {
+public:
+    ScopedValue(T& target, T value) : m_target(target), m_old(target) { m_target = value; }
+    ~ScopedValue() { m_target = m_old; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& m_target;
+    T m_old;
+};
+
 // The text of a const char* exception thrown by fn, or "" when none is thrown.
 template <class F>
 std::string thrownText(F fn)

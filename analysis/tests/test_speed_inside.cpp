@@ -74,26 +74,8 @@ int countByList(const CCompositeCurve& c, Pt a, Pt b)
     return n;
 }
 
-bool clear(const std::vector<Pt>& corners, const Pt& q, const Pt& u)
-{
-    for (const Pt& c : corners) {
-        if (std::fabs(u.x * (c.y - q.y) - u.y * (c.x - q.x)) < 1e-5)
-            return false;
-    }
-    return true;
-}
-
-double angle(const std::vector<Pt>& corners, const Pt& q, double preferred, double taken)
-{
-    if (clear(corners, q, direction(preferred)))
-        return preferred;
-    for (double a : {12.7, 41.3, 57.9, 77.1, 98.3, 118.9, 137.5, 161.3}) {
-        if (a != taken && clear(corners, q, direction(a)))
-            return a;
-    }
-    return preferred;
-}
-
+// inside(p) by the reference probes over every arc: the outline's corners
+// and box from its control points, each probe counted by countByList.
 bool insideByProbes(const CCompositeCurve& c, const Pt& p)
 {
     std::vector<Pt> corners;
@@ -106,21 +88,8 @@ bool insideByProbes(const CCompositeCurve& c, const Pt& p)
             max = Pt(std::max(max.x, q.x), std::max(max.y, q.y), 0);
         }
     }
-    if (!(p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y))
-        return false;
-    const Pt q(p.x, p.y, 0.0);
-    if (c.on(q))
-        return false;
-    const double L = 10.0 * (max - min).length();
-    const double level = angle(corners, q, 0.0, 30.0);
-    const double slant = angle(corners, q, 30.0, level);
-    const Pt h = direction(level) * L;
-    const Pt s = direction(slant) * L;
-    const bool right = countByList(c, q, q + h) % 2 == 1;
-    const bool left = countByList(c, q - h, q) % 2 == 1;
-    const bool rising = countByList(c, q, q + s) % 2 == 1;
-    const bool falling = countByList(c, q - s, q) % 2 == 1;
-    return (right && left) || (right && rising) || (rising && falling);
+    return composite_test::probedInside(c, corners, min, max, p,
+                                         [&](const Pt& a, const Pt& b) { return countByList(c, a, b) % 2 == 1; });
 }
 
 // ---- the cases ----

@@ -531,11 +531,7 @@ class DeclaredOwner : public CUndo {
 }  // namespace
 
 TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
-  struct Release {
-    bool old = CUndo::verifyDeclared;
-    Release() { CUndo::verifyDeclared = false; }
-    ~Release() { CUndo::verifyDeclared = old; }
-  } release;
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
   DeclaredOwner owner(100);
   for (int i = 0; i < 8; ++i) owner.add(owner.items.size(), L"item", i);
   owner.CheckPoint();
@@ -595,10 +591,7 @@ TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
 }
 
 TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
-  struct Verify {
-    bool old = CUndo::verifyDeclared;
-    ~Verify() { CUndo::verifyDeclared = old; }
-  } verify;
+  const test_support::ScopedValue<bool> verify(CUndo::verifyDeclared, CUndo::verifyDeclared);
   DeclaredOwner owner(100);
   for (int i = 0; i < 4; ++i) owner.add(owner.items.size(), L"item", i);
   owner.DeclareChange({});

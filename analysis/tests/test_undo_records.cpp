@@ -128,13 +128,8 @@ CUndoItem* newItem(int value, double weight, bool withPart) {
 
 // Sets whether kept records are written afresh and compared, for a test's
 // span; the reuse itself is what the unchecked runs exercise.
-class VerifyReuse {
- public:
-  explicit VerifyReuse(bool on) : m_old(UndoRecordCache::verifyReuse) { UndoRecordCache::verifyReuse = on; }
-  ~VerifyReuse() { UndoRecordCache::verifyReuse = m_old; }
-
- private:
-  bool m_old;
+struct VerifyReuse : test_support::ScopedValue<bool> {
+  explicit VerifyReuse(bool on) : ScopedValue(UndoRecordCache::verifyReuse, on) {}
 };
 
 // Parameters: whether reuse is verified, and whether keys are compared in

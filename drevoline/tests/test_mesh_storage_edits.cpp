@@ -203,10 +203,8 @@ namespace {
 
 // Sets the check of kept ids (off: a store writes what the kept ids say)
 // for a scope.
-struct KeptIdsChecked {
-    bool old = CMesh::verifyKeptIds;
-    explicit KeptIdsChecked(bool on) { CMesh::verifyKeptIds = on; }
-    ~KeptIdsChecked() { CMesh::verifyKeptIds = old; }
+struct KeptIdsChecked : test_support::ScopedValue<bool> {
+    explicit KeptIdsChecked(bool on) : ScopedValue(CMesh::verifyKeptIds, on) {}
 };
 
 }  // namespace

@@ -107,7 +107,7 @@ void CFormedExtrudedDlg::SetCurrentCell(int id) {
   if (id == m_currentCell || valueOf(id) == nullptr) return;
   m_currentCell = id;
   clearPickFields();
-  view().ClearPicks();
+  view().ClearPicksJournalled();
   m_emptiedText.Empty();
   if (id == m_lastPickedCell || window() == nullptr) return;
   CDialogControls& c = window()->controls();

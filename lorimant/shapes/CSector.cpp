@@ -197,7 +197,7 @@ double* CSector::valueOf(int cell) {
 
 void CSector::cellFocused(int id) {
   if (id == m_currentCell || valueOf(id) == nullptr) return;
-  view().ClearPicks();
+  view().ClearPicksJournalled();
   m_currentCell = id;
   if (window() != nullptr) {
     CDialogControls& c = window()->controls();
@@ -306,6 +306,6 @@ void CSector::OnCommand(UINT id) {
 
 void CSector::OnCloseDialog() {
   resetEditState();
-  view().ClearPicks();
+  view().ClearPicksJournalled();
   CloseDialog();
 }

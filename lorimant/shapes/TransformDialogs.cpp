@@ -172,6 +172,6 @@ void CTransDlg::OnOK() {
 }
 
 void CTransDlg::OnCancel() {
-  view().ClearPicks();
+  view().ClearPicksJournalled();
   CloseDialog();
 }

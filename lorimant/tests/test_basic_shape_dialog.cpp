@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/shapes/BasicShapePictures.h"
 #include "lorimant/shapes/CSector.h"
 #include "platform/ole/COleDispatchException.h"
@@ -239,6 +241,52 @@ TEST_F(BasicShapeDialog, TheNineLinesAreJournalledAsWrittenAndReplayToTheSameSha
     }
   });
   EXPECT_EQ(found, 9);
+}
+
+// Closing the dialog, or a cell taking the focus, turns the view's picks
+// off: the journal says so, or its replay would still hold the first pick
+// when the second is deleted, and delete both.
+TEST_F(BasicShapeDialog, PicksTheDialogTurnsOffAreTurnedOffInTheReplay) {
+  const struct {
+    const char* act;
+    const wchar_t *kept, *deleted;
+    std::function<void(CSector&)> turnOff;
+  } cases[] = {
+      {"Close", L"K1", L"G1", [](CSector& s) { s.OnCloseDialog(); }},
+      {"a cell focused", L"K2", L"G2", [](CSector& s) { s.cellFocused(CSector::IDC_VALUE1); }},
+  };
+  const auto pickAsAClickDoes = [&](const wchar_t* name) {
+    gLogMsg.Format(L"xscn.SelectShape \"%s\"", name);
+    doc->LogIt();
+    ILorimant::SelectShape(*doc, name);
+  };
+  double x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    CSector& s = open(qhtShapeRectangle);
+    for (const wchar_t* name : {c.kept, c.deleted}) {
+      const CString at = CString::FromUtf8(std::to_string(x += 5));
+      fill(name, {L"2", L"1"}, at);
+      s.OnAdd();
+    }
+    s.OnCloseDialog();
+    pickAsAClickDoes(c.kept);
+    c.turnOff(open(qhtShapeRectangle));
+    EXPECT_TRUE(view->pickedShapeNames().empty());
+    sector->OnCloseDialog();
+    pickAsAClickDoes(c.deleted);
+    gLogMsg = L"xscn.DeleteSelected";
+    doc->LogIt();
+    ILorimant::DeleteSelected(*doc);
+    EXPECT_EQ(shapesNamed(c.kept), 1);
+    EXPECT_EQ(shapesNamed(c.deleted), 0);
+  }
+  replay([&](CXSectionAnalysisDoc& d) {
+    for (const auto& c : cases) {
+      EXPECT_NE(d.model()->findShape(c.kept), nullptr) << c.act;
+      EXPECT_EQ(d.model()->findShape(c.deleted), nullptr) << c.act;
+    }
+  });
 }
 
 TEST_F(BasicShapeDialog, RefusalsShowTheirTextAndBuildNothing) {

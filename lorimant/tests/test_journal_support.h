@@ -12,6 +12,7 @@
 
 #include "analysis/model/CUndo.h"
 #include "analysis/model/UndoSnapshot.h"
+#include "analysis/tests/TestSupport.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "test_view_support.h"
 
@@ -22,21 +23,9 @@ namespace journal_test {
 // write them afresh and compare), so that a test sees the bytes a user's
 // undo store really keeps.
 class ReleaseRecordReuse {
- public:
-  ReleaseRecordReuse() : m_old(UndoRecordCache::verifyReuse), m_oldDeclared(CUndo::verifyDeclared) {
-    UndoRecordCache::verifyReuse = false;
-    CUndo::verifyDeclared = false;
-  }
-  ~ReleaseRecordReuse() {
-    UndoRecordCache::verifyReuse = m_old;
-    CUndo::verifyDeclared = m_oldDeclared;
-  }
-  ReleaseRecordReuse(const ReleaseRecordReuse&) = delete;
-  ReleaseRecordReuse& operator=(const ReleaseRecordReuse&) = delete;
-
  private:
-  bool m_old;
-  bool m_oldDeclared;
+  test_support::ScopedValue<bool> m_reuse{UndoRecordCache::verifyReuse, false};
+  test_support::ScopedValue<bool> m_declared{CUndo::verifyDeclared, false};
 };
 
 // v with six significant digits, tiny values as 0.

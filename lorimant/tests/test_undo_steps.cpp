@@ -13,6 +13,7 @@
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/CSectionForces.h"
+#include "analysis/tests/TestSupport.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
@@ -240,11 +241,7 @@ static std::vector<BYTE> writtenWhole(CXSectionAnalysisDoc& doc) {
 // meshes, moves them, or restores an earlier state, the step holds the
 // bytes of a whole write, and undo and redo give back each step's bytes.
 TEST_F(UndoSteps, MeshEditsStoreTheBytesOfAWholeWrite) {
-  struct Unchecked {
-    bool old = CMesh::verifyKeptIds;
-    Unchecked() { CMesh::verifyKeptIds = false; }
-    ~Unchecked() { CMesh::verifyKeptIds = old; }
-  } unchecked;
+  const test_support::ScopedValue<bool> unchecked(CMesh::verifyKeptIds, false);
   ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_mesh_ids_"));
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1"));
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.AddDisk \"root\",\"D\",0.5,6,0,1"));
@@ -275,6 +272,40 @@ TEST_F(UndoSteps, MeshEditsStoreTheBytesOfAWholeWrite) {
   EXPECT_EQ(doc->CurrentSnapshotBytes(), states[at + 1]) << labels[at + 1];
   ASSERT_NO_FATAL_FAILURE(step("xscn.TranslateAll 0.125,0.125"));
   ASSERT_NO_FATAL_FAILURE(step("xscn.TranslateAll 0.125,0.125"));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// Declared steps (shapes added, sub-sections created) beside sub-sections
+// whose records refer to other objects (a union's shapes, a mesh): those
+// records are written afresh, never copied from the step before, so each
+// step holds the bytes of a whole write, and undo and redo give them back.
+TEST_F(UndoSteps, DeclaredStepsBesideAUnionAndAMeshStoreTheWholeState) {
+  const journal_test::ReleaseRecordReuse reuse;
+  ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_declared_refs_"));
+  for (const char* line :
+       {"xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1", "xscn.CreateSubSection \"U\",\"root\"",
+        "xscn.AddRectangle \"U\",\"U1\",2,2,10,0,0,1,0,1", "xscn.AddRectangle \"U\",\"U2\",2,2,11,1,0,1,0,1",
+        "xscn.ApplyMaterialToAll \"root\",\"steel\"", "xscn.SetCurrentSubSection \"U\"", "xscn.Union",
+        "xscn.SetCurrentSubSection \"root\"", "xscn.MeshShape \"A\",TRIANGLE_3NODES,20,0.1,1"})
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+  std::vector<std::vector<BYTE>> states{doc->CurrentSnapshotBytes()};
+  for (const char* line :
+       {"xscn.AddDisk \"root\",\"d1\",0.25,20,0,1", "xscn.AddDisk \"root\",\"d2\",0.25,22,0,1",
+        "xscn.CreateSubSection \"V\",\"root\"", "xscn.AddDisk \"V\",\"d3\",0.25,24,0,1",
+        "xscn.CreateSubSection \"W\",\"V\"", "xscn.AddDisk \"root\",\"d4\",0.25,26,0,1"}) {
+    ASSERT_NO_FATAL_FAILURE(runOk(line));
+    states.push_back(doc->CurrentSnapshotBytes());
+    ASSERT_EQ(states.back(), written(*doc)) << line;
+  }
+  for (std::size_t back = 1; back < states.size(); ++back) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
+    EXPECT_EQ(doc->CurrentSnapshotBytes(), states[states.size() - 1 - back]) << "undo " << back;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
+    EXPECT_EQ(doc->CurrentSnapshotBytes(), states[i]) << "redo " << i;
+  }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }

@@ -627,10 +627,7 @@ TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
 // nor marked is copied stale from the step before, which a checked build
 // refuses at once; a mark of the change makes the step check every record.
 TEST_F(ModelCommands, AnUndeclaredChangeIsCaughtOrChecked) {
-  struct Verify {
-    bool old = CUndo::verifyDeclared;
-    ~Verify() { CUndo::verifyDeclared = old; }
-  } verify;
+  const test_support::ScopedValue<bool> verify(CUndo::verifyDeclared, CUndo::verifyDeclared);
   auto written = [&] { return test_support::stored([&](CArchive& ar) { doc->Serialize(ar); }); };
   auto macro = [&](const std::string& text) {
     const JournalRunResult r = run(*doc, text + "\n");

@@ -265,6 +265,11 @@ void CThickSectionView::ClearPicks() {
   setStatus(kHelpStatus);
 }
 
+void CThickSectionView::ClearPicksJournalled() {
+  if (model() != nullptr && !pickedShapeNames().empty()) journal(L"xscn.ClearPicks");
+  ClearPicks();
+}
+
 void CThickSectionView::EnsureRootSubSection() {
   CXSectionAnalysis* m = model();
   if (m == nullptr) return;

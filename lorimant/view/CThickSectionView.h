@@ -188,6 +188,7 @@ class CThickSectionView : public CBaseScnView,
   static void fittedBox(CSubSection* sub, Point<double>& lo, Point<double>& hi);
   // With a model: every pick off, redraw, the help status text.
   void ClearPicks() override;
+  void ClearPicksJournalled() override;
   // Makes the model ready for a shape: unit system asked, "root" created
   // when the model has no sub-section.
   void EnsureRootSubSection() override;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -318,7 +319,8 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
     // block the opening and a device such as /dev/zero never ends.
     if (journalPath.empty() || !fs::is_regular_file(journalPath, ec))
         return ConversionStatus::JournalNotOpened;
-    if (fs::file_size(journalPath, ec) > kMaxJournalBytes) {
+    // A size that cannot be read leaves the open below to fail and say why.
+    if (const std::uintmax_t size = fs::file_size(journalPath, ec); !ec && size > kMaxJournalBytes) {
         noteError(notes, EFBIG);
         return ConversionStatus::JournalNotOpened;
     }

@@ -10,6 +10,10 @@ class ViewSelection {
   virtual ~ViewSelection() = default;
   // With a model: every pick off, redraw, the help status text.
   virtual void ClearPicks() = 0;
+  // ClearPicks as a user's act in a dialog (a cell taking the focus, Close,
+  // Cancel): when shapes were picked, "xscn.ClearPicks" goes to the journal
+  // first, so that a replay drops the picks its SelectShape lines made.
+  virtual void ClearPicksJournalled() = 0;
   // Takes back the last pick.
   virtual void unpickLast() = 0;
   // Mirrors (or mirror-duplicates) every picked shape in the line through
