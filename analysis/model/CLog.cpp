@@ -46,14 +46,14 @@ std::string claimPath(const std::string& base, std::string* problem) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      *problem = path + ": " + std::strerror(errno);
+      *problem = path + ": " + std::strerror(errno) + ".";
       return {};
     }
     ::close(fd);
     journals.paths.insert(path);
     return path;
   }
-  *problem = base + ".log: every name with a suffix is taken";
+  *problem = base + ".log: every name with a suffix is taken.";
   return {};
 }
 
@@ -113,14 +113,13 @@ CLog::CLog(CString name, int major, int minor, CStringA progName) {
   if (!m_stream) {
     releasePath(m_path);
     m_path.clear();
-    if (m_problem.empty()) m_problem = "the journal could not be opened";
+    if (m_problem.empty()) m_problem = "the journal could not be opened.";
   }
 }
 
 CLog::~CLog() {
   // The journal is on disk once its document closes.
-  if (m_stream) ::fsync(m_stream->m_hFile);
-  m_stream.reset();
+  close();
   releasePath(m_path);
 }
 
@@ -128,7 +127,7 @@ void CLog::open(const CString& name, int major, int minor, const CStringA& progN
   const CString wideProgName(progName);
   const CString profile = GetProfileFolder();
   if (profile.IsEmpty()) {
-    m_problem = "there is no profile folder ($HOME)";
+    m_problem = "there is no profile folder ($HOME).";
     return;
   }
 
@@ -136,7 +135,7 @@ void CLog::open(const CString& name, int major, int minor, const CStringA& progN
   std::error_code error;
   std::filesystem::create_directory(folder, error);
   if (error) {
-    m_problem = folder.string() + ": " + error.message();
+    m_problem = folder.string() + ": " + error.message() + ".";
     return;
   }
 
@@ -144,23 +143,62 @@ void CLog::open(const CString& name, int major, int minor, const CStringA& progN
   if (m_path.empty()) return;
   auto file = std::make_unique<CFile>();
   if (!file->Open(CString::FromUtf8(m_path), CFile::modeWrite)) {
-    m_problem = m_path + ": cannot be opened for writing";
+    m_problem = m_path + ": cannot be opened for writing.";
     std::filesystem::remove(m_path, error);
     return;
   }
   m_stream = std::move(file);
 
   for (const CString& line : headerLines(wideProgName, major, minor)) writeLine(line);
+  // A journal without its whole header replays nothing: no file is left.
+  if (!m_stream) std::filesystem::remove(m_path, error);
+  m_headerWritten = true;
+}
+
+void CLog::setProblem(const std::string& problem) {
+  if (!m_problem.empty()) return;
+  m_problem = problem;
+  if (m_onProblem) m_onProblem(m_problem);
+}
+
+void CLog::setProblemHandler(std::function<void(const std::string&)> handler) {
+  m_onProblem = std::move(handler);
+  if (m_onProblem && !m_problem.empty()) m_onProblem(m_problem);
 }
 
 void CLog::writeLine(const CString& line) {
   if (!m_stream) return;
-  // A failed line is reported once; later lines are still tried.
   const std::string bytes = line.ToUtf8() + "\r\n";
   try {
     m_stream->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    m_written += bytes.size();
+    return;
   } catch (const CFileException& e) {
-    if (m_problem.empty()) m_problem = m_path + ": a line could not be written (" + e.ErrorText().ToUtf8() + ")";
+    // The part of the line that reached the file goes again: a cut line
+    // could replay as another statement (a number cut short). No later
+    // line is written, so that none is missing between the lines kept.
+    const bool cut = ::ftruncate(m_stream->m_hFile, static_cast<off_t>(m_written)) != 0;
+    m_stream->Abort();
+    m_stream.reset();
+    std::string problem = e.ErrorText().ToUtf8();
+    if (m_headerWritten) problem += cut ? " Its last line may be cut short." : " It holds the lines written before.";
+    setProblem(problem);
+  }
+}
+
+void CLog::close() {
+  if (!m_stream) return;
+  const std::unique_ptr<CFile> file = std::move(m_stream);
+  if (::fsync(file->m_hFile) != 0) {
+    const int cause = errno;
+    file->Abort();
+    setProblem(m_path + ": the journal could not be flushed to disk (" + std::strerror(cause) + ").");
+    return;
+  }
+  try {
+    file->Close();
+  } catch (const CFileException& e) {
+    setProblem(e.ErrorText().ToUtf8());
   }
 }
 

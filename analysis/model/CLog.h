@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,16 @@ CString JournalQuotedText(const CString& text);
 // One document's journal, in the folder "temp" of the user's home folder,
 // named <progName>_<name>.log. Callers compose each line in the global
 // gLogMsg and call logIt. The file is UTF-8 with CRLF line ends and is
-// flushed after every line. A journal that cannot be opened stays closed:
-// nothing is shown or thrown and every write does nothing.
+// flushed after every line. A journal that cannot be opened stays closed
+// and every write does nothing; nothing is thrown, but the failure is kept
+// (problem) and handed to the problem handler, so that the program can say
+// that its record of the work is lost.
+//
+// A line that cannot be written whole ends the journal: the part of it that
+// reached the file is cut off again and no later line is written, so the
+// file always holds whole lines with none missing between them (a replay of
+// it rebuilds the work up to that line, never a different section). A
+// header that cannot be written leaves no file at all.
 class CLog {
  public:
   // Creates the folder when missing, creates the file exclusively and writes
@@ -32,7 +41,7 @@ class CLog {
   // file of that name exists already (or this process has it open), the
   // name gets a suffix "_2", "_3", ... instead: a journal is never shared.
   CLog(CString name, int major, int minor, CStringA progName);
-  // Closes the file.
+  // Closes the file (as close does).
   virtual ~CLog();
   CLog(const CLog&) = delete;
   CLog& operator=(const CLog&) = delete;
@@ -52,11 +61,20 @@ class CLog {
   int isBlocked() const { return blocked; }
   // The open file, or null when the journal is closed.
   const CFile* stream() const { return m_stream.get(); }
-  // The open file's path; empty when the journal is closed.
+  // The journal file's path; empty when no file was made (or the header
+  // could not be written and the file was removed again).
   const std::string& path() const { return m_path; }
-  // Why the journal is not being written (it could not be created, or a
-  // line failed); empty while all is well.
+  // Why the journal is not (wholly) written: it could not be created, a
+  // line failed or the file could not be flushed to disk and closed. A
+  // sentence naming the file or folder and the cause; empty while all is
+  // well. Only the first problem is kept.
   const std::string& problem() const { return m_problem; }
+  // Flushes the file to disk and closes it; a failure becomes the problem.
+  // Later lines are dropped. Nothing when the journal is closed already.
+  void close();
+  // handler is called once, with problem(), when the first problem arises;
+  // at once when there is one already. Null removes it.
+  void setProblemHandler(std::function<void(const std::string&)> handler);
   // Does nothing.
   void OleLogIt() {}
   // Counts down a counter that nothing reads.
@@ -65,6 +83,7 @@ class CLog {
  private:
   void open(const CString& name, int major, int minor, const CStringA& progName);
   void writeLine(const CString& line);
+  void setProblem(const std::string& problem);
 
   int blocked = 0;
   CString blocker;
@@ -72,6 +91,9 @@ class CLog {
   int olePopCount = 0;
   std::string m_path;  // the open file's path, held in the process's list of open journals
   std::string m_problem;
+  std::function<void(const std::string&)> m_onProblem;
+  std::size_t m_written = 0;  // bytes of whole lines in the file
+  bool m_headerWritten = false;
 };
 
 // Blocks log under name for the lifetime of the object and unblocks it on

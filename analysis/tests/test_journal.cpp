@@ -1,5 +1,5 @@
-// The journal file: its place, header, line ends, encoding, blocking and
-// silent failure.
+// The journal file: its place, header, line ends, encoding, blocking, and
+// failures that are kept and handed on, never thrown.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,9 +10,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
+#include "platform/tests/FailingWrites.h"
 
 namespace fs = std::filesystem;
 
@@ -139,7 +141,7 @@ TEST_F(JournalTest, SectionComposesItsLineAndRespectsTheBlock) {
 
 // A home "folder" that is a regular file cannot hold the temp folder
 // (permission bits would not stop root, a file does).
-TEST_F(JournalTest, AJournalThatCannotBeOpenedStaysClosedAndSilent) {
+TEST_F(JournalTest, AJournalThatCannotBeOpenedStaysClosedAndThrowsNothing) {
   const fs::path file = home_ / "not-a-folder";
   std::ofstream(file) << "x";
   setenv("HOME", file.c_str(), 1);
@@ -178,4 +180,90 @@ TEST_F(JournalTest, ASecondOpenJournalOfTheSameNameGetsASuffix) {
   CLog again(L"12_09_30_00", 2, 0, "LorimantDocument");
   EXPECT_EQ(readBytes(journal("12_09_30_00")), kHeader + "xscn.One\r\n");
   EXPECT_EQ(again.path(), journal("12_09_30_00_3").string());
+}
+
+// A disk that fills up while the header is written leaves no journal at
+// all (a journal without its header replays nothing), and says why.
+TEST_F(JournalTest, AHeaderThatCannotBeWrittenLeavesNoFile) {
+  for (const int failing : {1, 2, 16}) {
+    SCOPED_TRACE(failing);
+    const std::string name = "h" + std::to_string(failing);
+    std::optional<CLog> log;
+    {
+      FailingWrites full(failing);
+      log.emplace(CString::FromUtf8(name), 2, 0, "LorimantDocument");
+    }
+    EXPECT_EQ(log->stream(), nullptr);
+    EXPECT_TRUE(log->path().empty());
+    EXPECT_FALSE(fs::exists(journal(name)));
+    EXPECT_EQ(log->problem(), "The disk is full while writing " + journal(name).string() + ".");
+    // Room again: still nothing is written.
+    write(*log, L"xscn.Undo");
+    EXPECT_FALSE(fs::exists(journal(name)));
+  }
+}
+
+// A line that fails ends the journal: the lines before stay whole and no
+// later line is written, so a replay never skips a step. The handler hears
+// of it once, however many lines fail after.
+TEST_F(JournalTest, ALineThatFailsEndsTheJournalAndIsHandedOnOnce) {
+  CLog log(L"l", 2, 0, "LorimantDocument");
+  std::vector<std::string> heard;
+  log.setProblemHandler([&](const std::string& problem) { heard.push_back(problem); });
+  write(log, L"xscn.One");
+  {
+    FailingWrites full(1);
+    write(log, L"xscn.Two");
+    write(log, L"xscn.Three");
+  }
+  write(log, L"xscn.Four");
+  log.close();
+  EXPECT_EQ(readBytes(journal("l")), kHeader + "xscn.One\r\n");
+  EXPECT_EQ(log.stream(), nullptr);
+  EXPECT_EQ(log.path(), journal("l").string());
+  const std::string expected =
+      "The disk is full while writing " + journal("l").string() + ". It holds the lines written before.";
+  EXPECT_EQ(log.problem(), expected);
+  EXPECT_EQ(heard, std::vector<std::string>{expected});
+}
+
+// A line that reaches the disk in part is cut off again: a number cut
+// short would replay as another value ("2.5" as "2.").
+TEST_F(JournalTest, APartOfALineIsCutOffAgain) {
+  CLog log(L"p", 2, 0, "LorimantDocument");
+  write(log, L"xscn.TranslateAll 1,2");
+  {
+    int calls = 0;
+    const CFile::WriteFunction previous =
+        CFile::SetWriteFunction([&calls](int fd, const void* data, std::size_t size) -> long {
+          if (++calls == 1) return static_cast<long>(::write(fd, data, size / 2));
+          errno = ENOSPC;
+          return -1;
+        });
+    write(log, L"xscn.TranslateAll 2.5,7.25");
+    CFile::SetWriteFunction(previous);
+  }
+  EXPECT_EQ(readBytes(journal("p")), kHeader + "xscn.TranslateAll 1,2\r\n");
+  EXPECT_FALSE(log.problem().empty());
+}
+
+// The handler is told at once of a problem that arose before it was set
+// (a journal that could not be created), and a journal that is well is
+// closed without a word.
+TEST_F(JournalTest, AHandlerSetLateHearsOfAnEarlierProblem) {
+  std::ofstream(home_ / "temp") << "a file where the folder should be";
+  CLog closed(L"e", 2, 0, "LorimantDocument");
+  int heard = 0;
+  closed.setProblemHandler([&](const std::string&) { ++heard; });
+  EXPECT_EQ(heard, 1);
+  fs::remove(home_ / "temp");
+
+  CLog well(L"w", 2, 0, "LorimantDocument");
+  well.setProblemHandler([&](const std::string&) { ++heard; });
+  write(well, L"xscn.Undo");
+  well.close();
+  write(well, L"xscn.Redo");
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(well.problem().empty());
+  EXPECT_EQ(readBytes(journal("w")), kHeader + "xscn.Undo\r\n");
 }

@@ -1,6 +1,9 @@
 // The rules of the print information dialog.
 #include "analysis/views/CPrintInfoForm.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Settings.h"
 
 void CPrintInfoForm::OnInit()
@@ -49,21 +52,24 @@ int readInt(const wchar_t* key, int fallback)
 
 void CPrintInfoForm::WriteProfile() const
 {
+    // In one write: a report printed later takes the whole of one setting.
+    std::vector<Settings::ProfileEntry> entries;
     CString key;
     for (int i = 0; i < 7; ++i) {
         key.Format(L"field%d", i);
-        Settings::WriteProfileString(kSection, key, m_info.m_field[i]);
+        entries.push_back({key, m_info.m_field[i]});
     }
     for (int i = 0; i < 7; ++i) {
         key.Format(L"label%d", i);
-        Settings::WriteProfileString(kSection, key, m_info.m_label[i]);
+        entries.push_back({key, m_info.m_label[i]});
     }
-    Settings::WriteProfileString(kSection, kCompanyKey, m_info.m_company);
-    Settings::WriteProfileString(kSection, kPreparedByKey, m_info.m_preparedBy);
-    Settings::WriteProfileString(kSection, kTitleKey, m_info.m_title);
-    Settings::WriteProfileInt(kSection, kTitleLocationKey, m_info.m_titleLocation);
-    Settings::WriteProfileInt(kSection, kConstructionInfoKey, m_info.m_constructionInfo ? 1 : 0);
-    Settings::WriteProfileInt(kSection, kMaterialsKey, m_info.m_materials ? 1 : 0);
+    entries.push_back({kCompanyKey, m_info.m_company});
+    entries.push_back({kPreparedByKey, m_info.m_preparedBy});
+    entries.push_back({kTitleKey, m_info.m_title});
+    entries.push_back({kTitleLocationKey, CString(std::to_wstring(m_info.m_titleLocation))});
+    entries.push_back({kConstructionInfoKey, CString(m_info.m_constructionInfo ? L"1" : L"0")});
+    entries.push_back({kMaterialsKey, CString(m_info.m_materials ? L"1" : L"0")});
+    if (!Settings::WriteProfileStrings(kSection, entries)) Settings::ReportWriteFailure(L"The print information");
 }
 
 void CPrintInfoForm::ReadProfile(CPrintInfoDlg& info)

@@ -36,7 +36,9 @@ public:
     // labels as "label0" to "label6", then "company", "preparedBy",
     // "title", "titleLocation", "constructionInfo" and "materials", under
     // kSection: a report printed without the dialog (the print switches)
-    // uses the whole of the last settings.
+    // uses the whole of the last settings. All in one write of the settings
+    // file: when it fails, that is said in a message and the file keeps
+    // what it held.
     void WriteProfile() const;
     // Reads into info what WriteProfile wrote; a key never written keeps
     // the value info has. The note line is not kept.

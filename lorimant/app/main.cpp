@@ -151,7 +151,8 @@ int headlessMessageBox(const CString& text, const CString& caption, UINT type)
     return Hooks::defaultAnswer(type);
 }
 
-// Runs the macro on one hidden document; the exit status of the program.
+// Runs the macro on one hidden document; the exit status of the program
+// (1 when the macro failed or its journal could not be written whole).
 // Standard output carries only the statements, the values, the files
 // written and the journal; every other text goes to the error output.
 int runHeadless(const StartUp& s)
@@ -185,6 +186,8 @@ int runHeadless(const StartUp& s)
     const JournalRunResult result = RunMacroHeadless(s.macro ? static_cast<std::istream&>(file) : std::cin, out,
                                                      &journal, {}, &run);
     std::fflush(stdout);
+    // A run whose record is lost is no success, though the macro ran to
+    // its end and the files it wrote stay.
     if (!run.journalProblem.empty())
         std::cerr << "Lorimant: the journal of this run is not written: " << run.journalProblem << "\n";
     // Once per run: the unit system every number it wrote is in.
@@ -204,7 +207,7 @@ int runHeadless(const StartUp& s)
         std::cerr << macroName << ":" << result.lineNumber << ": " << result.line << "\n"
                   << "  " << result.description << "\n";
     }
-    return result.ExitStatus();
+    return result.ok && !run.journalProblem.empty() ? 1 : result.ExitStatus();
 }
 
 // The reference texts: usage, one method, or every name.

@@ -368,14 +368,19 @@ this reference and `lorimant --list` every method and enumeration name.
 - The first statement that fails stops the run: its line number, its text and
   what went wrong are printed on standard error and the program ends with
   status 1.
+- A journal that cannot be written (its folder cannot be made, the disk is
+  full) does not stop the macro: it runs to its end and the files it wrote
+  stay, but one line on standard error names the journal's file or folder
+  and the cause, and the program ends with status 1. The journal then holds
+  the whole lines written before the failure, or is not made at all.
 
 ## What a run prints
 
 On standard output: each statement run, each value assigned, the line
 `Units: SYSTEM` naming the unit system the run's numbers are in, one line
 `Wrote PATH` for each file a method wrote, the line `Journal PATH` naming the
-journal of the run (also after a failure), and a last line saying the macro
-finished. Everything else (messages of failed steps, warnings) goes to
+journal of the run (also after a failure; none when no journal could be
+made), and a last line saying the macro finished. Everything else (messages of failed steps, warnings) goes to
 standard error.
 
 ## Units

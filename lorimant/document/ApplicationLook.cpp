@@ -37,5 +37,7 @@ int LoadApplicationLook() {
 }
 
 void SaveApplicationLook(int id) {
-  if (FindApplicationLook(id) != nullptr) Settings::WriteProfileInt(kApplicationLookSection, kApplicationLookEntry, id);
+  if (FindApplicationLook(id) == nullptr) return;
+  if (!Settings::WriteProfileInt(kApplicationLookSection, kApplicationLookEntry, id))
+    Settings::ReportWriteFailure(L"The chosen look");
 }

@@ -44,5 +44,6 @@ const ApplicationLook* FindApplicationLook(int id);
 // The look kept in the profile; kDefaultApplicationLook when none is kept
 // or the kept value is no look command.
 int LoadApplicationLook();
-// Keeps id in the profile (an id that is no look command is not kept).
+// Keeps id in the profile (an id that is no look command is not kept); a
+// write that fails is said in a message.
 void SaveApplicationLook(int id);

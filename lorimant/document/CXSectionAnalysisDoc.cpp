@@ -196,16 +196,23 @@ CXSectionAnalysisDoc::CXSectionAnalysisDoc(SectionFrame* frame) : m_frame(frame 
 }
 
 CXSectionAnalysisDoc::~CXSectionAnalysisDoc() {
-  for (const wchar_t* line : {L"Set xscn = Nothing", L"Exit Sub", L"ErrHandler:", L"\tMsgBox err.Description",
-                              L"\tSet xscn = Nothing", L"End Sub"}) {
-    gLogMsg = line;
-    m_log->logIt();
-  }
+  CloseJournal();
   m_shapesCollection->detach();
   CloseAllModelessDialogs();
   replaceModel(nullptr);
   if (gActiveDoc == this) gActiveDoc = nullptr;
   m_frame->DeleteSectionTree();
+}
+
+void CXSectionAnalysisDoc::CloseJournal() {
+  if (m_log->stream() != nullptr) {
+    for (const wchar_t* line : {L"Set xscn = Nothing", L"Exit Sub", L"ErrHandler:", L"\tMsgBox err.Description",
+                                L"\tSet xscn = Nothing", L"End Sub"}) {
+      gLogMsg = line;
+      m_log->logIt();
+    }
+  }
+  m_log->close();
 }
 
 void CXSectionAnalysisDoc::replaceModel(CXSectionAnalysis* model) {

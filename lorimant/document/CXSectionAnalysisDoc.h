@@ -57,8 +57,8 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   // Opens the journal named after the local time ("%d_%H_%M_%S"), sets the
   // name base "aa$$"; no model yet.
   explicit CXSectionAnalysisDoc(SectionFrame* frame = nullptr);
-  // Writes the journal epilogue, closes the dialogs, deletes the model and
-  // the journal.
+  // Writes the journal epilogue (CloseJournal), closes the dialogs, deletes
+  // the model and the journal.
   ~CXSectionAnalysisDoc() override;
   CXSectionAnalysisDoc(const CXSectionAnalysisDoc&) = delete;
   CXSectionAnalysisDoc& operator=(const CXSectionAnalysisDoc&) = delete;
@@ -119,6 +119,10 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
 
   CXSectionAnalysis* model() const { return m_model; }
   CLog* journal() const { return m_log.get(); }
+  // Writes the journal's epilogue and closes its file, flushed to disk, so
+  // that what went wrong with it is known while the document still lives;
+  // later lines are dropped. The destructor does it when nobody did.
+  void CloseJournal();
   int unitSystem() const { return m_unitSystem; }
   void setUnitSystem(int units);
   void setActiveView(ActiveSectionView* view) { m_activeView = view; }

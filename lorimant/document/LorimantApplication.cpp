@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "lorimant/document/LorimantVersion.h"
@@ -77,10 +78,18 @@ void RecentFileList::Remove(const CString& path) {
 }
 
 void RecentFileList::Save() const {
+  // In one write: a list half written would lose a file or name one twice.
+  std::vector<Settings::ProfileEntry> entries;
   for (int i = 0; i < kSize; ++i) {
     const bool present = i < static_cast<int>(m_files.size());
-    Settings::WriteProfileString(kRecentSection, recentEntry(i), present ? m_files[i].GetString() : nullptr);
+    entries.push_back({recentEntry(i), present ? std::optional<CString>(m_files[i]) : std::nullopt});
   }
+  if (!Settings::WriteProfileStrings(kRecentSection, entries)) Settings::ReportWriteFailure(L"The list of recent files");
+}
+
+CString JournalProblemMessage(const std::string& problem) {
+  return L"The journal of this document cannot be written: " + CString::FromUtf8(problem) +
+         L" The work goes on, but what follows is not journalled.";
 }
 
 SaveChoice AskSaveChanges(const CString& documentName) {

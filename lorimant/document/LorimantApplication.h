@@ -4,6 +4,7 @@
 // The wx application and frames are thin adapters over these.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "lorimant/document/Commands.h"
@@ -47,9 +48,11 @@ class RecentFileList {
   // Reads the list from the profile (empty entries are skipped).
   void Load();
   // Puts path first (once, by its absolute path) and drops what falls past
-  // the fourth; writes the list to the profile.
+  // the fourth; writes the list to the profile (a write that fails is
+  // said in a message; the list in memory stays).
   void Add(const CString& path);
-  // Drops path (a file that went missing) and writes the list to the profile.
+  // Drops path (a file that went missing) and writes the list to the
+  // profile, as Add does.
   void Remove(const CString& path);
   // The files, newest first.
   const std::vector<CString>& files() const { return m_files; }
@@ -58,6 +61,10 @@ class RecentFileList {
   void Save() const;
   std::vector<CString> m_files;
 };
+
+// The message of the windows when a document's journal cannot be written;
+// problem is the journal's own sentence (CLog::problem).
+CString JournalProblemMessage(const std::string& problem);
 
 // What the user answers to "Save changes to %s?".
 enum class SaveChoice { Save, Discard, Cancel };

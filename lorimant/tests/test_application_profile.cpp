@@ -5,11 +5,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
+#include "analysis/views/CPrintInfoForm.h"
+#include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_document_support.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
+#include "platform/tests/FailingWrites.h"
 
 namespace {
 
@@ -60,6 +67,68 @@ TEST_F(ApplicationProfile, RecentFilesKeepTheLastFourNewestFirst) {
   reread.Add(L"sub/../f.qhscn");
   EXPECT_EQ(reread.files().front(), CString::FromUtf8(absolute));
   EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File1"), CString::FromUtf8(absolute));
+}
+
+// Each settings writer stores its entries with one write of the file.
+// When that write fails (a full disk, a settings folder that cannot be
+// made) the writer says so once, naming the file and the cause, and the
+// file, and what the program reads from it, stay as they were.
+TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
+  const std::filesystem::path file = root_ / "config" / "lorimant" / "settings.ini";
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  RecentFileList earlier;
+  for (const wchar_t* f : {L"/a.qhscn", L"/b.qhscn", L"/c.qhscn", L"/d.qhscn"}) earlier.Add(f);
+  SaveApplicationLook(kDefaultApplicationLook);
+  CPrintInfoDlg info;
+  info.m_company = L"Old company";
+  CPrintInfoForm(info).WriteProfile();
+  const int otherLook = ApplicationLooks().back().id;
+  ASSERT_NE(otherLook, kDefaultApplicationLook);
+
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } writers[] = {
+      {"The list of recent files", [] { RecentFileList list; list.Load(); list.Add(L"/new.qhscn"); }},
+      {"The print information", [] { CPrintInfoDlg changed; changed.m_company = L"New"; CPrintInfoForm(changed).WriteProfile(); }},
+      {"The chosen look", [&] { SaveApplicationLook(otherLook); }},
+  };
+  const std::string old = read(file);
+  ASSERT_NE(old.find("Old company"), std::string::npos);
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    Hooks::clearRecords();
+    {
+      FailingWrites full(1);
+      w.write();
+    }
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    EXPECT_EQ(Hooks::messageBoxes()[0].text.ToUtf8(), std::string(w.what) +
+                                                          " could not be saved: The disk is full while writing " +
+                                                          file.string() + ". The settings file is left as it was.");
+    EXPECT_EQ(read(file), old);
+    EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File1"), CString(L"/d.qhscn"));
+    EXPECT_EQ(Settings::GetProfileString(CPrintInfoForm::kSection, L"company"), CString(L"Old company"));
+    EXPECT_EQ(LoadApplicationLook(), kDefaultApplicationLook);
+  }
+
+  // A settings folder that cannot be made: its parent is a regular file
+  // (permission bits would not stop root).
+  std::ofstream(root_ / "plain") << "x";
+  setenv("XDG_CONFIG_HOME", (root_ / "plain" / "config").c_str(), 1);
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    Hooks::clearRecords();
+    w.write();
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    const std::string text = Hooks::messageBoxes()[0].text.ToUtf8();
+    EXPECT_EQ(text.rfind(std::string(w.what) + " could not be saved: ", 0), 0u) << text;
+    EXPECT_NE(text.find((root_ / "plain" / "config" / "lorimant" / "settings.ini").string()), std::string::npos) << text;
+  }
+  EXPECT_EQ(read(root_ / "plain"), "x");
 }
 
 TEST_F(ApplicationProfile, NamesAndTitles) {

@@ -7,11 +7,15 @@
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
 
+#include <algorithm>
+
+#include "analysis/model/CLog.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "platform/tests/FailingWrites.h"
 #include "platform/ui/ACMfcMdiAppGlue.h"
 
 namespace {
@@ -74,6 +78,37 @@ TEST_F(GuiDocuments, ActivationAndClosingKeepTheActiveDocumentsTogether) {
   EXPECT_EQ(frame().GetTitle(), kBaseTitle);
   // The program stays open with no document.
   EXPECT_NE(app_->mainFrame(), nullptr);
+}
+
+// A journal that cannot be written is said once, in the status bar and in
+// a message shown after the step that met it; the document works on.
+TEST_F(GuiDocuments, AJournalThatCannotBeWrittenIsSaidOnce) {
+  ASSERT_TRUE(start());
+  ASSERT_EQ(documents().size(), 1u);
+  CXSectionAnalysisDoc& doc = documents()[0]->core();
+  const std::string path = doc.journal()->path();
+  ASSERT_FALSE(path.empty());
+  Hooks::clearRecords();
+  {
+    FailingWrites full(1);
+    for (const wchar_t* line : {L"xscn.One", L"xscn.Two", L"xscn.Three"}) {
+      gLogMsg = line;
+      doc.LogIt();
+    }
+    EXPECT_TRUE(Hooks::messageBoxes().empty()) << "a message inside the step";
+  }
+  gui_test::Flush();
+  const CString expected = CString::FromUtf8("The journal of this document cannot be written: The disk is full while writing " +
+                                             path + ". It holds the lines written before. The work goes on, but what "
+                                             "follows is not journalled.");
+  ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+  EXPECT_EQ(Hooks::messageBoxes()[0].text, expected);
+  EXPECT_EQ(std::count(Hooks::statusTexts().begin(), Hooks::statusTexts().end(), expected), 1);
+  // The work goes on: a second document is made and written as before.
+  ASSERT_NE(manager().CreateNewDocument(), nullptr);
+  gui_test::Flush();
+  EXPECT_EQ(Hooks::messageBoxes().size(), 1u);
+  EXPECT_TRUE(documents()[1]->core().journal()->problem().empty());
 }
 
 TEST_F(GuiDocuments, ClosingADocumentDestroysItsRegisteredDialogFirst) {

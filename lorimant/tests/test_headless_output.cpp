@@ -117,13 +117,23 @@ TEST_F(HeadlessOutput, FailedRunStillNamesItsJournal) {
     EXPECT_EQ(r.out.find("ClearAll"), std::string::npos) << "ran past the failure";
 }
 
-TEST_F(HeadlessOutput, UnwritableJournalIsReportedOnceAndTheRunGoesOn) {
+// The run goes on to the macro's end and keeps what it saved, but a run
+// whose record of the work was lost is no success: it ends with status 1
+// (it used to end with 0, as if nothing were wrong), after one line on
+// standard error naming the folder and the cause.
+TEST_F(HeadlessOutput, UnwritableJournalIsReportedOnceAndFailsTheRun) {
     std::ofstream(folder / "home" / "temp") << "a file where the journal folder should be";
-    const ProgramRun r = run("xscn.SetUnitSystem QHT_SI\nx = 0.1\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count(r.err, "the journal of this run is not written"), 1u) << r.err;
+    const ProgramRun r = run("xscn.SetUnitSystem QHT_SI\nx = 0.1\n"
+                             "xscn.AddRectangle \"root\",\"R\",2,1,0,0,0,1,0,1\nxscn.FileSave \"kept.qhscn\"\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
+    EXPECT_EQ(r.err, "Lorimant: the journal of this run is not written: " + (folder / "home" / "temp").string() +
+                         ": File exists.\n");
     EXPECT_NE(r.out.find("x = 0.1\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Journal "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(folder / "work" / "kept.qhscn"));
+    EXPECT_NE(r.out.find("Wrote " + fs::canonical(folder / "work" / "kept.qhscn").string() + "\n"), std::string::npos)
+        << r.out;
 }
 
 TEST_F(HeadlessOutput, HelpListAndVersion) {
@@ -239,7 +249,7 @@ TEST_F(HeadlessOutput, ADocumentOpensFromAnotherFolder) {
     EXPECT_EQ(copy.find(utf16(work)), std::string::npos);
 
     fs::remove(folder / "work" / "mat.sqldb");
-    r = run(open + "xscn.ComputeGeomSectionProperties\na = xscn.GetValue(SA_Area)\n", "--run ../work/m.bas",
+    r = run(open + "xscn.ComputeGeomSectionProperties\na = xscn.GetValue(SA_Area)\n", "--run ../work/m.bas", "",
             folder / "elsewhere");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\na = 8\n"), std::string::npos) << r.out;

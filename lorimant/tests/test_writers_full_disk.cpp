@@ -11,8 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+#include <tuple>
 
 #include "analysis/model/CLog.h"
+#include "lorimant/view/HeadlessRun.h"
 #include "platform/tests/FailingWrites.h"
 #include "platform/tests/PrivateDevice.h"
 #include "test_automation_analyses_support.h"
@@ -186,8 +189,46 @@ TEST_F(WritersOnAFullDisk, AJournalLineThatFailsIsReported) {
     FailingWrites full(1);
     ASSERT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK);
   }
-  EXPECT_NE(log->problem().find("a line could not be written (The disk is full while writing"), std::string::npos)
-      << log->problem();
+  EXPECT_EQ(log->problem(),
+            "The disk is full while writing " + log->path() + ". It holds the lines written before.");
+}
+
+// A run hears of every write of its journal that failed, the epilogue
+// written as its document closes and the header included; the journal
+// keeps its whole lines before the failure.
+class RunJournalOnAFullDisk : public document_test::DocumentTest {};
+
+TEST_F(RunJournalOnAFullDisk, ARunHearsOfItsJournalsFailureToItsLastLine) {
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string macro = "xscn.SetUnitSystem QHT_SI\nx = 0.1\n";
+  auto runWith = [&](int failing, std::string* journal) {
+    std::istringstream in(macro);
+    std::ostringstream out;
+    HeadlessRunReport report;
+    FailingWrites full(failing);
+    const JournalRunResult result = RunMacroHeadless(in, out, journal, {}, &report);
+    EXPECT_TRUE(result.ok) << failing;
+    return std::make_pair(report.journalProblem, full.writes());
+  };
+  std::string journal;
+  const auto [none, whole] = runWith(1 << 30, &journal);
+  ASSERT_TRUE(none.empty()) << none;
+  const std::string lines = read(journal);
+  ASSERT_GE(lines.size(), 10u);
+  ASSERT_EQ(lines.substr(lines.size() - 9), "End Sub\r\n");
+
+  // The last line of all, "End Sub", fails: everything before it stays.
+  auto [problem, writes] = runWith(whole, &journal);
+  EXPECT_EQ(problem, "The disk is full while writing " + journal + ". It holds the lines written before.");
+  EXPECT_EQ(read(journal), lines.substr(0, lines.size() - 9));
+
+  // The first line of the header fails: no journal at all.
+  std::tie(problem, writes) = runWith(1, &journal);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(problem.rfind("The disk is full while writing ", 0), 0u) << problem;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The section document on wx's document/view.
 #include "lorimant/ui/CSectionDocument.h"
 
+#include "analysis/model/CLog.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/ui/CMainFrame.h"
 #include "lorimant/ui/FileQuestions.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
+
+#include "platform/core/Hooks.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSectionDocument, wxDocument);
 
@@ -20,7 +24,17 @@ class CSectionDocument::Core : public CXSectionAnalysisDoc {
   CSectionDocument& m_owner;
 };
 
-CSectionDocument::CSectionDocument() : m_core(std::make_unique<Core>(*this, CMainFrame::instance())) {}
+CSectionDocument::CSectionDocument() : m_core(std::make_unique<Core>(*this, CMainFrame::instance())) {
+  // A journal that cannot be written is said once, and the work goes on.
+  m_core->journal()->setProblemHandler([](const std::string& problem) {
+    const CString text = JournalProblemMessage(problem);
+    AfxSetStatusText(text.GetString());
+    // Shown after the step that met it: a dialog inside a journalled step,
+    // or inside a closing document, would stop it halfway.
+    if (wxTheApp != nullptr)
+      wxTheApp->CallAfter([text] { AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION); });
+  });
+}
 
 CSectionDocument::~CSectionDocument() = default;
 

@@ -13,7 +13,8 @@ class CXSectionAnalysisDoc;
 class CSectionDocument : public wxDocument {
  public:
   // A document with its journal open and no model yet; it reports to the
-  // main frame when there is one.
+  // main frame when there is one. A journal that cannot be written is said
+  // once, in the status bar and a message, when it first fails.
   CSectionDocument();
   ~CSectionDocument() override;
   CSectionDocument(const CSectionDocument&) = delete;

@@ -16,6 +16,13 @@
 // A last case prints from the File page with "Print to File" chosen in the
 // toolkit's own print dialog and reads the PDF it writes.
 //
+// And the journal replays what the user did: on a document of two
+// rectangles the user double-clicks one (it is picked and its Basic Shapes
+// dialog opens), closes the dialog with its Close button (which turns the
+// picks off), presses Delete with nothing picked, picks the other one and
+// deletes it, and saves under a new name; the journal of the session, run
+// by `lorimant --run`, must leave the same section.
+//
 // To add a row: an entry of kRows (the macro lines of its document, or null
 // for a new one, and what the saved file must show).
 #include <gtest/gtest.h>
@@ -23,8 +30,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lorimant/usertest/UserProgram.h"
@@ -366,6 +377,142 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
     EXPECT_NE(text.find(heading), std::string::npos) << heading << " is not in the PDF:\n" << text;
   program.savePng("print_to_file_printed");
   EXPECT_TRUE(program.alive()) << program.status();
+}
+
+// ---- the journal replays the session ----
+
+// A point well inside each separate band of shape pixels, top to bottom:
+// on the band's middle row, the pixel nearest the band's middle whose
+// 19-pixel square is all shape.
+std::vector<std::pair<int, int>> bandPoints(const Picture& p) {
+  std::vector<std::pair<int, int>> points;
+  const Box& a = p.area;
+  const auto notShape = [](Rgb q) { return !isShapePixel(q); };
+  int start = -1;
+  for (int y = a.y; y <= a.y + a.height; ++y) {
+    const bool row = y < a.y + a.height && countOf(p, Box{a.x, y, a.width, 1}, isShapePixel) > 20;
+    if (row && start < 0) start = y;
+    if (row || start < 0) continue;
+    const int middle = (start + y) / 2;
+    start = -1;
+    int left = a.x + a.width, right = a.x;
+    for (int x = a.x; x < a.x + a.width; ++x)
+      if (isShapePixel(p.at(x, middle))) left = std::min(left, x), right = std::max(right, x);
+    int best = -1, bestX = 0;
+    for (int x = left; x <= right; ++x) {
+      if (countOf(p, Box{x - 9, middle - 9, 19, 19}, notShape) > 0) continue;
+      const int d = std::abs(x - (left + right) / 2);
+      if (best < 0 || d < best) best = d, bestX = x;
+    }
+    if (best >= 0) points.emplace_back(bestX, middle);
+  }
+  return points;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The journals in the folder's temp folder (the programs' home is the folder).
+std::set<fs::path> journals(const fs::path& folder) {
+  std::set<fs::path> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) found.insert(e.path());
+  return found;
+}
+
+// The value a run printed for name: the last line "name = value" (the
+// statement itself is printed first); empty when it printed none.
+std::string printed(const std::string& output, const std::string& name) {
+  const std::size_t at = output.rfind("\n" + name + " = ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 4;
+  return output.substr(from, output.find('\n', from) - from);
+}
+
+TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  const fs::path folder = fs::current_path() / "user_test" / "journal_replay";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  // A above (4 x 2), B below (2 x 1), apart.
+  ASSERT_TRUE(runMacro(folder,
+                       "xscn.SetUnitSystem QHT_USCS\n"
+                       "xscn.AddRectangle \"root\",\"A\",4,2,0,6,0,1,0,1\n"
+                       "xscn.AddRectangle \"root\",\"B\",2,1,0,0,0,1,0,1\n"
+                       "xscn.FileSave \"start.qhscn\""))
+      << "the macro failed: see " << (folder / "make.out");
+  const std::set<fs::path> earlier = journals(folder);
+  {
+    ProgramUnderTest program(x, folder, folder / "start.qhscn");
+    ASSERT_TRUE(waitForTitle(program, "start.qhscn", "", kStartSeconds)) << "no window: " << program.status();
+    ASSERT_TRUE(waitForShapes(program, 2)) << "the view shows " << shapesShown(program) << " shapes";
+    const std::vector<std::pair<int, int>> at = bandPoints(program.grabView());
+    ASSERT_EQ(at.size(), 2u) << "no point inside each rectangle";
+    const auto [ax, ay] = at[0];
+    const auto [bx, by] = at[1];
+
+    // A double click on A picks it and opens its dialog; Close turns the pick off.
+    x.moveTo(ax, ay);
+    x.doubleClick();
+    Box shape;
+    const Window dialog = program.waitForWindow("Basic Shapes", &shape);
+    ASSERT_NE(dialog, 0u) << "the double click opened no shape dialog: " << program.windowsOnScreen();
+    program.savePng("replay_dialog");
+    x.moveTo(shape.x + shape.width - kCloseFromRight, shape.y + shape.height - kButtonsFromBottom);
+    x.click(1);
+    ASSERT_TRUE(program.waitGone(dialog)) << "Close left the shape dialog open";
+    ASSERT_TRUE(program.waitForView([](const Picture& p) { return boundsOf(p, isHighlightPixel).empty(); }))
+        << "A is still picked after Close";
+    // Delete with nothing picked deletes nothing.
+    x.moveTo(bx, by);
+    x.key("Delete");
+    // B picked: the view ignores clicks for a while after a double click,
+    // so the click is given again until B shows picked.
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+          x.click(1);
+          return XSession::waitFor([&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); }, 5.0);
+        },
+        kStateSeconds))
+        << "B could not be picked";
+    program.savePng("replay_b_picked");
+    x.key("Delete");
+    ASSERT_TRUE(waitForShapes(program, 1)) << "Delete left " << shapesShown(program) << " shapes";
+    // Saved under a new name, so that the journal's open finds the start.
+    x.chord({"Control_L", "Shift_L"}, "s");
+    Box chooser;
+    const Window files = program.waitForWindow("Select a file", &chooser);
+    ASSERT_NE(files, 0u) << "Ctrl+Shift+S opened no file dialog: " << program.windowsOnScreen();
+    x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
+    x.chord({"Control_L"}, "a");
+    x.type("live.qhscn");
+    x.chord({}, "Return");
+    ASSERT_TRUE(program.waitFor([&] { return fs::exists(folder / "live.qhscn"); })) << "live.qhscn was not written";
+    program.savePng("replay_saved");
+    ASSERT_TRUE(program.alive()) << program.status();
+  }
+
+  std::set<fs::path> session;
+  for (const fs::path& j : journals(folder))
+    if (earlier.count(j) == 0) session.insert(j);
+  ASSERT_EQ(session.size(), 1u) << "the session's journal is not in " << (folder / "temp");
+  const std::string journal = readText(*session.begin());
+  // The journal's epilogue ends the macro: the save goes before it.
+  const std::size_t end = journal.find("Set xscn = Nothing");
+  ASSERT_TRUE(runMacro(folder, journal.substr(0, end) + "xscn.FileSave \"replayed.qhscn\"\n"))
+      << "the journal did not replay: see " << (folder / "make.out") << "\n" << journal;
+  // The area of what a saved file holds, or why it could not be had.
+  const auto area = [&](const std::string& file) {
+    const bool ran = runMacro(folder, "xscn.FileOpen \"" + file +
+                                          "\"\nxscn.ComputeGeomSectionProperties\narea = xscn.GetValue(SA_Area)\n");
+    const std::string output = readText(folder / "make.out");
+    return ran ? printed(output, "area") : "no area: " + output;
+  };
+  // A (4 x 2) is left: B was deleted, A only picked and let go.
+  EXPECT_EQ(area("live.qhscn"), "8");
+  EXPECT_EQ(area("replayed.qhscn"), "8") << "the journal:\n" << journal;
 }
 
 }  // namespace

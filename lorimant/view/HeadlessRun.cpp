@@ -37,8 +37,10 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
             if (inspect) inspect(doc);
         }
         if (report != nullptr) report->unitSystem = OutputUnitSystemText();
-        if (report != nullptr && doc.journal() != nullptr) report->journalProblem = doc.journal()->problem();
-        if (report != nullptr && doc.journal() == nullptr) report->journalProblem = "the document has no journal";
+        // The epilogue and the flush to disk can fail too: the journal is
+        // closed before its trouble is taken.
+        doc.CloseJournal();
+        if (report != nullptr) report->journalProblem = doc.journal()->problem();
     }
     if (report != nullptr) report->written = TakeWrittenFiles();
     return result;

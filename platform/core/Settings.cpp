@@ -2,6 +2,7 @@
 
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Hooks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -293,6 +294,10 @@ public:
         return result;
     }
 
+    // Why the last write failed, a sentence naming the file and the cause;
+    // empty when it succeeded.
+    const CString& failure() const { return failure_; }
+
     // The direct sub-key names of a key in name order, worked out once per
     // version of the store.
     const std::vector<std::wstring>& children(const std::wstring& path)
@@ -314,10 +319,17 @@ public:
     }
 
 private:
-    LONG write() const
+    LONG write()
     {
-        if (path_.empty() || unreadable_)
+        if (path_.empty()) {
+            failure_ = L"There is no folder for the settings ($XDG_CONFIG_HOME or $HOME).";
             return ERROR_ACCESS_DENIED;
+        }
+        if (unreadable_) {
+            failure_ = L"The settings file " + CString::FromUtf8(path_.string()) +
+                       L" could not be read, so it is not written over.";
+            return ERROR_ACCESS_DENIED;
+        }
         std::error_code ec;
         std::filesystem::create_directories(path_.parent_path(), ec);
         std::ostringstream file;
@@ -330,13 +342,16 @@ private:
         const std::string text = file.str();
         try {
             WriteWholeFile(CString::FromUtf8(path_.string()), text.data(), text.size());
-        } catch (const CFileException&) {
+        } catch (const CFileException& e) {
+            failure_ = e.ErrorText();
             return ERROR_WRITE_FAULT;
         }
+        failure_.Empty();
         return ERROR_SUCCESS;
     }
 
     std::mutex mutex_;
+    CString failure_;  // why the last write failed; empty after one that succeeded
     bool valid_ = false;
     bool unreadable_ = false;
     std::filesystem::path path_;
@@ -595,6 +610,37 @@ BOOL Settings::WriteProfileString(const wchar_t* section, const wchar_t* entry, 
         return (r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND) ? TRUE : FALSE;
     }
     return RegSetString(key, entry, value) == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+BOOL Settings::WriteProfileStrings(const wchar_t* section, const std::vector<ProfileEntry>& entries)
+{
+    if (section == nullptr)
+        return FALSE;
+    const std::wstring path = profileSection(section)->path;
+    auto& cache = storeCache();
+    const auto lock = cache.lock();
+    Store& store = cache.current();
+    for (const ProfileEntry& e : entries) {
+        if (e.value)
+            store[path][e.name.GetString()] = e.value->GetString();
+        else if (const auto it = store.find(path); it != store.end())
+            it->second.erase(e.name.GetString());
+    }
+    return cache.save() == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+CString Settings::LastWriteFailure()
+{
+    auto& cache = storeCache();
+    const auto lock = cache.lock();
+    return cache.failure();
+}
+
+void Settings::ReportWriteFailure(const wchar_t* what)
+{
+    CString text = CString(what) + L" could not be saved: " + LastWriteFailure();
+    text += L" The settings file is left as it was.";
+    AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 UINT Settings::GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue)
