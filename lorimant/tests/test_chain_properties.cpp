@@ -16,6 +16,7 @@
 #include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_journal_replay.h"
 #include "test_journal_support.h"
 

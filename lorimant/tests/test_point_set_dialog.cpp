@@ -14,6 +14,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/CPointSet.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
 
