@@ -476,6 +476,26 @@ TEST(UndoRecords, ARecordAddedAmongThousandsKeepsTheOthersShared) {
 
 namespace {
 
+// Writes a record of the sub-sections' run for each object of `order`
+// through `writeOne(i)`, or copies a stretch of them from the step before
+// where the snapshot's writer can.
+template <class WriteOne>
+void writeRunRecords(CArchive& ar, const std::vector<const void*>& order, WriteOne writeOne) {
+  UndoSnapshotWriter* writer = UndoWriterOf(ar);
+  for (std::size_t i = 0; i < order.size();) {
+    if (writer != nullptr) {
+      if (const std::size_t n = writer->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
+        i += n;
+        continue;
+      }
+      writer->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
+    }
+    writeOne(i);
+    if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::SubSections);
+    ++i;
+  }
+}
+
 // Named values, each a record of its own whose object is the item.
 class DeclaredOwner : public CUndo {
  public:
@@ -488,21 +508,9 @@ class DeclaredOwner : public CUndo {
   void Serialize(CArchive& ar) override {
     if (ar.IsStoring()) {
       ar << static_cast<int>(items.size());
-      UndoSnapshotWriter* writer = UndoWriterOf(ar);
       std::vector<const void*> order;
       for (const auto& item : items) order.push_back(item.get());
-      for (std::size_t i = 0; i < order.size();) {
-        if (writer != nullptr) {
-          if (const std::size_t n = writer->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
-            i += n;
-            continue;
-          }
-          writer->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
-        }
-        ar << items[i]->name << items[i]->value;
-        if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::SubSections);
-        ++i;
-      }
+      writeRunRecords(ar, order, [&](std::size_t i) { ar << items[i]->name << items[i]->value; });
       return;
     }
     int n = 0;
@@ -643,19 +651,7 @@ class ListedOwner : public CUndo {
       std::vector<const void*> order;
       for (POSITION pos = listed.GetHeadPosition(); pos;) order.push_back(listed.GetNext(pos));
       ar << static_cast<int>(order.size());
-      UndoSnapshotWriter* writer = UndoWriterOf(ar);
-      for (std::size_t i = 0; i < order.size();) {
-        if (writer != nullptr) {
-          if (const std::size_t n = writer->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
-            i += n;
-            continue;
-          }
-          writer->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
-        }
-        ar << static_cast<const Item*>(order[i])->value;
-        if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::SubSections);
-        ++i;
-      }
+      writeRunRecords(ar, order, [&](std::size_t i) { ar << static_cast<const Item*>(order[i])->value; });
       const UndoListMark mark{&listed, listed.GetChangeCount(), 0, order.size()};
       auto writeFrom = [&](std::size_t from) {
         for (std::size_t i = from; i < order.size(); ++i) ar << static_cast<const Item*>(order[i])->name;
