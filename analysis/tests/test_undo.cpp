@@ -641,10 +641,7 @@ namespace {
 class ListedOwner : public CUndo {
  public:
   using CUndo::CUndo;
-  struct Item {
-    CString name;
-    int value = 0;
-  };
+  using Item = DeclaredOwner::Item;
 
   void Serialize(CArchive& ar) override {
     if (ar.IsStoring()) {
