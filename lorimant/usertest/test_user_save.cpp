@@ -454,11 +454,20 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     const auto [bx, by] = at[1];
 
     // A double click on A picks it and opens its dialog; Close turns the pick off.
+    const Picture before = x.grab(program.mainWindow().box);
     x.moveTo(ax, ay);
     x.doubleClick();
     Box shape;
     const Window dialog = program.waitForWindow("Basic Shapes", &shape);
     ASSERT_NE(dialog, 0u) << "the double click opened no shape dialog: " << program.windowsOnScreen();
+    // Its picture once it has painted: until then the screen shows what lay under it.
+    program.waitFor([&] {
+      const Picture now = x.grab(shape);
+      int changed = 0;
+      for (int py = shape.y; py < shape.y + shape.height; ++py)
+        for (int px = shape.x; px < shape.x + shape.width; ++px) changed += !near(now.at(px, py), before.at(px, py));
+      return changed > shape.width * shape.height / 3;
+    });
     program.savePng("replay_dialog");
     x.moveTo(shape.x + shape.width - kCloseFromRight, shape.y + shape.height - kButtonsFromBottom);
     x.click(1);
@@ -490,6 +499,9 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     x.type("live.qhscn");
     x.chord({}, "Return");
     ASSERT_TRUE(program.waitFor([&] { return fs::exists(folder / "live.qhscn"); })) << "live.qhscn was not written";
+    // The picture of what was saved: the view under its new name, the file dialog gone.
+    ASSERT_TRUE(program.waitGone(files)) << "the file dialog stayed open: " << program.windowsOnScreen();
+    ASSERT_TRUE(waitForTitle(program, "live.qhscn", "")) << "the title is " << program.title();
     program.savePng("replay_saved");
     ASSERT_TRUE(program.alive()) << program.status();
   }
