@@ -31,7 +31,7 @@ test: test-build
 # docs/macros.md is generated from the program's dispatch tables and
 # descriptions; the test that checks it writes it again when asked to.
 docs: test-build
-	@cd $(TESTDIR) && LORIMANT_WRITE_DOCS=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+	@cd $(TESTDIR) && LORIMANT_WRITE_DOCS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
 	    lorimant/lorimant_tests --gtest_filter=MacroReference.DocsFileIsWhatTheDataGives >/dev/null
 	@echo "docs/macros.md written"
 
