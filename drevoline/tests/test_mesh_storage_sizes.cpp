@@ -142,7 +142,9 @@ TEST_F(StoredStrip, IdsPastTheOldBoundAndTheirArrayAreRefused)
     EXPECT_EQ(load(moved, into), "");
     EXPECT_EQ(into.edges[3 * kQuads - 1].leftTriangle, &into.triangles[kTriangles - 3]);
 
+    // Renumbered as an edit would: the store collects the ids afresh.
     mesh.triangles[kTriangles - 1].id = kTriangles;
+    mesh.topologyChanged();
     EXPECT_EQ(logicText([&] { store(mesh); }), "triangles for edge have bad ID");
 }
 

@@ -306,11 +306,12 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          const Picture p = main();
          const Box was = plate;
          plate = plateIn(p);
+         // The tree lists the mesh too: the document, root, the mesh and the rectangle.
          treeRows = treeText();
          return plate.x == was.x && plate.width == was.width && countOf(p, inner(), outline) > 400 &&
-                paneText() < 20 && comboText() == 0;
+                paneText() < 20 && comboText() == 0 && treeRows == 4;
        },
-       "element outlines over the rectangle, and the pane emptied (the properties are out of date)"},
+       "element outlines over the rectangle, the mesh in the tree, and the pane emptied (the properties are out of date)"},
       {"mesh_hidden",
        [&] {
          click(kDisplayMesh);
