@@ -278,7 +278,9 @@ const MemberDescription kDescriptions[] = {
     {"LorimantDocument", "ReadSectionProperties", "fileName", "Reads a section-properties XML file as a named set.",
      "", ""},
     {"LorimantDocument", "GetFileSectionValue", "SectionName, valueID", "A value of a set read by ReadSectionProperties.",
-     "the value (0 for a value the file does not carry)", ""},
+     "the value (0 for an identifier the file format does not carry; a value the format carries and the file "
+     "lacks, such as a plastic value of an export written without them, is refused)",
+     ""},
     {"LorimantDocument", "ReadIGES", "fileName", "Reads the outlines of an IGES file as shapes.", "", ""},
     {"LorimantDocument", "WriteIGES", "fileName", "Writes the outlines of the section as an IGES file.", "", ""},
     {"LorimantDocument", "SetUnitsystem", "UnitSystem",
