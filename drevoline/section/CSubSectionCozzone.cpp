@@ -83,6 +83,10 @@ std::shared_ptr<CMetal> cozzoneMetal(CSubSection& s) {
   std::shared_ptr<CMetal> metal = s.singleMaterial();
   if (!metal)
     throw std::logic_error(kNoSingleMaterial);
+  // Both solutions read the nodes of the sub-section's own meshes: without
+  // them the symmetry and the axis's crossing would be refused by mistake.
+  if (s.meshes.empty())
+    throw std::logic_error("Plastic values need a meshed section");
   return metal;
 }
 

@@ -295,6 +295,23 @@ TEST_F(PlasticReview, UnsymmetricCozzoneNeedsTheAxisInsideTheSection) {
   EXPECT_TRUE(root->loadConditions.empty());
 }
 
+TEST_F(PlasticReview, CozzoneOfASectionWithoutItsOwnMeshSaysSo) {
+  // A 10 x 5 box is symmetric and y = 2.5 crosses it: only the missing mesh
+  // can stop either solution, and the refusal must say that, not symmetry.
+  steel->maxCompressionStrain = 0.05;
+  box(0, 0, 10, 5);
+  ASSERT_TRUE(root->forceRecalcProperties());
+  EXPECT_EQ(logicErrorText([&] { root->cozzoneMethodSolnsGivenfo(50, 1.5); }), "Plastic values need a meshed section");
+  EXPECT_EQ(logicErrorText([&] { root->cozzoneUnsymmetricMethod(2.5, 0.01); }),
+            "Plastic values need a meshed section");
+  EXPECT_TRUE(root->loadConditions.empty());
+  // Meshed, the same calls solve.
+  root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
+  ASSERT_TRUE(root->forceRecalcProperties());
+  EXPECT_EQ(logicErrorText([&] { root->cozzoneMethodSolnsGivenfo(50, 1.5); }), "no error");
+  EXPECT_EQ(logicErrorText([&] { root->cozzoneUnsymmetricMethod(2.5, 0.01); }), "no error");
+}
+
 TEST_F(PlasticReview, YieldsAndWeightsThatAreNotNumbersDoNotConverge) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);

@@ -108,7 +108,9 @@ void readElement(CXmlReader& reader, SectionPropertiesRecord& record)
         reader.MoveToElement();
     }
     const int slot = slotOf(element);
-    if (slot >= 0) record.values[slot] = GetXmlValueAttribute(reader);
+    if (slot < 0) return;
+    record.values[slot] = GetXmlValueAttribute(reader);
+    record.read[slot] = true;
 }
 
 // Reads an end tag's name (nothing is kept); false, with the failure
@@ -178,6 +180,12 @@ double SectionPropertiesRecord::value(short valueId) const
 {
     const int slot = slotOf(valueId);
     return slot < 0 ? 0.0 : values[slot];
+}
+
+bool SectionPropertiesRecord::lacks(short valueId) const
+{
+    const int slot = slotOf(valueId);
+    return slot >= 0 && !read[slot];
 }
 
 std::unique_ptr<SectionPropertiesRecord> ReadSectionPropertiesXml(const CString& path)

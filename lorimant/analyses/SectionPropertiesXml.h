@@ -42,10 +42,14 @@ struct SectionPropertiesRecord {
 
     CString sectionName;
     std::array<double, kValueCount> values{};
+    std::array<bool, kValueCount> read{};  // whether the file held each element
 
     // The value read for a value identifier; 0 for identifiers the format
     // does not carry.
     double value(short valueId) const;
+    // Whether the format carries valueId and the file held no element for it
+    // (a plastic value of an export written without its plastic group).
+    bool lacks(short valueId) const;
 };
 
 // Reads the export at path. Throws std::logic_error: "Error creating file

@@ -71,6 +71,14 @@ double GetFileSectionValue(CXSectionAnalysisDoc& doc, const CString& sectionName
                         static_cast<const wchar_t*>(sectionName));
             AfxThrowOleDispatchException(1001, text);
         }
+        // A value the export did not hold was never computed: no 0 for it.
+        if (set->lacks(valueId)) {
+            CString text;
+            text.Format(L"The set of section properties \"%s\" holds no value %d: its file was written without it "
+                        L"(plastic values need a meshed section of one material with yield values).",
+                        static_cast<const wchar_t*>(sectionName), static_cast<int>(valueId));
+            AfxThrowOleDispatchException(1, text);
+        }
         return set->value(valueId);
     });
 }

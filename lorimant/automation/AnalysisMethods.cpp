@@ -276,6 +276,9 @@ void BruhnPlasticBendingAnalysis(CXSectionAnalysisDoc& doc, const CString& subSe
         const CurrentStateKept kept(&doc);  // its load condition, also when the analysis fails
         CSubSection& sub = NamedSubSection(model, subSection);
         if (!sub.forceRecalcProperties()) RefuseUncomputedProperties(sub);
+        // The solution reads the sub-section's own meshes (as the view's command).
+        if (!sub.isMeshed())
+            AfxThrowOleDispatchException(1, L"All objects must be meshed before performing a plastic bending analysis.");
         RefuseMissingPlasticWeights(sub);
         const std::shared_ptr<CLoadCondition> given = sub.findLoadCondition(loadCaseName);
         const double p = given && given->scnForces() ? given->scnForces()->axial : 0.0;

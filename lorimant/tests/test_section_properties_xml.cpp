@@ -298,6 +298,15 @@ TEST_F(SectionPropertiesXmlTest, ReadSectionPropertiesKeepsOneSetPerNameAndServe
     expectSixDigits(result.dblVal, rectangleValues().at(23), 23);
     ASSERT_EQ(invoke(L"GetFileSectionValue", {COleVariant(L"rect4x2"), COleVariant(SHORT(12))}, &result), S_OK);
     EXPECT_EQ(result.dblVal, 0.0);
+    // Zx and a plastic hinge are values of the format this export was written
+    // without (no mesh): refused, not read as 0.
+    for (short id : {38, 64}) {
+        CString text;
+        text.Format(L"The set of section properties \"rect4x2\" holds no value %d: its file was written without it "
+                    L"(plastic values need a meshed section of one material with yield values).",
+                    static_cast<int>(id));
+        expectRefused(invoke(L"GetFileSectionValue", {COleVariant(L"rect4x2"), COleVariant(id)}), 1, text);
+    }
     expectRefused(invoke(L"GetFileSectionValue", {COleVariant(L"other"), COleVariant(SHORT(1))}), 1001,
                   L"Checks FAILED,  Results do not match the inputs within tolerance. No set of section properties "
                   L"named \"other\" has been read in: ReadSectionProperties reads one.");
