@@ -19,6 +19,7 @@
 #include "lorimant/tests/test_journal_replay.h"
 #include "lorimant/ui/BasicShapeWindows.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_edit_shape_test {
