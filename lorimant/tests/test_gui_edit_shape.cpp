@@ -55,6 +55,13 @@ class GuiEditShape : public GuiSectionViewTest {
     view->RebuildAndRedraw();
     gui_test::WaitForPaint(*frame);
   }
+  // The pointer goes back to the screen's corner, off the frame, so that a
+  // later test's window does not open under it.
+  void TearDown() override {
+    sim.MouseMove(0, 0);
+    gui_test::Settle();
+    GuiSectionViewTest::TearDown();
+  }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // A double click at the model point, as the user makes it.
   void doubleClickAt(Point<double> p) {
