@@ -19,8 +19,8 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "platform/ui/ACMfcMdiAppGlue.h"
 
@@ -57,7 +57,8 @@ TEST_F(GuiApplication, StartsWithOneNewDocumentInItsTab) {
   EXPECT_EQ(ACMfcMdiAppGlue::GetActiveDoc(), doc);
   ASSERT_NE(doc->core().model(), nullptr);
   EXPECT_EQ(vAveVAvezeze, doc->core().model());
-  EXPECT_EQ(doc->core().activeView(), static_cast<CSectionDocView*>(doc->GetFirstView())->sectionView());
+  EXPECT_EQ(doc->core().activeView(),
+            view_test::ActiveViewOf(static_cast<CSectionDocView*>(doc->GetFirstView())->sectionView()));
   EXPECT_FALSE(gui_test::SaveWindowPng(frame(), "gui_main_window").empty());
 
   // The result pane is made on first use, docked right.

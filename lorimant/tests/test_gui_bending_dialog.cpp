@@ -19,7 +19,6 @@
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
@@ -44,7 +43,7 @@ class GuiBendingDialog : public GuiSectionViewTest {
   }
 
   CUnrestrainedBendingDlg& openDialog(int restrained) {
-    dialog = CreateUnrestrainedBendingDialog(*view, frame, restrained);
+    dialog = CreateUnrestrainedBendingDialog(services(), frame, restrained);
     dialog->show();
     gui_test::Flush();
     auto* w = dynamic_cast<CUnrestrainedBendingDlg*>(dialog->window());
@@ -121,8 +120,8 @@ TEST_F(GuiBendingDialog, UnrestrainedApplyShowsResultsAndTwoRows) {
 
   Click(w, IDCANCEL);
   EXPECT_EQ(dialog->window(), nullptr);
-  EXPECT_EQ(view->m_pickMode, 1);
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
+  EXPECT_EQ(services().pickMode(), 1);
+  EXPECT_EQ(services().bendingDialog(), nullptr);
 }
 
 TEST_F(GuiBendingDialog, RestrainedApplyJournalsItsLine) {
@@ -147,15 +146,15 @@ TEST_F(GuiBendingDialog, TheViewsBendingCommandsOpenThisDialog) {
   } cases[] = {{SectionCommand::UnrestrainedBending, L"Unrestrained Bending"},
                {SectionCommand::RestrainedBending, L"Restrained Bending"}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(view->RunCommand(c.command));
+    ASSERT_TRUE(commands().RunCommand(c.command));
     gui_test::Flush();
-    auto* opened = dynamic_cast<BendingDialogLogic*>(view->m_bendingDialog);
+    auto* opened = dynamic_cast<BendingDialogLogic*>(services().bendingDialog());
     ASSERT_NE(opened, nullptr) << c.caption;
     EXPECT_EQ(opened->caption(), CString(c.caption));
     EXPECT_NE(dynamic_cast<CUnrestrainedBendingDlg*>(opened->window()), nullptr);
     opened->OnCancel();
     gui_test::Flush();
-    EXPECT_EQ(view->m_bendingDialog, nullptr) << c.caption;
+    EXPECT_EQ(services().bendingDialog(), nullptr) << c.caption;
   }
 }
 

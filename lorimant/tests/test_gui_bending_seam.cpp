@@ -12,10 +12,12 @@
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_bending_dialog_support.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_bending_seam_test {
@@ -37,9 +39,9 @@ class GuiBendingSeam : public GuiLorimantTest {
     ASSERT_NE(docView, nullptr);
     view = docView->sectionView();
     ASSERT_NE(view, nullptr);
-    view->EnsureRootSubSection();
+    services().EnsureRootSubSection();
     bending_dialog_test::buildSection(doc->core());
-    view->RebuildAndRedraw();
+    services().RebuildAndRedraw();
     gui_test::Flush();
   }
   void TearDown() override {
@@ -49,9 +51,9 @@ class GuiBendingSeam : public GuiLorimantTest {
 
   // The bending dialog the view's command opened, with its window.
   B& openThroughCommand(UINT command) {
-    EXPECT_TRUE(view->RunCommand(command));
+    EXPECT_TRUE(commands().RunCommand(command));
     gui_test::Flush();
-    auto* opened = dynamic_cast<B*>(view->m_bendingDialog);
+    auto* opened = dynamic_cast<B*>(services().bendingDialog());
     EXPECT_NE(opened, nullptr);
     EXPECT_NE(dynamic_cast<CUnrestrainedBendingDlg*>(opened->window()), nullptr);
     return *opened;
@@ -67,6 +69,9 @@ class GuiBendingSeam : public GuiLorimantTest {
     gui_test::Flush();
   }
   CSubSection* root() const { return doc->core().model()->rootSubSection(); }
+  // The view as its dialogs see it, and its commands.
+  SectionViewServices& services() const { return view_test::ServicesOf(*view); }
+  ViewCommands& commands() const { return view_test::CommandsOf(*view); }
 
   CSectionDocument* doc = nullptr;
   CThickSectionView* view = nullptr;
@@ -83,9 +88,9 @@ TEST_F(GuiBendingSeam, CloseAndReopenThroughTheCommands) {
   EXPECT_TRUE(first.applied());
   dialog_test::Click(windowOf(first), IDCANCEL);
   gui_test::Flush();
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
-  EXPECT_EQ(view->m_unrestrainedDialog, nullptr);
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(services().bendingDialog(), nullptr);
+  EXPECT_EQ(services().resultDialog(), nullptr);
+  EXPECT_EQ(services().pickMode(), 1);
 
   B& second = openThroughCommand(C::RestrainedBending);
   EXPECT_EQ(second.caption(), CString(L"Restrained Bending"));

@@ -18,7 +18,6 @@
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/ui/CCozzoneDlg.h"
 #include "lorimant/ui/CalculatorDialogs.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -59,9 +58,9 @@ class GuiCozzoneDialogs : public GuiSectionViewTest {
   // The window of the calculator that the command opened.
   template <class Window>
   Window* openCalculator(UINT command) {
-    view->RunCommand(command);
+    commands().RunCommand(command);
     gui_test::Flush();
-    auto* logic = dynamic_cast<ModelessDialogLogic*>(view->currentDialog());
+    auto* logic = dynamic_cast<ModelessDialogLogic*>(doc->activeView()->currentDialog());
     return logic != nullptr ? dynamic_cast<Window*>(logic->window()) : nullptr;
   }
 
@@ -111,7 +110,7 @@ TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {
     Click(*w, S::IDC_CLOSE);
     EXPECT_FALSE(w->IsShown());
   });
-  ASSERT_TRUE(view->RunCommand(C::CozzoneMethod));
+  ASSERT_TRUE(commands().RunCommand(C::CozzoneMethod));
   EXPECT_TRUE(ran);
   EXPECT_EQ(doc->model()->rootSubSection()->resultKind, 0);
 }
@@ -146,7 +145,7 @@ TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
     gui_test::SaveWindowPng(*w, "cozzone_unsymmetric_dialog");
     Click(*w, U::IDC_CLOSE);
   });
-  ASSERT_TRUE(view->RunCommand(C::UnsymmetricSection));
+  ASSERT_TRUE(commands().RunCommand(C::UnsymmetricSection));
   EXPECT_TRUE(ran);
   EXPECT_EQ(doc->model()->rootSubSection()->resultKind, 3);
 }

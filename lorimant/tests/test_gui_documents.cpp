@@ -13,8 +13,8 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/FailingWrites.h"
 #include "platform/ui/ACMfcMdiAppGlue.h"
 
@@ -164,7 +164,9 @@ TEST_F(GuiDocuments, AWindowIsOpenedForADocumentThatHasNone) {
   gui_test::Flush();
   EXPECT_EQ(doc->GetViews().GetCount(), 2u);
   EXPECT_EQ(frame().GetNotebook()->GetPageCount(), 2u);
-  EXPECT_EQ(doc->core().activeView(), static_cast<CSectionDocView*>(doc->GetViews().GetLast()->GetData())->sectionView());
+  EXPECT_EQ(
+      doc->core().activeView(),
+      view_test::ActiveViewOf(static_cast<CSectionDocView*>(doc->GetViews().GetLast()->GetData())->sectionView()));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "lorimant/tests/test_journal_replay.h"
 #include "lorimant/ui/BasicShapeWindows.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_edit_shape_test {
@@ -53,6 +54,13 @@ class GuiEditShape : public GuiSectionViewTest {
     view->fullView();
     view->RebuildAndRedraw();
     gui_test::WaitForPaint(*frame);
+  }
+  // The pointer goes back to the screen's corner, off the frame, so that a
+  // later test's window does not open under it.
+  void TearDown() override {
+    sim.MouseMove(0, 0);
+    gui_test::Settle();
+    GuiSectionViewTest::TearDown();
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // A double click at the model point, as the user makes it.

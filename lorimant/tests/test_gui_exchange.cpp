@@ -23,11 +23,12 @@
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/FileQuestions.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CXSBrowseFolder.h"
@@ -53,7 +54,7 @@ class GuiExchange : public GuiLorimantTest {
     ASSERT_FALSE(documents().empty());
     auto* docView = dynamic_cast<CSectionDocView*>(documents().front()->GetFirstView());
     ASSERT_NE(docView, nullptr);
-    view = docView->sectionView();
+    view = &view_test::ServicesOf(*docView->sectionView());
     ASSERT_NE(dynamic_cast<SectionCanvas*>(view->sectionHost()), nullptr);
     SetFileDialogRunner([this](wxFileDialog& dialog, wxString& chosen) {
       shown.push_back({dialog.GetWildcard(), dialog.GetWindowStyle(), dialog.GetFilename()});
@@ -83,7 +84,7 @@ class GuiExchange : public GuiLorimantTest {
     return out;
   }
 
-  CThickSectionView* view = nullptr;
+  SectionViewServices* view = nullptr;
   std::vector<fs::path> answers;
   std::vector<ShownFileDialog> shown;
 };

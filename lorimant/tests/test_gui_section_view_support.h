@@ -1,6 +1,10 @@
 // A window test's section: a new document with its section view, shown by a
 // section canvas in a frame of its own. Torn down frame first, then the
 // view, then the document.
+// The fixture holds the view by its class's name alone (the helpers that
+// call it are in test_gui_section_view_support.cpp), as the headless view
+// fixture does: a test file that calls the view's class includes
+// lorimant/view/CThickSectionView.h itself.
 #pragma once
 
 #include <wx/dcclient.h>
@@ -11,7 +15,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "analysis/model/Globals.h"
@@ -19,26 +22,19 @@
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/HeadlessViewHost.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
+#include "test_view_handle.h"
 
 namespace gui_lorimant_test {
 
 // The client pixel (x, y downwards, not rounded) of window that shows the
 // model point (x, y) of view.
-inline wxRealPoint ClientPointOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
-  const wxSize size = window.GetClientSize();
-  const double left = view.m_center.x + view.m_windowMin.x;
-  const double bottom = view.m_center.y + view.m_windowMin.y;
-  const double w = view.m_windowMax.x - view.m_windowMin.x;
-  const double h = view.m_windowMax.y - view.m_windowMin.y;
-  return wxRealPoint((x - left) / w * size.x, size.y - (y - bottom) / h * size.y);
-}
+wxRealPoint ClientPointOf(const CThickSectionView& view, const wxWindow& window, double x, double y);
 
 // The same pixel truncated to whole pixels.
-inline wxPoint ClientPixelOf(const CThickSectionView& view, const wxWindow& window, double x, double y) {
-  const wxRealPoint p = ClientPointOf(view, window, x, y);
-  return wxPoint(static_cast<int>(p.x), static_cast<int>(p.y));
-}
+wxPoint ClientPixelOf(const CThickSectionView& view, const wxWindow& window, double x, double y);
 
 class GuiSectionViewTest : public GuiLorimantTest {
  protected:
@@ -59,33 +55,30 @@ class GuiSectionViewTest : public GuiLorimantTest {
     doc->OnNewDocument();
     doc->setUnitSystem(unitSystem);
   }
-  // A view of type V (640 x 480, no window yet) on the document, made its
+  // A section view (640 x 480, no window yet) on the document, made its
   // active view and initialised as the program opens its views.
-  template <class V = CThickSectionView>
+  CThickSectionView* openView();
+  // The same for a view of type V, derived from the section view.
+  template <class V>
   V* openView() {
-    if constexpr (std::is_same_v<V, CThickSectionView>) {
-      view = CThickSectionView::createFor(*doc, 640, 480);
-      return view.get();
-    } else {
-      auto made = std::make_unique<V>();
-      V* raw = made.get();
-      raw->setHost(&viewHost);
-      raw->setDocument(doc.get());
-      raw->OnCreate();
-      raw->OnSize(0, 640, 480);
-      doc->setActiveView(raw);
-      raw->OnInitialUpdate();
-      view = std::move(made);
-      return raw;
-    }
+    auto made = std::make_unique<V>();
+    V* raw = made.get();
+    raw->setHost(&viewHost);
+    raw->setDocument(doc.get());
+    raw->OnCreate();
+    raw->OnSize(0, 640, 480);
+    doc->setActiveView(raw);
+    raw->OnInitialUpdate();
+    view.reset(made.release());
+    return raw;
   }
   // A new document in the unit system given, its view (640 x 480) and the
   // root sub-section.
-  void openDocument(int unitSystem) {
-    newDocument(unitSystem);
-    openView();
-    view->EnsureRootSubSection();
-  }
+  void openDocument(int unitSystem);
+  // The view as its dialogs see it: the services it gives them.
+  SectionViewServices& services() const { return view_test::ServicesOf(*view); }
+  // The view's commands as its window runs them.
+  ViewCommands& commands() const { return view_test::CommandsOf(*view); }
 
   // A frame of the title, place and size given, not shown yet.
   wxFrame* makeFrame(const wxString& title, const wxPoint& place, const wxSize& size) {
@@ -153,13 +146,13 @@ class GuiSectionViewTest : public GuiLorimantTest {
     m_savedUnits = gUnitSystem;
     openDocument(1);
     build(*doc);
-    view->RebuildAndRedraw();
+    services().RebuildAndRedraw();
     showInFrame();
   }
 
   HeadlessViewHost viewHost{640, 480};  // the host of a view of a derived type
   std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
+  view_test::ViewHandle view;
   wxFrame* frame = nullptr;
   SectionCanvas* canvas = nullptr;
 

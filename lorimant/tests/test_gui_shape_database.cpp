@@ -16,6 +16,7 @@
 #include "lorimant/tests/test_journal_replay.h"
 #include "lorimant/ui/CShapeDatabaseWindow.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
+#include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_shape_database_test {

@@ -11,9 +11,10 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CUnits.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -130,7 +131,8 @@ TEST_F(GuiUnits, EscapeAndTheCloseBoxChangeNothing) {
 
 TEST_F(GuiUnits, ANewDocumentsQuestionOpensWithUSCustomary) {
   ASSERT_TRUE(start());
-  CThickSectionView* view = static_cast<CSectionDocView*>(documents()[0]->GetFirstView())->sectionView();
+  SectionViewServices& view =
+      view_test::ServicesOf(*static_cast<CSectionDocView*>(documents()[0]->GetFirstView())->sectionView());
   int preset = -2;
   bool usChecked = false;
   {
@@ -139,7 +141,7 @@ TEST_F(GuiUnits, ANewDocumentsQuestionOpensWithUSCustomary) {
       usChecked = static_cast<wxRadioButton*>(dialog.GetDlgItem(kUSCS))->GetValue();
       Click(dialog, IDOK);
     });
-    view->EnsureRootSubSection();
+    view.EnsureRootSubSection();
   }
   EXPECT_EQ(preset, 1);
   EXPECT_TRUE(usChecked);

@@ -15,6 +15,12 @@ namespace view_test {
 
 void ViewDelete::operator()(CThickSectionView* view) const { delete view; }
 
+SectionViewServices& ServicesOf(CThickSectionView& view) { return view; }
+
+ViewCommands& CommandsOf(CThickSectionView& view) { return view; }
+
+ActiveSectionView* ActiveViewOf(CThickSectionView* view) { return view; }
+
 CThickSectionView* SectionViewTest::openView(int width, int height) {
   auto* made = new CThickSectionView;
   startView(made, width, height);
@@ -22,7 +28,7 @@ CThickSectionView* SectionViewTest::openView(int width, int height) {
 }
 
 void SectionViewTest::startView(CThickSectionView* made, int width, int height) {
-  std::unique_ptr<CThickSectionView, ViewDelete> owned(made);
+  ViewHandle owned(made);
   host.client = CRect(0, 0, width, height);
   made->setHost(&host);
   made->setDocument(doc.get());
@@ -35,7 +41,7 @@ void SectionViewTest::startView(CThickSectionView* made, int width, int height) 
   view = std::move(owned);
 }
 
-SectionViewServices& SectionViewTest::services() const { return *view; }
+SectionViewServices& SectionViewTest::services() const { return ServicesOf(*view); }
 
 void SectionViewTest::pickDot(DspRecord* r, bool tell) const {
   if (tell) view->dotPicked(r);

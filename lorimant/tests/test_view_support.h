@@ -30,6 +30,7 @@
 #include "lorimant/view/SectionRecordTypes.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "test_document_support.h"
+#include "test_view_handle.h"
 
 class CThickSectionView;
 class DspRecord;
@@ -180,11 +181,6 @@ class SectionHost : public SectionViewHost {
   }
 };
 
-// Deletes a view where its class is known (test_view_support.cpp).
-struct ViewDelete {
-  void operator()(CThickSectionView* view) const;
-};
-
 // A new document with a section view of 200 x 200 pixels on it.
 class SectionViewTest : public document_test::DocumentTest {
  protected:
@@ -253,7 +249,7 @@ class SectionViewTest : public document_test::DocumentTest {
   HeadlessSectionFrame frame;
   SectionHost host;
   std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView, ViewDelete> view;
+  ViewHandle view;
 };
 
 // A headless view of a new document with its root sub-section, current;

@@ -22,6 +22,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/HeadlessViewHost.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 

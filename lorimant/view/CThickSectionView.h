@@ -24,6 +24,7 @@
 #include "lorimant/view/ViewPrompts.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
 
@@ -39,28 +40,6 @@ class CXSectionAnalysisDoc;
 // Grid positions of the ribbon's grid list.
 enum class GridPosition { Behind = 0, InFront = 1, NoShow = 2 };
 
-// A window host for a view that has no window: a fixed client size;
-// invalidation and presenting do nothing.
-class HeadlessViewHost : public CViewHost {
- public:
-  HeadlessViewHost(int width, int height) : m_client(0, 0, width, height) {}
-  CRect clientRect() const override { return m_client; }
-  void invalidate(bool) override {}
-  void updateWindow() override {}
-  void presentBuffer() override {}
-  ViewCursor setCursor(ViewCursor c) override {
-    const ViewCursor previous = m_cursor;
-    m_cursor = c;
-    return previous;
-  }
-  void captureMouse() override {}
-  void releaseMouse() override {}
-
- private:
-  CRect m_client;
-  ViewCursor m_cursor = ViewCursor::Arrow;
-};
-
 // A picked construction point: where it is and the shape whose vertex it
 // is (null for a free point).
 struct PickedDot {
@@ -71,6 +50,7 @@ struct PickedDot {
 class CThickSectionView : public CBaseScnView,
                           public ActiveSectionView,
                           public SectionViewServices,
+                          public ViewCommands,
                           public ViewAutomation {
   DECLARE_DYNCREATE(CThickSectionView)
 
@@ -233,14 +213,10 @@ class CThickSectionView : public CBaseScnView,
   CommandUpdate OnUpdateCommand(UINT id) const { return updateCommand(id, commandState()); }
 
   // ---- the window's commands (SectionViewCommandHandlers.cpp) ----
-  // The one dispatcher: runs command id through its handler in the command
-  // table when its update enables it; value is the item chosen in a list
-  // command (the grid list), else 0. False when it is disabled or nothing
-  // runs it. The document's model becomes the current one first.
-  bool RunCommand(UINT id, int value = 0);
-  // The update the window shows: the command's rule, and enabled only when
-  // its handler can run now.
-  CommandUpdate OnUpdateCommandUI(UINT id) const;
+  // The one dispatcher (ViewCommands): the command's handler in the command
+  // table, run when its update enables it.
+  bool RunCommand(UINT id, int value = 0) override;
+  CommandUpdate OnUpdateCommandUI(UINT id) const override;
   // True when the view has a handler for id in the command table and what
   // it needs (its window, its dialog) is there.
   bool hasHandler(UINT id) const;
