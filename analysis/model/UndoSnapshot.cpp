@@ -411,26 +411,22 @@ void UndoSnapshotWriter::flushToChunk(CArchive& ar) {
   if (!m_pending.empty()) cut(m_pending.size());
 }
 
-void UndoSnapshotWriter::copyRecords(UndoRun run, std::vector<UndoRunRecord>& records, std::size_t from,
-                                     std::size_t count, bool take) {
+void UndoSnapshotWriter::copyRecords(UndoRun run, UndoRunRecords& records, std::size_t from, std::size_t count,
+                                     bool take) {
   const std::size_t begin = records[from].chunkBegin;
   const std::size_t end = records[from + count - 1].chunkEnd;
   const std::size_t at = m_snapshot.ChunkCount();
   m_snapshot.AppendChunks(*m_last, begin, end);
-  std::vector<UndoRunRecord>& out = newRun(run).records;
+  UndoRunRecords& out = newRun(run).records;
   // The leading records of a run, at the same chunks as before: the last
   // run's list is taken over rather than copied record by record.
   if (take && from == 0 && at == begin && out.empty()) {
     out.swap(records);
-    out.resize(count);
+    out.truncate(count);
     return;
   }
-  for (std::size_t i = from; i < from + count; ++i) {
-    UndoRunRecord r = records[i];
-    r.chunkBegin = r.chunkBegin - begin + at;
-    r.chunkEnd = r.chunkEnd - begin + at;
-    out.push_back(r);
-  }
+  // Elsewhere they share the last run's blocks, their chunks moved.
+  out.append(records, from, count, static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(begin));
 }
 
 std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
@@ -447,7 +443,7 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
       !std::equal(m_order.begin(), m_order.end(), keptOrder.begin()))
     return 0;
   std::size_t k = 0;
-  while (k < objects.size() && k < last.records.size() && objects[k] == last.records[k].object &&
+  while (k < objects.size() && k < last.records.size() && objects[k] == last.records.objectAt(k) &&
          !m_declared->touches(objects[k]))
     ++k;
   if (k == 0) return 0;
@@ -472,18 +468,14 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
 std::size_t UndoSnapshotWriter::ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
                                                  std::size_t from) {
   if (!declaredStep() || from >= objects.size()) return 0;
-  std::vector<UndoRunRecord>& last = lastRun(run).records;
+  UndoRunRecords& last = lastRun(run).records;
   std::size_t& j = m_runCursor[static_cast<int>(run)];
   const void* first = objects[from];
   // A record the last snapshot wrote here and this one does not (removed).
-  if (j < last.size() && last[j].object != first && j + 1 < last.size() && last[j + 1].object == first) ++j;
-  std::size_t k = 0;
-  while (from + k < objects.size() && j + k < last.size() && objects[from + k] == last[j + k].object &&
-         last[j + k].pure && !m_declared->touches(objects[from + k]) &&
-         (k == 0 || last[j + k - 1].chunkEnd == last[j + k].chunkBegin))
-    ++k;
+  if (j < last.size() && last.objectAt(j) != first && j + 1 < last.size() && last.objectAt(j + 1) == first) ++j;
+  const std::size_t k = last.PureStretch(j, objects, from, m_declared->touched);
   if (k == 0) {
-    if (j < last.size() && last[j].object == first) ++j;
+    if (j < last.size() && last.objectAt(j) == first) ++j;
     return 0;
   }
   flushToChunk(ar);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/model/UndoRecordKey.h"
+#include "analysis/model/UndoRunRecords.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/core/CObject.h"
@@ -167,16 +168,6 @@ struct UndoDeclaredChange {
 enum class UndoRun { Shapes = 0, SubSections = 1 };
 constexpr int kUndoRunCount = 2;
 
-// Where one record of a run lies in the snapshot that wrote it.
-struct UndoRunRecord {
-  const void* object = nullptr;
-  std::size_t chunkBegin = 0;  // the record is the snapshot's chunks [chunkBegin, chunkEnd)
-  std::size_t chunkEnd = 0;
-  std::size_t entriesAfter = 0;  // the archive's index-space entries after the record
-  bool pure = false;  // no object or class was written or entered: its bytes
-                      // do not depend on the index space
-};
-
 // How a list of entries that one record writes stood when written: the
 // list, its count of changes other than appends and of renames of its
 // entries, and its length. A list whose counts are unchanged and that is
@@ -224,7 +215,7 @@ class UndoRecordCache {
   // One run as a snapshot wrote it: its records, and the index-space
   // entries (in the order entered) that came before its first record.
   struct Run {
-    std::vector<UndoRunRecord> records;
+    UndoRunRecords records;
     std::size_t entriesAtStart = 0;
     bool started = false;
   };
@@ -370,8 +361,7 @@ class UndoSnapshotWriter : public CFile {
   // Appends the last snapshot's chunks [begin, end) and the run records
   // records[from, from + count) that lie in them. take: records is the
   // last run's own list, which the step may take over as it is.
-  void copyRecords(UndoRun run, std::vector<UndoRunRecord>& records, std::size_t from, std::size_t count,
-                   bool take = false);
+  void copyRecords(UndoRun run, UndoRunRecords& records, std::size_t from, std::size_t count, bool take = false);
   // A declared step whose last snapshot's runs are at hand.
   bool declaredStep() const;
   UndoRecordCache::Run& newRun(UndoRun run) { return m_records->m_newRuns[static_cast<int>(run)]; }

@@ -600,6 +600,70 @@ TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
   }
 }
 
+// A chain of steps as nested sub-sections make them: each puts a record
+// first and changes the one that was first, so the records left alone are
+// held as stretches of blocks kept by earlier steps, moved further along
+// the stream at each step. Edits deep inside those stretches (declared or
+// removed) must end the copy exactly there.
+TEST(UndoDeclared, RecordsLeftAloneOverManyStepsGiveTheBytesOfAWholeWrite) {
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
+  DeclaredOwner owner(100);
+  owner.add(0, L"base", 0);
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  auto pushFront = [](DeclaredOwner& o, int value) {
+    const void* before = o.items.front().get();
+    o.items.front()->value += 1000;
+    return std::vector<const void*>{o.add(0, L"level", value), before};
+  };
+  // A step at a time, with what it declares touched.
+  using Edit = std::function<std::vector<const void*>(DeclaredOwner&, int)>;
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"a level put first", pushFront},
+      {"a value deep inside, declared",
+       [](DeclaredOwner& o, int step) {
+         DeclaredOwner::Item* deep = o.items[o.items.size() * 2 / 3].get();
+         deep->value = -step;
+         return std::vector<const void*>{deep};
+       }},
+      {"a record removed deep inside",
+       [](DeclaredOwner& o, int) {
+         o.items.erase(o.items.begin() + static_cast<std::ptrdiff_t>(o.items.size() / 2));
+         return std::vector<const void*>{};
+       }},
+      {"many declared, two deep inside and the last",
+       [](DeclaredOwner& o, int step) {
+         std::vector<const void*> touched;
+         for (const std::size_t at : {o.items.size() / 3, o.items.size() / 4, o.items.size() - 1}) {
+           o.items[at]->value = step;
+           touched.push_back(o.items[at].get());
+         }
+         static const int elsewhere[9] = {};  // objects not in the run
+         for (const int& e : elsewhere) touched.push_back(&e);
+         return touched;
+       }},
+  };
+  std::vector<std::vector<BYTE>> states;
+  for (int step = 0; step < 400; ++step) {
+    // Mostly levels put first; now and then an edit deep inside.
+    const auto& [label, edit] = edits[step % 37 == 36 ? 1 + (step / 37) % 3 : 0];
+    owner.DeclareChange(edit(owner, step));
+    owner.CheckPoint();
+    ASSERT_TRUE(owner.TrustsLastStore());
+    states.push_back(owner.written());
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), states.back()) << label << " at step " << step;
+  }
+  for (std::size_t u = 1; u <= 100; ++u) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), states[states.size() - 1 - u]) << "undone " << u;
+  }
+  for (std::size_t r = 1; r <= 100; ++r) {
+    owner.Redo();
+    ASSERT_EQ(owner.written(), states[states.size() - 101 + r]) << "redone " << r;
+  }
+}
+
 TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
   const test_support::ScopedValue<bool> verify(CUndo::verifyDeclared, CUndo::verifyDeclared);
   DeclaredOwner owner(100);
