@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/geometry/Matrix.h"
+#include "drevoline/mesh/ElementSlots.h"
 #include "drevoline/mesh/LazyMatrix.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
@@ -32,6 +33,11 @@ public:
     CFEElementAnalysis& operator=(const CFEElementAnalysis&) = delete;
     // Leaves the element lists of its nodes and releases them.
     ~CFEElementAnalysis() override;
+
+    // Every element is allocated alone or in a block of a model's build
+    // (ElementSlots), and deleted as usual through either.
+    static void* operator new(std::size_t size) { return ElementSlots::allocate(size); }
+    static void operator delete(void* p) noexcept { ElementSlots::release(p); }
 
     // Stores nothing (the derived elements' serialisers take a node list).
     void Serialize(CArchive& ar) override;

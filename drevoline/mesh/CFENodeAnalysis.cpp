@@ -22,19 +22,16 @@ const char* const kReadFailed = "CFENodeanalysis read failed.";
 
 }  // namespace
 
-CFENodeAnalysis::CFENodeAnalysis()
-    : uniqueId(uniqueID()), lcDiscrete(std::make_unique<LCDiscrete<FiniteElementSet>>(kValuesPerSet))
+LCDiscrete<FiniteElementSet>& NodeValueSets::get() const
 {
+    if (!m_sets)
+        m_sets = std::make_unique<LCDiscrete<FiniteElementSet>>(CFENodeAnalysis::kValuesPerSet);
+    return *m_sets;
 }
 
-CFENodeAnalysis::CFENodeAnalysis(CVertex* v)
-    : uniqueId(v->id),
-      vertex(v),
-      position(v->x, v->y, 0.0),
-      number(v->id),
-      lcDiscrete(std::make_unique<LCDiscrete<FiniteElementSet>>(kValuesPerSet))
-{
-}
+CFENodeAnalysis::CFENodeAnalysis() : uniqueId(uniqueID()) {}
+
+CFENodeAnalysis::CFENodeAnalysis(CVertex* v) : uniqueId(v->id), vertex(v), position(v->x, v->y, 0.0), number(v->id) {}
 
 CFENodeAnalysis::CFENodeAnalysis(const CFENodeAnalysis* other) : CFENodeAnalysis()
 {

@@ -32,6 +32,21 @@ public:
     std::map<RESULTS, double> results;
 };
 
+// A node's value sets, one per load condition, made on first use: most
+// nodes of a large model never hold a load condition's values, and the
+// build of the model then allocates nothing for them. Reads as the owned
+// list it stands for (a new list has sets of kValuesPerSet values).
+class NodeValueSets {
+public:
+    // The list, made empty on first use.
+    LCDiscrete<FiniteElementSet>* operator->() const { return &get(); }
+    LCDiscrete<FiniteElementSet>& operator*() const { return get(); }
+    LCDiscrete<FiniteElementSet>& get() const;
+
+private:
+    mutable std::unique_ptr<LCDiscrete<FiniteElementSet>> m_sets;
+};
+
 // Node (serial class "CFENodeAnalysis", versionable schema 2). Its number
 // is its vertex's id when it has a vertex, else its own number.
 class CFENodeAnalysis : public CObject {
@@ -114,7 +129,7 @@ public:
     Point<double> position;
     int number = 0;
     int fixedFlags[6] = {0, 0, 0, 0, 0, 0};
-    std::unique_ptr<LCDiscrete<FiniteElementSet>> lcDiscrete;
+    NodeValueSets lcDiscrete;
     std::vector<CFEElementAnalysis*> elements;    // not owned
     std::vector<CElementResults> elementResults;  // one per element where materials meet
 

@@ -1,5 +1,6 @@
 // The finite-element model of a mesh: one node per vertex in use, and one
 // triangle element or three quadrilaterals per live triangle.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "drevoline/mesh/CFEQuad4.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/mesh/ElementSlots.h"
 
 namespace {
 
@@ -49,15 +51,83 @@ private:
     std::unordered_map<int, std::size_t> m_other;
 };
 
+// Nodes made a block at a time: a block of up to kNodesPerBlock nodes is one
+// array, and the pointer to each of its nodes shares the block's
+// ownership (the block goes when its last node is let go). A large model
+// then costs two allocations per block instead of two per node, and a
+// node's count of owners lies next to its neighbours' instead of in a
+// block of its own. The nodes are constructed in order, so that their
+// unique ids follow one another as when they were made one by one.
+class NodeBlocks {
+public:
+    // Room for exactly `count` nodes: no node beyond them is constructed
+    // (past them, each node is a block of its own).
+    explicit NodeBlocks(std::size_t count) : m_left(count) {}
+    // The next node, new as CFENodeAnalysis() makes it.
+    NodePtr next()
+    {
+        if (m_used == m_size) {
+            m_size = std::max<std::size_t>(1, std::min(m_left, kNodesPerBlock));
+            m_left -= std::min(m_left, m_size);
+            m_block = std::shared_ptr<CFENodeAnalysis[]>(new CFENodeAnalysis[m_size]);
+            m_used = 0;
+        }
+        return NodePtr(m_block, &m_block[m_used++]);
+    }
+
+private:
+    // Small enough (about 47 kB) for the allocator's heap, so that a block
+    // is not mapped afresh from the system at each build.
+    static constexpr std::size_t kNodesPerBlock = 256;
+    std::shared_ptr<CFENodeAnalysis[]> m_block;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0;
+    std::size_t m_left;
+};
+
 CPoint2d at(const CVertex* v)
 {
     return CPoint2d(v->x, v->y);
 }
 
+// A node of no vertex at p numbered id (as CMesh::makeNode).
+NodePtr placeNode(NodePtr node, const CPoint2d& p, int id)
+{
+    node->position = Point<double>(p.x, p.y, 0.0);
+    node->number = id;
+    node->vertex = nullptr;
+    return node;
+}
+
+// Where the nodes of no vertex come from: the mesh one by one, or blocks.
+using MakeNode = NodePtr (*)(CMesh&, NodeBlocks*, const CPoint2d&, int);
+
+NodePtr nodeOfMesh(CMesh& m, NodeBlocks*, const CPoint2d& p, int id)
+{
+    CPoint2d q = p;
+    return m.makeNode(q, id);
+}
+
+NodePtr nodeOfBlocks(CMesh&, NodeBlocks* blocks, const CPoint2d& p, int id)
+{
+    return placeNode(blocks->next(), p, id);
+}
+
+// A quadrilateral allocated alone, or in slots when given.
+std::unique_ptr<CFEQuad4> makeQuad4(ElementSlots* slots, int e, const NodePtr& a, const NodePtr& b,
+                                    const NodePtr& c, const NodePtr& d, const CMetal* material)
+{
+    if (slots)
+        return slots->make<CFEQuad4>(e, a, b, c, d, material);
+    return std::make_unique<CFEQuad4>(e, a, b, c, d, material);
+}
+
 // The four nodes and three quadrilaterals of triangle t with corner nodes
-// n1, n2, n3 (see CMesh::makeQuad4s).
+// n1, n2, n3 (see CMesh::makeQuad4s); the nodes from make, the
+// quadrilaterals in slots when given.
 void addQuad4s(CMesh& m, const CTriangle* t, const CMetal* material, int n, int e, NodePtr n1,
-               NodePtr n2, NodePtr n3)
+               NodePtr n2, NodePtr n3, MakeNode make = nodeOfMesh, NodeBlocks* blocks = nullptr,
+               ElementSlots* slots = nullptr)
 {
     const CPoint2d p1 = at(t->vertex0);
     const CPoint2d p2 = at(t->vertex1);
@@ -66,15 +136,15 @@ void addQuad4s(CMesh& m, const CTriangle* t, const CMetal* material, int n, int 
     CPoint2d m12 = (p1 + p2) * 0.5;
     CPoint2d m23 = (p2 + p3) * 0.5;
     CPoint2d m31 = (p3 + p1) * 0.5;
-    NodePtr C = m.makeNode(c, n);
-    NodePtr M12 = m.makeNode(m12, n + 1);
-    NodePtr M23 = m.makeNode(m23, n + 2);
-    NodePtr M31 = m.makeNode(m31, n + 3);
+    NodePtr C = make(m, blocks, c, n);
+    NodePtr M12 = make(m, blocks, m12, n + 1);
+    NodePtr M23 = make(m, blocks, m23, n + 2);
+    NodePtr M31 = make(m, blocks, m31, n + 3);
     for (const NodePtr& node : {C, M12, M23, M31})
         m.nodes.push_back(node);
-    m.quad4Elements.push_back(std::make_unique<CFEQuad4>(e, n1, M12, C, M31, material));
-    m.quad4Elements.push_back(std::make_unique<CFEQuad4>(e + 1, M12, n2, M23, C, material));
-    m.quad4Elements.push_back(std::make_unique<CFEQuad4>(e + 2, C, M23, n3, M31, material));
+    m.quad4Elements.push_back(makeQuad4(slots, e, n1, M12, C, M31, material));
+    m.quad4Elements.push_back(makeQuad4(slots, e + 1, M12, n2, M23, C, material));
+    m.quad4Elements.push_back(makeQuad4(slots, e + 2, C, M23, n3, M31, material));
 }
 
 }  // namespace
@@ -100,11 +170,12 @@ void CMesh::create2DFEM(double thickness)
         insideCount += vertices[i].inside ? 1 : 0;
     nodes.reserve(nodes.size() + static_cast<std::size_t>(insideCount));
     int largest = 0;
+    NodeBlocks vertexNodes(static_cast<std::size_t>(insideCount));
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
         if (!v->inside)
             continue;
-        auto node = std::make_shared<CFENodeAnalysis>();
+        NodePtr node = vertexNodes.next();
         node->position = Point<double>(v->x, v->y, 0.0);
         node->vertex = v;
         nodes.push_back(std::move(node));
@@ -133,6 +204,10 @@ void CMesh::create2DFEM(double thickness)
                 ++joins[static_cast<std::size_t>(at)];
         }
     }
+    NodeBlocks quadNodes(elementType == QUAD4 ? 4 * elementCount : 0);
+    // The elements in blocks too (see ElementSlots).
+    ElementSlots slots(elementType == QUAD4 ? sizeof(CFEQuad4) : sizeof(CFETrng3),
+                       elementType == QUAD4 ? 3 * elementCount : elementCount);
     if (elementType == QUAD4) {
         quad4Elements.reserve(3 * elementCount);
         nodes.reserve(nodes.size() + 4 * elementCount);
@@ -171,12 +246,13 @@ void CMesh::create2DFEM(double thickness)
         NodePtr n2 = cornerNode(t->vertex1);
         NodePtr n3 = cornerNode(t->vertex2);
         if (elementType == QUAD4) {
-            addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3);
+            addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3, nodeOfBlocks,
+                      &quadNodes, &slots);
             nextNode += 4;
             nextElement += 3;
             continue;
         }
-        auto e = std::make_unique<CFETrng3>();
+        auto e = slots.make<CFETrng3>();
         e->isWelded(t->welded);
         e->id = nextElement++;
         e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
@@ -194,11 +270,7 @@ void CMesh::makeQuad4s(CTriangle* t, const CMetal* m, int firstNodeId, int first
 std::shared_ptr<CFENodeAnalysis> CMesh::makeNode(CPoint2d& p, int nodeId)
 {
     topologyChanged();
-    auto node = std::make_shared<CFENodeAnalysis>();
-    node->position = Point<double>(p.x, p.y, 0.0);
-    node->number = nodeId;
-    node->vertex = nullptr;
-    return node;
+    return placeNode(std::make_shared<CFENodeAnalysis>(), p, nodeId);
 }
 
 std::shared_ptr<CFENodeAnalysis> CMesh::FEMfindNode(int nodeId)

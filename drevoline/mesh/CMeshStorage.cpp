@@ -13,6 +13,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CMeshIdIndex.h"
+#include "drevoline/mesh/ElementSlots.h"
 #include "drevoline/mesh/LoadedMaterial.h"
 #include "drevoline/mesh/MeshKeptIds.h"
 #include "platform/core/CArchive.h"
@@ -501,15 +502,17 @@ void CMesh::loadModel(CArchive& ar)
     if (elementType == QUAD4) {
         const int count = readCount(ar, kMaxStoredCount, kElementBytes);
         quad4Elements.reserve(static_cast<std::size_t>(count));
+        ElementSlots slots(sizeof(CFEQuad4), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            quad4Elements.push_back(std::make_unique<CFEQuad4>());
+            quad4Elements.push_back(slots.make<CFEQuad4>());
             quad4Elements.back()->Serialize(ar, &nodes, &nodeIndex);
         }
     } else if (elementType == TRNG3) {
         const int count = readCount(ar, kMaxStoredCount, kElementBytes);
         trng3Elements.reserve(static_cast<std::size_t>(count));
+        ElementSlots slots(sizeof(CFETrng3), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            trng3Elements.push_back(std::make_unique<CFETrng3>());
+            trng3Elements.push_back(slots.make<CFETrng3>());
             trng3Elements.back()->Serialize(ar, &nodes, &nodeIndex);
         }
     }

@@ -6,12 +6,14 @@
 #include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFEQuad4.h"
 #include "drevoline/mesh/CFETrng3.h"
+#include "drevoline/mesh/ElementSlots.h"
 #include "drevoline/tests/test_mesher_support.h"
 
 using namespace mesher_test;
@@ -249,5 +251,91 @@ TEST(FEMeshCreate, ModelOfATwoByOneRectangleIsTheOneWorkedOutByHand)
             }
             EXPECT_NEAR(twice / 2.0, 1.0 / 6.0, 1e-15) << "quadrilateral " << e;
         }
+    }
+}
+
+// The nodes and elements of a model larger than one block of each: what a
+// caller takes out of the model outlives the mesh, and every node takes a
+// new unique id in list order, no id being spent on a node not made.
+TEST(FEMeshCreate, ModelOfManyBlocksKeepsWhatCallersHoldAndSpendsNoIds)
+{
+    Outline o{circleCurve(0, 0, 1), {}};
+    for (int type : {TRNG3, QUAD4}) {
+        SCOPED_TRACE(type == QUAD4 ? "quadrilaterals" : "triangles");
+        auto m = std::make_unique<CMesh>();
+        m->maxRemoves = INT_MAX;
+        m->elementType = type;
+        m->create(700, o.outer.get(), 0, nullptr, nullptr, 0.05, nullptr);
+        m->create2DFEM(1.0);
+        ASSERT_GT(m->nodes.size(), 600u);
+        for (std::size_t i = 1; i < m->nodes.size(); ++i)
+            ASSERT_EQ(m->nodes[i]->uniqueId, m->nodes[i - 1]->uniqueId + 1) << "node " << i;
+        CPoint2d p(0, 0);
+        EXPECT_EQ(m->makeNode(p, 1)->uniqueId, m->nodes.back()->uniqueId + 1);
+
+        // A node of the last block, and one element taken out of the list,
+        // outlive the mesh; every other element goes, odd places first.
+        const std::shared_ptr<CFENodeAnalysis> lastNode = m->nodes.back();
+        const Point<double> lastAt = lastNode->position;
+        std::unique_ptr<CFETrng3> triangle;
+        std::unique_ptr<CFEQuad4> quad;
+        std::vector<Point<double>> corners;
+        if (type == TRNG3) {
+            triangle = std::move(m->trng3Elements[m->trng3Elements.size() / 2]);
+            for (const auto& n : triangle->nodes)
+                corners.push_back(n->position);
+            for (std::size_t i = 1; i < m->trng3Elements.size(); i += 2)
+                m->trng3Elements[i].reset();
+        } else {
+            quad = std::move(m->quad4Elements.back());
+            for (const auto& n : quad->quadNodes)
+                corners.push_back(n->position);
+            for (std::size_t i = 1; i < m->quad4Elements.size(); i += 2)
+                m->quad4Elements[i].reset();
+        }
+        m.reset();
+        EXPECT_EQ(lastNode->position.x, lastAt.x);
+        EXPECT_EQ(lastNode->position.y, lastAt.y);
+        std::size_t k = 0;
+        if (triangle) {
+            for (const auto& n : triangle->nodes)
+                EXPECT_EQ(n->position.x, corners[k++].x);
+        }
+        if (quad) {
+            for (const auto& n : quad->quadNodes)
+                EXPECT_EQ(n->position.x, corners[k++].x);
+        }
+        EXPECT_EQ(k, corners.size());
+    }
+}
+
+// Elements made alone (as a file's load or a caller makes them) and in the
+// slots of a build, deleted in any order and through the base class; room
+// asked beyond the slots' count is allocated alone.
+TEST(FEMeshCreate, ElementSlotsGiveBackEveryElement)
+{
+    std::vector<std::unique_ptr<CFEElementAnalysis>> all;
+    all.push_back(std::make_unique<CFETrng3>());
+    all.emplace_back(new CFEQuad4());
+    {
+        ElementSlots slots(sizeof(CFETrng3), 300);
+        for (int i = 0; i < 301; ++i) {
+            all.push_back(slots.make<CFETrng3>());
+            static_cast<CFETrng3&>(*all.back()).thickness = i;
+        }
+        // Elements of the first block go while the slots still hold the last.
+        for (int i = 2; i < 2 + 256; i += 3)
+            all[static_cast<std::size_t>(i)].reset();
+    }
+    for (std::size_t i = 2; i < all.size(); ++i) {
+        if (all[i])
+            EXPECT_EQ(static_cast<CFETrng3&>(*all[i]).thickness, static_cast<double>(i - 2));
+    }
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (i % 2 == 0)
+            all[i].reset();
+    all.clear();
+    {
+        ElementSlots unused(sizeof(CFEQuad4), 10);
     }
 }

@@ -161,14 +161,26 @@ CObject* afxReadObjectOf(CArchive& ar, const CRuntimeClass* cls);
 // Raw zero-filled storage for one object of `size` bytes, released by the object's delete.
 void* afxAllocZeroFilled(std::size_t size);
 
+// A zero-filled, then default-constructed T, its storage from T's own
+// operator new when the class has one (its delete gives it back there).
 template <class T>
 CObject* afxCreateZeroFilled()
 {
-    void* p = afxAllocZeroFilled(sizeof(T));
+    constexpr bool own = requires { T::operator new(sizeof(T)); };
+    void* p = nullptr;
+    if constexpr (own) {
+        p = T::operator new(sizeof(T));
+        std::memset(p, 0, sizeof(T));
+    } else {
+        p = afxAllocZeroFilled(sizeof(T));
+    }
     try {
         return ::new (p) T;
     } catch (...) {
-        ::operator delete(p);
+        if constexpr (own)
+            T::operator delete(p);
+        else
+            ::operator delete(p);
         throw;
     }
 }
