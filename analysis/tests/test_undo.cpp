@@ -933,6 +933,12 @@ TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
          return std::vector<const void*>{};
        },
        false},
+      {"move the first to the end: the same count, no item changed",
+       [](LeadingOwner& o) {
+         o.listed.AddTail(o.listed.RemoveHead());
+         return std::vector<const void*>{};
+       },
+       false},
       {"append after the removals", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"z", 15)}; },
        true},
   };
