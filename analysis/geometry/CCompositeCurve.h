@@ -141,6 +141,9 @@ public:
         m_listHandedOut = true;
         return m_arcs;
     }
+    // True once arcsMutable has handed the list out: it may have changed
+    // since without an edit counted.
+    bool listHandedOut() const { return m_listHandedOut; }
     // The polygon cache.
     const CArray<Point<double>>& polygonPoints() const { return m_polygon; }
     // The polygon cache, writable (shapes move it with their outline).

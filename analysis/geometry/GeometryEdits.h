@@ -34,4 +34,27 @@ inline unsigned long long count()
     return gCount.load(std::memory_order_relaxed);
 }
 
+// The range of counts (from, to] that the last noteOnlyNewSince vouched for.
+inline std::atomic<unsigned long long> gNewFrom{0};
+inline std::atomic<unsigned long long> gNewTo{0};
+
+// A maker of new objects (a shape built afresh) that took the count as
+// before says that every edit since, up to now, was of curves it made
+// since: a cache of the curves there were at before may hold itself as
+// taken now. Only the last such range is kept.
+inline void noteOnlyNewSince(unsigned long long before)
+{
+    gNewFrom.store(before, std::memory_order_relaxed);
+    gNewTo.store(count(), std::memory_order_relaxed);
+}
+
+// True when no curve that existed when the count was at has been edited
+// since: the count has not moved, or only by the range the last
+// noteOnlyNewSince vouched for, which begins at at.
+inline bool unchangedSince(unsigned long long at)
+{
+    const unsigned long long now = count();
+    return now == at || (gNewFrom.load(std::memory_order_relaxed) == at && gNewTo.load(std::memory_order_relaxed) == now);
+}
+
 }  // namespace geometry_edits

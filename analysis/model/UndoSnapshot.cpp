@@ -429,28 +429,27 @@ void UndoSnapshotWriter::copyRecords(UndoRun run, UndoRunRecords& records, std::
   out.append(records, from, count, static_cast<std::ptrdiff_t>(at) - static_cast<std::ptrdiff_t>(begin));
 }
 
-std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
-                                                    const std::vector<const void*>& objects) {
-  if (!declaredStep() || !m_records->m_indexKept) return 0;
+bool UndoSnapshotWriter::leadingRecordsCopyable(CArchive& ar, UndoRun run) {
+  if (!declaredStep() || !m_records->m_indexKept) return false;
   flushToChunk(ar);
-  UndoRecordCache::Run& last = lastRun(run);
-  UndoRecordCache::Run& fresh = newRun(run);
-  if (!last.started || fresh.started || !fresh.records.empty()) return 0;
+  const UndoRecordCache::Run& last = lastRun(run);
+  const UndoRecordCache::Run& fresh = newRun(run);
+  if (!last.started || fresh.started || !fresh.records.empty()) return false;
   // The index space so far must hold what it held where the last run began.
   const std::size_t entries = ar.StoredEntryCount();
+  const std::vector<const void*>& keptOrder = m_records->m_order;
+  return entries == last.entriesAtStart && m_order.size() == entries && keptOrder.size() >= entries &&
+         std::equal(m_order.begin(), m_order.end(), keptOrder.begin());
+}
+
+std::size_t UndoSnapshotWriter::copyLeadingRecords(CArchive& ar, UndoRun run, std::size_t k) {
+  UndoRecordCache::Run& last = lastRun(run);
+  UndoRecordCache::Run& fresh = newRun(run);
   std::vector<const void*>& keptOrder = m_records->m_order;
-  if (entries != last.entriesAtStart || m_order.size() != entries || keptOrder.size() < entries ||
-      !std::equal(m_order.begin(), m_order.end(), keptOrder.begin()))
-    return 0;
-  std::size_t k = 0;
-  while (k < objects.size() && k < last.records.size() && objects[k] == last.records.objectAt(k) &&
-         !m_declared->touches(objects[k]))
-    ++k;
-  if (k == 0) return 0;
   // The archive goes on from the last snapshot's index space as it stood
   // after the k-th record: the entries made after it are taken out.
   const std::size_t cut = last.records[k - 1].entriesAfter;
-  if (cut < entries || cut > keptOrder.size()) return 0;
+  if (cut < ar.StoredEntryCount() || cut > keptOrder.size()) return 0;
   fresh.started = true;
   fresh.entriesAtStart = last.entriesAtStart;
   copyRecords(run, last.records, 0, k, true);
@@ -463,6 +462,38 @@ std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
   keptOrder.clear();
   m_records->m_indexKept = false;
   return k;
+}
+
+std::size_t UndoSnapshotWriter::ReuseLeadingRecords(CArchive& ar, UndoRun run,
+                                                    const std::vector<const void*>& objects) {
+  if (!leadingRecordsCopyable(ar, run)) return 0;
+  const UndoRunRecords& last = lastRun(run).records;
+  std::size_t k = 0;
+  while (k < objects.size() && k < last.size() && objects[k] == last.objectAt(k) && !m_declared->touches(objects[k]))
+    ++k;
+  return k > 0 ? copyLeadingRecords(ar, run, k) : 0;
+}
+
+std::size_t UndoSnapshotWriter::ReuseListedRecords(CArchive& ar, UndoRun run, const UndoListMark& mark,
+                                                   const std::function<bool(const void*, std::size_t)>& keptEntry) {
+  if (!leadingRecordsCopyable(ar, run)) return 0;
+  const UndoRecordCache::Run& last = lastRun(run);
+  // The list's first entries are still the objects of the last run's
+  // records, in the same places: it was only appended to since.
+  const UndoListMark& was = last.list;
+  const std::size_t k = last.records.size();
+  if (was.list == nullptr || was.list != mark.list || was.changes != mark.changes || was.count != k || k == 0 ||
+      k > mark.count)
+    return 0;
+  for (const void* object : m_declared->touched)
+    if (keptEntry(object, k)) return 0;
+  return copyLeadingRecords(ar, run, k);
+}
+
+void UndoSnapshotWriter::EndRun(UndoRun run, const UndoListMark& mark) {
+  if (m_records == nullptr || m_recording) return;
+  UndoRecordCache::Run& fresh = newRun(run);
+  fresh.list = fresh.records.size() == mark.count ? mark : UndoListMark{};
 }
 
 std::size_t UndoSnapshotWriter::ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,

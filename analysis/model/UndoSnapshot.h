@@ -213,11 +213,14 @@ class UndoRecordCache {
  private:
   friend class UndoSnapshotWriter;
   // One run as a snapshot wrote it: its records, and the index-space
-  // entries (in the order entered) that came before its first record.
+  // entries (in the order entered) that came before its first record;
+  // list: the list whose entries the records are, one each in its order,
+  // when the writer said so (UndoSnapshotWriter::EndRun).
   struct Run {
     UndoRunRecords records;
     std::size_t entriesAtStart = 0;
     bool started = false;
+    UndoListMark list;
   };
 
   std::unordered_map<const void*, Record> m_previous;
@@ -270,6 +273,19 @@ class UndoSnapshotWriter : public CFile {
   // what it held where the last snapshot's run began. Between two copied
   // records lie the bytes the last snapshot wrote between them.
   std::size_t ReuseLeadingRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects);
+  // As ReuseLeadingRecords for a run whose objects are the entries of the
+  // list mark describes, without comparing them one by one: where the last
+  // snapshot's run was the same list's (EndRun), only appended to since,
+  // and no declared object is one of the entries it then held
+  // (keptEntry(object, n): object is one of the list's first n entries),
+  // every record of that run is copied; returns how many (0: nothing
+  // copied, ReuseLeadingRecords may still copy some).
+  std::size_t ReuseListedRecords(CArchive& ar, UndoRun run, const UndoListMark& mark,
+                                 const std::function<bool(const void*, std::size_t)>& keptEntry);
+  // After the last record of a run: its records are the entries of the
+  // list mark describes, one each in the list's order, for the next
+  // snapshot's ReuseListedRecords. A run of another count is not marked.
+  void EndRun(UndoRun run, const UndoListMark& mark);
   // In a declared step: copies from the last snapshot the records of
   // objects from objects[from] on, as long as each follows the one before
   // in the last snapshot's run too, is not declared changed, and its record
@@ -364,6 +380,14 @@ class UndoSnapshotWriter : public CFile {
   void copyRecords(UndoRun run, UndoRunRecords& records, std::size_t from, std::size_t count, bool take = false);
   // A declared step whose last snapshot's runs are at hand.
   bool declaredStep() const;
+  // The leading records of run may be copied: a declared step, the run
+  // not begun yet, and the index space so far what it was where the last
+  // snapshot's run began.
+  bool leadingRecordsCopyable(CArchive& ar, UndoRun run);
+  // Copies the last run's first k records (k > 0) and goes on from the
+  // index space the last snapshot's archive held after them; returns k,
+  // or 0 (nothing copied) when that index space is not at hand.
+  std::size_t copyLeadingRecords(CArchive& ar, UndoRun run, std::size_t k);
   UndoRecordCache::Run& newRun(UndoRun run) { return m_records->m_newRuns[static_cast<int>(run)]; }
   UndoRecordCache::Run& lastRun(UndoRun run) const { return m_records->m_runs[static_cast<int>(run)]; }
 

@@ -871,3 +871,156 @@ TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
     ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << "append after redo #" << t;
   }
 }
+
+// ---- leading records copied by the list's change count: a declared step
+// copies every record the step before wrote for a list only appended to
+// since, without comparing the entries one by one.
+
+namespace {
+
+// Items of a list, each a record of its own, written as the section model
+// writes its shapes: the leading records copied by the list's mark where
+// it holds, else by comparing the entries, the rest written afresh.
+class LeadingOwner : public CUndo {
+ public:
+  using CUndo::CUndo;
+  using Item = DeclaredOwner::Item;
+
+  void Serialize(CArchive& ar) override {
+    if (!ar.IsStoring()) {
+      DeleteContents();
+      int n = 0;
+      ar >> n;
+      for (int i = 0; i < n; ++i) {
+        Item* item = add(L"", 0);
+        ar >> item->name >> item->value;
+        listed.AddTail(item);
+      }
+      return;
+    }
+    const std::size_t count = static_cast<std::size_t>(listed.GetCount());
+    ar << static_cast<int>(count);
+    UndoSnapshotWriter* writer = UndoWriterOf(ar);
+    const UndoListMark mark{&listed, listed.GetChangeCount(), 0, count};
+    std::vector<const void*> order;
+    for (POSITION pos = listed.GetHeadPosition(); pos;) order.push_back(listed.GetNext(pos));
+    std::size_t copied = 0;
+    if (writer != nullptr) {
+      copied = writer->ReuseListedRecords(ar, UndoRun::Shapes, mark, [&](const void* object, std::size_t n) {
+        return std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), object) !=
+               order.begin() + static_cast<std::ptrdiff_t>(n);
+      });
+      listedCopies += copied;
+      if (copied == 0) copied = writer->ReuseLeadingRecords(ar, UndoRun::Shapes, order);
+    }
+    for (std::size_t i = copied; i < count; ++i) {
+      const auto* item = static_cast<const Item*>(order[i]);
+      if (writer != nullptr) writer->BeginRunRecord(ar, UndoRun::Shapes, item);
+      ar << item->name << item->value;
+      if (writer != nullptr) writer->EndRunRecord(ar, UndoRun::Shapes);
+    }
+    if (writer != nullptr) writer->EndRun(UndoRun::Shapes, mark);
+  }
+  void DeleteContents() override {
+    listed.RemoveAll();
+    items.clear();
+  }
+  std::vector<BYTE> written() {
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
+  }
+  Item* add(const CString& name, int value) {
+    items.push_back(std::make_unique<Item>());
+    items.back()->name = name;
+    items.back()->value = value;
+    return items.back().get();
+  }
+  Item* append(const wchar_t* name, int value) {
+    Item* item = add(name, value);
+    listed.AddTail(item);
+    return item;
+  }
+  POSITION at(int i) const { return listed.FindIndex(i); }
+
+  std::vector<std::unique_ptr<Item>> items;
+  CList<Item*> listed;
+  std::size_t listedCopies = 0;  // records copied by the list's mark
+};
+
+}  // namespace
+
+TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
+  LeadingOwner owner(100);
+  for (int i = 0; i < 6; ++i) owner.append(L"item", i);
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  // Each edit with what it touched and whether every record of the step
+  // before may be copied by the list's mark.
+  using Edit = std::function<std::vector<const void*>(LeadingOwner&)>;
+  struct Case {
+    const char* label;
+    Edit edit;
+    bool byMark;
+  };
+  const std::vector<Case> cases = {
+      {"append", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"new", 10)}; }, true},
+      {"append two",
+       [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"a", 11), o.append(L"b", 12)}; }, true},
+      {"change one kept, declared",
+       [](LeadingOwner& o) {
+         o.listed.GetAt(o.at(2))->value = 77;
+         return std::vector<const void*>{o.listed.GetAt(o.at(2))};
+       },
+       false},
+      {"change the one appended last, declared",
+       [](LeadingOwner& o) {
+         o.listed.GetTail()->name = L"renamed";
+         return std::vector<const void*>{o.listed.GetTail()};
+       },
+       false},
+      {"replace one in place",
+       [](LeadingOwner& o) {
+         LeadingOwner::Item* fresh = o.add(L"in place", 13);
+         o.listed.SetAt(o.at(1), fresh);
+         return std::vector<const void*>{fresh};
+       },
+       false},
+      {"remove the last, append another: the same count",
+       [](LeadingOwner& o) {
+         o.listed.RemoveTail();
+         return std::vector<const void*>{o.append(L"other", 14)};
+       },
+       false},
+      {"remove the first",
+       [](LeadingOwner& o) {
+         o.listed.RemoveHead();
+         return std::vector<const void*>{};
+       },
+       false},
+      {"move the first to the end: the same count, no item changed",
+       [](LeadingOwner& o) {
+         o.listed.AddTail(o.listed.RemoveHead());
+         return std::vector<const void*>{};
+       },
+       false},
+      {"append after the removals", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"z", 15)}; },
+       true},
+  };
+  std::vector<std::vector<BYTE>> states{owner.CurrentSnapshotBytes()};
+  for (const Case& c : cases) {
+    owner.DeclareChange(c.edit(owner));
+    const std::size_t before = owner.listedCopies;
+    owner.CheckPoint();
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << c.label;
+    EXPECT_EQ(owner.listedCopies > before, c.byMark) << c.label;
+    states.push_back(owner.written());
+  }
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), states[i]) << "undone to state " << i;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    owner.Redo();
+    ASSERT_EQ(owner.written(), states[i]) << "redone to state " << i;
+  }
+}

@@ -2,11 +2,13 @@
 #include "drevoline/section/CSubSection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/CDot.h"
 #include "analysis/model/DspRecord.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -128,27 +130,34 @@ void CSubSection::addShape(CShapeAnalysis* s) {
   scnPrpUTD(false);
 }
 
-// Calls visit with each list of shapes of sub's tree in getSubSectionShapes'
-// order: the union shapes while a union is on, else the own shapes and then
-// each child's, depth first, with a stack of its own (a tree thousands deep
-// must not exhaust the call stack). No list of the shapes is made.
+// Calls visit(owner, list, isUnion) with each list of shapes of sub's tree
+// in getSubSectionShapes' order: the union shapes while a union is on, else
+// the own shapes and then each child's, depth first, with a stack of its
+// own (a tree thousands deep must not exhaust the call stack). No list of
+// the shapes is made.
 template <class Visit>
-void forEachShapeList(const CSubSection& sub, Visit&& visit) {
+void forEachOwnedShapeList(const CSubSection& sub, Visit&& visit) {
   std::vector<const CSubSection*> pending{&sub};
   while (!pending.empty()) {
     const CSubSection* s = pending.back();
     pending.pop_back();
     if (s->unionShapes != nullptr && !s->unionShapes->IsEmpty()) {
-      visit(*s->unionShapes);
+      visit(*s, *s->unionShapes, true);
       continue;
     }
-    visit(s->shapeList);
+    visit(*s, s->shapeList, false);
     for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
       if (*c == nullptr)
         throw std::logic_error("Child object not found.");
       pending.push_back(*c);
     }
   }
+}
+
+// As forEachOwnedShapeList, visit(list) with each list alone.
+template <class Visit>
+void forEachShapeList(const CSubSection& sub, Visit&& visit) {
+  forEachOwnedShapeList(sub, [&](const CSubSection&, const ShapeList& list, bool) { visit(list); });
 }
 
 static bool removeFrom(ShapeList& list, CShapeAnalysis* s) {
@@ -395,29 +404,128 @@ void CSubSection::checkForHoles() {
   }
 }
 
-void CSubSection::extents(Point<double>* min, Point<double>* max) const {
-  // From each shape's kept box: a fit after a change measures only the
-  // shapes that changed.
-  bool first = true;
-  forEachShapeList(*this, [&](const ShapeList& list) {
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-      Point<double> lo, hi;
-      if (!list.GetNext(pos)->controlBox(lo, hi)) {
-        first = false;  // as a shape without arcs leaves the box unseeded
-        continue;
-      }
-      if (first) {
-        *min = lo;
-        *max = hi;
-        first = false;
-        continue;
-      }
-      min->x = std::min(min->x, lo.x);
-      min->y = std::min(min->y, lo.y);
-      max->x = std::max(max->x, hi.x);
-      max->y = std::max(max->y, hi.y);
+namespace {
+
+// What folding shapes' boxes into one found beside the box.
+struct ExtentsFold {
+  bool first = true;         // no shape folded in yet
+  bool seededByShape = false;  // the first shape folded in had a box
+  bool handedOut = false;      // a boundary's arc list was handed out
+};
+
+// Folds the kept boxes of the shapes from pos on into min and max: the
+// first shape's box seeds them (a shape without arcs leaves them unseeded,
+// as the caller gave them), each later one widens them.
+void foldExtents(const ShapeList& list, POSITION pos, Point<double>* min, Point<double>* max, ExtentsFold& fold) {
+  while (pos) {
+    const CShapeAnalysis* shape = list.GetNext(pos);
+    if (shape->boundary != nullptr && shape->boundary->listHandedOut())
+      fold.handedOut = true;
+    Point<double> lo, hi;
+    if (!shape->controlBox(lo, hi)) {
+      fold.first = false;
+      continue;
     }
+    if (fold.first) {
+      *min = lo;
+      *max = hi;
+      fold.first = false;
+      fold.seededByShape = true;
+      continue;
+    }
+    min->x = std::min(min->x, lo.x);
+    min->y = std::min(min->y, lo.y);
+    max->x = std::max(max->x, hi.x);
+    max->y = std::max(max->y, hi.y);
+  }
+}
+
+#ifndef NDEBUG
+bool sameBits(const Point<double>& a, const Point<double>& b) {
+  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+}
+#endif
+
+}  // namespace
+
+CSubSection::Serial::Serial() : value(geometry_edits::nextSerial()) {}
+
+void CSubSection::extents(Point<double>* min, Point<double>* max) const {
+  // From each shape's kept box, or from the box kept for the whole tree and
+  // the shapes appended since: a fit after a change measures only the
+  // shapes that changed.
+  std::vector<ShapeListMark> marks;
+  const bool keepable = shapeListMarks(marks);
+  if (keepable && growKeptExtents(min, max, marks))
+    return;
+  measureExtents(min, max, std::move(marks), keepable);
+}
+
+bool CSubSection::shapeListMarks(std::vector<ShapeListMark>& marks) const {
+  bool unions = false;
+  forEachOwnedShapeList(*this, [&](const CSubSection& owner, const ShapeList& list, bool isUnion) {
+    unions = unions || isUnion;
+    marks.push_back({owner.m_serial.value, &list, list.GetChangeCount(), list.GetCount()});
   });
+  return !unions;
+}
+
+void CSubSection::measureExtents(Point<double>* min, Point<double>* max, std::vector<ShapeListMark> marks,
+                                 bool keepable) const {
+  const unsigned long long edits = geometry_edits::count();
+  ExtentsFold fold;
+  forEachShapeList(*this, [&](const ShapeList& list) { foldExtents(list, list.GetHeadPosition(), min, max, fold); });
+  m_keptExtents.valid = keepable && fold.seededByShape && !fold.handedOut;
+  m_keptExtents.edits = edits;
+  m_keptExtents.lists = std::move(marks);
+  m_keptExtents.lo = *min;
+  m_keptExtents.hi = *max;
+}
+
+bool CSubSection::growKeptExtents(Point<double>* min, Point<double>* max,
+                                  const std::vector<ShapeListMark>& marks) const {
+  KeptExtents& kept = m_keptExtents;
+  if (!kept.valid || marks.empty() || marks.size() != kept.lists.size() || !geometry_edits::unchangedSince(kept.edits))
+    return false;
+  const std::size_t last = marks.size() - 1;
+  if (!std::equal(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(last), kept.lists.begin()))
+    return false;
+  const ShapeListMark& now = marks[last];
+  const ShapeListMark& was = kept.lists[last];
+  if (now.owner != was.owner || now.list != was.list || now.changes != was.changes || now.count < was.count)
+    return false;
+  // Only the shapes appended to the last list since, folded in after the
+  // others as a walk of every shape folds them.
+  const unsigned long long edits = geometry_edits::count();
+  const auto& list = *static_cast<const ShapeList*>(now.list);
+  POSITION pos = nullptr;
+  if (now.count > was.count) {
+    pos = list.GetTailPosition();
+    for (INT_PTR i = was.count + 1; i < now.count; ++i)
+      list.GetPrev(pos);
+  }
+  Point<double> lo = kept.lo, hi = kept.hi;
+  ExtentsFold fold;
+  fold.first = false;
+  foldExtents(list, pos, &lo, &hi, fold);
+#ifndef NDEBUG
+  // Checked builds measure every shape as well: a change the kept box
+  // missed shows at once.
+  Point<double> wholeLo = *min, wholeHi = *max;
+  ExtentsFold whole;
+  forEachShapeList(*this,
+                   [&](const ShapeList& l) { foldExtents(l, l.GetHeadPosition(), &wholeLo, &wholeHi, whole); });
+  if (!sameBits(wholeLo, lo) || !sameBits(wholeHi, hi))
+    throw std::logic_error("kept extents differ from the shapes' own");
+#endif
+  *min = lo;
+  *max = hi;
+  kept.valid = !fold.handedOut;
+  kept.edits = edits;
+  kept.lists = marks;
+  kept.lo = lo;
+  kept.hi = hi;
+  return true;
 }
 
 errMsg CSubSection::extents(Point<double>* min, Point<double>* max, bool) const {

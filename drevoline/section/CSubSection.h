@@ -751,6 +751,45 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // children's flags) or a subtree hung under a parent that is up to date.
   std::uint64_t m_markedInEra = 0;
 
+  // The box extents() found last, kept while it still holds: a fit after
+  // a shape was added measures only the new shape, not every shape again.
+  // It holds while no curve that existed then was edited since
+  // (geometry_edits::unchangedSince) and the tree's lists of shapes are the
+  // same lists, unchanged but for shapes appended to the last one walked,
+  // which come last in the box's order too. Not kept over union shapes, a
+  // boundary whose arc list was handed out, or a first shape of no arcs.
+  struct ShapeListMark {
+    unsigned long long owner = 0;  // the sub-section's serial
+    const void* list = nullptr;
+    unsigned long long changes = 0;
+    INT_PTR count = 0;
+    bool operator==(const ShapeListMark&) const = default;
+  };
+  struct KeptExtents {
+    bool valid = false;
+    unsigned long long edits = 0;  // geometry_edits::count() when found
+    std::vector<ShapeListMark> lists;
+    Point<double> lo, hi;
+  };
+  // A number no other sub-section holds, a copy neither (the key of its
+  // lists in KeptExtents: an address may be taken again by another).
+  struct Serial {
+    unsigned long long value;
+    Serial();
+    Serial(const Serial&) : Serial() {}
+    Serial& operator=(const Serial&) { return *this; }
+  };
+  // The marks of the tree's shape lists in extents' order; false when a
+  // union's shapes are among them.
+  bool shapeListMarks(std::vector<ShapeListMark>& marks) const;
+  // extents() from every shape, keeping the box when it may be kept.
+  void measureExtents(Point<double>* min, Point<double>* max, std::vector<ShapeListMark> marks, bool keepable) const;
+  // extents() from the kept box and the shapes appended since; false when
+  // the kept box no longer holds.
+  bool growKeptExtents(Point<double>* min, Point<double>* max, const std::vector<ShapeListMark>& marks) const;
+  mutable KeptExtents m_keptExtents;
+  Serial m_serial;
+
   CXSectionAnalysis* m_model = nullptr;
   CSubSection* m_parent = nullptr;
   std::array<double, 210> m_values{};  // property values by id

@@ -62,6 +62,12 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
   // (the flat list comes back reversed, the siblings in their stored order).
   void read(CArchive& ar);
   void write(CArchive& ar);
+  // True when object is one of the first n of the count shapes listed
+  // (an undo step copies the records of those).
+  bool keptShape(const void* object, std::size_t n, std::size_t count) const;
+  // The position of the shape of that index among the count listed; null
+  // past the last.
+  POSITION shapePosition(std::size_t index, std::size_t count) const;
 
   // ---- current sub-section ----
   // First sub-section named like the current name; null when none.

@@ -137,18 +137,28 @@ void CXSectionAnalysis::write(CArchive& ar) {
   ar << static_cast<int>(shapes.GetCount());
   // An undo snapshot reuses the records of shapes that did not change:
   // after a declared change it copies the leading ones the change left
-  // alone, and checks each other against the key it was kept under.
+  // alone (all that the step before wrote, when the list was only appended
+  // to since), and checks each other against the key it was kept under.
   UndoSnapshotWriter* const snapshot = UndoWriterOf(ar);
-  std::vector<const void*> order;
-  order.reserve(static_cast<std::size_t>(shapes.GetCount()));
-  for (POSITION pos = shapes.GetHeadPosition(); pos;)
-    order.push_back(shapes.GetNext(pos));
-  const std::size_t copied = snapshot != nullptr ? snapshot->ReuseLeadingRecords(ar, UndoRun::Shapes, order) : 0;
+  const std::size_t count = static_cast<std::size_t>(shapes.GetCount());
+  const UndoListMark mark{&shapes, shapes.GetChangeCount(), 0, count};
+  std::size_t copied = 0;
+  if (snapshot != nullptr)
+    copied = snapshot->ReuseListedRecords(ar, UndoRun::Shapes, mark, [this, count](const void* object, std::size_t n) {
+      return keptShape(object, n, count);
+    });
+  if (snapshot != nullptr && copied == 0) {
+    std::vector<const void*> order;
+    order.reserve(count);
+    for (POSITION pos = shapes.GetHeadPosition(); pos;)
+      order.push_back(shapes.GetNext(pos));
+    copied = snapshot->ReuseLeadingRecords(ar, UndoRun::Shapes, order);
+  }
   if (copied > 0)
     ar << kObjectMarker;
   UndoRecordKey key;
-  for (std::size_t i = copied; i < order.size(); ++i) {
-    const auto* shape = static_cast<const CShapeAnalysis*>(order[i]);
+  for (POSITION pos = shapePosition(copied, count); pos;) {
+    const CShapeAnalysis* shape = shapes.GetNext(pos);
     if (snapshot != nullptr)
       snapshot->BeginRunRecord(ar, UndoRun::Shapes, shape);
     UndoWriteKeyedObject(
@@ -158,10 +168,12 @@ void CXSectionAnalysis::write(CArchive& ar) {
       snapshot->EndRunRecord(ar, UndoRun::Shapes);
     ar << kObjectMarker;
   }
+  if (snapshot != nullptr)
+    snapshot->EndRun(UndoRun::Shapes, mark);
   ar << static_cast<int>(subSections.size());
   // An undo snapshot copies the records of sub-sections that a declared
   // change left alone; each other is written afresh as a record of its own.
-  order.assign(subSections.rbegin(), subSections.rend());
+  const std::vector<const void*> order(subSections.rbegin(), subSections.rend());
   for (std::size_t i = 0; i < order.size();) {
     CSubSection* sub = subSections[order.size() - 1 - i];
     if (sub == nullptr)
@@ -182,6 +194,28 @@ void CXSectionAnalysis::write(CArchive& ar) {
   ar << 0 << 0 << 0 << 0;
   ar << static_cast<long long>(geometryTime);
   ar << 1.0 << 2.0 << 3.0 << 1 << 2 << kObjectMarker;
+}
+
+bool CXSectionAnalysis::keptShape(const void* object, std::size_t n, std::size_t count) const {
+  const auto* shape = static_cast<const CShapeAnalysis*>(object);
+  if (!shapeIndex.holds(shapes, shape))
+    return false;
+  POSITION pos = shapes.GetTailPosition();
+  for (std::size_t i = n; i < count && pos; ++i)
+    if (shapes.GetPrev(pos) == shape)
+      return false;
+  return true;
+}
+
+POSITION CXSectionAnalysis::shapePosition(std::size_t index, std::size_t count) const {
+  if (index >= count)
+    return nullptr;
+  if (index < count / 2)
+    return shapes.FindIndex(static_cast<INT_PTR>(index));
+  POSITION pos = shapes.GetTailPosition();
+  for (std::size_t i = count - 1; i > index; --i)
+    shapes.GetPrev(pos);
+  return pos;
 }
 
 void CXSectionAnalysis::read(CArchive& ar) {

@@ -6,6 +6,7 @@
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/CDot.h"
 #include "analysis/tests/TestSupport.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -395,4 +396,51 @@ TEST_F(Tree, ExtentsFollowEveryShapeThatChanged) {
   Point<double> back(-2.5, 3, 0);
   b->shapeList.GetHead()->translate(&back);
   EXPECT_EQ(box(root), (std::vector<double>{-4, 0, 1, 7}));
+}
+
+// The box kept for a tree grows by the shapes appended to its last list
+// while every curve edited since was theirs (as a shape built afresh says);
+// a move before such a build, a removal, an append to an earlier list and
+// an unvouched edit are measured again. Checked builds also measure every
+// shape beside the kept box and refuse a difference.
+TEST_F(Tree, KeptExtentsGrowOnlyByVouchedAppendsAndShrinkAfterAnyOtherChange) {
+  auto box = [&](const CSubSection* s) {
+    Point<double> lo, hi;
+    s->extents(&lo, &hi);
+    return std::vector<double>{lo.x, lo.y, hi.x, hi.y};
+  };
+  // A new unit square at (x, y) appended to s, as a command that builds a
+  // shape does: the edits since before were the new shape's own.
+  auto build = [&](CSubSection* s, const wchar_t* n, double x, double y) {
+    const unsigned long long before = geometry_edits::count();
+    CShapeAnalysis* shape = squareShape(n, x, y);
+    m.addShapeToLists(s, shape);
+    geometry_edits::noteOnlyNewSince(before);
+    return shape;
+  };
+  // Lists walked: root, a, b, c; c's is the last.
+  EXPECT_EQ(box(root), (std::vector<double>{0, 0, 1, 1}));
+  build(c, L"c2", -4, 6);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, 0, 1, 7}));
+  CShapeAnalysis* far = build(c, L"c3", 9, -2);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, -2, 10, 7}));
+  // A kept shape moved, then a shape built: the vouch starts after the move.
+  Point<double> v(0, -5, 0);
+  a->shapeList.GetHead()->translate(&v);
+  build(c, L"c4", 0, 0);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, -5, 10, 7}));
+  // The far shape removed: the box shrinks.
+  c->removeChildShape(far);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, -5, 1, 7}));
+  // Appended to an earlier list than the last.
+  build(root, L"r3", 20, 0);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, -5, 21, 7}));
+  // Moved back with no build after it.
+  Point<double> up(0, 5, 0);
+  a->shapeList.GetHead()->translate(&up);
+  EXPECT_EQ(box(root), (std::vector<double>{-4, 0, 21, 7}));
+  // A child's box is kept apart from its parent's.
+  build(c, L"c5", -10, 0);
+  EXPECT_EQ(box(c), (std::vector<double>{-10, 0, 1, 7}));
+  EXPECT_EQ(box(root), (std::vector<double>{-10, 0, 21, 7}));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/Utilities.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
@@ -96,13 +97,19 @@ void buildBasicShape(CXSectionAnalysisDoc& doc, const BasicShapeForm& form, cons
         }
         // The shape is the model's only once the constructor has listed it;
         // a refused dimension leaves nothing behind.
+        const unsigned long long editsBefore = geometry_edits::count();
         auto shape = std::make_unique<CShapeAnalysis>(&model);
         shape->sector(parent, &model, name, at.x, at.y, slot[0], slot[1], slot[2], slot[3], slot[4], form.kind,
                       at.origin, at.direction, at.rotation, at.sign < 1);
         CShapeAnalysis* listed = shape.release();
         // The new shape and its owner's list are all that changed (a union
         // of the owner may change more).
-        if (!parent->isUnionOn()) doc.DeclareChange({listed, parent});
+        if (!parent->isUnionOn()) {
+            doc.DeclareChange({listed, parent});
+            // Every curve edited since was the new shape's own: boxes kept
+            // of the others still hold.
+            geometry_edits::noteOnlyNewSince(editsBefore);
+        }
         if (!form.refreshes) {
             if (ActiveSectionView* view = doc.activeView()) view->ClearPicks();
             return;

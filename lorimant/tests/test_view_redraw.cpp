@@ -165,4 +165,29 @@ TEST_F(ViewRedraw, AHeadlessRunDrawsNothing) {
   EXPECT_EQ(rebuilds, 0);
 }
 
+// The fit after each command frames the section as it stands: a disk added
+// widens it, a deletion shrinks it, and a shape moved before the next disk
+// is added is framed where it went, not where the last fit saw it.
+TEST_F(ViewRedraw, TheFitAfterEachCommandFramesTheSectionAsItStands) {
+  ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.SetUnitSystem QHT_SI\n"));
+  // Each line, then the middle of the box of unit disks it leaves.
+  const std::vector<std::pair<const char*, std::pair<float, float>>> steps = {
+      {"xscn.AddDisk \"root\",\"D1\",1,0,0,1", {0.0f, 0.0f}},
+      {"xscn.AddDisk \"root\",\"D2\",1,10,0,1", {5.0f, 0.0f}},
+      {"xscn.AddDisk \"root\",\"D3\",1,0,6,1", {5.0f, 3.0f}},
+      {"xscn.DeleteShape \"D2\"", {0.0f, 3.0f}},
+      {"xscn.AddDisk \"root\",\"D4\",1,-9,0,1", {-4.5f, 3.0f}},
+      {"xscn.TranslateShape \"D3\",0,-6\nxscn.AddDisk \"root\",\"D5\",1,-4,0,1", {-4.5f, 0.0f}},
+      {"xscn.AddDisk \"root\",\"D6\",1,-4,-20,1", {-4.5f, -10.0f}},
+  };
+  for (const auto& [lines, centre] : steps) {
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, std::string(lines) + "\n"));
+    EXPECT_EQ(view->m_center.x, centre.first) << lines;
+    EXPECT_EQ(view->m_center.y, centre.second) << lines;
+  }
+  ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.Undo\n"));
+  view->fullView();
+  EXPECT_EQ(view->m_center.y, 0.0f) << "the disk added last undone";
+}
+
 }  // namespace
