@@ -699,13 +699,36 @@ TEST(UndoDeclared, AChangeLeftOutOfTheDeclarationIsCopiedStaleOrRefused) {
 
 namespace {
 
-// Items, each a record of its own, then the list of their names in list
-// order: the list's bytes are those a whole write gives only while every
-// name kept from the step before is still the item's name.
-class ListedOwner : public CUndo {
+// An owner of items kept in a list: what the two list owners below share.
+class ItemListOwner : public CUndo {
  public:
   using CUndo::CUndo;
   using Item = DeclaredOwner::Item;
+
+  void DeleteContents() override {
+    listed.RemoveAll();
+    items.clear();
+  }
+  std::vector<BYTE> written() {
+    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
+  }
+  Item* add(const CString& name, int value) {
+    items.push_back(std::make_unique<Item>());
+    items.back()->name = name;
+    items.back()->value = value;
+    return items.back().get();
+  }
+
+  std::vector<std::unique_ptr<Item>> items;
+  CList<Item*> listed;
+};
+
+// Items, each a record of its own, then the list of their names in list
+// order: the list's bytes are those a whole write gives only while every
+// name kept from the step before is still the item's name.
+class ListedOwner : public ItemListOwner {
+ public:
+  using ItemListOwner::ItemListOwner;
 
   void Serialize(CArchive& ar) override {
     if (ar.IsStoring()) {
@@ -731,19 +754,6 @@ class ListedOwner : public CUndo {
     for (POSITION pos = listed.GetHeadPosition(); pos;) ar >> listed.GetNext(pos)->value;
     for (POSITION pos = listed.GetHeadPosition(); pos;) ar >> listed.GetNext(pos)->name;
   }
-  void DeleteContents() override {
-    listed.RemoveAll();
-    items.clear();
-  }
-  std::vector<BYTE> written() {
-    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
-  }
-  Item* add(const CString& name, int value) {
-    items.push_back(std::make_unique<Item>());
-    items.back()->name = name;
-    items.back()->value = value;
-    return items.back().get();
-  }
   // A name long enough that the list is cut into several chunks.
   static CString nameOf(int i) {
     return CString(L"a name long enough to fill chunks of its own, number ") + CString(std::to_wstring(i).c_str());
@@ -767,19 +777,12 @@ class ListedOwner : public CUndo {
     while (i-- > 0) listed.GetNext(pos);
     return listed.GetAt(pos);
   }
-
-  std::vector<std::unique_ptr<Item>> items;
-  CList<Item*> listed;
 };
 
 }  // namespace
 
 TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
-  struct Release {
-    bool old = CUndo::verifyDeclared;
-    Release() { CUndo::verifyDeclared = false; }
-    ~Release() { CUndo::verifyDeclared = old; }
-  } release;
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
   ListedOwner owner(100);
   for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
   owner.CheckPoint();
@@ -881,10 +884,9 @@ namespace {
 // Items of a list, each a record of its own, written as the section model
 // writes its shapes: the leading records copied by the list's mark where
 // it holds, else by comparing the entries, the rest written afresh.
-class LeadingOwner : public CUndo {
+class LeadingOwner : public ItemListOwner {
  public:
-  using CUndo::CUndo;
-  using Item = DeclaredOwner::Item;
+  using ItemListOwner::ItemListOwner;
 
   void Serialize(CArchive& ar) override {
     if (!ar.IsStoring()) {
@@ -921,19 +923,6 @@ class LeadingOwner : public CUndo {
     }
     if (writer != nullptr) writer->EndRun(UndoRun::Shapes, mark);
   }
-  void DeleteContents() override {
-    listed.RemoveAll();
-    items.clear();
-  }
-  std::vector<BYTE> written() {
-    return test_support::stored([this](CArchive& ar) { Serialize(ar); });
-  }
-  Item* add(const CString& name, int value) {
-    items.push_back(std::make_unique<Item>());
-    items.back()->name = name;
-    items.back()->value = value;
-    return items.back().get();
-  }
   Item* append(const wchar_t* name, int value) {
     Item* item = add(name, value);
     listed.AddTail(item);
@@ -941,8 +930,6 @@ class LeadingOwner : public CUndo {
   }
   POSITION at(int i) const { return listed.FindIndex(i); }
 
-  std::vector<std::unique_ptr<Item>> items;
-  CList<Item*> listed;
   std::size_t listedCopies = 0;  // records copied by the list's mark
 };
 
