@@ -496,6 +496,20 @@ void writeRunRecords(CArchive& ar, const std::vector<const void*>& order, WriteO
   }
 }
 
+// Undoes every step back to the first state, then redoes them all: each
+// state must come back byte for byte.
+template <class Owner>
+void undoAndRedoEveryState(Owner& owner, const std::vector<std::vector<BYTE>>& states) {
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    owner.Undo();
+    ASSERT_EQ(owner.written(), states[i]) << "undone to state " << i;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    owner.Redo();
+    ASSERT_EQ(owner.written(), states[i]) << "redone to state " << i;
+  }
+}
+
 // Named values, each a record of its own whose object is the item.
 class DeclaredOwner : public CUndo {
  public:
@@ -590,14 +604,7 @@ TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
     ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << label;
     states.push_back(owner.written());
   }
-  for (std::size_t i = states.size() - 1; i-- > 0;) {
-    owner.Undo();
-    ASSERT_EQ(owner.written(), states[i]) << "undone to state " << i;
-  }
-  for (std::size_t i = 1; i < states.size(); ++i) {
-    owner.Redo();
-    ASSERT_EQ(owner.written(), states[i]) << "redone to state " << i;
-  }
+  undoAndRedoEveryState(owner, states);
 }
 
 // A chain of steps as nested sub-sections make them: each puts a record
@@ -1002,12 +1009,5 @@ TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
     EXPECT_EQ(owner.listedCopies > before, c.byMark) << c.label;
     states.push_back(owner.written());
   }
-  for (std::size_t i = states.size() - 1; i-- > 0;) {
-    owner.Undo();
-    ASSERT_EQ(owner.written(), states[i]) << "undone to state " << i;
-  }
-  for (std::size_t i = 1; i < states.size(); ++i) {
-    owner.Redo();
-    ASSERT_EQ(owner.written(), states[i]) << "redone to state " << i;
-  }
+  undoAndRedoEveryState(owner, states);
 }
