@@ -250,12 +250,14 @@ void read126(CDirectoryEntry* entry, IgesEntity& e)
         return;
     if (!clampedKnots(knots, m)) {
         std::fprintf(stderr, "IGES entity 126: knots not clamped or decreasing; curve skipped\n");
+        e.droppedBecause = "knots not clamped or decreasing";
         return;
     }
     // A weight that is not positive leaves a point of the curve undefined
     // (0/0 where it alone counts), and no measure of it converges.
     if (!std::all_of(weights.begin(), weights.end(), [](double w) { return w > 0.0; })) {
         std::fprintf(stderr, "IGES entity 126: weights not all positive; curve skipped\n");
+        e.droppedBecause = "weights not all positive";
         return;
     }
     if (knots.front() < 0.0) {
@@ -269,11 +271,17 @@ void read126(CDirectoryEntry* entry, IgesEntity& e)
         return std::make_unique<Bspline>(m, k + 1, pts.data(), weights.data(),
                                          static_cast<int>(knots.size()), knots.data());
     });
-    if (!b || !isPlanarBspline(*b))
+    if (!b)
         return;
+    if (!isPlanarBspline(*b)) {
+        e.droppedBecause = "not planar";
+        return;
+    }
     // A three-point curve whose ends meet has no area to give.
-    if (b->nPts() == 3 && (b->cpts(0) - b->cpts(2)).length() < 0.001)
+    if (b->nPts() == 3 && (b->cpts(0) - b->cpts(2)).length() < 0.001) {
+        e.droppedBecause = "three control points whose ends lie less than 0.001 apart";
         return;
+    }
     if (!entry->blanked && (b->cpts(0) - b->cpts(b->nPts() - 1)).length() < 1e-5) {
         b->controlPointsMutable()[b->nPts() - 1] = b->cpts(0);
         e.wantsOwnComposite = true;
@@ -340,6 +348,7 @@ int readParameterEntity(CDirectoryEntry* entry)
     e.matrix.reset();
     e.ownCurve.reset();
     e.curve = nullptr;
+    e.droppedBecause = nullptr;
     entry->curve = nullptr;
     entry->geometryRead = false;
     S.fieldStatus = -1;

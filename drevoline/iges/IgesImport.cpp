@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,27 @@ std::string kernelFailure(F f)
     }
 }
 
+// Why a composite lost its member sequence: there is no such entry, or it
+// gave no curve (for the reason the reader kept, when it kept one).
+std::string missingMemberText(int sequence, const char* droppedBecause, bool exists)
+{
+    std::string text = "member " + std::to_string(sequence);
+    if (!exists)
+        return text + " is not in the file";
+    text += " gives no curve";
+    if (droppedBecause != nullptr)
+        text += std::string(" (") + droppedBecause + ")";
+    return text;
+}
+
+// The wide text that ends an import losing the composite curve of entry.
+const wchar_t* compositeFailure(const CDirectoryEntry* entry, const std::string& why)
+{
+    static wchar_t text[512];
+    std::swprintf(text, 512, L"Failed to read composite curve %d: %s", entry->sequence, why.c_str());
+    return text;
+}
+
 // A new shape of kind 20 taking the composite; appended to importedShapes.
 CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite)
 {
@@ -145,18 +168,22 @@ int Read102(CDirectoryEntry* entry)
     IgesEntity& e = igesEntity(entry);
     auto composite = std::make_unique<CCompositeCurve>();
     e.composite.reset();
+    e.assemblyFailure.clear();
     std::vector<IgesEntity*> taken;
     for (const int sequence : e.members) {
         CDirectoryEntry* member = findIgesEntry(sequence);
         IgesEntity* m = member != nullptr ? &igesEntity(member) : nullptr;
         if (m == nullptr || m->curve == nullptr) {
             std::fputs("Read102:FAILURE: reference iges entity has no associated B-spline structure \n", stderr);
+            e.assemblyFailure = missingMemberText(sequence, member != nullptr ? m->droppedBecause : nullptr,
+                                                  member != nullptr);
             return -1;
         }
         const std::string fault = kernelFailure([&] { appendCurve(*composite, *m->curve); });
         if (!fault.empty()) {
             std::fprintf(stderr, "Read102:FAILURE: composite curve %d discarded: %s\n", entry->sequence,
                          fault.c_str());
+            e.assemblyFailure = "member " + std::to_string(sequence) + ": " + fault;
             return -1;
         }
         taken.push_back(m);
@@ -225,6 +252,9 @@ void createShapesFromCurves()
 {
     for (CDirectoryEntry* entry : S.directory) {
         IgesEntity& e = igesEntity(entry);
+        // An outline whose member curve was lost is refused, not left out.
+        if (entry->entityType == 102 && !entry->blanked && !e.assemblyFailure.empty())
+            throw compositeFailure(entry, e.assemblyFailure);
         if (!e.composite || e.memberOfComposite || e.composite->isOpen())
             continue;
         e.shape = newImportedShape(std::move(e.composite));

@@ -12,6 +12,7 @@
 // taken is freed by freeDirectoryEntries.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct IgesEntity {
     bool memberOfComposite = false;            // a type 102 has copied the curve
     bool wantsOwnComposite = false;            // a visible closed curve: an outline by itself
     bool closed = false;                       // type 102: the composite closes
+    const char* droppedBecause = nullptr;      // why a curve entity gave no curve, when it says
+    std::string assemblyFailure;               // type 102: why no composite was built ("" when built)
     std::vector<int> members;                  // type 102
     std::unique_ptr<CCompositeCurve> composite;
     std::unique_ptr<Bsurface> surface;         // types 108, 122, 128
@@ -83,7 +86,8 @@ void placeEntityCurves();
 
 // Assembles the composite curve of a type 102 entry from copies of its
 // members: 0, or -1 (no composite) when a member is missing, has no curve or
-// does not join; the kernel's exceptions are caught and reported on stderr.
+// does not join; the kernel's exceptions are caught and reported on stderr,
+// and the cause is kept in the entry's assemblyFailure.
 int Read102(CDirectoryEntry* entry);
 
 // True when any entry has type 122, 128 or 144.
@@ -95,6 +99,9 @@ bool hasSurfaceEntities();
 void readTrimmedSurfaces();
 
 // Shapes from every closed composite curve that is not a member of another.
+// Throws the wide text "Failed to read composite curve N: ..." naming the
+// first visible type 102 entry whose composite could not be built, so that
+// an outline lost with a member curve is never imported as a success.
 void createShapesFromCurves();
 
 // Makes every imported outline lying inside an odd number of the others a

@@ -181,17 +181,25 @@ TEST(IgesImport, TransformationMatricesMoveTheirCurves)
     }
 }
 
-TEST(IgesImport, BadCompositeCurvesAreSkippedAndTheOthersBuilt)
+// A composite curve that cannot be assembled would lose its outline: the
+// import fails naming the first such entry and why, and keeps nothing.
+TEST(IgesImport, CompositeCurvesThatCannotBeAssembledFailTheImportByName)
 {
-    CaptureStderr();
-    Imported in("bad_members.igs");
-    const std::string err = GetCapturedStderr();
-    EXPECT_EQ(in.failure, L"");
-    EXPECT_NE(err.find("Read102:FAILURE: reference iges entity has no associated B-spline structure \n"),
-              std::string::npos);
-    EXPECT_NE(err.find("Composite curve not contiguous"), std::string::npos);
-    ASSERT_EQ(in.shapes().size(), 1u);
-    EXPECT_NEAR(in.netArea(), 8.0, 1e-9);
+    const struct {
+        const char* file;
+        const wchar_t* failure;
+    } cases[] = {
+        {"bad_members.igs", L"Failed to read composite curve 11: member 99 is not in the file"},
+        {"bad_join.igs", L"Failed to read composite curve 13: member 9: Composite curve not contiguous"},
+    };
+    for (const auto& c : cases) {
+        CaptureStderr();
+        Imported in(c.file);
+        const std::string err = GetCapturedStderr();
+        EXPECT_EQ(in.failure, c.failure) << c.file;
+        EXPECT_NE(err.find("Read102:FAILURE"), std::string::npos) << c.file;
+        EXPECT_TRUE(in.shapes().empty()) << c.file;
+    }
 }
 
 TEST(IgesImport, TrimmedSurfaceOutlineIsMovedIntoTheXYPlane)

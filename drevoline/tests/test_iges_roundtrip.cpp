@@ -54,6 +54,32 @@ struct RoundTrip {
         s->sector(root, &source, n, x, y, r, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0, hole);
     }
 
+    // A fillet of radius r in the corner at (x, y), its arc facing up and right.
+    void fillet(double x, double y, double r)
+    {
+        auto* s = new CShapeAnalysis(&source);
+        CString n(("f" + std::to_string(++count)).c_str());
+        s->sector(root, &source, n, x, y, r, 0, 0, 90, 0, qhtShapeFillet, 0, 1, 0, false);
+    }
+    // Writes the source and reads the file into the target; the wide text
+    // the import threw ("" when none).
+    std::wstring failedImport()
+    {
+        CString path = CString::FromUtf8(file.string());
+        CStringA version("2.0.4");
+        source.writeIGES(path, version);
+        target = std::make_unique<CXSectionAnalysis>();
+        CaptureStderr();
+        std::wstring failure;
+        try {
+            target->readIGES(path, true);
+        } catch (const wchar_t* text) {
+            failure = text;
+        }
+        GetCapturedStderr();
+        return failure;
+    }
+
     // Writes the source, reads the file into the target and computes the
     // target's properties; the number of outlines read.
     int run()
@@ -234,5 +260,33 @@ TEST_F(IgesRoundTrip, TerminateAfterGlobalIsEmptyOnlyWhenItCountsNothing)
         GetCapturedStderr();
         EXPECT_EQ(thrown, c.refusal ? std::wstring(c.refusal) : std::wstring());
         EXPECT_EQ(target->shapes.GetCount(), 0);
+    }
+}
+
+// The reader drops a three-point curve whose ends lie less than 0.001
+// apart: the arc of a fillet of radius 0.0005 (ends 0.0005·√2 apart). The
+// fillet's outline cannot then be assembled, and the import says so by name
+// instead of ending as a success without it; a fillet of radius 0.001 (ends
+// 0.0014 apart) comes back with its area r²(1 − π/4).
+TEST_F(IgesRoundTrip, AnOutlineLosingItsDroppedArcFailsTheImportByName)
+{
+    gUnitSystem = USCS;
+    {
+        RoundTrip t;
+        t.box(0, 0, 10, 1);
+        t.fillet(5.5, 1, 0.0005);
+        const std::wstring failure = t.failedImport();
+        EXPECT_EQ(failure.rfind(L"Failed to read composite curve ", 0), 0u) << failure;
+        EXPECT_NE(failure.find(L"gives no curve (three control points whose ends lie less than 0.001 apart)"),
+                  std::wstring::npos)
+            << failure;
+        EXPECT_EQ(t.target->shapes.GetCount(), 0);  // nothing of a failed import is kept
+    }
+    {
+        RoundTrip t;
+        t.box(0, 0, 10, 1);
+        t.fillet(5.5, 1, 0.001);
+        ASSERT_EQ(t.run(), 2);
+        EXPECT_NEAR(t.v(17), 10.0 + 1e-6 * (1.0 - std::numbers::pi / 4.0), 1e-12);
     }
 }
