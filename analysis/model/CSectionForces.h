@@ -71,6 +71,13 @@ class CSectionForces {
   double Ixx = 0.0;
   double neutralAxisAngle = 0.0;  // degrees, of the applied moments
   Point<double> neutralPoint;      // a point on the neutral axis
+  // Both coordinates of neutralPoint when the elastic analysis found none
+  // (no mesh, or no stress changes sign): a marker, not a place.
+  static constexpr double kNoNeutralPoint = -999.0;
+  bool hasNeutralPoint() const
+  {
+    return !(neutralPoint.x == kNoNeutralPoint && neutralPoint.y == kNoNeutralPoint);
+  }
   bool option = false;  // grain: true longitudinal (L), false long-transverse (LT)
   double valueD = 0.0;
   CString name;

@@ -109,7 +109,8 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // V ratio Q / (I b) with the kept ratio and Q (x 10 in SI).
   double cozzoneShear(double V, double b, bool unused) const;
   // First moment of the shape about the neutral axis of the load condition;
-  // std::logic_error "Load condition not found" for an unknown name.
+  // std::logic_error "Load condition not found" for an unknown name, and a
+  // refusal when the analysis found no point on its neutral axis.
   double shapeQ(CString loadCondition, CShapeAnalysis* shape);
   // V Q / (I b) with I the modulus-weighted second moment (value 76).
   double shapeVQIxb(CString loadCondition, CShapeAnalysis* shape, double V, double b);

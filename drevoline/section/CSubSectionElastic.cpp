@@ -116,7 +116,7 @@ CSectionForces* prepareCondition(CSubSection& s, const CString& name) {
 CSectionForces* finishElastic(CSubSection& s, CSectionForces* sf, bool L) {
   s.applyElasticBendingForces(sf);
   if (!s.computePointOnNeutralAxis(sf))
-    sf->neutralPoint = Point<double>(-999.0, -999.0, 0.0);
+    sf->neutralPoint = Point<double>(CSectionForces::kNoNeutralPoint, CSectionForces::kNoNeutralPoint, 0.0);
   s.maxmin(sf, STRAIN_ZZ);
   s.maxmin(sf, STRESS_ZZ);
   s.addDefaultBendingResultLocations(L);

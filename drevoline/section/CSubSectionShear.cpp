@@ -56,6 +56,10 @@ double CSubSection::cozzoneShear(double V, double b, bool) const {
 
 double CSubSection::shapeQ(CString loadCondition, CShapeAnalysis* shape) {
   const CSectionForces& sf = forcesNamed(*this, loadCondition);
+  // The marker is no height: Q about it would be a wrong number.
+  if (!sf.hasNeutralPoint())
+    throw std::logic_error("The load condition has no point on its neutral axis: mesh the section and apply the "
+                           "bending again.");
   shape->areaProperties();
   return (shape->centroidA.y - sf.neutralPoint.y) * shape->areaA() * shape->nE();
 }

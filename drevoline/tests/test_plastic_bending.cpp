@@ -389,6 +389,28 @@ TEST_F(Plastic, ShapeQAndVQIbOfStackedRectangles) {
   EXPECT_EQ(failure([&] { root->shapeQ(L"none", upper); }), "Load condition not found");
 }
 
+// Q about the neutral axis the elastic bending found: the upper half of the
+// 10 x 5 rectangle, 10 * 2.5 * 1.25, and V Q / (I b) = 1.5 V / A. Without a
+// mesh the analysis finds no point on the axis, and Q is refused rather than
+// taken about the marker.
+TEST_F(Plastic, ShapeQIsAboutTheNeutralAxisTheBendingFound) {
+  CShapeAnalysis* lower = box(0, 0, 10, 2.5);
+  CShapeAnalysis* upper = box(0, 2.5, 10, 5);
+  meshed(lower);
+  meshed(upper);
+  root->applyUnrestrainedBendingForces(L"v", 0.0, 1000.0, 0.0, true);
+  EXPECT_NEAR(root->shapeQ(L"v", upper), 31.25, 1e-9);
+  EXPECT_NEAR(root->shapeQ(L"v", lower), -31.25, 1e-9);
+  EXPECT_NEAR(root->shapeVQIxb(L"v", upper, 100, 10), 3.0, 1e-9);
+
+  root->deleteMesh();
+  root->applyUnrestrainedBendingForces(L"v", 0.0, 1000.0, 0.0, true);
+  const std::string refusal =
+      "The load condition has no point on its neutral axis: mesh the section and apply the bending again.";
+  EXPECT_EQ(failure([&] { root->shapeQ(L"v", upper); }), refusal);
+  EXPECT_EQ(failure([&] { root->shapeVQIxb(L"v", upper, 100, 10); }), refusal);
+}
+
 // ---- failures leave the geometry alone ----
 
 TEST_F(Plastic, FailedDriversLeaveTheGeometryAsItWas) {

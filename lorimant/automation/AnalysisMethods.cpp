@@ -202,6 +202,9 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
         const ForcesRow* row = findRow(std::begin(kBendingRows), std::end(kBendingRows), result);
         if (row == nullptr) AfxThrowOleDispatchException(1, L"Unsupported result.");
         refuseStaleBending(sub, lc->name(), forces->kind);
+        if ((result == BA_PointOnNeutralAxisX || result == BA_PointOnNeutralAxisY) && !forces->hasNeutralPoint())
+            refuseLoadCondition(L"No point on the neutral axis was found", L"(no mesh, or no stress changes sign) for",
+                                loadCaseName, sub);
         return row->read(*forces);
     });
 }

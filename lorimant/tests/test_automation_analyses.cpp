@@ -119,6 +119,36 @@ TEST_F(AutomationAnalyses, BendingAnalysisResultReadsTheNamedSectionForces) {
   expectRefused(invoke(L"DeleteLoad", {COleVariant(L"LC")}), 1, L"Load condition does not exist.");
 }
 
+// Without a mesh the elastic bending finds no point on its neutral axis:
+// the point and the shear stress V Q / (I b), which is taken about it, are
+// refused, never given from the marker. Meshed, the top flange's shear is
+// V (10 x 1 x 4.5) / (428 x 1).
+TEST_F(AutomationAnalyses, NeutralPointAndShapeShearNeedTheMeshedBending) {
+  iSection();
+  const auto bend = [&] {
+    return invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"LC"), COleVariant(0.0),
+                                                      COleVariant(1000.0), COleVariant(0.0), I4(1)});
+  };
+  ASSERT_EQ(bend(), S_OK) << CString(excep.bstrDescription).ToUtf8();
+  COleVariant r;
+  for (int id : {BA_PointOnNeutralAxisX, BA_PointOnNeutralAxisY})
+    expectRefused(invoke(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(id)}, &r), 1,
+                  L"No point on the neutral axis was found (no mesh, or no stress changes sign) for \"LC\" in the "
+                  L"current sub-section \"root\".");
+  expectRefused(invoke(L"ShapeVQIb", {COleVariant(L"top"), COleVariant(1000.0), COleVariant(1.0)}, &r), 1,
+                L"The load condition has no point on its neutral axis: mesh the section and apply the bending "
+                L"again.");
+  for (const wchar_t* shape : {L"bottom", L"top", L"web"})
+    ASSERT_EQ(invoke(L"MeshShape", {COleVariant(shape), I2(TRIANGLE_3NODES), I4(50), COleVariant(0.01),
+                                    COleVariant(0.5)}),
+              S_OK)
+        << CString(excep.bstrDescription).ToUtf8();
+  ASSERT_EQ(bend(), S_OK) << CString(excep.bstrDescription).ToUtf8();
+  EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_PointOnNeutralAxisY)}), 5.0, 1e-9);
+  EXPECT_NEAR(value(L"ShapeVQIb", {COleVariant(L"top"), COleVariant(1000.0), COleVariant(1.0)}), 1000.0 * 45.0 / 428.0,
+              1e-9);
+}
+
 TEST_F(AutomationAnalyses, MeshShapeFindsShapesInTheCurrentSubSectionOnly) {
   solid(root(), L"inRoot", 0, 0, 2, 1);
   auto* other = new CSubSection(model(), root());
