@@ -462,17 +462,22 @@ void CXSectionAnalysisDoc::LogIt() { m_log->logIt(); }
 
 // A unit system, once chosen, stays the document's (it is chosen once and
 // never journalled again): restoring a state from before the choice keeps it.
+// The restored state is a change to save: the file may hold another.
 void CXSectionAnalysisDoc::Undo() {
+  const bool restores = CanUndo();
   const int chosen = m_unitSystem;
   CUndo::Undo();
   keepChosenUnitSystem(chosen);
+  if (restores) SetModifiedFlag(true);
   MakeCurrent();
 }
 
 void CXSectionAnalysisDoc::Redo() {
+  const bool restores = CanRedo();
   const int chosen = m_unitSystem;
   CUndo::Redo();
   keepChosenUnitSystem(chosen);
+  if (restores) SetModifiedFlag(true);
   MakeCurrent();
 }
 

@@ -156,3 +156,23 @@ TEST_F(DocumentTest, UndoAndRedoRestoreTheModel) {
   EXPECT_NE(doc.model()->findShape(CString(L"plate")), nullptr);
   EXPECT_EQ(vAveVAvezeze, doc.model());
 }
+
+// A saved section that undo or redo changes differs from its file: the
+// document has changes to save again (the title's "*", the question on
+// closing), or closing it would lose the state the user undid to.
+TEST_F(DocumentTest, UndoAndRedoAfterASaveLeaveChangesToSave) {
+  const fs::path path = root_ / "saved.qhscn";
+  CXSectionAnalysisDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.ModelChanged();
+  ASSERT_NE(doc.model()->addShape(L"plate"), nullptr);
+  doc.ModelChanged();
+  ASSERT_TRUE(doc.OnSaveDocument(CString(path.c_str())));
+  ASSERT_FALSE(doc.IsModified());
+  doc.Undo();
+  EXPECT_EQ(doc.model()->findShape(CString(L"plate")), nullptr);
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.OnSaveDocument(CString(path.c_str())));
+  doc.Redo();
+  EXPECT_TRUE(doc.IsModified());
+}
