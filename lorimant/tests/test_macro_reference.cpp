@@ -328,6 +328,17 @@ TEST_F(MacroRun, TheReferenceSaysWhatTheProgramDoes) {
   EXPECT_EQ(MacroMemberHelpText("material.setvalue"), MacroMemberHelpText("Material.SetValue"));
   EXPECT_EQ(MacroMemberHelpText("Shape.SetValue"), "");
   EXPECT_NE(MacroMemberHelpText("MeshShape").find("at most 100000"), std::string::npos);
+  // The mirror methods take the normal of the mirror line (as the view
+  // journals them: (0, 1) mirrors in the x axis); the transforms act on the
+  // shape named, they make no new one.
+  for (const char* mirror : {"MirrorShape", "MirrorDuplicate", "GroupMirrorDuplicate"})
+    EXPECT_NE(MacroMemberHelpText(mirror).find("ux (Double): x component of the mirror line's normal"),
+              std::string::npos)
+        << mirror;
+  for (const char* transform : {"MirrorShape", "RotateShape", "TranslateShape"})
+    EXPECT_NE(MacroMemberHelpText(transform).find("1. nm (Text): name of the shape, or of a sub-section"),
+              std::string::npos)
+        << transform;
 
   const std::size_t before = journalLines().size();
   ASSERT_TRUE(run("xscn.AddSectorChord \"root\",\"C\",2,2,0,0,0,1,0,1\n").ok);
