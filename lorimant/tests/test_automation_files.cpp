@@ -3,7 +3,8 @@
 #include <sstream>
 
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/document/ActiveSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::AnalysisMethodsTest;
@@ -22,8 +23,8 @@ class AutomationFiles : public AnalysisMethodsTest {
   std::vector<double> properties() {
     EXPECT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK) << CString(excep.bstrDescription).ToUtf8();
     std::vector<double> out;
-    for (int id : {SA_Area, SA_AreaCGx, SA_AreaCGy, SA_Area2ndMomentOfInertiaAboutXc,
-                   SA_Area2ndMomentOfInertiaAboutYc, SA_AreaPolarRadiusGyration})
+    for (int id : {SA_Area, SA_AreaCGx, SA_AreaCGy, SA_Area2ndMomentOfInertiaAboutXc, SA_Area2ndMomentOfInertiaAboutYc,
+                   SA_AreaPolarRadiusGyration})
       out.push_back(value(L"GetValue", {I2(id)}));
     return out;
   }
@@ -56,10 +57,10 @@ class WindowFrame : public HeadlessSectionFrame {
  public:
   void OpenDocumentWindow(CXSectionAnalysisDoc& doc) override {
     ++opened;
-    view = CThickSectionView::createFor(doc, 100, 100);
+    view = MakeSectionView(doc, 100, 100);
   }
   int opened = 0;
-  std::unique_ptr<CThickSectionView> view;
+  SectionViewPtr view;
 };
 
 TEST_F(AutomationFiles, FileOpenWithoutAWindowOpensOne) {
@@ -76,7 +77,7 @@ TEST_F(AutomationFiles, FileOpenWithoutAWindowOpensOne) {
               S_OK)
         << CString(excep.bstrDescription).ToUtf8();
     EXPECT_EQ(windows.opened, 1);
-    EXPECT_EQ(other.activeView(), windows.view.get());
+    EXPECT_EQ(other.activeView(), view_test::ActiveViewOf(windows.view.get()));
     EXPECT_NE(other.model()->findShape(L"web"), nullptr);
     windows.view.reset();
   }

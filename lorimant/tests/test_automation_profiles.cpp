@@ -6,7 +6,9 @@
 
 #include "analysis/model/CLog.h"
 #include "lorimant/automation/JournalInterpreter.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "test_automation_profiles_support.h"
 
 using profile_test::Composite;
@@ -313,16 +315,16 @@ TEST_F(ProfileTest, ReplayingTheJournalLineRebuildsTheSameProfile) {
 }
 
 TEST_F(ProfileTest, TheViewGetsItsLabelsBackOnEveryPath) {
-    std::unique_ptr<CThickSectionView> view = CThickSectionView::createFor(*doc, 120, 80);
-    view->m_labelMode = 2;
+    SectionViewPtr view = MakeSectionView(*doc, 120, 80);
+    view_test::LabelModeOf(*view) = 2;
     ASSERT_EQ(build(kJ.method, L"root", L"J1", extrudedJ(80, 95), kJ.iorigAt), S_OK) << excep.bstrDescription.ToUtf8();
-    EXPECT_EQ(view->m_labelMode, 2);
-    EXPECT_EQ(view->m_redrawEnabled, 1);
-    EXPECT_NO_THROW(view->ValidateDisplayList());
+    EXPECT_EQ(view_test::LabelModeOf(*view), 2);
+    EXPECT_EQ(view_test::RedrawEnabledOf(*view), 1);
+    EXPECT_NO_THROW(view_test::AutomationOf(*view).ValidateDisplayList());
 
     ASSERT_EQ(build(kL.method, L"root", L"L1", extrudedL(0, 0), kL.iorigAt), DISP_E_EXCEPTION);
-    EXPECT_EQ(view->m_labelMode, 2);
-    EXPECT_EQ(view->m_redrawEnabled, 1);
-    EXPECT_NO_THROW(view->ValidateDisplayList());
+    EXPECT_EQ(view_test::LabelModeOf(*view), 2);
+    EXPECT_EQ(view_test::RedrawEnabledOf(*view), 1);
+    EXPECT_NO_THROW(view_test::AutomationOf(*view).ValidateDisplayList());
     view.reset();
 }

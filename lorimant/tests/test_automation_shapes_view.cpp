@@ -2,7 +2,9 @@
 // methods DeleteSelected, SelectShape and BreakUnion.
 #include "analysis/model/CDot.h"
 #include "lorimant/automation/ILorimant.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;
@@ -49,16 +51,15 @@ TEST_F(SectionEditCommands, DeleteSelectedDeletesEachTargetOnceAndJournalsOnce) 
   for (const wchar_t* piece : {L"P1", L"P2"}) {
     auto* s = new CShapeAnalysis(model());
     CString n(piece);
-    s->sector(profile, model(), n, piece[1] == L'1' ? 10 : 12, 0, 1, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0,
-              false);
+    s->sector(profile, model(), n, piece[1] == L'1' ? 10 : 12, 0, 1, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
   }
-  view->RebuildAndRedraw();
+  view_test::ServicesOf(*view).RebuildAndRedraw();
   DspRecord* vertex = dotRecord(a, 0, 0);
   ASSERT_NE(vertex, nullptr);
-  view->addPickList(vertex);
+  view_test::AddPick(*view, vertex);
   ASSERT_EQ(invoke(L"SelectShape", {COleVariant(L"A")}), S_OK);
   ASSERT_EQ(invoke(L"SelectShape", {COleVariant(L"P")}), S_OK);
-  ASSERT_GE(view->COpenGLView::m_pickList.GetCount(), 4);
+  ASSERT_GE(view_test::PickCountOf(*view), 4);
 
   ASSERT_EQ(invoke(L"DeleteSelected"), S_OK);
   EXPECT_EQ(model()->findShape(L"A"), nullptr);
@@ -66,7 +67,7 @@ TEST_F(SectionEditCommands, DeleteSelectedDeletesEachTargetOnceAndJournalsOnce) 
   EXPECT_EQ(model()->findShape(L"P2"), nullptr);
   EXPECT_EQ(model()->findSubSection(L"P"), nullptr);
   EXPECT_NE(model()->findShape(L"B"), nullptr);
-  EXPECT_EQ(view->COpenGLView::m_pickList.GetCount(), 0);
+  EXPECT_EQ(view_test::PickCountOf(*view), 0);
   // The document's own deletion line is held back by the block.
   EXPECT_EQ(linesWith("xscn.Delete"), std::vector<std::string>{"xscn.DeleteSelected"});
 }

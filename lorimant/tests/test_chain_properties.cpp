@@ -16,7 +16,7 @@
 #include "analysis/model/CLog.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "test_journal_replay.h"
 #include "test_journal_support.h"
 
@@ -50,10 +50,8 @@ Readings readAll(CXSectionAnalysis& model, bool fresh) {
   Readings out;
   for (CSubSection* s : model.subSections) {
     std::vector<double>& values = out[s->name().ToUtf8()];
-    if (!(fresh ? s->forceRecalcProperties() : s->computeProperties()))
-      continue;
-    for (int id : kValues)
-      values.push_back(s->getValue(id));
+    if (!(fresh ? s->forceRecalcProperties() : s->computeProperties())) continue;
+    for (int id : kValues) values.push_back(s->getValue(id));
   }
   return out;
 }
@@ -77,8 +75,7 @@ class ChainProperties : public journal_test::JournalSessionTest, public ::testin
   Steps base(const std::string& run) {
     folder = fs::temp_directory_path() / ("lorimant-chain-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    Steps lines = {"xscn.SetUnitSystem QHT_SI",
-                   "xscn.CreateDatabase \"" + (folder / (run + ".sqldb")).string() + "\"",
+    Steps lines = {"xscn.SetUnitSystem QHT_SI", "xscn.CreateDatabase \"" + (folder / (run + ".sqldb")).string() + "\"",
                    "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
                    "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
                    "0.002,10,10,10,10,10,10,10,10,0.01,0.01",
@@ -108,7 +105,7 @@ class ChainProperties : public journal_test::JournalSessionTest, public ::testin
         words >> name >> dx >> dy;
         CShapeAnalysis* shape = doc->model()->findShape(CString(name.c_str()));
         ASSERT_NE(shape, nullptr) << step;
-        ASSERT_TRUE(view->translateShape(shape, Point<double>(dx, dy, 0), false)) << step;
+        ASSERT_TRUE(view_test::TranslateShape(*view, shape, Point<double>(dx, dy, 0), false)) << step;
         doc->ModelChanged();
         continue;
       }
@@ -126,8 +123,8 @@ const std::vector<Sequence>& sequences() {
        {"compute root", disk("C5", "X1", 1, 20, 0), "compute root", "compute C3", disk("C5", "X2", 0.5, 23, 0)},
        {disk("C5", "X1", 1, 20, 0), disk("C5", "X2", 0.5, 23, 0)}},
       {"shapes and a sub-section deleted below computed levels",
-       {"compute C1", "xscn.DeleteShape \"D4\"", "compute root", "compute C2", "xscn.DeleteShape \"D5\"",
-        "compute C4", "compute root", "xscn.DeleteSubSection \"C4\"", "compute C2"},
+       {"compute C1", "xscn.DeleteShape \"D4\"", "compute root", "compute C2", "xscn.DeleteShape \"D5\"", "compute C4",
+        "compute root", "xscn.DeleteSubSection \"C4\"", "compute C2"},
        {"xscn.DeleteShape \"D4\"", "xscn.DeleteShape \"D5\"", "xscn.DeleteSubSection \"C4\""}},
       {"shapes moved at the bottom and everything moved",
        {"compute root", "compute C4", "move D5 1 0.5", "compute root", "compute C5", "xscn.TranslateAll -2,1",
@@ -137,12 +134,12 @@ const std::vector<Sequence>& sequences() {
         "xscn.TranslateAll -2,1", "xscn.SetCurrentSubSection \"C5\"", "xscn.TranslateShape \"D5\",0,-1",
         "xscn.SetCurrentSubSection \"C3\"", "xscn.TranslateShape \"D3\",0.5,0", "xscn.SetCurrentSubSection \"root\""}},
       {"materials given to a level and to a shape",
-       {"compute root", "compute C4", "xscn.ApplyMaterialToSubSection \"C4\",\"steel\"", "compute root",
-        "compute C1", "xscn.ApplyMaterialToShape \"D5\",\"steel\"", "compute C3"},
+       {"compute root", "compute C4", "xscn.ApplyMaterialToSubSection \"C4\",\"steel\"", "compute root", "compute C1",
+        "xscn.ApplyMaterialToShape \"D5\",\"steel\"", "compute C3"},
        {"xscn.ApplyMaterialToSubSection \"C4\",\"steel\"", "xscn.ApplyMaterialToShape \"D5\",\"steel\""}},
       {"a union made in the middle of the chain and broken again",
-       {"compute root", "compute C3", "xscn.SetCurrentSubSection \"C3\"", "xscn.Union", "compute root",
-        "compute C3", "compute C4", "xscn.BreakUnion", "xscn.SetCurrentSubSection \"root\"", "compute C2"},
+       {"compute root", "compute C3", "xscn.SetCurrentSubSection \"C3\"", "xscn.Union", "compute root", "compute C3",
+        "compute C4", "xscn.BreakUnion", "xscn.SetCurrentSubSection \"root\"", "compute C2"},
        {"xscn.SetCurrentSubSection \"C3\"", "xscn.Union", "xscn.BreakUnion", "xscn.SetCurrentSubSection \"root\""}},
       {"a union left on while the level below it changes",
        {"xscn.SetCurrentSubSection \"C3\"", "xscn.Union", "xscn.SetCurrentSubSection \"root\"", "compute root",
@@ -151,16 +148,15 @@ const std::vector<Sequence>& sequences() {
         disk("C4", "X1", 1, 30, 0)}},
       {"undo and redo between reads",
        {"compute root", disk("C5", "X1", 1, 20, 0), "compute root", "compute C4", "xscn.Undo", "compute root",
-        "compute C5", "xscn.Redo", "compute C3", "move D4 1 1", "compute root", "xscn.Undo",
-        "compute C4"},
+        "compute C5", "xscn.Redo", "compute C3", "move D4 1 1", "compute root", "xscn.Undo", "compute C4"},
        {disk("C5", "X1", 1, 20, 0)}},
       {"a sub-section moved under another parent",
        {"compute root", "compute C2", "compute C3", "xscn.ChangeSubSectionParent \"C4\",\"C1\"", "compute C2",
         "compute root", disk("C5", "X1", 1, 20, 0), "compute C3"},
        {"xscn.ChangeSubSectionParent \"C4\",\"C1\"", disk("C5", "X1", 1, 20, 0)}},
       {"levels added under a computed chain",
-       {"compute root", "xscn.CreateSubSection \"C6\",\"C5\"", disk("C6", "D6", 1, 18, 3), "compute root",
-        "compute C6", "xscn.CreateSubSection \"C7\",\"C6\"", "compute C5", disk("C7", "D7", 1, 21, 3)},
+       {"compute root", "xscn.CreateSubSection \"C6\",\"C5\"", disk("C6", "D6", 1, 18, 3), "compute root", "compute C6",
+        "xscn.CreateSubSection \"C7\",\"C6\"", "compute C5", disk("C7", "D7", 1, 21, 3)},
        {"xscn.CreateSubSection \"C6\",\"C5\"", disk("C6", "D6", 1, 18, 3), "xscn.CreateSubSection \"C7\",\"C6\"",
         disk("C7", "D7", 1, 21, 3)}},
   };

@@ -70,15 +70,16 @@ bool reaches(const fs::path& file, const fs::path& target, const fs::path& root)
 
 }  // namespace
 
-TEST(CoreSplit, DialogLogicNeverIncludesTheViewClass) {
+TEST(CoreSplit, DialogLogicAndWindowsNeverIncludeTheViewClass) {
   const fs::path lorimant = fs::path(LORIMANT_TEST_DATA).parent_path().parent_path();
   const fs::path root = lorimant.parent_path();
   const fs::path view = fs::weakly_canonical(lorimant / "view" / "CThickSectionView.h");
   ASSERT_TRUE(fs::exists(view));
   // Checked the way it checks the dialogs: the view's own files reach it.
   EXPECT_TRUE(reaches(lorimant / "view" / "SectionViewInput.cpp", view, root));
-  std::vector<fs::path> files{lorimant / "ui" / "CQHTDialogEx.h"};
-  for (const char* folder : {"shapes", "analyses", "automation"})
+  // The windows hold and show the view through its handle and interfaces.
+  std::vector<fs::path> files;
+  for (const char* folder : {"shapes", "analyses", "automation", "ui", "app"})
     for (const auto& entry : fs::directory_iterator(lorimant / folder))
       if (entry.is_regular_file()) files.push_back(entry.path());
   for (const fs::path& file : files) EXPECT_FALSE(reaches(file, view, root)) << file;

@@ -18,7 +18,8 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CWeld.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "test_journal_support.h"
 
 namespace {
@@ -41,8 +42,8 @@ std::string names(const ShapeList* list) {
 
 // One sub-section and, below it, its children in their order.
 void describeTree(const CSubSection& s, std::vector<std::string>& out) {
-  std::string line = "sub " + text(s.name()) + " parent " + (s.parent() ? text(s.parent()->name()) : "-") +
-                     " kind " + std::to_string(s.sectionKind) + " children ";
+  std::string line = "sub " + text(s.name()) + " parent " + (s.parent() ? text(s.parent()->name()) : "-") + " kind " +
+                     std::to_string(s.sectionKind) + " children ";
   for (const CSubSection* c : s.children) line += text(c->name());
   line += " own " + names(&s.shapeList) + " union " + (s.unionShapes ? names(s.unionShapes) : "-");
   for (double a : s.kindArguments) line += " " + num(a);
@@ -65,8 +66,8 @@ void describeShapes(const CXSectionAnalysis& model, std::vector<std::string>& ou
   std::vector<std::string> lines;
   for (POSITION pos = model.shapes.GetHeadPosition(); pos != nullptr;) {
     const CShapeAnalysis* s = model.shapes.GetNext(pos);
-    std::string line = "shape " + text(s->name()) + " kind " + std::to_string(static_cast<int>(s->kind)) +
-                       " owner " + (s->subSection() ? text(s->subSection()->name()) : "-") +
+    std::string line = "shape " + text(s->name()) + " kind " + std::to_string(static_cast<int>(s->kind)) + " owner " +
+                       (s->subSection() ? text(s->subSection()->name()) : "-") +
                        (s->isNegative() ? " hole" : " solid") + " materials " + materialName(s->material()) +
                        materialName(s->matl2()) + " area " + num(s->area()) + " outline";
     int count = 0;
@@ -81,12 +82,11 @@ void describeShapes(const CXSectionAnalysis& model, std::vector<std::string>& ou
 
 // The section properties of every sub-section, computed afresh.
 void describeProperties(CXSectionAnalysis& model, std::vector<std::string>& out) {
-  static const wchar_t* const keys[] = {L"Area", L"ACGx",  L"ACGy",  L"ECGx", L"ECGy", L"nEArea", L"IxxEC",
+  static const wchar_t* const keys[] = {L"Area",  L"ACGx",  L"ACGy", L"ECGx", L"ECGy", L"nEArea", L"IxxEC",
                                         L"IxyEC", L"IyyEC", L"IXXE", L"IYYE", L"SxE",  L"SyE",    L"Pang"};
   std::vector<CSubSection*> sorted = model.subSections;
-  std::sort(sorted.begin(), sorted.end(), [](const CSubSection* a, const CSubSection* b) {
-    return a->name().ToUtf8() < b->name().ToUtf8();
-  });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const CSubSection* a, const CSubSection* b) { return a->name().ToUtf8() < b->name().ToUtf8(); });
   for (CSubSection* s : sorted) {
     std::string line = "properties " + text(s->name());
     if (!s->forceRecalcProperties()) {
@@ -115,9 +115,8 @@ std::vector<std::string> describeSection(CXSectionAnalysisDoc& doc) {
   std::vector<const CSubSection*> tops;
   for (const CSubSection* s : model.subSections)
     if (s->parent() == nullptr) tops.push_back(s);
-  std::sort(tops.begin(), tops.end(), [](const CSubSection* a, const CSubSection* b) {
-    return a->name().ToUtf8() < b->name().ToUtf8();
-  });
+  std::sort(tops.begin(), tops.end(),
+            [](const CSubSection* a, const CSubSection* b) { return a->name().ToUtf8() < b->name().ToUtf8(); });
   for (const CSubSection* s : tops) describeTree(*s, out);
   describeShapes(model, out);
   describeProperties(model, out);
@@ -203,8 +202,9 @@ const MethodCase kMethods[] = {
     {"MirrorShapeOfAGroup", "xscn.MirrorShape \"M1\",0,0,0,1"},
     {"RotateAll", "xscn.RotateAll 1,1,30"},
     {"RotateDuplicateShape", "xscn.RotateDuplicateShape \"A\",\"A_R\",0,0,45"},
-    {"RotateDuplicateShapeOfAProfile", "xscn.AddExtrudedL \"root\",\"L1\",10,1,8,1.2,0.5,90,0,2,30,0,0,0\n"
-                                       "xscn.RotateDuplicateShape \"L1\",\"L1R\",0,0,45"},
+    {"RotateDuplicateShapeOfAProfile",
+     "xscn.AddExtrudedL \"root\",\"L1\",10,1,8,1.2,0.5,90,0,2,30,0,0,0\n"
+     "xscn.RotateDuplicateShape \"L1\",\"L1R\",0,0,45"},
     {"RotateShape", "xscn.RotateShape \"A_M1\",0,0,30"},
     {"TranslateAll", "xscn.TranslateAll 3,4"},
     {"TranslateDuplicateShape", "xscn.TranslateDuplicateShape \"A\",\"A_T\",0,10"},
@@ -252,7 +252,8 @@ const MethodCase kMethods[] = {
     {"ExecuteWelds", "xscn.ExecuteWelds"},
     {"DeleteSubSection", "xscn.DeleteSubSection \"U\""},
     {"ChangeSubSectionParent", "xscn.ChangeSubSectionParent \"M1\",\"U\""},
-    {"ChangeSubSectionParentOfAChild", "xscn.CreateSubSection \"S2\",\"root\"\nxscn.ChangeSubSectionParent \"U\",\"S2\""},
+    {"ChangeSubSectionParentOfAChild",
+     "xscn.CreateSubSection \"S2\",\"root\"\nxscn.ChangeSubSectionParent \"U\",\"S2\""},
     {"ChangeShapeParent", "xscn.ChangeShapeParent \"A_M1\",\"M1\""},
     {"RenameShape", "xscn.RenameShape \"A_M1\",\"A9\""},
     {"RenameShapeThatIsMeshedAndWelded", "xscn.RenameShape \"A\",\"A9\""},
@@ -262,7 +263,8 @@ const MethodCase kMethods[] = {
     {"RenameSubSection", "xscn.RenameSubSection \"U\",\"U9\""},
     {"RenameSubSectionOfAGroup", "xscn.RenameSubSection \"M1\",\"M9\""},
     {"BringSubSectionToFront",
-     "xscn.CreateSubSection \"S2\",\"root\"\nxscn.CreateSubSection \"S3\",\"root\"\nxscn.BringSubSectionToFront \"S3\""},
+     "xscn.CreateSubSection \"S2\",\"root\"\nxscn.CreateSubSection \"S3\",\"root\"\nxscn.BringSubSectionToFront "
+     "\"S3\""},
     {"BruhnPlasticBendingAnalysis",
      "xscn.SetCurrentSubSection \"M1\"\nxscn.MeshShape \"A_M1\",TRIANGLE_3NODES,20,0.1,1\n"
      "xscn.MeshShape \"B_M1\",TRIANGLE_3NODES,20,0.1,1\nxscn.CreateFatSectionLoad \"LM\",0,0,0,10,0,0\n"
@@ -287,8 +289,9 @@ const MethodCase kMethods[] = {
      "xscn.SetCurrentSubSection \"M1\"\nxscn.MeshShape \"A_M1\",TRIANGLE_3NODES,20,0.1,1\n"
      "xscn.MeshShape \"B_M1\",TRIANGLE_3NODES,20,0.1,1\nxscn.ComputeCozzonePlasticMomentsGivenFo 60,100"},
     {"SetUnitsystem", "xscn.SetUnitsystem QHT_SI"},  // the system the section has: another is refused
-    {"ReadIGES", "xscn.WriteIGES \"%DIR%/section.igs\"\nxscn.CreateSubSection \"I\",\"root\"\n"
-                 "xscn.SetCurrentSubSection \"I\"\nxscn.ReadIGES \"%DIR%/section.igs\""},
+    {"ReadIGES",
+     "xscn.WriteIGES \"%DIR%/section.igs\"\nxscn.CreateSubSection \"I\",\"root\"\n"
+     "xscn.SetCurrentSubSection \"I\"\nxscn.ReadIGES \"%DIR%/section.igs\""},
     {"CopyPasteShape", "xscn.CopyPasteShape \"M1\",\"A\",\"A_C\""},
     {"CopyPasteSubSection", "xscn.CopyPasteSubSection \"root\",\"U\",\"U_C\""},
     {"AddLocalSizeControl", "xscn.AddLocalSizeControl \"A\",1,1,0.2,0.5"},
@@ -300,8 +303,7 @@ std::string withFolder(std::string macro, const std::string& folder) {
   return macro;
 }
 
-class DocumentRoundTrip : public journal_test::JournalSessionTest,
-                          public ::testing::WithParamInterface<MethodCase> {
+class DocumentRoundTrip : public journal_test::JournalSessionTest, public ::testing::WithParamInterface<MethodCase> {
  protected:
   // Runs the macro on target; a failing line fails the test.
   void runOk(CXSectionAnalysisDoc& target, const std::string& macro) {
@@ -311,7 +313,7 @@ class DocumentRoundTrip : public journal_test::JournalSessionTest,
 };
 
 TEST_P(DocumentRoundTrip, SavedDocumentOpensToTheSameSection) {
-  const int renders = view->renderCount();
+  const int renders = view_test::RenderCountOf(*view);
   ASSERT_NO_FATAL_FAILURE(runOk(*doc, std::string(kMaterials) + kBaseSection));
   ASSERT_NO_FATAL_FAILURE(runOk(*doc, GetParam().macro));
   ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.FileSave \"%DIR%/g.qhscn\""));
@@ -322,13 +324,13 @@ TEST_P(DocumentRoundTrip, SavedDocumentOpensToTheSameSection) {
   CXSectionAnalysisDoc opened(&frame);
   opened.hidden = true;
   opened.OnNewDocument();
-  std::unique_ptr<CThickSectionView> openedView = CThickSectionView::createFor(opened, 100, 100);
+  SectionViewPtr openedView = MakeSectionView(opened, 100, 100);
   ASSERT_NO_FATAL_FAILURE(runOk(opened, "xscn.FileOpen \"%DIR%/g.qhscn\""));
   const std::vector<std::string> reopened = describeSection(opened);
   EXPECT_EQ(saved, reopened) << firstDifference(saved, reopened);
   // No window looks at either view: the methods drew nothing.
-  EXPECT_EQ(view->renderCount(), renders);
-  EXPECT_EQ(openedView->renderCount(), 0);
+  EXPECT_EQ(view_test::RenderCountOf(*view), renders);
+  EXPECT_EQ(view_test::RenderCountOf(*openedView), 0);
   openedView.reset();
   doc->MakeCurrent();
 }

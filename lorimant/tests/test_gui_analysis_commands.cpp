@@ -27,7 +27,7 @@
 
 namespace test_gui_analysis_commands {
 
-using namespace gui_lorimant_test;
+using gui_lorimant_test::GuiSectionViewTest;
 namespace C = SectionCommand;
 
 // A stand-in for an analysis dialog: a small modeless window with a Close

@@ -18,10 +18,12 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_journal_replay.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/BasicShapeWindows.h"
 #include "lorimant/ui/C2dPoint.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_basic_shape_dialogs_test {
@@ -60,12 +62,11 @@ class GuiBasicShapeDialogs : public GuiSectionViewTest {
     EXPECT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
     doc->MakeCurrent();
   }
-
 };
 
 TEST_F(GuiBasicShapeDialogs, RectangleOpensBasicShapesAndAddBuildsAndDrawsIt) {
-  ASSERT_TRUE(view->RunCommand(C::Rectangle));
-  auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Rectangle));
+  auto* sector = dynamic_cast<CSector*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::BasicShape));
   ASSERT_NE(sector, nullptr);
   auto& w = windowOf<CSectorWindow>(*sector);
   EXPECT_EQ(w.GetTitle(), "Basic Shapes");
@@ -99,8 +100,7 @@ TEST_F(GuiBasicShapeDialogs, RectangleOpensBasicShapesAndAddBuildsAndDrawsIt) {
   EXPECT_EQ(journal().back(), "xscn.AddRectangle \"root\",\"R1\",2,1,1,0.5,0,1,0,1");
   CShapeAnalysis* r1 = doc->model()->findShape(L"R1");
   ASSERT_NE(r1, nullptr);
-  view->updateDisplayLists();
-  EXPECT_NE(view->findDspRecord(static_cast<const void*>(r1)), nullptr);
+  EXPECT_NE(view_test::RecordOf(*view, static_cast<const void*>(r1)), nullptr);
   EXPECT_TRUE(w.FindWindow(CSector::IDC_EDIT)->IsEnabled());
 
   // Edit makes it 3 x 2 under its name.
@@ -130,8 +130,8 @@ TEST_F(GuiBasicShapeDialogs, RectangleOpensBasicShapesAndAddBuildsAndDrawsIt) {
 // focus-lost event comes after the window's own part is gone and must not
 // reach it (the sanitizers stop the run if it does).
 TEST_F(GuiBasicShapeDialogs, ClosingTheDocumentWithAFocusedCellIsQuiet) {
-  ASSERT_TRUE(view->RunCommand(C::Rectangle));
-  auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Rectangle));
+  auto* sector = dynamic_cast<CSector*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::BasicShape));
   ASSERT_NE(sector, nullptr);
   auto& w = windowOf<CSectorWindow>(*sector);
   w.FindWindow(CSector::IDC_VALUE1)->SetFocus();
@@ -142,8 +142,8 @@ TEST_F(GuiBasicShapeDialogs, ClosingTheDocumentWithAFocusedCellIsQuiet) {
 }
 
 TEST_F(GuiBasicShapeDialogs, AnnulusShowsItsSweepAndItsPicture) {
-  ASSERT_TRUE(view->RunCommand(C::Annulus));
-  auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Annulus));
+  auto* sector = dynamic_cast<CSector*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::BasicShape));
   ASSERT_NE(sector, nullptr);
   auto& w = windowOf<CSectorWindow>(*sector);
   EXPECT_EQ(w.GetDlgItemText(CSector::IDC_LABEL_ANGLE1), CString(L"Sweep"));
@@ -156,7 +156,7 @@ TEST_F(GuiBasicShapeDialogs, AnnulusShowsItsSweepAndItsPicture) {
   EXPECT_EQ(doc->model()->shapes.GetCount(), 1);
   Click(w, CSector::IDC_CLOSE);
   // A disk: no rotation, no points to choose.
-  ASSERT_TRUE(view->RunCommand(C::Disk));
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Disk));
   auto& disk = windowOf<CSectorWindow>(*sector);
   EXPECT_FALSE(disk.FindWindow(CSector::IDC_ROTATION)->IsShown());
   EXPECT_FALSE(disk.FindWindow(CSector::IDC_ORIGIN)->IsEnabled());
@@ -165,8 +165,8 @@ TEST_F(GuiBasicShapeDialogs, AnnulusShowsItsSweepAndItsPicture) {
 }
 
 TEST_F(GuiBasicShapeDialogs, PolygonOfThreePointsByDelta) {
-  ASSERT_TRUE(view->RunCommand(C::Polygon));
-  auto* points = dynamic_cast<CPointSet*>(view->m_pointSetDialog);
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Polygon));
+  auto* points = dynamic_cast<CPointSet*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::PointSet));
   ASSERT_NE(points, nullptr);
   auto& w = windowOf<CPointSetWindow>(*points);
   EXPECT_EQ(w.GetTitle(), "POLYGON SHAPE");

@@ -14,9 +14,11 @@
 #include "lorimant/analyses/BendingShearLogic.h"
 #include "lorimant/tests/test_bending_dialog_support.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CElasticBendingShear.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_bending_shear_test {
@@ -47,7 +49,7 @@ class GuiBendingShear : public GuiSectionViewTest {
 };
 
 TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {
-  bending = CreateUnrestrainedBendingDialog(*view, frame, 0);
+  bending = CreateUnrestrainedBendingDialog(services(), frame, 0);
   bending->show();
   gui_test::Flush();
   auto* bw = dynamic_cast<CUnrestrainedBendingDlg*>(bending->window());
@@ -77,10 +79,9 @@ TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {
   EXPECT_EQ(w->GetDlgItemText(S::IDC_BOX_Q), CString(L"2.0000"));
   EXPECT_NEAR(std::stod(w->GetDlgItemText(S::IDC_BOX_STRESS).ToUtf8()), 187.5, 1e-4);  // exact but for the box's places
   EXPECT_EQ(lastLines(3), (std::vector<std::string>{"Dim boxForce As Double, boxQ As Double",
-                                                     "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
-                                                     "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));
-  view->updateDisplayLists();
-  EXPECT_EQ(view->boxOverlayRecords(), 1);
+                                                    "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
+                                                    "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));
+  EXPECT_EQ(view_test::BoxOverlayRecordsOf(*view), 1);
   EXPECT_TRUE(doc->model()->rootSubSection()->welds.empty());
   gui_test::SaveWindowPng(*w, "elastic_bending_shear_dialog");
   // The view with the box over the upper half.
@@ -97,9 +98,9 @@ TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {
   Click(*w, IDCANCEL);
   gui_test::Flush();
   EXPECT_EQ(shear->window(), nullptr);
-  EXPECT_EQ(view->m_shapeSelectionDialog, nullptr);
-  EXPECT_EQ(view->m_pickMode, 2);
-  EXPECT_FALSE(view->hasBoxOverlay());
+  EXPECT_EQ(view_test::ServicesOf(*view).shapeSelectionDialog(), nullptr);
+  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 2);
+  EXPECT_FALSE(view_test::HasBoxOverlay(*view));
 }
 
 }  // namespace gui_bending_shear_test

@@ -17,9 +17,11 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_journal_replay.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/BasicShapeWindows.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_edit_shape_test {
@@ -51,8 +53,8 @@ class GuiEditShape : public GuiSectionViewTest {
     gLogMsg = L"xscn.AddRectangle \"root\",\"R\",4,3,16,0,0,1,0,1";
     doc->LogIt();
     showInFrame();
-    view->fullView();
-    view->RebuildAndRedraw();
+    view_test::ServicesOf(*view).fullView();
+    view_test::ServicesOf(*view).RebuildAndRedraw();
     gui_test::WaitForPaint(*frame);
   }
   // The pointer goes back to the screen's corner, off the frame, so that a
@@ -89,8 +91,9 @@ TEST_F(GuiEditShape, DoubleClickOnTheIBeamOpensItFilledAndOkReplacesIt) {
   const std::vector<Point<double>>& p = beam->definingPoints;
   const Point<double> web((p[1].x + p[2].x + p[7].x + p[8].x) / 4, (p[1].y + p[2].y + p[7].y + p[8].y) / 4, 0);
   doubleClickAt(web);
-  ASSERT_TRUE(gui_test::Eventually([&] { return view->m_pendingProfileDialog != nullptr; }));
-  auto* dialog = dynamic_cast<D*>(view->m_pendingProfileDialog);
+  ASSERT_TRUE(gui_test::Eventually(
+      [&] { return view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile) != nullptr; }));
+  auto* dialog = dynamic_cast<D*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile));
   ASSERT_NE(dialog, nullptr);
   auto* w = dynamic_cast<ProfileDialogWindow*>(dialog->window());
   ASSERT_NE(w, nullptr);
@@ -114,7 +117,7 @@ TEST_F(GuiEditShape, DoubleClickOnTheIBeamOpensItFilledAndOkReplacesIt) {
   EXPECT_EQ(all[all.size() - 2], "xscn.DeleteSubSectionAndChildShapes \"I1\"");
   EXPECT_EQ(all.back(), beamLine);
   EXPECT_EQ(beamLine.rfind("xscn.AddIBeam ", 0), 0u);
-  EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+  EXPECT_EQ(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile), nullptr);
   replay([&](CXSectionAnalysisDoc& replayed) {
     const CSubSection* again = replayed.model()->findSubSection(L"I1");
     ASSERT_NE(again, nullptr);
@@ -124,7 +127,7 @@ TEST_F(GuiEditShape, DoubleClickOnTheIBeamOpensItFilledAndOkReplacesIt) {
 
 TEST_F(GuiEditShape, DoubleClickOnTheRectangleOpensBasicShapesFilledAndEditReplacesIt) {
   doubleClickAt(Point<double>(18, 1.5, 0));
-  auto* sector = dynamic_cast<CSector*>(view->m_basicShapeDialog);
+  auto* sector = dynamic_cast<CSector*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::BasicShape));
   ASSERT_NE(sector, nullptr);
   ASSERT_TRUE(gui_test::Eventually([&] { return sector->isRegistered(); }));
   auto* w = dynamic_cast<CSectorWindow*>(sector->window());

@@ -21,13 +21,16 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/document/ActiveSectionView.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -45,7 +48,8 @@ class GuiEndToEnd : public GuiLorimantTest {
         "xscn.AddRectangle \"root\",\"a\",4,2,0,0,0,1,0,1\n"
         "xscn.AddRectangle \"root\",\"b\",4,2,2,1,0,1,0,1\n"
         "xscn.AddRectangle \"root\",\"c\",2,2,10,0,0,1,0,1\n"
-        "xscn.FileSave \"" + file.string() + "\"\n");
+        "xscn.FileSave \"" +
+        file.string() + "\"\n");
     std::ostringstream out;
     const JournalRunResult result = RunMacroHeadless(macro, out, nullptr);
     EXPECT_TRUE(result.ok) << result.description;
@@ -56,11 +60,9 @@ class GuiEndToEnd : public GuiLorimantTest {
   // The client pixel (y downwards) of a model point in the view's window.
   wxPoint at(double x, double y) const {
     const wxSize size = canvas->GetClientSize();
-    const double left = view->m_center.x + view->m_windowMin.x;
-    const double bottom = view->m_center.y + view->m_windowMin.y;
-    const double w = view->m_windowMax.x - view->m_windowMin.x;
-    const double h = view->m_windowMax.y - view->m_windowMin.y;
-    return wxPoint(static_cast<int>((x - left) / w * size.x), static_cast<int>(size.y - (y - bottom) / h * size.y));
+    const view_test::ShownBox box = view_test::ShownBoxOf(*view);
+    return wxPoint(static_cast<int>((x - box.left) / box.width * size.x),
+                   static_cast<int>(size.y - (y - box.bottom) / box.height * size.y));
   }
   // A left click at the model point, as the user makes it; true once the
   // view has taken it (picked holds). Two clicks in a row are made at
@@ -77,7 +79,8 @@ class GuiEndToEnd : public GuiLorimantTest {
     return gui_test::Eventually(picked);
   }
   bool pickedShape(double x, double y, const wchar_t* name) {
-    return clickAt(x, y, [&] { return view->pickedShapeNames() == std::vector<CString>{name}; });
+    return clickAt(x, y,
+                   [&] { return view_test::ActiveViewOf(view)->pickedShapeNames() == std::vector<CString>{name}; });
   }
   // A command of the context menu, as its chosen entry reaches the canvas.
   void contextCommand(UINT id) {
@@ -86,7 +89,7 @@ class GuiEndToEnd : public GuiLorimantTest {
     canvas->GetEventHandler()->ProcessEvent(choice);
     gui_test::Flush();
   }
-  CXSectionAnalysisDoc& core() const { return *view->GetDocument(); }
+  CXSectionAnalysisDoc& core() const { return *view_test::ServicesOf(*view).GetDocument(); }
   CShapeAnalysis* shape(const wchar_t* name) const { return core().model()->findShape(CString(name)); }
 
   CThickSectionView* view = nullptr;
@@ -119,7 +122,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   auto* docView = dynamic_cast<CSectionDocView*>(opened->GetFirstView());
   ASSERT_NE(docView, nullptr);
   view = docView->sectionView();
-  canvas = dynamic_cast<SectionCanvas*>(view->sectionHost());
+  canvas = dynamic_cast<SectionCanvas*>(view_test::ServicesOf(*view).sectionHost());
   ASSERT_NE(canvas, nullptr);
   docView->GetFrame()->Raise();
   canvas->SetFocus();
@@ -127,11 +130,11 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   ASSERT_NE(shape(L"c"), nullptr);
 
   // Change Sign of "c", picked by a click.
-  ASSERT_TRUE(pickedShape(11, 1, L"c")) << view->pickedShapeNames().size();
+  ASSERT_TRUE(pickedShape(11, 1, L"c")) << view_test::ActiveViewOf(view)->pickedShapeNames().size();
   command(EC::ChangeSign);
   EXPECT_LT(shape(L"c")->area(), 0);
   // The Delete key, Ctrl+Z and Redo.
-  ASSERT_TRUE(pickedShape(11.5, 1.5, L"c")) << view->pickedShapeNames().size();
+  ASSERT_TRUE(pickedShape(11.5, 1.5, L"c")) << view_test::ActiveViewOf(view)->pickedShapeNames().size();
   sim.Char(WXK_DELETE);
   EXPECT_TRUE(gui_test::Eventually([&] { return shape(L"c") == nullptr; }));
   sim.Char('Z', wxMOD_CONTROL);
@@ -140,7 +143,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   EXPECT_EQ(shape(L"c"), nullptr);
 
   // Rename "a" from the context menu through the text dialog.
-  ASSERT_TRUE(pickedShape(0.5, 0.5, L"a")) << view->pickedShapeNames().size();
+  ASSERT_TRUE(pickedShape(0.5, 0.5, L"a")) << view_test::ActiveViewOf(view)->pickedShapeNames().size();
   {
     dialog_test::ModalScript script([](CDialog& d) {
       gui_test::SaveWindowPng(d, "gui_end_to_end_rename");
@@ -163,7 +166,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   ASSERT_EQ(core().model()->rootSubSection()->constructionPoints.size(), 1u);
 
   // Move the vertex (0,0) of "left" to (-0.5, 0.25): the click picks the vertex.
-  ASSERT_TRUE(clickAt(0, 0, [&] { return view->pickedDots().size() == 1u; }));
+  ASSERT_TRUE(clickAt(0, 0, [&] { return view_test::PickedDotCountOf(*view) == 1u; }));
   {
     dialog_test::ModalScript script([](CDialog& d) {
       dialog_test::Type(d, C2dPointForm::IDC_X, "-0.5");
@@ -205,10 +208,14 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   for (const std::string& l : lines(journal))
     if (l.rfind("xscn.", 0) == 0) body.push_back(l);
   // What the session did, one line each, in order.
-  const std::vector<std::string> expected = {
-      "xscn.ChangeSign \"root\", \"c\"", "xscn.DeleteSelected", "xscn.Undo", "xscn.Redo",
-      "xscn.RenameShape \"a\",\"left\"", "xscn.AddPoint \"root\",1.25,3.5",
-      "xscn.TranslateShape \"left\",-0.5,0.25", "xscn.Union"};
+  const std::vector<std::string> expected = {"xscn.ChangeSign \"root\", \"c\"",
+                                             "xscn.DeleteSelected",
+                                             "xscn.Undo",
+                                             "xscn.Redo",
+                                             "xscn.RenameShape \"a\",\"left\"",
+                                             "xscn.AddPoint \"root\",1.25,3.5",
+                                             "xscn.TranslateShape \"left\",-0.5,0.25",
+                                             "xscn.Union"};
   auto next = body.begin();
   for (const std::string& line : expected) {
     next = std::find(next, body.end(), line);
@@ -219,8 +226,8 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   macro += "xscn.WriteSectionProperties \"" + replayedXml.string() + "\",\"root\"\n";
   const fs::path macroFile = root_ / "session.txt";
   std::ofstream(macroFile) << macro;
-  const std::string run = std::string(LORIMANT_PROGRAM) + " --run " + macroFile.string() + " > " +
-                          (root_ / "run.out").string() + " 2>&1";
+  const std::string run =
+      std::string(LORIMANT_PROGRAM) + " --run " + macroFile.string() + " > " + (root_ / "run.out").string() + " 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << bytes(root_ / "run.out") << "\n" << macro;
   const std::vector<double> a = exportedNumbers(windowed), b = exportedNumbers(replayedXml);
   ASSERT_FALSE(a.empty());
@@ -234,12 +241,12 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
 TEST_F(GuiEndToEnd, CanvasPromptsAnswerThroughTheirDialogs) {
   CXSectionAnalysisDoc doc;
   doc.OnNewDocument();
-  std::unique_ptr<CThickSectionView> own = CThickSectionView::createFor(doc, 320, 240);
+  SectionViewPtr own = MakeSectionView(doc, 320, 240);
   auto* window = new wxFrame(nullptr, wxID_ANY, "Prompts", wxPoint(40, 40), wxSize(360, 280));
   auto* shown = new SectionCanvas(window, *own);
   window->Show();
   gui_test::Flush();
-  ViewPrompts* ask = own->prompts();
+  ViewPrompts* ask = view_test::ServicesOf(*own).prompts();
   ASSERT_EQ(ask, static_cast<ViewPrompts*>(shown));
 
   PointsAtAngles circle;

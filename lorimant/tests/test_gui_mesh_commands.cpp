@@ -20,9 +20,12 @@
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/DialogTestSupport.h"
 
@@ -70,17 +73,17 @@ class GuiMeshCommands : public GuiLorimantTest {
     doc->OnNewDocument();
     doc->setUnitSystem(1);
     doc->model()->materialDatabasePath = CString(database.wstring().c_str());
-    view = CThickSectionView::createFor(*doc, 640, 480);
+    view = MakeSectionView(*doc, 640, 480);
     a = rectangle(L"a", 0, 0, 4, 2);
     a->material(doc->FetchMaterial(L"Steel Default"));
     b = rectangle(L"b", 6, 0, 2, 2);
-    view->RebuildAndRedraw();
+    view_test::ServicesOf(*view).RebuildAndRedraw();
 
     frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(700, 540));
     canvas = new MenuCanvas(frame, *view);
     frame->Show();
     gui_test::WaitForPaint(*frame);
-    view->fullView();
+    view_test::ServicesOf(*view).fullView();
   }
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();
@@ -98,14 +101,13 @@ class GuiMeshCommands : public GuiLorimantTest {
     return s;
   }
   void pick(const CShapeAnalysis* s) {
-    view->updateDisplayLists();
-    DspRecord* r = view->findDspRecord(static_cast<const void*>(s));
+    DspRecord* r = view_test::RecordOf(*view, static_cast<const void*>(s));
     ASSERT_NE(r, nullptr);
-    view->addPickList(r);
+    view_test::AddPick(*view, r);
   }
   // Chooses the context menu's entry labelled label, as a user does.
   void choose(const wxString& label, UINT id) {
-    canvas->popupMenu(view->contextMenu(), CPoint(20, 20));
+    canvas->popupMenu(view_test::ContextMenuOf(*view), CPoint(20, 20));
     ASSERT_NE(std::find(canvas->labels.begin(), canvas->labels.end(), label), canvas->labels.end()) << label;
     wxCommandEvent chosen(wxEVT_MENU, WxCommandId(id));
     chosen.SetEventObject(canvas);
@@ -121,7 +123,7 @@ class GuiMeshCommands : public GuiLorimantTest {
 
   fs::path database;
   std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
+  SectionViewPtr view;
   CShapeAnalysis* a = nullptr;
   CShapeAnalysis* b = nullptr;
   wxFrame* frame = nullptr;
@@ -148,9 +150,9 @@ TEST_F(GuiMeshCommands, MeshSelectedFromTheContextMenuThroughTheMeshDialog) {
   EXPECT_EQ(journalled("xscn.MeshShape"), std::vector<std::string>{"xscn.MeshShape \"a\",TRIANGLE_3NODES,100,0.001,1"});
   ASSERT_EQ(doc->model()->rootSubSection()->meshes.size(), 1u);
 
-  ASSERT_TRUE(view->RunCommand(C::DisplayNodeIds));
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::DisplayNodeIds));
   gui_test::SaveWindowPng(*frame, "meshed_section_node_ids");
-  ASSERT_TRUE(view->RunCommand(C::DisplayElementIds));
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::DisplayElementIds));
   gui_test::SaveWindowPng(*frame, "meshed_section_element_ids");
 }
 

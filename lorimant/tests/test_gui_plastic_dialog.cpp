@@ -16,8 +16,10 @@
 #include "lorimant/shapes/CAddCriticalPoint.h"
 #include "lorimant/tests/test_bending_dialog_support.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CPlasticBendingAboutNADlg.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
 
@@ -40,18 +42,17 @@ class GuiPlasticDialog : public GuiSectionViewTest {
     });
   }
   std::string lastLine() const { return lines(doc->journal()->path()).back(); }
-
 };
 
 TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
-  view->OnPlasticAnalysis();
+  ASSERT_TRUE(commands().RunCommand(SectionCommand::PlasticAnalysis));
   gui_test::Flush();
-  auto* logic = dynamic_cast<Plastic*>(view->m_plasticDialog);
+  auto* logic = dynamic_cast<Plastic*>(view_test::ServicesOf(*view).plasticDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetTitle(), "Plastic Bending About Given Neutral Axis Angle");
-  EXPECT_EQ(view->m_pickMode, 3);
+  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 3);
   ASSERT_NE(w->criticalList(), nullptr);
   EXPECT_EQ(w->criticalList()->GetColumnHeading(Plastic::kCpActual), CString(L"Actual Strain"));
 
@@ -102,13 +103,14 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   EXPECT_EQ(w->criticalList()->GetItemText(0, Plastic::kCpActual), CString(L"undefined"));
   Click(*w, Plastic::IDC_REFRESH);
   gui_test::Flush();
-  EXPECT_EQ(w->locationList()->GetItemCount(), static_cast<int>(doc->model()->rootSubSection()->resultLocations.size()));
+  EXPECT_EQ(w->locationList()->GetItemCount(),
+            static_cast<int>(doc->model()->rootSubSection()->resultLocations.size()));
   gui_test::SaveWindowPng(*w, "plastic_bending_dialog");
 
   Click(*w, IDCANCEL);
   gui_test::Flush();
-  EXPECT_EQ(view->m_plasticDialog, nullptr);
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(view_test::ServicesOf(*view).plasticDialog(), nullptr);
+  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 1);
 }
 
 }  // namespace gui_plastic_dialog_test

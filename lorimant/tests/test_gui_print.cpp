@@ -25,9 +25,9 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CPrintInfoDialog.h"
 #include "lorimant/ui/CSectionDocView.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/WxPrinting.h"
@@ -162,28 +162,29 @@ class GuiPrint : public GuiLorimantTest {
  protected:
   void SetUp() override {
     GuiLorimantTest::SetUp();
-    saved = *CThickSectionView::printInfo();
+    saved = view_test::SharedPrintInfo();
   }
   void TearDown() override {
-    *CThickSectionView::printInfo() = saved;
+    view_test::SharedPrintInfo() = saved;
     SetPrintDialogHook(nullptr);
     ProgramPrintData() = wxPrintData();
     GuiLorimantTest::TearDown();
   }
   // A saved section of a plate, a rod, an I-beam and a four-sided gusset.
   fs::path section(const std::string& name) const {
-    return savedSection(name,
-                        "xscn.SetUnitSystem QHT_USCS\n"
-                        "xscn.AddRectangle \"root\",\"Plate\",8,0.5,-4,-6,0,1,0,1\n"
-                        "xscn.AddDisk \"root\",\"Rod\",0.75,7,0,1\n"
-                        "xscn.AddIBeam \"root\",\"IB\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,-4,0,0,0\n"
-                        "Set p = xscn.AddArbitraryShape(\"Gusset\", 1)\n"
-                        "p.AddPoint -9, -4\n"
-                        "p.AddPoint -6, -4\n"
-                        "p.AddPoint -6, 0\n"
-                        "p.AddPoint -9, -2\n"
-                        "p.LinearFit \"root\"\n"
-                        "Set p = Nothing\n");
+    return savedSection(
+        name,
+        "xscn.SetUnitSystem QHT_USCS\n"
+        "xscn.AddRectangle \"root\",\"Plate\",8,0.5,-4,-6,0,1,0,1\n"
+        "xscn.AddDisk \"root\",\"Rod\",0.75,7,0,1\n"
+        "xscn.AddIBeam \"root\",\"IB\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,-4,0,0,0\n"
+        "Set p = xscn.AddArbitraryShape(\"Gusset\", 1)\n"
+        "p.AddPoint -9, -4\n"
+        "p.AddPoint -6, -4\n"
+        "p.AddPoint -6, 0\n"
+        "p.AddPoint -9, -2\n"
+        "p.LinearFit \"root\"\n"
+        "Set p = Nothing\n");
   }
   CPrintInfoDlg saved;
   CThickSectionView* activeView() const {
@@ -223,8 +224,8 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
   // The picture page, the lists, the shape tables and the I-beam's table.
-  EXPECT_GE(view->reportPages(), 3);
-  EXPECT_EQ(PdfPageCount(pdf), view->reportPages());
+  EXPECT_GE(view_test::ReportPagesOf(*view), 3);
+  EXPECT_EQ(PdfPageCount(pdf), view_test::ReportPagesOf(*view));
   // What is printed: the area (six digits), the rod's row, and the I-beam's
   // origin where the builder put it (point 0 at x 0, y -4).
   const std::string text = PdfText(pdf);
@@ -249,7 +250,7 @@ TEST_F(GuiPrint, PrintFromTheMenuWritesTheReportAndThePreviewShowsIt) {
   preview->Close(true);
   gui_test::Flush();
   // The view's picture is its own again: a paint after printing draws.
-  EXPECT_NE(view->renderPixels(), nullptr);
+  EXPECT_NE(view_test::RenderPixelsOf(*view), nullptr);
 }
 
 // The preview frame shows the page from its first paint: what the canvas
@@ -308,10 +309,23 @@ TEST_F(GuiPrint, PreviewShowsThePageFromItsFirstPaint) {
 
 // What every report of the section must show: the title block's texts,
 // the property tables with their column headings and the shape tables.
-const char* const kReportTexts[] = {
-    "Quenholt Structures", "J. Engineer", "Wing spar", "Project", "Spar-7", "Checked", "KL",
-    "Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Value", "Units",
-    "Description", "Rectangle", "Disk", "Polygon Shape"};
+const char* const kReportTexts[] = {"Quenholt Structures",
+                                    "J. Engineer",
+                                    "Wing spar",
+                                    "Project",
+                                    "Spar-7",
+                                    "Checked",
+                                    "KL",
+                                    "Elastic Section Properties",
+                                    "Plastic Section Properties",
+                                    "Group",
+                                    "Symbol",
+                                    "Value",
+                                    "Units",
+                                    "Description",
+                                    "Rectangle",
+                                    "Disk",
+                                    "Polygon Shape"};
 
 // Print with "Print to File" chosen in the system's print dialog (the
 // dialog says so with its print-to-file flag, as the toolkit's does) and a
@@ -323,7 +337,8 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
   CThickSectionView* view = activeView();
   ASSERT_NE(view, nullptr);
   // A metal whose bearing values the database left unset.
-  auto metal = std::make_shared<CMetal>(CString(L"Alloy 7075"), 1.04e7, 3.9e6, 0.33, 0.101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto metal =
+      std::make_shared<CMetal>(CString(L"Alloy 7075"), 1.04e7, 3.9e6, 0.33, 0.101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   ASSERT_EQ(metal->Fbru15, -99999.0);
   documents()[0]->core().model()->materials.AddTail(metal);
   documents()[0]->core().model()->findShape(L"Plate")->material(metal);
@@ -338,9 +353,7 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
     return true;
   });
   {
-    ModalScript script([](CDialog& d) {
-      FillPrintInformation(d, "Wing spar\nStation 12");
-    });
+    ModalScript script([](CDialog& d) { FillPrintInformation(d, "Wing spar\nStation 12"); });
     command(kCommandPrint);
   }
   EXPECT_TRUE(allPagesOffered);
@@ -389,9 +402,7 @@ TEST_F(GuiPrint, StartUpSwitchUsesTheWholeStoredPrintInformation) {
   const fs::path file = section("stored.qhscn");
   {
     CPrintInfoDlg info;
-    ModalScript script([](CDialog& d) {
-      FillPrintInformation(d, "Wing spar");
-    });
+    ModalScript script([](CDialog& d) { FillPrintInformation(d, "Wing spar"); });
     CPrintInfoDialog dialog(info);
     ASSERT_EQ(dialog.DoModal(), IDOK);
   }
@@ -412,8 +423,8 @@ TEST_F(GuiPrint, StartUpSwitchPrintsADocumentAndEnds) {
   const fs::path file = section("switch.qhscn");
   const fs::path pdf = root_ / "switch.pdf";
   const auto run = [](const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) +
-                                "' " + arguments + " > /dev/null 2>&1";
+    const std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 '" + std::string(LORIMANT_PROGRAM) + "' " +
+                                arguments + " > /dev/null 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };

@@ -14,8 +14,10 @@
 #include "lorimant/shapes/ProfilePictures.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_journal_replay.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_profile_dialogs_test {
@@ -43,8 +45,8 @@ class GuiProfileDialogs : public GuiSectionViewTest {
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
   // Runs command and answers the dialog it opened and its window.
   ProfileDialogWindow* open(int command, D*& dialog) {
-    EXPECT_TRUE(view->RunCommand(command));
-    dialog = dynamic_cast<D*>(view->m_pendingProfileDialog);
+    EXPECT_TRUE(view_test::CommandsOf(*view).RunCommand(command));
+    dialog = dynamic_cast<D*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile));
     if (dialog == nullptr) return nullptr;
     return dynamic_cast<ProfileDialogWindow*>(dialog->window());
   }
@@ -99,7 +101,7 @@ TEST_F(GuiProfileDialogs, EachRibbonCommandOpensItsDialog) {
     expectCellsOverPicture(*w, *dialog);
     gui_test::SaveWindowPng(*w, o.png);
     Click(*w, IDCANCEL);
-    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    EXPECT_EQ(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile), nullptr);
     EXPECT_FALSE(doc->IsModelessDialogOpen(dialog));
   }
 }
@@ -133,7 +135,7 @@ TEST_F(GuiProfileDialogs, ExtrudedLTypedAppliedRenamedAndOkReplaysToTheSamePart)
   EXPECT_EQ(all[all.size() - 2], "xscn.DeleteSubSectionAndChildShapes \"L1\"");
   EXPECT_EQ(all.back(), "xscn.AddExtrudedL \"root\",\"L2\",14,1,10,1,1,90,0,1,2,0,0,-1");
   EXPECT_EQ(doc->model()->findSubSection(L"L1"), nullptr);
-  EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+  EXPECT_EQ(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile), nullptr);
   const auto pieces = doc->model()->findSubSection(L"L2")->getShapesRecursive()->GetCount();
   const JournalRunResult result = ReplayJournalLines(all, [&](CXSectionAnalysisDoc& replayed) {
     EXPECT_EQ(replayed.model()->findSubSection(L"L1"), nullptr);

@@ -29,12 +29,14 @@
 #include "lorimant/tests/test_bending_dialog_support.h"
 #include "lorimant/tests/test_cozzone_support.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CCozzoneDlg.h"
 #include "lorimant/ui/CPlasticBendingAboutNADlg.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/ui/CommandIds.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
 
@@ -176,7 +178,7 @@ class GuiCozzoneSeen : public GuiResultsSeen {
 // list at once.
 TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations) {
   menu(C::PlasticAnalysis);
-  auto* logic = dynamic_cast<Plastic*>(view->m_plasticDialog);
+  auto* logic = dynamic_cast<Plastic*>(view_test::ServicesOf(*view).plasticDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
@@ -240,7 +242,7 @@ TEST_F(GuiCozzoneSeen, SolveShowsItsArrow) {
 // -+ M c / (E I) = 1000 x 1 / (10.5e6 x 8/3), not over the stresses (375 psi).
 TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
   menu(C::UnrestrainedBending);
-  auto* logic = dynamic_cast<B*>(view->m_bendingDialog);
+  auto* logic = dynamic_cast<B*>(view_test::ServicesOf(*view).bendingDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CUnrestrainedBendingDlg*>(logic->window());
   ASSERT_NE(w, nullptr);
@@ -266,7 +268,7 @@ TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
 // View from the menu takes it into the picture.
 TEST_F(GuiResultsSeen, RelativePointShowsAtOnceAndFullViewFitsIt) {
   menu(C::RelativePoint);
-  auto* relative = dynamic_cast<CRelativePoint*>(view->m_relativePointDialog);
+  auto* relative = dynamic_cast<CRelativePoint*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::RelativePoint));
   ASSERT_NE(relative, nullptr);
   auto* w = dynamic_cast<CQHTDialogEx*>(relative->window());
   ASSERT_NE(w, nullptr);
@@ -294,12 +296,11 @@ TEST_F(GuiResultsSeen, RelativePointShowsAtOnceAndFullViewFitsIt) {
   Click(*w, IDOK);
   Click(*w, IDCANCEL);
   menu(C::FullView);
-  const double left = view->m_center.x + view->m_windowMin.x, right = view->m_center.x + view->m_windowMax.x;
-  const double bottom = view->m_center.y + view->m_windowMin.y, top = view->m_center.y + view->m_windowMax.y;
-  EXPECT_LT(left, 0.0);
-  EXPECT_GT(right, 20.0);
-  EXPECT_LT(bottom, 0.0);
-  EXPECT_GT(top, 15.0);
+  const view_test::ShownBox shown = view_test::ShownBoxOf(*view);
+  EXPECT_LT(shown.left, 0.0);
+  EXPECT_GT(shown.right, 20.0);
+  EXPECT_LT(shown.bottom, 0.0);
+  EXPECT_GT(shown.top, 15.0);
   const wxPoint far = at(20, 15);
   const wxImage fitted = screen();
   gui_test::SaveWindowPng(*frame, "gui_results_relative_point");

@@ -29,7 +29,8 @@
 
 namespace {
 
-using namespace gui_lorimant_test;
+using gui_lorimant_test::ClientPointOf;
+using gui_lorimant_test::GuiSectionViewTest;
 namespace C = SectionCommand;
 
 // A canvas that keeps the menus it was to pop up instead of running them.
@@ -251,12 +252,12 @@ TEST_F(GuiSectionCanvas, APointerUncoveredByAClosingWindowRestsOnTheView) {
 
 // The pixels of the canvas's picture (as the screen shows it) for which
 // test holds: their count and bounding box.
-struct PixelBox {
+struct FoundPixels {
   int count = 0;
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-PixelBox FindPixels(const wxImage& image, const std::function<bool(int x, int y)>& test) {
-  PixelBox box;
+FoundPixels FindPixels(const wxImage& image, const std::function<bool(int x, int y)>& test) {
+  FoundPixels box;
   for (int y = 0; y < image.GetHeight(); ++y)
     for (int x = 0; x < image.GetWidth(); ++x)
       if (test(x, y)) {
@@ -286,7 +287,7 @@ TEST_F(GuiSectionCanvas, TooltipStaysInsideTheWindowAndGoesWithTheShapeItNames) 
   // The whole box on the screen: the text's width and its margins.
   const int boxWidth =
       view->textExtent(view->tooltipText(), -1).cx + COpenGLView::kLabelBoxLeft + COpenGLView::kLabelBoxRight;
-  PixelBox white;
+  FoundPixels white;
   EXPECT_TRUE(gui_test::Eventually([&] {
     const wxImage shown = screen();
     white = FindPixels(shown, [&](int x, int y) { return IsWhite(shown, x, y); });
@@ -339,7 +340,7 @@ class GuiDiskCanvas : public GuiSectionViewTest {
   }
   // The box of the disk's fill as the screen shows it: the pixels of the
   // colour at (2.5, -2.5), inside the disk.
-  PixelBox fill(const std::string& png) {
+  FoundPixels fill(const std::string& png) {
     const wxImage shown = screen();
     const wxPoint inside = at(2.5, -2.5);
     const unsigned char r = shown.GetRed(inside.x, inside.y), g = shown.GetGreen(inside.x, inside.y),
@@ -360,7 +361,7 @@ TEST_F(GuiDiskCanvas, ACircleIsRoundOnAWideATallAndAResizedCanvas) {
     SCOPED_TRACE(name);
     frame->SetClientSize(client);
     ASSERT_TRUE(gui_test::Eventually([&] { return canvas->GetClientSize() == client; }));
-    const PixelBox disk = fill("gui_disk_" + name);
+    const FoundPixels disk = fill("gui_disk_" + name);
     const int width = disk.right - disk.left + 1;
     const int height = disk.bottom - disk.top + 1;
     EXPECT_NEAR(width, height, 2);
@@ -393,7 +394,7 @@ TEST_F(GuiDiskCanvas, APickedDiskIsFilledWithTheHighlightAlone) {
   // and the point stand on it.)
   const double cross = canvas->GetClientSize().x / 50.0 + 14;
   int inside = 0;
-  const PixelBox other = FindPixels(shown, [&](int x, int y) {
+  const FoundPixels other = FindPixels(shown, [&](int x, int y) {
     const double d = std::hypot(x - centre.x, y - centre.y);
     if (d > radius - 2 || (std::abs(x - centre.x) < cross && std::abs(y - centre.y) < cross)) return false;
     ++inside;

@@ -17,11 +17,13 @@
 #include "lorimant/analyses/SectionPropertyLists.h"
 #include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/COutputWnd.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CSectionalProperties.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionTreeModel.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/ui/CQHTabCtrl.h"
 
 namespace {
@@ -88,7 +90,7 @@ class GuiSectionProperties : public GuiLorimantTest {
 
 TEST_F(GuiSectionProperties, SectionPropertiesFillsBothListsOfTheResultPane) {
   meshedPlate();
-  view().OnSectionProperties();
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::SectionProperties));
   gui_test::Flush();
   COutputWnd* pane = frame().resultPane();
   ASSERT_NE(pane, nullptr);
@@ -154,7 +156,7 @@ TEST_F(GuiSectionProperties, AMessageDuringTheComputationLeavesTheValuesInThePan
     gui_test::Flush();
     return IDOK;
   });
-  view().OnSectionProperties();
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::SectionProperties));
   Hooks::setMessageBox(nullptr);
   gui_test::Flush();
   ASSERT_EQ(boxes, 1) << "no message of the computation";
@@ -171,7 +173,7 @@ TEST_F(GuiSectionProperties, AMessageDuringTheComputationLeavesTheValuesInThePan
 // the columns up to the units.
 TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) {
   meshedPlate();
-  view().OnSectionProperties();
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::SectionProperties));
   gui_test::Flush();
   COutputWnd* pane = frame().resultPane();
   ASSERT_NE(pane, nullptr);
@@ -211,7 +213,7 @@ TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) 
 // to end there) and scrolls as far as the last column's end.
 TEST_F(GuiSectionProperties, EveryColumnCanBeReadAtTheDockedWidth) {
   meshedPlate();
-  view().OnSectionProperties();
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::SectionProperties));
   gui_test::Flush();
   COutputWnd* pane = frame().resultPane();
   ASSERT_NE(pane, nullptr);
@@ -252,7 +254,7 @@ TEST_F(GuiSectionProperties, LoadConditionsShowInTheTreeAndTheRibbonList) {
   };
   for (const wchar_t* name : {L"LC1", L"LC2"}) {
     ASSERT_NE(root()->applyUnrestrainedBendingForces(CString(name), 0, 1000, 0, true), nullptr);
-    view().RebuildAndRedraw();
+    view_test::ServicesOf(view()).RebuildAndRedraw();
     gui_test::Flush();
     EXPECT_TRUE(treeHas((CString(name) + L":").GetString())) << CStringA(name).GetString();
     ASSERT_EQ(list->GetCount(), CString(name) == L"LC1" ? 1u : 2u);
@@ -345,8 +347,8 @@ TEST_F(GuiSectionProperties, WithoutPlasticPropertiesTheMessageComesBeforeASheet
       gui_test::Flush();
       CSectionPropertyPage* page = sheet.pages()[p];
       EXPECT_GE(page->GetSize().x, page->GetBestSize().x) << "page " << p;
-      EXPECT_FALSE(gui_test::SaveWindowPng(sheet, p == 0 ? "gui_section_sheet_two_pages_geometric"
-                                                         : "gui_section_sheet_two_pages_elastic")
+      EXPECT_FALSE(gui_test::SaveWindowPng(
+                       sheet, p == 0 ? "gui_section_sheet_two_pages_geometric" : "gui_section_sheet_two_pages_elastic")
                        .empty());
     }
   });

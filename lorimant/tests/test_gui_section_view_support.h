@@ -3,8 +3,8 @@
 // view, then the document.
 // The fixture holds the view by its class's name alone (the helpers that
 // call it are in test_gui_section_view_support.cpp), as the headless view
-// fixture does: a test file that calls the view's class includes
-// lorimant/view/CThickSectionView.h itself.
+// fixture does, and reaches it through its interfaces: a test file that
+// calls the view's class includes lorimant/view/CThickSectionView.h itself.
 #pragma once
 
 #include <wx/dcclient.h>
@@ -57,7 +57,10 @@ class GuiSectionViewTest : public GuiLorimantTest {
   }
   // A section view (640 x 480, no window yet) on the document, made its
   // active view and initialised as the program opens its views.
-  CThickSectionView* openView();
+  CThickSectionView* openView() {
+    view = MakeSectionView(*doc, 640, 480);
+    return view.get();
+  }
   // The same for a view of type V, derived from the section view.
   template <class V>
   V* openView() {
@@ -74,7 +77,11 @@ class GuiSectionViewTest : public GuiLorimantTest {
   }
   // A new document in the unit system given, its view (640 x 480) and the
   // root sub-section.
-  void openDocument(int unitSystem);
+  void openDocument(int unitSystem) {
+    newDocument(unitSystem);
+    openView();
+    services().EnsureRootSubSection();
+  }
   // The view as its dialogs see it: the services it gives them.
   SectionViewServices& services() const { return view_test::ServicesOf(*view); }
   // The view's commands as its window runs them.

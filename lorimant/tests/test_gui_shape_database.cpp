@@ -14,9 +14,11 @@
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_journal_replay.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CShapeDatabaseWindow.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_shape_database_test {
@@ -61,8 +63,8 @@ class GuiShapeDatabase : public GuiSectionViewTest {
     GuiSectionViewTest::TearDown();
   }
   ProfileDialogWindow* openIBeam(D*& dialog) {
-    EXPECT_TRUE(view->RunCommand(SectionCommand::IBeam));
-    dialog = dynamic_cast<D*>(view->m_pendingProfileDialog);
+    EXPECT_TRUE(view_test::CommandsOf(*view).RunCommand(SectionCommand::IBeam));
+    dialog = dynamic_cast<D*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile));
     return dialog == nullptr ? nullptr : dynamic_cast<ProfileDialogWindow*>(dialog->window());
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }

@@ -13,10 +13,13 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/MeshDialogWindows.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewCommands.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -34,10 +37,10 @@ class GuiShapeDialogs : public GuiSectionViewTest {
     openDocument(0);
     auto* s = new CShapeAnalysis(doc->model());
     CString name(L"a");
-    s->sector(doc->model()->rootSubSection(), doc->model(), name, 1, 0, 2, 1, 0, 90, 90, qhtShapeRectangle, 0, 1,
-              0.0, false);
+    s->sector(doc->model()->rootSubSection(), doc->model(), name, 1, 0, 2, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0,
+              false);
     shape = s;
-    view->RebuildAndRedraw();
+    view_test::ServicesOf(*view).RebuildAndRedraw();
     showInFrame();
   }
 
@@ -47,13 +50,13 @@ class GuiShapeDialogs : public GuiSectionViewTest {
     EXPECT_NE(w, nullptr);
     return *w;
   }
-  void pickShape() { view->addPickList(view->findDspRecord(static_cast<const void*>(shape))); }
+  void pickShape() { view_test::AddPick(*view, view_test::RecordOf(*view, static_cast<const void*>(shape))); }
 
   CShapeAnalysis* shape = nullptr;
 };
 
 TEST_F(GuiShapeDialogs, TheViewsMirrorDialogMirrorsThePickedShape) {
-  auto* mirror = dynamic_cast<CMirrorDlg*>(view->m_mirrorDialog);
+  auto* mirror = dynamic_cast<CMirrorDlg*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::Mirror));
   ASSERT_NE(mirror, nullptr);  // made by the view's dialog factory
   pickShape();
   mirror->setOpening(false, 0, 1, 0, CString());
@@ -76,7 +79,7 @@ TEST_F(GuiShapeDialogs, TheViewsMirrorDialogMirrorsThePickedShape) {
 }
 
 TEST_F(GuiShapeDialogs, TheViewsRotationDialogRotatesAll) {
-  auto* rotate = dynamic_cast<CRotateDlg*>(view->m_rotateDialog);
+  auto* rotate = dynamic_cast<CRotateDlg*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::Rotate));
   ASSERT_NE(rotate, nullptr);
   rotate->setOpening(false, true, CString());
   rotate->show();
@@ -91,7 +94,7 @@ TEST_F(GuiShapeDialogs, TheViewsRotationDialogRotatesAll) {
 }
 
 TEST_F(GuiShapeDialogs, TheViewsTranslationDialogTranslatesThePickedShape) {
-  auto* trans = dynamic_cast<CTransDlg*>(view->m_translateDialog);
+  auto* trans = dynamic_cast<CTransDlg*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::Translate));
   ASSERT_NE(trans, nullptr);
   pickShape();
   trans->setOpening(false, false);
@@ -109,8 +112,8 @@ TEST_F(GuiShapeDialogs, TheViewsTranslationDialogTranslatesThePickedShape) {
 }
 
 TEST_F(GuiShapeDialogs, RelativePointCommandCalculatesAndApplies) {
-  ASSERT_TRUE(view->RunCommand(C::RelativePoint));
-  auto* relative = dynamic_cast<CRelativePoint*>(view->m_relativePointDialog);
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::RelativePoint));
+  auto* relative = dynamic_cast<CRelativePoint*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::RelativePoint));
   ASSERT_NE(relative, nullptr);
   CQHTDialogEx& w = windowOf(*relative);
   Type(w, CRelativePoint::IDC_BASE_X, "1");
@@ -132,7 +135,7 @@ TEST_F(GuiShapeDialogs, RelativePointCommandCalculatesAndApplies) {
 
 TEST_F(GuiShapeDialogs, CriticalPointRefusesNoStrainAndAddsTheOther) {
   CSubSection* root = doc->model()->rootSubSection();
-  CAddCriticalPoint critical(*view, root);
+  CAddCriticalPoint critical(services(), root);
   GiveWindow(critical);
   critical.show();
   CQHTDialogEx& w = windowOf(critical);
@@ -149,7 +152,7 @@ TEST_F(GuiShapeDialogs, CriticalPointRefusesNoStrainAndAddsTheOther) {
   Click(w, IDOK);
   ASSERT_EQ(root->criticalPoints.size(), 1u);
   EXPECT_EQ(lastLine(), "xscn.AddCriticalPoint \"root\",1,2,-0.002");
-  EXPECT_EQ(view->m_shapeSelectionDialog, nullptr);
+  EXPECT_EQ(view_test::ServicesOf(*view).shapeSelectionDialog(), nullptr);
 }
 
 TEST_F(GuiShapeDialogs, MeshDialogRefusesMoreThan4000Nodes) {

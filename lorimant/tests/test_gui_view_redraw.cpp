@@ -14,9 +14,11 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ViewCommands.h"
 
 namespace {
 
@@ -55,14 +57,14 @@ class GuiViewRedraw : public GuiSectionViewTest {
 };
 
 TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
-  const int renders = view->renderCount();
-  const int rebuilds = view->rebuildCount();
-  EXPECT_FALSE(view->pictureOutOfDate());
+  const int renders = view_test::RenderCountOf(*view);
+  const int rebuilds = view_test::RebuildCountOf(*view);
+  EXPECT_FALSE(view_test::PictureOutOfDate(*view));
 
   // One turn: two view commands and a macro of model changes, each of
   // which asks for the picture (and the records) again.
-  ASSERT_TRUE(view->RunCommand(RedrawCommand::PositionPoints));
-  ASSERT_TRUE(view->RunCommand(RedrawCommand::UnlabelledCheck));
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(RedrawCommand::PositionPoints));
+  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(RedrawCommand::UnlabelledCheck));
   ASSERT_TRUE(
       runMacro("xscn.AddDisk \"root\",\"D2\",1,6,0,1\n"
                "xscn.AddRectangle \"root\",\"R\",2,1,0,4,0,1,0,1\n"
@@ -70,18 +72,16 @@ TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
                "xscn.Undo\n"
                "xscn.Redo\n"));
   // Nothing is drawn while the turn runs, in a window either.
-  EXPECT_EQ(view->renderCount(), renders);
-  EXPECT_EQ(view->rebuildCount(), rebuilds);
-  EXPECT_TRUE(view->pictureOutOfDate());
+  EXPECT_EQ(view_test::RenderCountOf(*view), renders);
+  EXPECT_EQ(view_test::RebuildCountOf(*view), rebuilds);
+  EXPECT_TRUE(view_test::PictureOutOfDate(*view));
 
-  EXPECT_TRUE(gui_test::Eventually([&] { return view->renderCount() == renders + 1; }));
-  EXPECT_EQ(view->rebuildCount(), rebuilds + 1);
-  EXPECT_FALSE(view->pictureOutOfDate());
+  EXPECT_TRUE(gui_test::Eventually([&] { return view_test::RenderCountOf(*view) == renders + 1; }));
+  EXPECT_EQ(view_test::RebuildCountOf(*view), rebuilds + 1);
+  EXPECT_FALSE(view_test::PictureOutOfDate(*view));
   // The screen shows the new section: D2 where the redo put it.
   const wxPoint inD2 = at(6, 2);
-  view->makeCurrent();
-  glFinish();
-  const Rgba8 drawn = view->buffer()->pixel(inD2.x, canvas->GetClientSize().y - 1 - inD2.y);
+  const Rgba8 drawn = view_test::PixelOf(*view, inD2.x, canvas->GetClientSize().y - 1 - inD2.y);
   EXPECT_NE(drawn, (Rgba8{214, 214, 214, 255}));
   const wxColour shown = shownAt(inD2);
   EXPECT_EQ(shown.Red(), drawn.red);
@@ -90,14 +90,14 @@ TEST_F(GuiViewRedraw, ChangesOfOneTurnAreDrawnOnceByThePaint) {
 
   // An expose with nothing changed shows the picture it has.
   gui_test::WaitForPaint(*canvas);
-  EXPECT_EQ(view->renderCount(), renders + 1);
+  EXPECT_EQ(view_test::RenderCountOf(*view), renders + 1);
 
   // A menu command is a turn of its own: drawn once more, no rebuild.
   wxCommandEvent click(wxEVT_MENU, WxCommandId(RedrawCommand::ShapeIds));
   frame->HandleWindowEvent(click);
-  EXPECT_TRUE(gui_test::Eventually([&] { return view->renderCount() == renders + 2; }));
-  EXPECT_EQ(view->rebuildCount(), rebuilds + 1);
-  EXPECT_EQ(view->m_labelMode, 2);
+  EXPECT_TRUE(gui_test::Eventually([&] { return view_test::RenderCountOf(*view) == renders + 2; }));
+  EXPECT_EQ(view_test::RebuildCountOf(*view), rebuilds + 1);
+  EXPECT_EQ(view_test::LabelModeOf(*view), 2);
   EXPECT_FALSE(gui_test::SaveWindowPng(*canvas, "gui_view_redraw").empty());
 }
 

@@ -14,7 +14,9 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/CPointSet.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
 
@@ -22,7 +24,7 @@ using basic_shape_test::BasicShapeTest;
 
 namespace point_set_dialog_test {
 
-const std::vector<int> kPointSetIds = {CPointSet::IDC_DELTA_X, CPointSet::IDC_DELTA_Y, CPointSet::IDC_NAME,
+const std::vector<int> kPointSetIds = {CPointSet::IDC_DELTA_X,  CPointSet::IDC_DELTA_Y,  CPointSet::IDC_NAME,
                                        CPointSet::IDC_NEGATIVE, CPointSet::IDC_DISTANCE, CPointSet::IDC_ANGLE};
 
 class PointSetDialog : public BasicShapeTest {
@@ -218,7 +220,7 @@ TEST_F(PointSetDialog, OkJournalsTheFitAndEditingJournalsTheDeletionFirst) {
 
   // Undo after the edit: the deletion's step, without P1, as the journal
   // up to the Undo replays it.
-  view->OnUndo();
+  view_test::AutomationOf(*view).OnUndo();
   EXPECT_EQ(model()->findShape(L"P1"), nullptr);
   const std::vector<std::string> live = journal_test::describe(*model());
   std::vector<std::string> replayed;

@@ -17,7 +17,7 @@
 #include "analysis/model/CMetal.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_probe.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_journal_support.h"
 
@@ -29,8 +29,8 @@ using journal_test::describe;
 // stumble on.
 std::vector<CString> awkwardNames() {
   std::vector<CString> names = {
-      L"a,b",          L"f(x), g(y)",  L"it's",      L"'lead",     L"Größe µm – 日本 😀", L"dir\\",
-      L"\\",           L"tab\there",   L"%s%d%n%%", L" spaced ", L"a\"b,\"c\"(",        L"=xscn.ClearAll",
+      L"a,b", L"f(x), g(y)", L"it's",     L"'lead",    L"Größe µm – 日本 😀", L"dir\\",
+      L"\\",  L"tab\there",  L"%s%d%n%%", L" spaced ", L"a\"b,\"c\"(",       L"=xscn.ClearAll",
   };
   CString longName;
   for (int i = 0; i < 10000; ++i) longName += static_cast<wchar_t>(i % 10 == 9 ? L'"' : L'a' + i % 26);
@@ -58,8 +58,8 @@ class ReviewJournal : public journal_test::JournalSessionTest {
       ILorimant::AddExtrudedL(*doc, n + L"G", n + L"L", {10, 1, 8, 1.2, 0.5, 90, 0, 2, 0, 0, 0, 0});
       CShapeAnalysis* l = model()->findShape(n + L"L");
       ASSERT_NE(l, nullptr);
-      ASSERT_TRUE(view->translateShape(l, Point<double>(1, 2, 0), false));
-      ASSERT_TRUE(view->rotateShape(l, false, 0, 0, 90));
+      ASSERT_TRUE(view_test::TranslateShape(*view, l, Point<double>(1, 2, 0), false));
+      ASSERT_TRUE(view_test::RotateShape(*view, l, false, 0, 0, 90));
       CSubSection* group = model()->findSubSectionMutable(n + L"G");
       ASSERT_NE(group, nullptr);
       doc->PushToBack(group);
@@ -104,8 +104,7 @@ TEST_F(ReviewJournal, AwkwardNamesReplayToTheSameModel) {
     EXPECT_NE(model()->findShape(n + L"L"), nullptr);
     EXPECT_NE(model()->findSubSection(n + L"H"), nullptr);
     const std::vector<std::string> lines = body();
-    for (const std::string& line : lines)
-      EXPECT_EQ(line.rfind("xscn.", 0), 0u) << line.substr(0, 80);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("xscn.", 0), 0u) << line.substr(0, 80);
     expectReplaysToTheSameModel(lines);
   }
 }
@@ -115,8 +114,12 @@ TEST_F(ReviewJournal, AwkwardNamesReplayToTheSameModel) {
 // replays as a statement of its own. Each call stays one line, and the
 // replay neither fails nor runs a statement the session never made.
 TEST_F(ReviewJournal, LineBreaksInNamesNeverSplitOrInjectJournalLines) {
-  const CString names[] = {L"a\nb", L"a\r\nb", L"a\rb", L"x\",\"root\"\r\nxscn.CreateSubSection \"injected\",\"root",
-                           L"a\r\nxscn.DeleteAllMaterials\r\n'", L"\n"};
+  const CString names[] = {L"a\nb",
+                           L"a\r\nb",
+                           L"a\rb",
+                           L"x\",\"root\"\r\nxscn.CreateSubSection \"injected\",\"root",
+                           L"a\r\nxscn.DeleteAllMaterials\r\n'",
+                           L"\n"};
   for (const CString& n : names) {
     SCOPED_TRACE(n.ToUtf8());
     freshDocument();
@@ -150,14 +153,8 @@ TEST(ReviewJournalQuoting, QuotesDoubledLineBreaksBlanked) {
     const wchar_t* text;
     const wchar_t* quoted;
   } cases[] = {
-      {L"", L""},
-      {L"a,b(c)", L"a,b(c)"},
-      {L"dir\\", L"dir\\"},
-      {L"tab\tµ日😀", L"tab\tµ日😀"},
-      {L"%s%d", L"%s%d"},
-      {L"\"", L"\"\""},
-      {L"a\"\"b", L"a\"\"\"\"b"},
-      {L"a\r\nb\n", L"a  b "},
+      {L"", L""},          {L"a,b(c)", L"a,b(c)"}, {L"dir\\", L"dir\\"},       {L"tab\tµ日😀", L"tab\tµ日😀"},
+      {L"%s%d", L"%s%d"},  {L"\"", L"\"\""},       {L"a\"\"b", L"a\"\"\"\"b"}, {L"a\r\nb\n", L"a  b "},
       {L"\"\r", L"\"\" "},
   };
   for (const auto& c : cases) EXPECT_EQ(JournalQuotedText(c.text), CString(c.quoted)) << CString(c.text).ToUtf8();

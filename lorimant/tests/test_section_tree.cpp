@@ -4,21 +4,22 @@
 // commands wrote replays to the same section.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/model/CLog.h"
 #include "analysis/model/CLoadCondition.h"
+#include "analysis/model/CLog.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/JournalInterpreter.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "lorimant/view/SectionTreeModel.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "test_document_support.h"
 #include "test_journal_support.h"
 
@@ -90,7 +91,7 @@ class SectionTree : public document_test::DocumentTest {
     doc->hidden = true;
     doc->OnNewDocument();
     doc->MakeCurrent();
-    view = CThickSectionView::createFor(*doc);
+    view = MakeSectionView(*doc);
   }
   void TearDown() override {
     SectionTreeModel::SetPropertiesHook(nullptr);
@@ -155,7 +156,8 @@ class SectionTree : public document_test::DocumentTest {
   // The message boxes shown since the last call, as "caption: text".
   static std::vector<std::string> newMessages() {
     std::vector<std::string> out;
-    for (const MessageBoxCall& call : Hooks::messageBoxes()) out.push_back(call.caption.ToUtf8() + ": " + call.text.ToUtf8());
+    for (const MessageBoxCall& call : Hooks::messageBoxes())
+      out.push_back(call.caption.ToUtf8() + ": " + call.text.ToUtf8());
     Hooks::clearRecords();
     return out;
   }
@@ -177,7 +179,7 @@ class SectionTree : public document_test::DocumentTest {
   ScriptedHost host;
   SectionTreeModel tree{&host};
   std::unique_ptr<CXSectionAnalysisDoc> doc;
-  std::unique_ptr<CThickSectionView> view;
+  SectionViewPtr view;
   std::size_t seen = 0;
 };
 
@@ -272,11 +274,13 @@ TEST_F(SectionTree, MenuRulesFollowTheSelection) {
   const Case cases[] = {
       {nullptr, true, {TC::CreateSubSection}},
       {nullptr, false, {}},
-      {L"root", true,
+      {L"root",
+       true,
        {TC::CreateSubSection, TC::SetCurrentSubSection, TC::DeleteSubSection, TC::BringSubSectionToTop,
         TC::PushSubSectionToBack, TC::DisplaySectionProperties}},
       {L"root", false, {TC::SetCurrentSubSection, TC::DeleteSubSection, TC::DisplaySectionProperties}},
-      {L"S2", true,
+      {L"S2",
+       true,
        {TC::CreateSubSection, TC::SetCurrentSubSection, TC::DeleteSubSection, TC::RenameSubSection,
         TC::BringSubSectionToTop, TC::PushSubSectionToBack, TC::DisplaySectionProperties}},
       {L"S2", false, subSectionCommands},
@@ -316,11 +320,11 @@ TEST_F(SectionTree, MenuRulesAsAFunction) {
     for (const SectionTreeMenuItem& item : SectionTreeMenu()) out.push_back(item.text);
     return out;
   }();
-  EXPECT_EQ(texts, (std::vector<std::wstring>{L"Create New SubSection", L"Set Current SubSection",
-                                               L"Delete Load Condition", L"Delete SubSection", L"Rename SubSection",
-                                               L"Bring SubSection To Top", L"Push SubSection To Back",
-                                               L"Display Section Properties", L"Copy Section Object",
-                                               L"Paste Section Object"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::wstring>{L"Create New SubSection", L"Set Current SubSection", L"Delete Load Condition",
+                                       L"Delete SubSection", L"Rename SubSection", L"Bring SubSection To Top",
+                                       L"Push SubSection To Back", L"Display Section Properties",
+                                       L"Copy Section Object", L"Paste Section Object"}));
 }
 
 TEST_F(SectionTree, ClickOnALoadConditionOutsideTheCurrentSubSection) {
@@ -348,7 +352,7 @@ TEST_F(SectionTree, CreateNewSubSection) {
   for (int i = 0; i < 4; ++i) tree.OnCommand(TC::CreateSubSection);
   EXPECT_EQ(host.prompts, std::vector<CString>(4, CString(L"Enter name for the new subsection.")));
   EXPECT_EQ(newMessages(), (std::vector<std::string>{"SubSection Creation: Name for subsection may not be empty",
-                                                      "Create SubSection: Subsection with that name already exists"}));
+                                                     "Create SubSection: Subsection with that name already exists"}));
   EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.CreateSubSection \"Ribs\",\"root\""});
   ASSERT_NE(sub(L"Ribs"), nullptr);
   EXPECT_EQ(sub(L"Ribs")->parent(), sub(L"root"));
@@ -378,7 +382,8 @@ TEST_F(SectionTree, DeleteSubSectionRefusesWhatHoldsTheCurrentOne) {
     tree.OnCommand(TC::DeleteSubSection);
     EXPECT_NE(sub(name), nullptr) << CString(name).ToUtf8();
   }
-  EXPECT_EQ(newMessages(), std::vector<std::string>(3, "Section Management: The current Subsection may not be deleted."));
+  EXPECT_EQ(newMessages(),
+            std::vector<std::string>(3, "Section Management: The current Subsection may not be deleted."));
   EXPECT_EQ(newLines(), std::vector<std::string>{});
 
   // S1 goes with its shapes; the document's own line is not written.
@@ -412,7 +417,7 @@ TEST_F(SectionTree, RenameSubSection) {
   }
   EXPECT_EQ(host.prompts, std::vector<CString>(3, CString(L"Enter new name for subsection")));
   EXPECT_EQ(newMessages(), (std::vector<std::string>{"Rename SubSection: SubSection named S2 already exists.",
-                                                      "Subsection Rename: Name for subsection may not be empty"}));
+                                                     "Subsection Rename: Name for subsection may not be empty"}));
   EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.RenameSubSection \"S1\",\"Flange\""});
   EXPECT_EQ(sub(L"S1"), nullptr);
   ASSERT_NE(sub(L"Flange"), nullptr);
@@ -442,8 +447,8 @@ TEST_F(SectionTree, BringToTopAndPushToBackReorderAndClearTheSelection) {
   tree.Click(row(L"S2"));
   tree.OnCommand(TC::PushSubSectionToBack);
   EXPECT_EQ(order(), "S1 L1 S2 ");
-  EXPECT_EQ(newLines(), (std::vector<std::string>{"xscn.BringSubSectionToFront \"S2\"",
-                                                   "xscn.PushSubSectionToBack \"S2\""}));
+  EXPECT_EQ(newLines(),
+            (std::vector<std::string>{"xscn.BringSubSectionToFront \"S2\"", "xscn.PushSubSectionToBack \"S2\""}));
   // Each reorder is a step of its own in the undo history.
   run("xscn.AddRectangle \"root\",\"Z\",1,1,50,0,0,1,0,1");
   doc->Undo();
@@ -460,8 +465,8 @@ TEST_F(SectionTree, DisplaySectionPropertiesComputesThenOpensTheSheet) {
   ASSERT_NO_FATAL_FAILURE(section());
   tree.Click(row(L"S1"));
   tree.OnCommand(TC::DisplaySectionProperties);
-  EXPECT_EQ(newMessages(), std::vector<std::string>{
-                               "Display Section Properties: Display Section Properties is not available."});
+  EXPECT_EQ(newMessages(),
+            std::vector<std::string>{"Display Section Properties: Display Section Properties is not available."});
   CSubSection* shown = nullptr;
   SectionTreeModel::SetPropertiesHook([&](CXSectionAnalysisDoc&, CSubSection& s) { shown = &s; });
   sub(L"S1")->scnPrpUTD(false);
@@ -485,8 +490,9 @@ TEST_F(SectionTree, DoubleClickOpensTheLoadConditionsDialog) {
 
   // Now applied: the dialog is asked to compute.
   std::vector<std::pair<int, bool>> requests;
-  SectionTreeModel::SetLoadDialogHook(
-      [&](const LoadConditionDialogRequest& r) { requests.push_back({r.kind, r.compute}); });
+  SectionTreeModel::SetLoadDialogHook([&](const LoadConditionDialogRequest& r) {
+    requests.push_back({r.kind, r.compute});
+  });
   tree.DoubleClick(row(L"LB:UnrestrainedBending"));
   EXPECT_EQ(requests, (std::vector<std::pair<int, bool>>{{4, true}}));
   // A condition whose forces open no dialog only becomes the applied one.
@@ -541,8 +547,9 @@ TEST_F(SectionTree, DragStartRules) {
   run("xscn.ChangeSubSectionParent \"L1\",\"S1\"\nxscn.SetCurrentSubSection \"S1\"\nxscn.BreakUnion\nxscn.Union");
   newMessages();
   EXPECT_FALSE(tree.BeginDrag(row(L"L1:EXTRUDED_L")));
-  EXPECT_EQ(newMessages(), std::vector<std::string>{
-                               "SubSection Management: You must delete the union on the parent before moving this object"});
+  EXPECT_EQ(newMessages(),
+            std::vector<std::string>{
+                "SubSection Management: You must delete the union on the parent before moving this object"});
 }
 
 TEST_F(SectionTree, DropMovesShapesAndProfilesOrSaysWhyNot) {
@@ -579,7 +586,7 @@ TEST_F(SectionTree, DropMovesShapesAndProfilesOrSaysWhyNot) {
   tree.Drop(row(L"L1:EXTRUDED_L"), row(L"S2"));
   EXPECT_EQ(sub(L"L1")->parent(), sub(L"S2"));
   EXPECT_EQ(newLines(), (std::vector<std::string>{"xscn.ChangeShapeParent \"C\",\"S2\"",
-                                                   "xscn.ChangeSubSectionParent \"L1\",\"S2\""}));
+                                                  "xscn.ChangeSubSectionParent \"L1\",\"S2\""}));
   EXPECT_EQ(newMessages(), std::vector<std::string>{});
   EXPECT_EQ(tree.rows()[row(L"C:RECTANGLE")].depth, 3);
   EXPECT_EQ(tree.rows()[tree.rows()[row(L"L1:EXTRUDED_L")].parent].label, CString(L"S2"));
@@ -602,7 +609,7 @@ TEST_F(SectionTree, PasteMakesAFreshCopyEachTime) {
   EXPECT_EQ(ownerOf(L"C_2"), "root");
   EXPECT_NEAR(model().findShape(L"C_2")->area(), 1.0, 1e-12);
   EXPECT_EQ(newLines(), (std::vector<std::string>{"xscn.CopyPasteShape \"root\",\"C\",\"C_1\"",
-                                                   "xscn.CopyPasteShape \"root\",\"C\",\"C_2\""}));
+                                                  "xscn.CopyPasteShape \"root\",\"C\",\"C_2\""}));
   EXPECT_TRUE(hasRow(L"C_2:RECTANGLE"));
 
   // Two snapshots: Undo takes the second copy, then the first.
@@ -716,21 +723,21 @@ TEST_F(SectionTree, UndoAndRedoReplayToTheSectionTheWindowShowed) {
   newMessages();
   host.answers = {CString(L"Ribs")};
   tree.OnCommand(TC::CreateSubSection);
-  tree.Drop(row(L"C:RECTANGLE"), row(L"Ribs"));       // ChangeShapeParent
+  tree.Drop(row(L"C:RECTANGLE"), row(L"Ribs"));  // ChangeShapeParent
   tree.Click(row(L"A:RECTANGLE"));
   tree.OnCommand(TC::CopySectionObject);
-  tree.OnCommand(TC::PasteSectionObject);             // CopyPasteShape: A_1
+  tree.OnCommand(TC::PasteSectionObject);  // CopyPasteShape: A_1
   tree.Click(row(L"S2"));
-  tree.OnCommand(TC::DeleteSubSection);               // DeleteSubSection
-  tree.Drop(row(L"L1:EXTRUDED_L"), row(L"Ribs"));     // ChangeSubSectionParent
-  view->OnUndo();
-  view->OnUndo();
-  view->OnUndo();                                     // back to C in Ribs only
-  view->OnRedo();                                     // A_1 again
+  tree.OnCommand(TC::DeleteSubSection);            // DeleteSubSection
+  tree.Drop(row(L"L1:EXTRUDED_L"), row(L"Ribs"));  // ChangeSubSectionParent
+  view_test::AutomationOf(*view).OnUndo();
+  view_test::AutomationOf(*view).OnUndo();
+  view_test::AutomationOf(*view).OnUndo();  // back to C in Ribs only
+  view_test::AutomationOf(*view).OnRedo();  // A_1 again
   tree.RebuildTree();
   tree.Click(row(L"LC1:UnrestrainedBending"));
-  tree.OnCommand(TC::DeleteLoadCondition);            // DeleteLoad
-  view->OnUndo();                                     // LC1 again
+  tree.OnCommand(TC::DeleteLoadCondition);  // DeleteLoad
+  view_test::AutomationOf(*view).OnUndo();  // LC1 again
   tree.RebuildTree();
   EXPECT_EQ(newMessages(), std::vector<std::string>{});
   // What the user saw: the steps undone are gone, the others kept.
@@ -749,7 +756,8 @@ TEST_F(SectionTree, UndoAndRedoReplayToTheSectionTheWindowShowed) {
   for (const char* line : {"xscn.ChangeShapeParent", "xscn.CopyPasteShape", "xscn.DeleteSubSection",
                            "xscn.ChangeSubSectionParent", "xscn.Undo", "xscn.Redo", "xscn.DeleteLoad"})
     EXPECT_NE(std::find_if(written.begin(), written.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }),
-              written.end()) << line;
+              written.end())
+        << line;
   std::vector<std::string> replayed;
   bool loadKept = false;
   int replayedUndoable = 0;
@@ -812,7 +820,8 @@ TEST_F(SectionTree, AMeshedProfilesMeshRowStandsBeforeIt) {
   const std::vector<std::pair<std::string, std::pair<int, int>>> expected = {
       {"S2", {0, 2}}, {"Mesh", {2, 2}}, {"L1:EXTRUDED_L", {12, 2}}, {"steel", {5, 3}}, {"A:RECTANGLE", {15, 2}}};
   std::vector<std::pair<std::string, std::pair<int, int>>> shown;
-  for (int i = s2; i < s2 + 5; ++i) shown.push_back({tree.rows()[i].label.ToUtf8(), {tree.rows()[i].image, tree.rows()[i].depth}});
+  for (int i = s2; i < s2 + 5; ++i)
+    shown.push_back({tree.rows()[i].label.ToUtf8(), {tree.rows()[i].image, tree.rows()[i].depth}});
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(tree.rows()[s2 + 1].parent, row(L"root"));
 }
@@ -865,9 +874,8 @@ TEST_F(SectionTree, OddNamesReplayToTheSameSection) {
   const std::vector<std::string> built = journal_test::describe(model());
 
   std::vector<std::string> replayed;
-  ASSERT_NO_FATAL_FAILURE(replay(setup, newLines(), [&](CXSectionAnalysisDoc& d) {
-    replayed = journal_test::describe(*d.model());
-  }));
+  ASSERT_NO_FATAL_FAILURE(
+      replay(setup, newLines(), [&](CXSectionAnalysisDoc& d) { replayed = journal_test::describe(*d.model()); }));
   EXPECT_EQ(replayed, built);
 }
 

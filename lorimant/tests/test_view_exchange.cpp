@@ -23,8 +23,10 @@
 #include "lorimant/analyses/SectionPropertyValues.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_handle.h"
 #include "lorimant/view/SectionExchange.h"
+#include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewWindow.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/FailingWrites.h"
 #include "test_journal_support.h"
@@ -91,21 +93,23 @@ std::vector<std::string> textLines(const fs::path& file) {
 CString wide(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
 // The numbers of the two default metals as the material table gives them.
-const std::array<double, 37> kAluminium = {
-    10000000, 10200000, 0.101, -1, 62000, 62000, 45000, 45000, 37000, 37000, 62000, 62000, 40000,
-    40000, 0.33, 4000000, 105000, 131000, 75000, 90000, 0.5, 0.5, 0, 0.002, 0.002, 0.002, 0.002, 50, 50,
-    13, 13, 12.6969847, 12.6969847, 7.8824039, 7.8824039, 0.12, -0.12};
-const std::array<double, 37> kSteel = {
-    2.85e7, 2.92e7, 0.283, -1, 170000, 170000, 155000, 155000, 155000, 155000, 170000, 170000, 156000,
-    156000, 0.32, 11000000, 347000, 440000, 312000, 346000, 0, 0.5, 0.7, 0.002, 0.002, 0.002, 0.002, 13,
-    13, 13, 13, 32.430709, 32.430709, 32.430709, 32.430709, 0.02, -0.02};
+const std::array<double, 37> kAluminium = {10000000,   10200000,  0.101,     -1,    62000, 62000, 45000, 45000,
+                                           37000,      37000,     62000,     62000, 40000, 40000, 0.33,  4000000,
+                                           105000,     131000,    75000,     90000, 0.5,   0.5,   0,     0.002,
+                                           0.002,      0.002,     0.002,     50,    50,    13,    13,    12.6969847,
+                                           12.6969847, 7.8824039, 7.8824039, 0.12,  -0.12};
+const std::array<double, 37> kSteel = {2.85e7,    2.92e7,    0.283,     -1,     170000, 170000, 155000, 155000,
+                                       155000,    155000,    170000,    170000, 156000, 156000, 0.32,   11000000,
+                                       347000,    440000,    312000,    346000, 0,      0.5,    0.7,    0.002,
+                                       0.002,     0.002,     0.002,     13,     13,     13,     13,     32.430709,
+                                       32.430709, 32.430709, 32.430709, 0.02,   -0.02};
 
 class ExchangeCommands : public JournalSessionTest {
  protected:
   void SetUp() override {
     JournalSessionTest::SetUp();
     ask.client = host.client;
-    view->setHost(&ask);
+    view_test::WindowOf(*view).attachWindow(&ask);
   }
   void TearDown() override {
     SetIgesFileWriter(nullptr);
@@ -118,7 +122,7 @@ class ExchangeCommands : public JournalSessionTest {
       if (l.rfind(prefix, 0) == 0) out.push_back(l);
     return out;
   }
-  bool run(UINT id) { return view->RunCommand(id); }
+  bool run(UINT id) { return view_test::CommandsOf(*view).RunCommand(id); }
   using JournalSessionTest::run;
   CShapeAnalysis* disk(const wchar_t* name, double radius, double cx = 0, double cy = 0) {
     auto* s = new CShapeAnalysis(model());
@@ -197,16 +201,18 @@ TEST_F(ExchangeCommands, PolygonExportOfARectangleMatchesItsClosedForms) {
     labels.push_back(lines[i].substr(0, cut + 1));
     written[labels.back()] = lines[i].substr(cut + 1);
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{
-                        "Area ", "CGx ", "CGy ", "Ixc ", "Iyc ", "Ixyc ", "Imin ", "Imax  ", "Ipolar  ",
-                        "PrincipalAngle ", "PolarRadiusGyration ", "RadiusGyrationAboutX ", "RadiusGyrationAboutY ",
-                        "MinRadiusGyration ", "MaxRadiusGyration ", "ElasticSectionModulusAboutXc ",
-                        "ElasticSectionModulusAboutYc ", "ElasticSectionModulusAboutXp ",
-                        "ElasticSectionModulusAboutYp "}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Area ", "CGx ", "CGy ", "Ixc ", "Iyc ", "Ixyc ", "Imin ", "Imax  ", "Ipolar  ",
+                                      "PrincipalAngle ", "PolarRadiusGyration ", "RadiusGyrationAboutX ",
+                                      "RadiusGyrationAboutY ", "MinRadiusGyration ", "MaxRadiusGyration ",
+                                      "ElasticSectionModulusAboutXc ", "ElasticSectionModulusAboutYc ",
+                                      "ElasticSectionModulusAboutXp ", "ElasticSectionModulusAboutYp "}));
   // Every number keeps all the digits it needs to read back: a value of
   // six digits or fewer in its short form, any other to 1e-12 of its
   // closed form (no longer cut to six digits).
-  const auto near = [](const std::string& text, double v) { return std::fabs(std::stod(text) - v) <= 1e-12 * std::max(1.0, std::fabs(v)); };
+  const auto near = [](const std::string& text, double v) {
+    return std::fabs(std::stod(text) - v) <= 1e-12 * std::max(1.0, std::fabs(v));
+  };
   for (const auto& e : expected) EXPECT_TRUE(near(written[e.label], e.value)) << e.label << " " << written[e.label];
   EXPECT_EQ(written["Area "], "2");
   EXPECT_EQ(written["CGy "], "0.5");
@@ -328,8 +334,8 @@ TEST_F(ExchangeCommands, PolygonExportSaysWhenItCannotWriteAndCancelWritesNothin
   const fs::path missing = root_ / "missing" / "aa.txt";
   ask.file = wide(missing);
   ASSERT_TRUE(run(EC::ExportPolygon));
-  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to write ") + wide(missing),
-                                          CString(L"Export Shapes as Polygon")));
+  EXPECT_EQ(lastMessage(),
+            std::make_pair(CString(L"Unable to write ") + wide(missing), CString(L"Export Shapes as Polygon")));
   EXPECT_FALSE(fs::exists(missing));
   // A disk that fills up at the first write keeps the file that was there.
   const fs::path kept = root_ / "kept.txt";
@@ -340,8 +346,8 @@ TEST_F(ExchangeCommands, PolygonExportSaysWhenItCannotWriteAndCancelWritesNothin
     ASSERT_TRUE(run(EC::ExportPolygon));
     EXPECT_EQ(full.writes(), 1);
   }
-  EXPECT_EQ(lastMessage(), std::make_pair(CString(L"Unable to write ") + wide(kept),
-                                          CString(L"Export Shapes as Polygon")));
+  EXPECT_EQ(lastMessage(),
+            std::make_pair(CString(L"Unable to write ") + wide(kept), CString(L"Export Shapes as Polygon")));
   EXPECT_EQ(readAll(kept), "the old export\n");
 }
 
@@ -353,7 +359,8 @@ class IgesExchange : public ExchangeCommands {
   fs::path fixture() const { return fs::path(LORIMANT_TEST_DATA) / "exchange_rectangle_3x1.igs"; }
   double totalArea() const {
     double a = 0;
-    for (POSITION pos = root()->shapeList.GetHeadPosition(); pos != nullptr;) a += root()->shapeList.GetNext(pos)->area();
+    for (POSITION pos = root()->shapeList.GetHeadPosition(); pos != nullptr;)
+      a += root()->shapeList.GetNext(pos)->area();
     return a;
   }
 };
@@ -376,7 +383,7 @@ TEST_F(IgesExchange, ImportReadsTheFixtureJournalsAndReplays) {
   CXSectionAnalysisDoc other(&frame);
   other.hidden = true;
   other.OnNewDocument();
-  const std::unique_ptr<CThickSectionView> otherView = CThickSectionView::createFor(other, 64, 64);
+  const SectionViewPtr otherView = MakeSectionView(other, 64, 64);
   const JournalRunResult r = run(other, "xscn.SetUnitSystem QHT_SI\n" + journalled("xscn.ReadIGES")[0] + "\n");
   ASSERT_TRUE(r.ok) << r.description;
   EXPECT_EQ(describe(*other.model()), describe(*model()));
@@ -470,9 +477,9 @@ TEST_F(ExchangeCommands, TheXmlExportReadsBackAsGetValueGivesIt) {
   EXPECT_EQ(back->sectionName, CString(L"set one"));
   EXPECT_DOUBLE_EQ(back->value(SA_Area), 2.0);
   EXPECT_DOUBLE_EQ(back->value(SA_AreaCGy), 0.5);
-  for (short id : {SA_AreaCGx, SA_Area2ndMomentOfInertiaAboutXc, SA_Area2ndMomentOfInertiaAboutYc,
-                   SA_AreaPolarMomentOfInertia, SA_AreaRadiusGyrationAboutX, SA_AreaElasticSectionModulusX,
-                   SA_AreaElasticSectionModulusY, SA_ElasticArea}) {
+  for (short id :
+       {SA_AreaCGx, SA_Area2ndMomentOfInertiaAboutXc, SA_Area2ndMomentOfInertiaAboutYc, SA_AreaPolarMomentOfInertia,
+        SA_AreaRadiusGyrationAboutX, SA_AreaElasticSectionModulusX, SA_AreaElasticSectionModulusY, SA_ElasticArea}) {
     const double v = ILorimant::GetValue(*doc, id);
     EXPECT_NEAR(back->value(id), v, 1e-5 * std::fabs(v)) << id;
   }
@@ -541,8 +548,7 @@ class MaterialDatabase : public ExchangeCommands {
 
 TEST_F(MaterialDatabase, CreateMakesTheTwoMetalsJournalsThemAndReplays) {
   ASSERT_TRUE(run(EC::CreateDatabase));
-  EXPECT_EQ(ask.folderTitles,
-            std::vector<CString>{L"Browse to where you want to store the Quenholt SQL database."});
+  EXPECT_EQ(ask.folderTitles, std::vector<CString>{L"Browse to where you want to store the Quenholt SQL database."});
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(model()->materialDatabasePath, wide(file));
   EXPECT_EQ(lastMessage().first, CString(L"Database successfully created at ") + wide(folder));
@@ -551,9 +557,11 @@ TEST_F(MaterialDatabase, CreateMakesTheTwoMetalsJournalsThemAndReplays) {
     const std::array<double, 37>* values;
     std::array<const wchar_t*, 8> texts;
   } metals[] = {
-      {L"Aluminum Default", &kAluminium,
+      {L"Aluminum Default",
+       &kAluminium,
        {L"Aluminum Default", L"Aluminum Alloys", L"Clad Sheet", L"T3", L"", L"AMS-QQ-A-250/5", L"USCSin", L"A92024"}},
-      {L"Steel Default", &kSteel,
+      {L"Steel Default",
+       &kSteel,
        {L"Steel Default", L"Steel Alloys", L"Strip", L"", L"", L"AMS-5046, Type 2", L"USCSin", L"A92024"}},
   };
   for (const auto& m : metals) {
@@ -674,9 +682,10 @@ TEST_F(MaterialDatabase, ConnectRefusesFoldersAndTextFilesAndTakesADatabase) {
   }
   ask.file = wide(file);
   ASSERT_TRUE(run(EC::ConnectDatabase));
-  EXPECT_EQ(lastMessage(),
-            std::make_pair(CString(L"To update material properties of existing objects, save the document, and re-load it."),
-                           CString(L"SQL Database Change")));
+  EXPECT_EQ(
+      lastMessage(),
+      std::make_pair(CString(L"To update material properties of existing objects, save the document, and re-load it."),
+                     CString(L"SQL Database Change")));
   EXPECT_EQ(model()->materialDatabasePath, wide(file));
   EXPECT_EQ(journalled("xscn.ConnectDatabase"),
             std::vector<std::string>{"xscn.ConnectDatabase \"" + file.string() + "\""});

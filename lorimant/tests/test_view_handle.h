@@ -1,29 +1,19 @@
 // A section view owned by a test where only the name of its class is
 // known: the fixtures hold their view this way, so that a test file that
 // never calls the view's class does not recompile when that class changes.
+// The handle and the view's interfaces are the program's own
+// (lorimant/view/SectionViewHandle.h); the tests' namespace names them too.
 #pragma once
 
-#include <memory>
-
-class ActiveSectionView;
-class CThickSectionView;
-class SectionViewServices;
-class ViewCommands;
+#include "lorimant/view/SectionViewHandle.h"
 
 namespace view_test {
 
-// Deletes a view where its class is known (test_view_support.cpp).
-struct ViewDelete {
-  void operator()(CThickSectionView* view) const;
-};
-
-using ViewHandle = std::unique_ptr<CThickSectionView, ViewDelete>;
-
-// The view as its dialogs see it: the services it gives them.
-SectionViewServices& ServicesOf(CThickSectionView& view);
-// The view's commands: their updates, and each run through its handler.
-ViewCommands& CommandsOf(CThickSectionView& view);
-// The view as its document holds it: its active view.
-ActiveSectionView* ActiveViewOf(CThickSectionView* view);
+using ViewHandle = SectionViewPtr;
+using ::ActiveViewOf;
+using ::AutomationOf;
+using ::CommandsOf;
+using ::ServicesOf;
+using ::WindowOf;
 
 }  // namespace view_test

@@ -2,24 +2,89 @@
 // that the fixture's header needs no more of the view than its name.
 #include "lorimant/tests/test_view_support.h"
 
+#include "lorimant/tests/test_view_probe.h"
+
 #include "lorimant/view/CThickSectionView.h"
 
 DspRecord* PickRecordOf(CThickSectionView& view, const void* object) {
-  view.updateDisplayLists();
-  DspRecord* record = view.findDspRecord(object);
+  DspRecord* record = view_test::RecordOf(view, object);
   view.addPickList(record);
   return record;
 }
 
 namespace view_test {
 
-void ViewDelete::operator()(CThickSectionView* view) const { delete view; }
+ShownBox ShownBoxOf(const CThickSectionView& view) {
+  ShownBox box;
+  box.left = view.m_center.x + view.m_windowMin.x;
+  box.bottom = view.m_center.y + view.m_windowMin.y;
+  box.right = view.m_center.x + view.m_windowMax.x;
+  box.top = view.m_center.y + view.m_windowMax.y;
+  box.width = view.m_windowMax.x - view.m_windowMin.x;
+  box.height = view.m_windowMax.y - view.m_windowMin.y;
+  return box;
+}
 
-SectionViewServices& ServicesOf(CThickSectionView& view) { return view; }
+ModelessDialog*& HeldDialogOf(CThickSectionView& view, HeldDialog which) {
+  // The member of each dialog, in the order of HeldDialog.
+  static constexpr ModelessDialog* CThickSectionView::*kMembers[] = {
+      &CThickSectionView::m_basicShapeDialog,    &CThickSectionView::m_pointSetDialog,
+      &CThickSectionView::m_rotateDialog,        &CThickSectionView::m_mirrorDialog,
+      &CThickSectionView::m_translateDialog,     &CThickSectionView::m_relativePointDialog,
+      &CThickSectionView::m_pendingProfileDialog};
+  return view.*kMembers[static_cast<int>(which)];
+}
 
-ViewCommands& CommandsOf(CThickSectionView& view) { return view; }
+DspRecord* RecordOf(CThickSectionView& view, const void* object) {
+  view.updateDisplayLists();
+  return view.findDspRecord(object);
+}
 
-ActiveSectionView* ActiveViewOf(CThickSectionView* view) { return view; }
+int BoxOverlayRecordsOf(CThickSectionView& view) {
+  view.updateDisplayLists();
+  return view.boxOverlayRecords();
+}
+
+bool HasBoxOverlay(const CThickSectionView& view) { return view.hasBoxOverlay(); }
+
+size_t PickedDotCountOf(const CThickSectionView& view) { return view.pickedDots().size(); }
+
+void AddPick(CThickSectionView& view, DspRecord* record) { view.addPickList(record); }
+
+ViewMenu ContextMenuOf(const CThickSectionView& view) { return view.contextMenu(); }
+
+int ReportPagesOf(const CThickSectionView& view) { return view.reportPages(); }
+
+CPrintInfoDlg& SharedPrintInfo() { return *CThickSectionView::printInfo(); }
+
+const COffscreenContext* RenderPixelsOf(CThickSectionView& view) { return view.renderPixels(); }
+
+int RenderCountOf(const CThickSectionView& view) { return view.renderCount(); }
+
+int RebuildCountOf(const CThickSectionView& view) { return view.rebuildCount(); }
+
+bool PictureOutOfDate(const CThickSectionView& view) { return view.pictureOutOfDate(); }
+
+int& LabelModeOf(CThickSectionView& view) { return view.m_labelMode; }
+
+int RedrawEnabledOf(const CThickSectionView& view) { return view.m_redrawEnabled; }
+
+int PickCountOf(const CThickSectionView& view) { return static_cast<int>(view.COpenGLView::m_pickList.GetCount()); }
+
+bool TranslateShape(CThickSectionView& view, CShapeAnalysis* shape, Point<double> v, bool duplicate) {
+  return view.translateShape(shape, v, duplicate);
+}
+
+bool RotateShape(CThickSectionView& view, CShapeAnalysis* shape, bool duplicate, double cx, double cy, double degrees) {
+  return view.rotateShape(shape, duplicate, cx, cy, degrees);
+}
+
+Rgba8 PixelOf(CThickSectionView& view, int x, int y) {
+  view.renderPixels();
+  view.makeCurrent();
+  glFinish();
+  return view.buffer()->pixel(x, y);
+}
 
 CThickSectionView* SectionViewTest::openView(int width, int height) {
   auto* made = new CThickSectionView;
@@ -58,12 +123,7 @@ std::vector<DspRecord*> SectionViewTest::records(unsigned type) const {
   return out;
 }
 
-Rgba8 SectionViewTest::pixel(int x, int y) const {
-  view->renderPixels();
-  view->makeCurrent();
-  glFinish();
-  return view->buffer()->pixel(x, y);
-}
+Rgba8 SectionViewTest::pixel(int x, int y) const { return PixelOf(*view, x, y); }
 
 int SectionViewTest::countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Rgba8&)>& test) const {
   view->renderPixels();

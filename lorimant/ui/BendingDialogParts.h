@@ -8,6 +8,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/font.h>
+#include <wx/sizer.h>
 #include <wx/string.h>
 
 #include "lorimant/ui/CQHTDialogEx.h"

@@ -9,7 +9,8 @@
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/SectionViewWindow.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ViewWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSectionDocView, wxView);
 
@@ -21,20 +22,19 @@ CSectionDocView::~CSectionDocView() {
   if (CMainFrame* main = CMainFrame::instance()) main->CallAfter([main] { main->UpdateTitle(); });
 }
 
-CSectionDocument* CSectionDocView::sectionDocument() const {
-  return static_cast<CSectionDocument*>(GetDocument());
-}
+CSectionDocument* CSectionDocView::sectionDocument() const { return static_cast<CSectionDocument*>(GetDocument()); }
 
 bool CSectionDocView::printDirect(int width, int height) {
   if (!m_section) return false;
-  m_section->OnSize(0, width, height);
-  return m_section->printDirect();
+  ViewWindow& window = WindowOf(*m_section);
+  window.resizeTo(width, height);
+  return window.printDirect();
 }
 
 bool CSectionDocView::OnCreate(wxDocument* doc, long /*flags*/) {
   CMainFrame* main = CMainFrame::instance();
   if (main == nullptr) return false;
-  m_section = CThickSectionView::createFor(static_cast<CSectionDocument*>(doc)->core());
+  m_section = MakeSectionView(static_cast<CSectionDocument*>(doc)->core());
   auto* frame = new CChildFrame(doc, this, main, doc->GetUserReadableName());
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(CreateSectionViewWindow(frame, *m_section), 1, wxEXPAND);
@@ -44,9 +44,11 @@ bool CSectionDocView::OnCreate(wxDocument* doc, long /*flags*/) {
 }
 
 void CSectionDocView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {
-  if (m_section == nullptr || m_section->model() == nullptr) return;
-  m_section->RebuildAndRedraw();
-  m_section->fullView();
+  if (m_section == nullptr) return;
+  SectionViewServices& section = ServicesOf(*m_section);
+  if (section.model() == nullptr) return;
+  section.RebuildAndRedraw();
+  section.fullView();
 }
 
 void CSectionDocView::OnDraw(wxDC* /*dc*/) {}
@@ -64,7 +66,7 @@ bool CSectionDocView::OnClose(bool deleteWindow) {
 void CSectionDocView::OnActivateView(bool activate, wxView* /*activeView*/, wxView* /*deactiveView*/) {
   CSectionDocument* doc = sectionDocument();
   if (!activate && m_section != nullptr) {
-    RunGuarded([&] { m_section->OnActivateView(FALSE, nullptr, m_section.get()); });
+    RunGuarded([&] { WindowOf(*m_section).activate(false); });
     return;
   }
   // A document is activated once it has a model: its frame shows before the
@@ -72,9 +74,9 @@ void CSectionDocView::OnActivateView(bool activate, wxView* /*activeView*/, wxVi
   if (!activate || m_section == nullptr || doc == nullptr || !doc->ready()) return;
   RunGuarded([&] {
     doc->core().MakeCurrent();
-    doc->core().setActiveView(m_section.get());
-    m_section->OnActivateView(TRUE, m_section.get(), nullptr);
-    m_section->RefreshScene();
+    doc->core().setActiveView(ActiveViewOf(m_section.get()));
+    WindowOf(*m_section).activate(true);
+    ServicesOf(*m_section).RefreshScene();
   });
   if (CMainFrame* main = CMainFrame::instance()) main->ShowTitleFor(*doc);
 }

@@ -5,9 +5,8 @@
 
 #include <wx/docview.h>
 
-#include <memory>
+#include "lorimant/view/SectionViewHandle.h"
 
-class CThickSectionView;
 class CSectionDocument;
 
 class CSectionDocView : public wxView {
@@ -42,7 +41,7 @@ class CSectionDocView : public wxView {
   bool printDirect(int width, int height);
 
  private:
-  std::unique_ptr<CThickSectionView> m_section;
+  SectionViewPtr m_section;
 
   wxDECLARE_DYNAMIC_CLASS(CSectionDocView);
 };

@@ -34,8 +34,11 @@
 #include "lorimant/ui/FileQuestions.h"
 #include "lorimant/ui/MeshDialogWindows.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/SectionViewHandle.h"
+#include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewWindow.h"
 #include "platform/core/Hooks.h"
 #include "platform/gl/COffscreenContext.h"
 #include "platform/ui/WxPrinting.h"
@@ -137,8 +140,9 @@ const std::vector<ButtonEvent>& buttonEvents() {
 
 SectionCanvas::SectionCanvas(wxWindow* parent, CThickSectionView& view)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_NONE),
-      m_view(&view),
-      m_input(std::make_unique<SectionViewInput>(view, *this)),
+      m_view(&WindowOf(view)),
+      m_commands(&CommandsOf(view)),
+      m_input(m_view->makeInput(*this)),
       m_cursor(wxCURSOR_ARROW),
       m_hoverTimer(this, kHoverTimerId) {
   // The whole client area is the view's picture: nothing to erase.
@@ -146,15 +150,15 @@ SectionCanvas::SectionCanvas(wxWindow* parent, CThickSectionView& view)
   EnableTouchEvents(wxTOUCH_ALL_GESTURES);
   bindEvents();
   if (parent != nullptr) bindCommands(*parent);
-  view.attachWindow(this);
+  m_view->attachWindow(this);
   RegisterShapeDialogs(SectionDialogFactory::standard());
   RegisterAnalysisDialogs(SectionDialogFactory::standard());
   RegisterPlasticBendingDialog(SectionDialogFactory::standard());
   RegisterCozzoneDialogs(SectionDialogFactory::standard());
   RegisterCalculatorDialogs(SectionDialogFactory::standard());
-  view.setDialogFactory(&SectionDialogFactory::standard());
+  m_view->setDialogFactory(&SectionDialogFactory::standard());
   const wxSize size = GetClientSize();
-  if (size.x > 0 && size.y > 0) RunGuarded([&] { view.OnSize(0, size.x, size.y); });
+  if (size.x > 0 && size.y > 0) RunGuarded([&] { m_view->resizeTo(size.x, size.y); });
   registerTooltipModalHook();
   liveCanvases().insert(this);
 }
@@ -168,7 +172,7 @@ SectionCanvas::~SectionCanvas() {
     m_commandSource->Unbind(wxEVT_UPDATE_UI, &SectionCanvas::onUpdateCommand, this, kFirstCommand, kLastCommand);
   }
   if (HasCapture()) ReleaseMouse();
-  if (m_view != nullptr && m_view->host() == static_cast<CViewHost*>(this)) m_view->attachWindow(nullptr);
+  if (m_view != nullptr && m_view->sectionHost() == this) m_view->attachWindow(nullptr);
 }
 
 void SectionCanvas::bindCommands(wxEvtHandler& source) {
@@ -246,14 +250,14 @@ void SectionCanvas::onPaint(wxPaintEvent& /*event*/) {
 void SectionCanvas::onSize(wxSizeEvent& event) {
   const wxSize size = GetClientSize();
   m_pictureStale = true;
-  if (m_view != nullptr && size.x > 0 && size.y > 0) RunGuarded([&] { m_view->OnSize(0, size.x, size.y); });
+  if (m_view != nullptr && size.x > 0 && size.y > 0) RunGuarded([&] { m_view->resizeTo(size.x, size.y); });
   Refresh(false);
   event.Skip();
 }
 
 void SectionCanvas::presentBuffer() {
   if (m_view == nullptr) return;
-  const COffscreenContext* buffer = m_view->buffer();
+  const COffscreenContext* buffer = m_view->picture();
   if (buffer == nullptr || !buffer->isValid() || buffer->width() <= 0 || buffer->height() <= 0) return;
   const int w = buffer->width();
   const int h = buffer->height();
@@ -402,8 +406,8 @@ void SectionCanvas::onCommand(wxCommandEvent& event) {
   }
   bool ran = false;
   RunGuarded([&] {
-    ran = m_view->OnUpdateCommandUI(id).enabled;
-    if (ran) m_view->RunCommand(id, event.GetInt());
+    ran = m_commands->OnUpdateCommandUI(id).enabled;
+    if (ran) m_commands->RunCommand(id, event.GetInt());
   });
   if (!ran) event.Skip();
 }
@@ -415,7 +419,7 @@ void SectionCanvas::onUpdateCommand(wxUpdateUIEvent& event) {
     return;
   }
   try {
-    const CommandUpdate update = m_view->OnUpdateCommandUI(id);
+    const CommandUpdate update = m_commands->OnUpdateCommandUI(id);
     event.Enable(update.enabled);
     if (update.checked >= 0) event.Check(update.checked == 1);
   } catch (...) {

@@ -17,6 +17,8 @@
 #include "lorimant/view/SectionViewInput.h"
 
 class CThickSectionView;
+class ViewCommands;
+class ViewWindow;
 class wxMenu;
 
 class SectionCanvas : public wxWindow, public SectionViewHost {
@@ -29,8 +31,8 @@ class SectionCanvas : public wxWindow, public SectionViewHost {
   SectionCanvas(const SectionCanvas&) = delete;
   SectionCanvas& operator=(const SectionCanvas&) = delete;
 
-  // The view shown (null once it was destroyed).
-  CThickSectionView* view() const { return m_view; }
+  // The view shown, as its window drives it (null once it was destroyed).
+  ViewWindow* view() const { return m_view; }
   // Ends the pointer's rest in the view: no hover pending, no tooltip shown.
   // Every canvas does so when a modal dialog comes up, and no hover shows a
   // tooltip until the last modal dialog is gone.
@@ -107,7 +109,8 @@ class SectionCanvas : public wxWindow, public SectionViewHost {
   // The view's input, or null once the view is gone.
   SectionViewInput* input() { return m_view != nullptr ? m_input.get() : nullptr; }
 
-  CThickSectionView* m_view;
+  ViewWindow* m_view;
+  ViewCommands* m_commands;
   std::unique_ptr<SectionViewInput> m_input;
   wxEvtHandler* m_commandSource = nullptr;
   wxBitmap m_picture;

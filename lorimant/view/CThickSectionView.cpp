@@ -23,6 +23,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/HeadlessViewHost.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 
@@ -523,3 +524,21 @@ void CThickSectionView::OnSectionProperties() {
   }
   RefreshScene();
 }
+
+// ---- the view held by its name alone (SectionViewHandle.h) ----
+
+void SectionViewDelete::operator()(CThickSectionView* view) const { delete view; }
+
+SectionViewPtr MakeSectionView(CXSectionAnalysisDoc& doc, int width, int height) {
+  return SectionViewPtr(CThickSectionView::createFor(doc, width, height).release());
+}
+
+SectionViewServices& ServicesOf(CThickSectionView& view) { return view; }
+
+ViewCommands& CommandsOf(CThickSectionView& view) { return view; }
+
+ViewWindow& WindowOf(CThickSectionView& view) { return view; }
+
+ViewAutomation& AutomationOf(CThickSectionView& view) { return view; }
+
+ActiveSectionView* ActiveViewOf(CThickSectionView* view) { return view; }

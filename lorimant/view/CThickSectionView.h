@@ -25,6 +25,7 @@
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewWindow.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
 
@@ -51,7 +52,8 @@ class CThickSectionView : public CBaseScnView,
                           public ActiveSectionView,
                           public SectionViewServices,
                           public ViewCommands,
-                          public ViewAutomation {
+                          public ViewAutomation,
+                          public ViewWindow {
   DECLARE_DYNCREATE(CThickSectionView)
 
  public:
@@ -100,7 +102,7 @@ class CThickSectionView : public CBaseScnView,
   // display lists are rebuilt only when a change left them out of date
   // (an expose alone never rebuilds nor clears the picks). Framework
   // exceptions are swallowed.
-  void OnPaint();
+  void OnPaint() override;
   // Clears the buffer to the background colour; returns nonzero. The
   // picture is then out of date.
   BOOL OnEraseBkgnd();
@@ -225,7 +227,7 @@ class CThickSectionView : public CBaseScnView,
   ViewMenu contextMenu() const;
   // The factory of the view's dialogs (the window gives it; null: none);
   // the basic-shape, rotate, mirror and translate dialogs are made now.
-  void setDialogFactory(const SectionDialogFactory* factory);
+  void setDialogFactory(const SectionDialogFactory* factory) override;
   // Called by the pending profile dialog once it is finished: the view no
   // longer counts it as pending (the object lives until the next profile).
   void profileDialogFinished(ModelessDialog* dialog) override;
@@ -320,9 +322,16 @@ class CThickSectionView : public CBaseScnView,
   // ---- the window (CThickSectionViewWindow.cpp) ----
   // Shows the view through window (null: back to the view's own windowless
   // host, or none). The window's size is taken at its next size event.
-  void attachWindow(SectionViewHost* window);
+  void attachWindow(SectionViewHost* window) override;
   // The host as a section view's window, or null (no window, or a plain host).
   SectionViewHost* sectionHost() const override;
+  // The window's size (ViewWindow): OnSize.
+  void resizeTo(int width, int height) override;
+  // The buffer the view draws into (ViewWindow).
+  const COffscreenContext* picture() const override;
+  std::unique_ptr<SectionViewInput> makeInput(SectionViewHost& window) override;
+  // OnActivateView with this view as the activated or the deactivated one.
+  void activate(bool active) override;
   // One zoom step: 6 narrows the view window by 5 % of its size on each
   // side, 7 widens it by as much; other codes do nothing. No step takes a
   // pixel below four steps of float resolution at the largest coordinate
@@ -340,7 +349,7 @@ class CThickSectionView : public CBaseScnView,
   // the last pick point stay. True when a tooltip is shown afterwards.
   bool showTooltipAt(int x, int y);
   // Hides a shown tooltip and redraws.
-  void hideTooltip();
+  void hideTooltip() override;
   // True while a tooltip is shown and still true of the model: any change
   // of the model (a rebuild of the records, undo or redo, another
   // document) ends it, and so does a change of what it names (the shape
@@ -389,7 +398,7 @@ class CThickSectionView : public CBaseScnView,
   // Prints the report with the settings as they stand, no question and no
   // print dialog, on the printer the window's print data names (the start-up
   // switches /p and /pt). False when there is no window or printing failed.
-  bool printDirect();
+  bool printDirect() override;
   // The picture of the report: drawn on white with the grid in black and
   // captured into the view base's picture slot; the view's background
   // colour and grid colour are given back and the view redrawn.

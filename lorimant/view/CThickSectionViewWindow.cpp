@@ -11,6 +11,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewInput.h"
 
 namespace {
 
@@ -45,6 +46,21 @@ void CThickSectionView::attachWindow(SectionViewHost* window) {
 }
 
 SectionViewHost* CThickSectionView::sectionHost() const { return dynamic_cast<SectionViewHost*>(m_pHost); }
+
+void CThickSectionView::resizeTo(int width, int height) { OnSize(0, width, height); }
+
+const COffscreenContext* CThickSectionView::picture() const { return buffer(); }
+
+std::unique_ptr<SectionViewInput> CThickSectionView::makeInput(SectionViewHost& window) {
+  return std::make_unique<SectionViewInput>(*this, window);
+}
+
+void CThickSectionView::activate(bool active) {
+  if (active)
+    OnActivateView(TRUE, this, nullptr);
+  else
+    OnActivateView(FALSE, nullptr, this);
+}
 
 void CThickSectionView::zoomStep(int code) {
   const float width = m_windowMax.x - m_windowMin.x;
