@@ -37,6 +37,13 @@ const Result* find(const Results& rs, const std::string& function, const std::st
     return found;
 }
 
+// Whether r is the result the table reads for its instance (not one of
+// several repetitions whose median it reads instead).
+bool chosen(const Results& rs, const Result& r)
+{
+    return find(rs, r.function, r.args) == &r;
+}
+
 Figure valueOf(const Result& r, const std::string& counter)
 {
     if (!r.error.empty())
@@ -114,8 +121,8 @@ std::vector<double> otherInputs(const Results& rs, const std::string& counter)
 {
     std::vector<double> values;
     for (const Result& r : rs) {
-        if (r.function != "BM_Mesh" || r.args.rfind("/extra:4000") == std::string::npos ||
-            r.args.rfind("input:2/", 0) == 0)
+        if (r.function != "BM_Mesh" || !r.args.ends_with("/extra:4000") || r.args.starts_with("input:2/") ||
+            !chosen(rs, r))
             continue;
         if (const Figure v = valueOf(r, counter))
             values.push_back(*v);
@@ -153,7 +160,7 @@ std::vector<double> limitRatios(const Results& rs)
 {
     std::vector<double> values;
     for (const Result& r : rs)
-        if (r.median || find(rs, r.function, r.args) == &r)
+        if (chosen(rs, r))
             if (const Figure v = valueOf(r, "limit_ratio"))
                 values.push_back(*v);
     return values;
