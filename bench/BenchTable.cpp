@@ -65,7 +65,7 @@ Figure value(const Results& rs, const std::string& function, const std::string& 
 }
 
 // v to `digits` significant digits, but never rounding away the units of
-// a number of that many digits or more (1983 stays 1983, 0.0081 stays).
+// a number of that many digits or more (1,983 stays 1,983, 0.0081 stays).
 std::string sig(Figure v, int digits = 2)
 {
     if (!v || !std::isfinite(*v))
@@ -89,7 +89,12 @@ std::string sig(Figure v, int digits = 2)
         decimals = std::max(0, digits - 1 - magnitude);
     }
     std::snprintf(buf, sizeof buf, "%.*f", decimals, *v);
-    return buf;
+    // Thousands apart as the README writes them: 1,983.
+    std::string text(buf);
+    const std::size_t begin = text[0] == '-' ? 1 : 0;
+    for (std::size_t at = text.find('.') == std::string::npos ? text.size() : text.find('.'); at > begin + 3; at -= 3)
+        text.insert(at - 3, 1, ',');
+    return text;
 }
 
 // The figures of one counter of several instances of a benchmark, "a / b / c".
@@ -152,7 +157,7 @@ std::string fileOpenSpeed(const Results& rs, const char* nodes, const std::strin
 std::string nodesOf(const Results& rs, const char* nodes)
 {
     const Figure v = value(rs, "BM_FileOpenSpeed", std::string("nodes:") + nodes + "/cold:1", "nodes");
-    return v ? std::to_string(static_cast<long long>(*v)) : std::string("n/a");
+    return sig(v);
 }
 
 // Every row that states its time over a limit a test once held.
