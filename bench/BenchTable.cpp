@@ -294,8 +294,8 @@ const Row kRows[] = {
          return sig(value(rs, "BM_SectionStore", "", "store_MBps")) + " / " +
                 sig(value(rs, "BM_SectionLoad", "", "load_MBps")) + " MB/s";
      }},
-    {"times a test once held to a limit (`bench_limits.cpp`, `bench_document_limits.cpp`, the command state of "
-     "1,000 picked rectangles)",
+    {"times a test once held to a limit: every row with a `limit_ratio` (`bench_limits.cpp`, "
+     "`bench_document_limits.cpp`, `bench_refusal_limits.cpp`, the command state of 1,000 picked rectangles)",
      "the limit (time over limit)", [](const Results& rs) { return spread(limitRatios(rs)); }},
 };
 
