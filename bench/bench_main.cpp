@@ -127,7 +127,8 @@ private:
             res.function = r.run_name.function_name;
             res.args = r.run_name.args;
             res.label = r.report_label;
-            res.error = r.error_occurred ? r.error_message : std::string();
+            if (r.error_occurred)
+                res.error = r.error_message.empty() ? "skipped" : r.error_message;
             res.median = median;
             const double toMs = 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             res.realMs = r.GetAdjustedRealTime() * toMs;
