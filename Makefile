@@ -35,11 +35,16 @@ docs: test-build
 	    lorimant/lorimant_tests --gtest_filter=MacroReference.DocsFileIsWhatTheDataGives >/dev/null
 	@echo "docs/macros.md written"
 
+# Ends with the README's Performance table of the run, also written to
+# build/bench/lorimant_bench_table.md. BENCH_CPUS, a list of cores as
+# taskset reads it (BENCH_CPUS=6), runs the benchmarks on those cores only.
+BENCH_CPUS ?=
 bench:
 	@tools/install-deps bench
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMANT_TESTS=OFF -DLORIMANT_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
-	@if [ -x build/bench/bench/lorimant_bench ]; then OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 build/bench/bench/lorimant_bench; else echo "no benchmarks yet"; fi
+	@if [ -x build/bench/bench/lorimant_bench ]; then OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 \
+	    $(if $(BENCH_CPUS),taskset -c $(BENCH_CPUS)) build/bench/bench/lorimant_bench; else echo "no benchmarks yet"; fi
 
 # Builds every fuzz target with clang's libFuzzer and runs each for
 # FUZZ_SECONDS seconds (0: build only); crash files stay under build/fuzz/runs/.

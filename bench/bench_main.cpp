@@ -1,6 +1,9 @@
 // The suite's entry point: runs every benchmark single-threaded, writes all
-// runs to one CSV (LORIMANT_BENCH_CSV) and ends with a short table of each
-// benchmark's time and its ours/peer ratios.
+// runs to one CSV (LORIMANT_BENCH_CSV), lists each benchmark's time and its
+// ours/peer ratios, and ends with the README's Performance table of the
+// run, written beside the CSV as well (lorimant_bench_table.md).
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,8 @@
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchTable.h"
 
 namespace {
 
@@ -32,25 +37,70 @@ void ensureSingleThreaded(char** argv)
         execv("/proc/self/exe", argv);  // returns only on failure: run as we are
 }
 
+// The table's path: the CSV's, its ".csv" replaced by "_table.md".
+std::string tablePath(const std::string& csvPath)
+{
+    const std::string stem = csvPath.size() > 4 && csvPath.compare(csvPath.size() - 4, 4, ".csv") == 0
+                                 ? csvPath.substr(0, csvPath.size() - 4)
+                                 : csvPath;
+    return stem + "_table.md";
+}
+
+std::string localTime(std::time_t t, const char* format)
+{
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    char buf[64];
+    std::strftime(buf, sizeof buf, format, &parts);
+    // "%e" pads the day with a space.
+    std::string out(buf);
+    out.erase(0, out.find_first_not_of(' '));
+    return out;
+}
+
 // The console output as usual, then one line per benchmark with its time
-// and the counters that compare it with a peer or record a refusal; every
-// run also goes to one CSV with a column per counter of any benchmark (the
-// library's own CSV wants the same counters in every benchmark).
+// and the counters that compare it with a peer or record a refusal, and
+// the README's table of the run; every run also goes to one CSV with a
+// column per counter of any benchmark (the library's own CSV wants the same
+// counters in every benchmark). The machine's load average is sampled at
+// the start and after each benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    explicit TableReporter(std::string csvPath) : m_csvPath(std::move(csvPath)) {}
+    explicit TableReporter(std::string csvPath) : m_csvPath(std::move(csvPath)), m_start(std::time(nullptr))
+    {
+        sampleLoad();
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             m_runs.push_back(r);
+        sampleLoad();
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        sampleLoad();
         writeCsv();
+        printRuns();
+        writeTable();
+    }
+
+private:
+    void sampleLoad()
+    {
+        const double load = bench_table::loadAverageNow();
+        if (load < 0.0)
+            return;
+        m_loadLeast = m_loadSamples == 0 ? load : std::min(m_loadLeast, load);
+        m_loadMost = m_loadSamples == 0 ? load : std::max(m_loadMost, load);
+        ++m_loadSamples;
+    }
+
+    void printRuns() const
+    {
         std::printf("\n%-44s %12s  %s\n", "benchmark", "time", "ours/peer and notes");
         for (const Run& r : m_runs) {
             std::string notes;
@@ -64,7 +114,48 @@ public:
         }
     }
 
-private:
+    // Each run as the table reads it: single runs and the medians of
+    // repeated ones (the other statistics of a repetition are left out).
+    std::vector<bench_table::Result> results() const
+    {
+        std::vector<bench_table::Result> out;
+        for (const Run& r : m_runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median)
+                continue;
+            bench_table::Result res;
+            res.function = r.run_name.function_name;
+            res.args = r.run_name.args;
+            res.label = r.report_label;
+            if (r.error_occurred)
+                res.error = r.error_message.empty() ? "skipped" : r.error_message;
+            res.median = median;
+            const double toMs = 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            res.realMs = r.GetAdjustedRealTime() * toMs;
+            res.cpuMs = r.GetAdjustedCPUTime() * toMs;
+            for (const auto& [name, c] : r.counters)
+                res.counters[name] = c.value;
+            out.push_back(std::move(res));
+        }
+        return out;
+    }
+
+    void writeTable() const
+    {
+        bench_table::RunInfo info;
+        const std::time_t end = std::time(nullptr);
+        info.date = localTime(m_start, "%e %B %Y");
+        info.start = localTime(m_start, "%H:%M");
+        info.end = localTime(end, "%H:%M");
+        info.loadLeast = m_loadLeast;
+        info.loadMost = m_loadMost;
+        info.loadSamples = m_loadSamples;
+        const std::string table = bench_table::markdown(results(), info);
+        const std::string path = tablePath(m_csvPath);
+        std::ofstream(path) << table;
+        std::printf("\n%s\nThe table: %s\n", table.c_str(), path.c_str());
+    }
+
     void writeCsv() const
     {
         std::set<std::string> names;
@@ -108,6 +199,10 @@ private:
 
     std::string m_csvPath;
     std::vector<Run> m_runs;
+    std::time_t m_start;
+    double m_loadLeast = 0.0;
+    double m_loadMost = 0.0;
+    int m_loadSamples = 0;
 };
 
 }  // namespace

@@ -1,0 +1,338 @@
+// The README's Performance table from one run: a list of rows, each a text
+// of what it measures, its peer and a function that writes its figures
+// from the run's results.
+#include "bench/BenchTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+
+namespace bench_table {
+
+namespace {
+
+using Results = std::vector<Result>;
+using Figure = std::optional<double>;
+
+// Names of the two times among the counters a row may ask for.
+const char* const kCpuMs = "@cpu_ms";
+const char* const kRealMs = "@real_ms";
+
+// The result of one benchmark instance: the median of its repetitions
+// when it ran more than once, else its only run.
+const Result* find(const Results& rs, const std::string& function, const std::string& args)
+{
+    const Result* found = nullptr;
+    for (const Result& r : rs) {
+        if (r.function != function || r.args != args)
+            continue;
+        if (r.median)
+            return &r;
+        found = &r;
+    }
+    return found;
+}
+
+// Whether r is the result the table reads for its instance (not one of
+// several repetitions whose median it reads instead).
+bool chosen(const Results& rs, const Result& r)
+{
+    return find(rs, r.function, r.args) == &r;
+}
+
+Figure valueOf(const Result& r, const std::string& counter)
+{
+    if (!r.error.empty())
+        return std::nullopt;
+    if (counter == kCpuMs)
+        return r.cpuMs;
+    if (counter == kRealMs)
+        return r.realMs;
+    const auto c = r.counters.find(counter);
+    if (c == r.counters.end())
+        return std::nullopt;
+    return c->second;
+}
+
+Figure value(const Results& rs, const std::string& function, const std::string& args, const std::string& counter)
+{
+    const Result* r = find(rs, function, args);
+    return r ? valueOf(*r, counter) : std::nullopt;
+}
+
+// v to `digits` significant digits, but never rounding away the units of
+// a number of that many digits or more (1,983 stays 1,983, 0.0081 stays).
+std::string sig(Figure v, int digits = 2)
+{
+    if (!v || !std::isfinite(*v))
+        return "n/a";
+    char buf[64];
+    if (*v != 0.0 && std::fabs(*v) < 1e-3) {
+        // 1.2e-7 rather than a row of zeros.
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, *v);
+        std::string text(buf);
+        const std::size_t e = text.find('e');
+        std::size_t digit = e + 2;
+        while (digit + 1 < text.size() && text[digit] == '0')
+            text.erase(digit, 1);
+        if (text[e + 1] == '+')
+            text.erase(e + 1, 1);
+        return text;
+    }
+    int decimals = 0;
+    if (*v != 0.0) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(*v))));
+        decimals = std::max(0, digits - 1 - magnitude);
+    }
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, *v);
+    // Thousands apart as the README writes them: 1,983.
+    std::string text(buf);
+    const std::size_t begin = text[0] == '-' ? 1 : 0;
+    for (std::size_t at = text.find('.') == std::string::npos ? text.size() : text.find('.'); at > begin + 3; at -= 3)
+        text.insert(at - 3, 1, ',');
+    return text;
+}
+
+// The figures of one counter of several instances of a benchmark, "a / b / c".
+std::string each(const Results& rs, const std::string& function, std::initializer_list<const char*> args,
+                 const std::string& counter, int digits = 2)
+{
+    std::string out;
+    for (const char* a : args) {
+        if (!out.empty())
+            out += " / ";
+        out += sig(value(rs, function, a, counter), digits);
+    }
+    return out;
+}
+
+// The least and most of some figures, "a to b" (one figure when they round alike).
+std::string spread(const std::vector<double>& values, int digits = 2)
+{
+    if (values.empty())
+        return "n/a";
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    const std::string a = sig(*least, digits), b = sig(*most, digits);
+    return a == b ? a : a + " to " + b;
+}
+
+// A counter of the mesher rows of the inputs other than the I-beam, each
+// meshed with 4,000 extra nodes (inputs the mesher refused have none).
+std::vector<double> otherInputs(const Results& rs, const std::string& counter)
+{
+    std::vector<double> values;
+    for (const Result& r : rs) {
+        if (r.function != "BM_Mesh" || !r.args.ends_with("/extra:4000") || r.args.starts_with("input:2/") ||
+            !chosen(rs, r))
+            continue;
+        if (const Figure v = valueOf(r, counter))
+            values.push_back(*v);
+    }
+    return values;
+}
+
+// The I-beam mesher rows, by extra nodes.
+std::string iBeam(const Results& rs, const std::string& counter, int digits = 2)
+{
+    return each(rs, "BM_Mesh", {"input:2/extra:1000", "input:2/extra:4000", "input:2/extra:16000", "input:2/extra:64000"},
+                counter, digits);
+}
+
+std::string predicate(const Results& rs, const char* which)
+{
+    const std::string p = std::string("pred:") + which;
+    return each(rs, "BM_Predicates_vs_CGAL", {(p + "/degenerate:0").c_str(), (p + "/degenerate:1").c_str()}, "ratio");
+}
+
+std::string fileOpenSpeed(const Results& rs, const char* nodes, const std::string& counter)
+{
+    const std::string n = std::string("nodes:") + nodes;
+    return each(rs, "BM_FileOpenSpeed", {(n + "/cold:1").c_str(), (n + "/cold:0").c_str()}, counter, 3);
+}
+
+std::string nodesOf(const Results& rs, const char* nodes)
+{
+    const Figure v = value(rs, "BM_FileOpenSpeed", std::string("nodes:") + nodes + "/cold:1", "nodes");
+    return sig(v);
+}
+
+// Every row that states its time over a limit a test once held.
+std::vector<double> limitRatios(const Results& rs)
+{
+    std::vector<double> values;
+    for (const Result& r : rs)
+        if (chosen(rs, r))
+            if (const Figure v = valueOf(r, "limit_ratio"))
+                values.push_back(*v);
+    return values;
+}
+
+struct Row {
+    const char* what;
+    const char* peer;
+    std::string (*figures)(const Results&);
+};
+
+const Row kRows[] = {
+    {"mesher, I-beam with fillets, 1,000 / 4,000 / 16,000 / 64,000 vertices",
+     "CGAL 5.5 constrained Delaunay mesher, size bound bisected to the same vertex count",
+     [](const Results& rs) { return iBeam(rs, "ratio_time"); }},
+    {"mesher, the other inputs (square, L-angle, annulus, 100-hole plate, thin channel, near-collinear, "
+     "near-duplicate), 4,000 extra nodes",
+     "as above", [](const Results& rs) { return spread(otherInputs(rs, "ratio_time")); }},
+    {"mesher, peak heap of the meshing / of the whole run with smoothing and the element model", "CGAL's meshing peak",
+     [](const Results& rs) {
+         return "I-beam " + iBeam(rs, "ratio_mesh_peak", 3) + " and " + iBeam(rs, "ratio_peak") + "; other inputs " +
+                spread(otherInputs(rs, "ratio_mesh_peak"), 3) + " / " + spread(otherInputs(rs, "ratio_peak"));
+     }},
+    {"mesher, smallest angle (degrees, not a ratio), I-beam at 1,000 / 4,000 / 16,000 / 64,000 vertices",
+     "CGAL's smallest angle",
+     [](const Results& rs) {
+         return "ours " + iBeam(rs, "ours_min_angle", 3) + ", CGAL " + iBeam(rs, "cgal_min_angle", 3);
+     }},
+    {"mesher, the mesh's own store / load, I-beam at 1,000 / 4,000 / 16,000 / 64,000 vertices", "none",
+     [](const Results& rs) {
+         return "store " + iBeam(rs, "ours_store_ms") + " ms, load " + iBeam(rs, "ours_load_ms") + " ms";
+     }},
+    {"element model build (`create2DFEM`), I-beam at 64,000 / 256,000 extra vertices, fastest of three builds",
+     "none (CPU time)",
+     [](const Results& rs) {
+         return "growth exponent " + sig(value(rs, "BM_ElementModel", "extra:256000", "cpu_growth_exponent"), 3) +
+                " (" + each(rs, "BM_ElementModel", {"extra:64000", "extra:256000"}, "elements_cpu_ms") + " ms)";
+     }},
+    {"section properties with plastic moduli, 10 / 100 / 400 disks, 1,000 quarter sectors",
+     "Open CASCADE 7.6 `BRepGProp::SurfaceProperties` (area and inertia only) at eps 1e-12",
+     [](const Results& rs) {
+         return each(rs, "BM_PropertiesDisks", {"10", "100", "400"}, "ratio_occt") + " / " +
+                sig(value(rs, "BM_PropertiesQuarterSectors", "1000", "ratio_occt"));
+     }},
+    {"area and moments alone, the same sections", "a plain 10-point Gauss-Legendre loop over the same knot spans",
+     [](const Results& rs) {
+         return each(rs, "BM_MomentsDisks", {"10", "100", "400"}, "ratio_floor") + " / " +
+                sig(value(rs, "BM_MomentsQuarterSectors", "1000", "ratio_floor"));
+     }},
+    {"recomputing after moving one disk of 100", "the full computation of the 100 disks",
+     [](const Results& rs) { return sig(value(rs, "BM_MoveOneDiskOf100", "", "ratio_one_to_all")); }},
+    {"plate solve, 1,000 / 4,000 / 10,000 / 16,000 nodes", "CHOLMOD 3.0 (simplicial)",
+     [](const Results& rs) { return each(rs, "BM_SolvePlate", {"1000", "4000", "10000", "16000"}, "ratio_cholmod"); }},
+    {"plate solve, same plates", "Eigen 3.4 SimplicialLLT",
+     [](const Results& rs) { return each(rs, "BM_SolvePlate", {"1000", "4000", "10000", "16000"}, "ratio_eigen"); }},
+    {"B-spline eval, rational cubic, 10 / 1,000 / 10,000 control points", "de Boor with a binary span search",
+     [](const Results& rs) { return each(rs, "BM_Eval_vs_deBoor", {"10", "1000", "10000"}, "ratio", 3); }},
+    {"chain of 1,000 / 8,000 straight arcs built arc by arc", "reading the same arcs' ends and knots into a list",
+     [](const Results& rs) { return each(rs, "BM_ChainBuild", {"1000", "8000"}, "ratio"); }},
+    {"`intersect`, about 2,000 / 10,000 / 40,000 crossings", "CGAL `compute_intersection_points` (sweep)",
+     [](const Results& rs) { return each(rs, "BM_Intersect_vs_CGAL", {"45", "100", "200"}, "ratio"); }},
+    {"`inside`, 1,000-corner polygon, 10,000 points", "ray-casting loop",
+     [](const Results& rs) { return sig(value(rs, "BM_Inside_vs_RayCasting", "1000", "ratio")); }},
+    {"`area()`, 1,000 straight arcs, repeated call / after an edit elsewhere", "shoelace sum",
+     [](const Results& rs) { return each(rs, "BM_AreaStraight_vs_Shoelace", {"1000/0", "1000/1"}, "ratio"); }},
+    {"`area()`, circle of 1,000 rational quadratic arcs, repeated call / after an edit elsewhere",
+     "8-point Gauss–Legendre per span",
+     [](const Results& rs) { return each(rs, "BM_AreaCurved_vs_GaussLegendre", {"1000/0", "1000/1"}, "ratio"); }},
+    {"orient2d, random / near-degenerate points", "CGAL filtered orientation",
+     [](const Results& rs) { return predicate(rs, "0"); }},
+    {"orient2dexact, random / near-degenerate points", "CGAL filtered orientation",
+     [](const Results& rs) { return predicate(rs, "1"); }},
+    {"incircle, random / near-degenerate points", "CGAL filtered `side_of_oriented_circle`",
+     [](const Results& rs) { return predicate(rs, "2"); }},
+    {"user-level: `AddDisk`, the 10th / 100th / 400th disk", "none (CPU time)",
+     [](const Results& rs) {
+         return "the 400th " + sig(value(rs, "BM_AddDisk", "400", "cpu_ratio_to_10th"), 3) +
+                " times the 10th in CPU time (" + each(rs, "BM_AddDisk", {"10", "100", "400"}, "cpu_ms", 3) +
+                " ms CPU)";
+     }},
+    {"user-level: the same with one picture drawn per command, as a window's paint draws it", "none",
+     [](const Results& rs) {
+         return each(rs, "BM_AddDiskDrawn", {"10", "100", "400"}, "cpu_ms") + " ms CPU (" +
+                each(rs, "BM_AddDiskDrawn", {"10", "100", "400"}, kRealMs) + " ms)";
+     }},
+    {"user-level: `Undo` of a 100-disk model, no window / one picture", "none",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_Undo100Disks", "", kCpuMs)) + " / " +
+                sig(value(rs, "BM_Undo100DisksDrawn", "", kCpuMs)) + " ms CPU (" +
+                sig(value(rs, "BM_Undo100Disks", "", kRealMs)) + " / " +
+                sig(value(rs, "BM_Undo100DisksDrawn", "", kRealMs)) + " ms)";
+     }},
+    {"user-level: a chain of 1,000 / 4,000 sub-sections, each created under the one before", "none (CPU time)",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_NestedSubSectionChain", "4000", "growth_ratio"), 3) +
+                " times for 4 times the levels (" +
+                each(rs, "BM_NestedSubSectionChain", {"1000", "4000"}, "cpu_ms") + " ms CPU, the least of its runs)";
+     }},
+    {"user-level: `FileOpen` of an I-beam meshed into 16,042 nodes, no window / one picture", "none",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_FileOpenMeshedIBeam", "", kCpuMs)) + " / " +
+                sig(value(rs, "BM_FileOpenMeshedIBeamDrawn", "", kCpuMs)) + " ms CPU (" +
+                sig(value(rs, "BM_FileOpenMeshedIBeam", "", kRealMs)) + " / " +
+                sig(value(rs, "BM_FileOpenMeshedIBeamDrawn", "", kRealMs)) + " ms)";
+     }},
+    {"user-level: `FileOpen` from a real file, pages dropped from the cache (cold) / not (warm)",
+     "none (MB per second of wall-clock)",
+     [](const Results& rs) {
+         return nodesOf(rs, "16000") + " nodes " + fileOpenSpeed(rs, "16000", "MB_per_s") + " MB/s, " +
+                nodesOf(rs, "64000") + " nodes " + fileOpenSpeed(rs, "64000", "MB_per_s") +
+                " MB/s (per CPU second: " + fileOpenSpeed(rs, "16000", "MB_per_cpu_s") + " and " +
+                fileOpenSpeed(rs, "64000", "MB_per_cpu_s") + ")";
+     }},
+    {"user-level: 30 `TranslateAll` on the 64,042-node I-beam", "none",
+     [](const Results& rs) {
+         const auto f = [&](const char* counter, int digits = 2) {
+             return sig(value(rs, "BM_TranslateAllMeshed64k", "", counter), digits);
+         };
+         return "per command " + f("cpu_ms_per_command") + " ms CPU (" + f("ms_per_command") + " ms) and " +
+                f("MB_added_per_command") + " MB of heap; the undo store holds " + f("undo_MB_after_30", 3) +
+                " MB after the 30, peak " + f("peak_MB", 3) + " MB of heap above the opened document; an `Undo` " +
+                f("undo_cpu_ms_per_step") + " ms CPU";
+     }},
+    {"storing / loading a section of 1,000 shapes and a 10,006-node mesh through an in-memory file", "none",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_SectionStore", "", "store_MBps")) + " / " +
+                sig(value(rs, "BM_SectionLoad", "", "load_MBps")) + " MB/s";
+     }},
+    {"times a test once held to a limit: every row with a `limit_ratio` (`bench_limits.cpp`, "
+     "`bench_document_limits.cpp`, `bench_refusal_limits.cpp`, the command state of 1,000 picked rectangles)",
+     "the limit (time over limit)", [](const Results& rs) { return spread(limitRatios(rs)); }},
+};
+
+// A cell's text with the characters Markdown would read as a column break
+// escaped.
+std::string cell(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '|')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string markdown(const std::vector<Result>& results, const RunInfo& run)
+{
+    std::ostringstream out;
+    out << "One run of `make bench` on " << run.date << " from " << run.start << " to " << run.end
+        << " (load average " << sig(run.loadLeast, 3) << " to " << sig(run.loadMost, 3) << ", the 1-minute figure sampled "
+        << run.loadSamples << " times through the run).\n\n";
+    out << "| what | peer | ours / peer (time) |\n|---|---|---|\n";
+    for (const Row& row : kRows)
+        out << "| " << row.what << " | " << row.peer << " | " << cell(row.figures(results)) << " |\n";
+    return out.str();
+}
+
+double loadAverageNow()
+{
+    std::ifstream in("/proc/loadavg");
+    double oneMinute = -1.0;
+    if (!(in >> oneMinute))
+        return -1.0;
+    return oneMinute;
+}
+
+}  // namespace bench_table
