@@ -1,7 +1,9 @@
 // The finite-element model of a mesh: one node per vertex in use, and one
 // triangle element or three quadrilaterals per live triangle.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,9 +72,17 @@ public:
             m_size = std::max<std::size_t>(1, std::min(m_left, kNodesPerBlock));
             m_left -= std::min(m_left, m_size);
             m_block = std::shared_ptr<CFENodeAnalysis[]>(new CFENodeAnalysis[m_size]);
+            m_blocks.push_back(m_block);
             m_used = 0;
         }
         return NodePtr(m_block, &m_block[m_used++]);
+    }
+    // The j-th node handed out, j below `count`: found from a table of one
+    // entry per block instead of a list of one per node.
+    NodePtr made(std::size_t j) const
+    {
+        const auto& block = m_blocks[j / kNodesPerBlock];
+        return NodePtr(block, &block[j % kNodesPerBlock]);
     }
 
 private:
@@ -80,6 +90,7 @@ private:
     // is not mapped afresh from the system at each build.
     static constexpr std::size_t kNodesPerBlock = 256;
     std::shared_ptr<CFENodeAnalysis[]> m_block;
+    std::vector<std::shared_ptr<CFENodeAnalysis[]>> m_blocks;
     std::size_t m_size = 0;
     std::size_t m_used = 0;
     std::size_t m_left;
@@ -91,14 +102,18 @@ private:
 // far from the last one being reached for every corner of every element
 // (random reads that dominate the build of a large model). Keyed by the
 // node's place in the model's list; each node's elements keep the order in
-// which they were added.
+// which they were added. Room is counted in 32 bits, so that the tables
+// read at random for every corner stay small.
 class ElementLists {
 public:
-    // Room for perPlace[k] elements of the node at place k.
-    explicit ElementLists(const std::vector<std::size_t>& perPlace)
+    // Whether `total` elements in all fit the counts.
+    static bool fits(std::size_t total) { return total < UINT32_MAX; }
+    // Room for perPlace[k] elements of the node at place k (in all, a
+    // total that fits).
+    explicit ElementLists(const std::vector<std::uint32_t>& perPlace)
         : m_first(perPlace.size()), m_next(perPlace.size())
     {
-        std::size_t total = 0;
+        std::uint32_t total = 0;
         for (std::size_t k = 0; k < perPlace.size(); ++k) {
             m_first[k] = m_next[k] = total;
             total += perPlace[k];
@@ -120,8 +135,8 @@ public:
     }
 
 private:
-    std::vector<std::size_t> m_first;  // where each place's room begins
-    std::vector<std::size_t> m_next;   // where its next element goes
+    std::vector<std::uint32_t> m_first;  // where each place's room begins
+    std::vector<std::uint32_t> m_next;   // where its next element goes
     std::vector<CFEElementAnalysis*> m_entries;
 };
 
@@ -211,6 +226,7 @@ void CMesh::create2DFEM(double thickness)
     nodes.reserve(nodes.size() + static_cast<std::size_t>(insideCount));
     int largest = 0;
     NodeBlocks vertexNodes(static_cast<std::size_t>(insideCount));
+    const std::size_t firstVertexNode = nodes.size();
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
         if (!v->inside)
@@ -266,9 +282,13 @@ void CMesh::create2DFEM(double thickness)
     // Triangles are entered in their nodes' element lists node by node
     // after the pass (see ElementLists) when every corner is a vertex of
     // the array; quadrilaterals, as their new nodes come, one by one.
-    const bool listsByNode = elementType != QUAD4 && !foreignCorner;
-    std::vector<std::size_t> perPlace(listsByNode ? nodes.size() : 0, 0);
-    std::vector<const NodePtr*> nodeOf(static_cast<std::size_t>(nNodes), nullptr);
+    const bool listsByNode = elementType != QUAD4 && !foreignCorner && ElementLists::fits(3 * elementCount);
+    std::vector<std::uint32_t> perPlace(listsByNode ? nodes.size() : 0, 0);
+    // Places in 32 bits, as the counts of ElementLists.
+    constexpr std::uint32_t kNoPlace = UINT32_MAX;
+    if (nodes.size() >= kNoPlace)
+        throw std::length_error("too many nodes for an element model");
+    std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(nNodes), kNoPlace);
     {
         const NodeLookup find(nodes);
         for (int i = 0; i < nNodes; ++i) {
@@ -276,31 +296,38 @@ void CMesh::create2DFEM(double thickness)
             if (joined == 0)
                 continue;
             const NodePtr* n = find.at(vertices[i].id);
-            nodeOf[static_cast<std::size_t>(i)] = n;
+            if (n)
+                placeOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(n - nodes.data());
             if (n && listsByNode)
-                perPlace[static_cast<std::size_t>(n - nodes.data())] += joined;
+                perPlace[static_cast<std::size_t>(n - nodes.data())] += static_cast<std::uint32_t>(joined);
             else if (n)
                 (*n)->elements.reserve((*n)->elements.size() + joined);
         }
     }
     std::vector<int>().swap(joins);
     ElementLists lists(perPlace);
-    std::vector<std::size_t>().swap(perPlace);
-    auto cornerOf = [&](const CVertex* v) -> const NodePtr* {
+    std::vector<std::uint32_t>().swap(perPlace);
+    auto cornerOf = [&](const CVertex* v) {
         const int at = vertices.indexOf(v);
-        return at >= 0 && at < nNodes ? nodeOf[static_cast<std::size_t>(at)] : nullptr;
+        return at >= 0 && at < nNodes ? placeOf[static_cast<std::size_t>(at)] : kNoPlace;
     };
     // A vertex of the array without a node has none by number either (the
-    // lookup finds every node): the search is left to foreign corners.
-    auto cornerNode = [&](const NodePtr* n, const CVertex* v) {
-        return n ? *n : listsByNode ? nullptr : FEMfindNode(v->id);
+    // lookup finds every node): the search is left to foreign corners. A
+    // node made above is taken from its block, any other from the list.
+    const std::size_t madeNodes = static_cast<std::size_t>(insideCount);
+    auto cornerNode = [&](std::uint32_t k, const CVertex* v) -> NodePtr {
+        if (k == kNoPlace)
+            return listsByNode ? nullptr : FEMfindNode(v->id);
+        if (k - firstVertexNode < madeNodes)
+            return vertexNodes.made(k - firstVertexNode);
+        return nodes[k];
     };
     try {
         for (int i = 0; i < nTriangles; ++i) {
             CTriangle* t = &triangles[i];
             if (!makesElements(*t))
                 continue;
-            const NodePtr* at[3] = {cornerOf(t->vertex0), cornerOf(t->vertex1), cornerOf(t->vertex2)};
+            const std::uint32_t at[3] = {cornerOf(t->vertex0), cornerOf(t->vertex1), cornerOf(t->vertex2)};
             NodePtr n1 = cornerNode(at[0], t->vertex0);
             NodePtr n2 = cornerNode(at[1], t->vertex1);
             NodePtr n3 = cornerNode(at[2], t->vertex2);
@@ -318,8 +345,8 @@ void CMesh::create2DFEM(double thickness)
                 e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
             } else {
                 e->setUnlisted(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
-                for (const NodePtr* n : at)
-                    lists.add(static_cast<std::size_t>(n - nodes.data()), e.get());
+                for (const std::uint32_t k : at)
+                    lists.add(k, e.get());
             }
             trng3Elements.push_back(std::move(e));
         }
