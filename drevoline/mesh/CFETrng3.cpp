@@ -57,6 +57,14 @@ CFETrng3::CFETrng3(const CFETrng3& other)
 void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAnalysis> b,
                    std::shared_ptr<CFENodeAnalysis> c, const CMetal* m, double t)
 {
+    setUnlisted(std::move(a), std::move(b), std::move(c), m, t);
+    for (const auto& n : nodes)
+        n->elements.push_back(this);
+}
+
+void CFETrng3::setUnlisted(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAnalysis> b,
+                           std::shared_ptr<CFENodeAnalysis> c, const CMetal* m, double t)
+{
     if (!a || !b || !c)
         throw std::logic_error("null node point in triangle creation");
     // A triangle set again leaves the nodes it had.
@@ -67,8 +75,6 @@ void CFETrng3::set(std::shared_ptr<CFENodeAnalysis> a, std::shared_ptr<CFENodeAn
     nodes.push_back(std::move(a));
     nodes.push_back(std::move(b));
     nodes.push_back(std::move(c));
-    for (const auto& n : nodes)
-        n->elements.push_back(this);
     material = m;
     thickness = t;
 }

@@ -68,6 +68,11 @@ public:
     // for an empty node.
     void set(std::shared_ptr<CFENodeAnalysis> n1, std::shared_ptr<CFENodeAnalysis> n2,
              std::shared_ptr<CFENodeAnalysis> n3, const CMetal* material, double thickness);
+    // As set, but the element is not entered in its nodes' element lists:
+    // the caller enters it (the model's build enters every element at once,
+    // node by node, in the order set would have).
+    void setUnlisted(std::shared_ptr<CFENodeAnalysis> n1, std::shared_ptr<CFENodeAnalysis> n2,
+                     std::shared_ptr<CFENodeAnalysis> n3, const CMetal* material, double thickness);
 
     // Kn and Ks of the plane-stress triangle; their sum into Ksum, K and Kg
     // (rows and columns u1, v1, u2, v2, u3, v3 in global axes).

@@ -1,7 +1,9 @@
 // The finite-element model of a mesh: one node per vertex in use, and one
 // triangle element or three quadrilaterals per live triangle.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,9 +72,17 @@ public:
             m_size = std::max<std::size_t>(1, std::min(m_left, kNodesPerBlock));
             m_left -= std::min(m_left, m_size);
             m_block = std::shared_ptr<CFENodeAnalysis[]>(new CFENodeAnalysis[m_size]);
+            m_blocks.push_back(m_block);
             m_used = 0;
         }
         return NodePtr(m_block, &m_block[m_used++]);
+    }
+    // The j-th node handed out, j below `count`: found from a table of one
+    // entry per block instead of a list of one per node.
+    NodePtr made(std::size_t j) const
+    {
+        const auto& block = m_blocks[j / kNodesPerBlock];
+        return NodePtr(block, &block[j % kNodesPerBlock]);
     }
 
 private:
@@ -80,9 +90,54 @@ private:
     // is not mapped afresh from the system at each build.
     static constexpr std::size_t kNodesPerBlock = 256;
     std::shared_ptr<CFENodeAnalysis[]> m_block;
+    std::vector<std::shared_ptr<CFENodeAnalysis[]>> m_blocks;
     std::size_t m_size = 0;
     std::size_t m_used = 0;
     std::size_t m_left;
+};
+
+// The element lists of a model's nodes, gathered while the elements are
+// made in triangle order and entered node by node afterwards: each node's
+// list is then written once, in the order of the nodes, instead of a node
+// far from the last one being reached for every corner of every element
+// (random reads that dominate the build of a large model). Keyed by the
+// node's place in the model's list; each node's elements keep the order in
+// which they were added. Room is counted in 32 bits, so that the tables
+// read at random for every corner stay small.
+class ElementLists {
+public:
+    // Whether `total` elements in all fit the counts.
+    static bool fits(std::size_t total) { return total < UINT32_MAX; }
+    // Room for perPlace[k] elements of the node at place k (in all, a
+    // total that fits).
+    explicit ElementLists(const std::vector<std::uint32_t>& perPlace)
+        : m_first(perPlace.size()), m_next(perPlace.size())
+    {
+        std::uint32_t total = 0;
+        for (std::size_t k = 0; k < perPlace.size(); ++k) {
+            m_first[k] = m_next[k] = total;
+            total += perPlace[k];
+        }
+        m_entries.resize(total);
+    }
+    // Adds e to the elements of the node at place k (within its room).
+    void add(std::size_t k, CFEElementAnalysis* e) { m_entries[m_next[k]++] = e; }
+    // Appends the elements added for each node to its list, node by node.
+    void enter(const std::vector<NodePtr>& nodes) const
+    {
+        for (std::size_t k = 0; k < m_first.size(); ++k) {
+            if (m_next[k] == m_first[k])
+                continue;
+            auto& list = nodes[k]->elements;
+            list.insert(list.end(), m_entries.begin() + static_cast<std::ptrdiff_t>(m_first[k]),
+                        m_entries.begin() + static_cast<std::ptrdiff_t>(m_next[k]));
+        }
+    }
+
+private:
+    std::vector<std::uint32_t> m_first;  // where each place's room begins
+    std::vector<std::uint32_t> m_next;   // where its next element goes
+    std::vector<CFEElementAnalysis*> m_entries;
 };
 
 CPoint2d at(const CVertex* v)
@@ -171,6 +226,7 @@ void CMesh::create2DFEM(double thickness)
     nodes.reserve(nodes.size() + static_cast<std::size_t>(insideCount));
     int largest = 0;
     NodeBlocks vertexNodes(static_cast<std::size_t>(insideCount));
+    const std::size_t firstVertexNode = nodes.size();
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
         if (!v->inside)
@@ -192,6 +248,7 @@ void CMesh::create2DFEM(double thickness)
     // How many elements each vertex's node will join, so that every node's
     // element list is made once at its size.
     std::size_t elementCount = 0;
+    bool foreignCorner = false;  // a corner outside the vertex array
     std::vector<int> joins(static_cast<std::size_t>(nNodes), 0);
     for (int i = 0; i < nTriangles; ++i) {
         const CTriangle& t = triangles[i];
@@ -202,6 +259,8 @@ void CMesh::create2DFEM(double thickness)
             const int at = vertices.indexOf(v);
             if (at >= 0 && at < nNodes)
                 ++joins[static_cast<std::size_t>(at)];
+            else
+                foreignCorner = true;
         }
     }
     NodeBlocks quadNodes(elementType == QUAD4 ? 4 * elementCount : 0);
@@ -220,44 +279,83 @@ void CMesh::create2DFEM(double thickness)
     // vertex record and the number table (random reads that dominate the
     // build of a large model). Pointers into `nodes`, whose room is
     // reserved above, stay valid while the quadrilaterals' nodes are added.
-    std::vector<const NodePtr*> nodeOf(static_cast<std::size_t>(nNodes), nullptr);
+    // Triangles are entered in their nodes' element lists node by node
+    // after the pass (see ElementLists) when every corner is a vertex of
+    // the array; quadrilaterals, as their new nodes come, one by one.
+    const bool listsByNode = elementType != QUAD4 && !foreignCorner && ElementLists::fits(3 * elementCount);
+    std::vector<std::uint32_t> perPlace(listsByNode ? nodes.size() : 0, 0);
+    // Places in 32 bits, as the counts of ElementLists.
+    constexpr std::uint32_t kNoPlace = UINT32_MAX;
+    if (nodes.size() >= kNoPlace)
+        throw std::length_error("too many nodes for an element model");
+    std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(nNodes), kNoPlace);
     {
         const NodeLookup find(nodes);
         for (int i = 0; i < nNodes; ++i) {
-            if (joins[static_cast<std::size_t>(i)] == 0)
+            const std::size_t joined = static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]);
+            if (joined == 0)
                 continue;
             const NodePtr* n = find.at(vertices[i].id);
-            nodeOf[static_cast<std::size_t>(i)] = n;
             if (n)
-                (*n)->elements.reserve((*n)->elements.size() + static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]));
+                placeOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(n - nodes.data());
+            if (n && listsByNode)
+                perPlace[static_cast<std::size_t>(n - nodes.data())] += static_cast<std::uint32_t>(joined);
+            else if (n)
+                (*n)->elements.reserve((*n)->elements.size() + joined);
         }
     }
     std::vector<int>().swap(joins);
-    auto cornerNode = [&](const CVertex* v) {
+    ElementLists lists(perPlace);
+    std::vector<std::uint32_t>().swap(perPlace);
+    auto cornerOf = [&](const CVertex* v) {
         const int at = vertices.indexOf(v);
-        const NodePtr* n = at >= 0 && at < nNodes ? nodeOf[static_cast<std::size_t>(at)] : nullptr;
-        return n ? *n : FEMfindNode(v->id);
+        return at >= 0 && at < nNodes ? placeOf[static_cast<std::size_t>(at)] : kNoPlace;
     };
-    for (int i = 0; i < nTriangles; ++i) {
-        CTriangle* t = &triangles[i];
-        if (!makesElements(*t))
-            continue;
-        NodePtr n1 = cornerNode(t->vertex0);
-        NodePtr n2 = cornerNode(t->vertex1);
-        NodePtr n3 = cornerNode(t->vertex2);
-        if (elementType == QUAD4) {
-            addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3, nodeOfBlocks,
-                      &quadNodes, &slots);
-            nextNode += 4;
-            nextElement += 3;
-            continue;
+    // A vertex of the array without a node has none by number either (the
+    // lookup finds every node): the search is left to foreign corners. A
+    // node made above is taken from its block, any other from the list.
+    const std::size_t madeNodes = static_cast<std::size_t>(insideCount);
+    auto cornerNode = [&](std::uint32_t k, const CVertex* v) -> NodePtr {
+        if (k == kNoPlace)
+            return listsByNode ? nullptr : FEMfindNode(v->id);
+        if (k - firstVertexNode < madeNodes)
+            return vertexNodes.made(k - firstVertexNode);
+        return nodes[k];
+    };
+    try {
+        for (int i = 0; i < nTriangles; ++i) {
+            CTriangle* t = &triangles[i];
+            if (!makesElements(*t))
+                continue;
+            const std::uint32_t at[3] = {cornerOf(t->vertex0), cornerOf(t->vertex1), cornerOf(t->vertex2)};
+            NodePtr n1 = cornerNode(at[0], t->vertex0);
+            NodePtr n2 = cornerNode(at[1], t->vertex1);
+            NodePtr n3 = cornerNode(at[2], t->vertex2);
+            if (elementType == QUAD4) {
+                addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3, nodeOfBlocks,
+                          &quadNodes, &slots);
+                nextNode += 4;
+                nextElement += 3;
+                continue;
+            }
+            auto e = slots.make<CFETrng3>();
+            e->isWelded(t->welded);
+            e->id = nextElement++;
+            if (!listsByNode) {
+                e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
+            } else {
+                e->setUnlisted(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
+                for (const std::uint32_t k : at)
+                    lists.add(k, e.get());
+            }
+            trng3Elements.push_back(std::move(e));
         }
-        auto e = slots.make<CFETrng3>();
-        e->isWelded(t->welded);
-        e->id = nextElement++;
-        e->set(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
-        trng3Elements.push_back(std::move(e));
+    } catch (...) {
+        // The elements made so far stay, each in its nodes' lists.
+        lists.enter(nodes);
+        throw;
     }
+    lists.enter(nodes);
 }
 
 void CMesh::makeQuad4s(CTriangle* t, const CMetal* m, int firstNodeId, int firstElementId)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -172,6 +173,42 @@ TEST(FEMeshCreate, ClearedModelLeavesNoElementInItsNodes)
         EXPECT_TRUE(m->trng3Elements.empty() && m->quad4Elements.empty() && m->nodes.empty());
         m.reset();
         EXPECT_TRUE(held->elements.empty());
+    }
+}
+
+// Each node lists the triangles that have it as a corner, in the order of
+// the model's list, whichever corner it is: after a first build and after a
+// second one without clearing, whose triangles go to the nodes of the first
+// (the first node of each number) and leave the second build's nodes bare.
+TEST(FEMeshCreate, EveryNodeListsItsTrianglesInModelOrder)
+{
+    Outline o{circleCurve(0, 0, 1), {}};
+    auto m = std::make_unique<CMesh>();
+    m->maxRemoves = INT_MAX;
+    m->create(700, o.outer.get(), 0, nullptr, nullptr, 0.05, nullptr);
+    for (int build = 1; build <= 2; ++build) {
+        SCOPED_TRACE(build);
+        m->create2DFEM(1.0);
+        ASSERT_GT(m->trng3Elements.size(), 1200u);
+        std::map<const CFENodeAnalysis*, std::vector<const CFEElementAnalysis*>> expected;
+        for (const auto& e : m->trng3Elements) {
+            ASSERT_EQ(e->nodes.size(), 3u);
+            for (const auto& n : e->nodes)
+                expected[n.get()].push_back(e.get());
+        }
+        std::size_t listed = 0;
+        for (std::size_t i = 0; i < m->nodes.size(); ++i) {
+            const CFENodeAnalysis* n = m->nodes[i].get();
+            const std::vector<const CFEElementAnalysis*> have(n->elements.begin(), n->elements.end());
+            const auto it = expected.find(n);
+            EXPECT_EQ(have, it == expected.end() ? std::vector<const CFEElementAnalysis*>() : it->second)
+                << "node " << i;
+            listed += have.size();
+        }
+        EXPECT_EQ(listed, 3 * m->trng3Elements.size());
+        // The second build's nodes come after the first's and join nothing.
+        if (build == 2)
+            EXPECT_TRUE(m->nodes.back()->elements.empty());
     }
 }
 
