@@ -64,7 +64,7 @@ bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
     }
     try {
         if (!m_context) {
-            auto context = std::make_unique<COffscreenContext>(w, h, PixelOrder::BGRA, format.cDepthBits);
+            auto context = takeOffscreenContext(w, h, PixelOrder::BGRA, format.cDepthBits);
             if (!context->isValid()) {
                 bufferFailure(L"WM_SIZE - wglCreateContext failed");
                 return false;

@@ -24,6 +24,7 @@
 #include "platform/core/CRect.h"
 #include "platform/core/CString.h"
 #include "platform/gl/COffscreenContext.h"
+#include "platform/gl/OffscreenContextPool.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/gl/PixelFormat.h"
 
@@ -503,7 +504,8 @@ private:
     void eraseBox();
     void dragCamera(CPoint p);
 
-    std::unique_ptr<COffscreenContext> m_context;
+    // Taken from the process's pool; a view that ends gives it back.
+    PooledOffscreenContext m_context;
     std::vector<PIXELFORMATDESCRIPTOR> m_pixelFormats;
     LoopState m_loop;
 };

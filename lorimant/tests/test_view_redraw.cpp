@@ -15,7 +15,9 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "platform/gl/OffscreenContextPool.h"
 #include "test_journal_support.h"
+#include "test_view_png.h"
 
 namespace {
 
@@ -188,6 +190,63 @@ TEST_F(ViewRedraw, TheFitAfterEachCommandFramesTheSectionAsItStands) {
   ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.Undo\n"));
   view->fullView();
   EXPECT_EQ(view->m_center.y, 0.0f) << "the disk added last undone";
+}
+
+// Views share the process's off-screen contexts: a view that ends gives its
+// context back, and the next view of that size draws in it. Whatever the
+// first view left there (its display lists and fonts, the grid, labels,
+// position points, a pick, its matrices), the next view's picture is, byte for byte,
+// the one it draws in a context nobody used before.
+TEST_F(ViewRedraw, AViewInAContextAnotherViewUsedDrawsWhatItDrawsInANewOne) {
+  constexpr int kWidth = 260, kHeight = 190;
+  const auto openOn = [this](CXSectionAnalysisDoc& d, const char* macro) {
+    d.hidden = true;
+    d.OnNewDocument();
+    std::unique_ptr<CThickSectionView> v = CThickSectionView::createFor(d, kWidth, kHeight);
+    runOk(d, macro);
+    d.MakeCurrent();
+    v->fullView();
+    return v;
+  };
+  endFreeOffscreenContexts();
+  CXSectionAnalysisDoc reference(&frame);
+  std::unique_ptr<CThickSectionView> first = openOn(reference, kFinalSection);
+  const std::vector<std::uint8_t> expected = pixelsOf(*first);
+  ASSERT_EQ(expected.size(), std::size_t{kWidth} * kHeight * 4);
+  view_test::SaveViewPng(*first, "context_reuse_new");
+
+  // Another view draws with all it can change in a new context, then ends.
+  const COffscreenContext* used = nullptr;
+  {
+    CXSectionAnalysisDoc busy(&frame);
+    std::unique_ptr<CThickSectionView> other = openOn(
+        busy,
+        "xscn.SetUnitSystem QHT_USCS\n"
+        "xscn.AddRectangle \"root\",\"Q\",3,5,-7,-1,0,1,0,1\n"
+        "xscn.AddDisk \"root\",\"C\",2,9,9,1\n"
+        "xscn.SelectShape \"Q\"\n");
+    for (const UINT id : {RC::ToggleGrid, RC::ShapeIds, RC::PositionPoints, RC::UnlabelledCheck})
+      EXPECT_TRUE(other->RunCommand(id)) << id;
+    const std::vector<std::uint8_t> busyPicture = pixelsOf(*other);
+    EXPECT_NE(busyPicture, expected);
+    view_test::SaveViewPng(*other, "context_reuse_other");
+    used = other->buffer();
+    ASSERT_NE(used, first->buffer());
+    other.reset();
+    busy.MakeCurrent();
+  }
+
+  CXSectionAnalysisDoc again(&frame);
+  std::unique_ptr<CThickSectionView> second = openOn(again, kFinalSection);
+  EXPECT_EQ(second->buffer(), used) << "the context the other view gave back";
+  const std::vector<std::uint8_t> drawn = pixelsOf(*second);
+  view_test::SaveViewPng(*second, "context_reuse_again");
+  EXPECT_TRUE(drawn == expected);
+  // Not a blank picture: the shapes' colour shows somewhere.
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), std::uint8_t{214}), static_cast<std::ptrdiff_t>(drawn.size()));
+  second.reset();
+  first.reset();
+  doc->MakeCurrent();
 }
 
 }  // namespace

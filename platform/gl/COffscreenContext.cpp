@@ -3,6 +3,8 @@
 
 #include <GL/osmesa.h>
 
+#include <algorithm>
+
 namespace {
 
 GLenum osmesaFormat(PixelOrder order) { return order == PixelOrder::RGBA ? OSMESA_RGBA : OSMESA_BGRA; }
@@ -35,6 +37,90 @@ bool COffscreenContext::makeCurrent() {
     return false;
   // Bottom row first, as in a device-independent bitmap.
   OSMesaPixelStore(OSMESA_Y_UP, 1);
+  if (m_reusable && !m_initialStateKept) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    m_initialStateKept = true;
+  }
+  return true;
+}
+
+namespace {
+
+// Pops the stack whose depth the query gives down to one entry, then sets
+// that entry to the identity.
+void identityOnly(GLenum depthQuery) {
+  GLint depth = 1;
+  glGetIntegerv(depthQuery, &depth);
+  for (; depth > 1; --depth) glPopMatrix();
+  glLoadIdentity();
+}
+
+// Pops an attribute stack down to nothing with pop: the bottom entry holds
+// the initial state.
+void popAll(GLenum depthQuery, void (*pop)()) {
+  GLint depth = 0;
+  glGetIntegerv(depthQuery, &depth);
+  for (; depth > 0; --depth) pop();
+}
+
+void popAttrib() { glPopAttrib(); }
+void popClientAttrib() { glPopClientAttrib(); }
+
+// Deletes the display lists and texture objects of the context's share
+// group from the ids firstId on; gives the first id above them. Mesa hands
+// out ids above the highest it ever gave, so a reset needs to go through
+// only the ids given since the one before it.
+GLuint deleteListsAndTextures(GLuint firstId) {
+  const GLuint nextList = glGenLists(1);
+  if (nextList >= firstId) glDeleteLists(firstId, static_cast<GLsizei>(nextList - firstId + 1));
+  GLuint nextTexture = 0;
+  glGenTextures(1, &nextTexture);
+  std::vector<GLuint> textures;
+  for (GLuint id = firstId; id <= nextTexture; ++id) textures.push_back(id);
+  if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  return std::max(nextList, nextTexture) + 1;
+}
+
+}  // namespace
+
+bool COffscreenContext::resetToInitialState() {
+  if (!m_reusable || !m_initialStateKept || !makeCurrent()) return false;
+  GLint listIndex = 0;
+  glGetIntegerv(GL_LIST_INDEX, &listIndex);
+  if (listIndex != 0) glEndList();
+  GLint query = 0;
+  glGetQueryiv(GL_SAMPLES_PASSED, GL_CURRENT_QUERY, &query);
+  if (query != 0) glEndQuery(GL_SAMPLES_PASSED);
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (mode != GL_RENDER) glRenderMode(GL_RENDER);
+  glSelectBuffer(0, nullptr);
+  glFeedbackBuffer(0, GL_2D, nullptr);
+  glInitNames();
+  // The matrix stacks are outside the attribute groups; the matrix mode and
+  // the active texture unit inside them come back with the pop below.
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = 0; unit < units; ++unit) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glMatrixMode(GL_TEXTURE);
+    identityOnly(GL_TEXTURE_STACK_DEPTH);
+  }
+  glMatrixMode(GL_PROJECTION);
+  identityOnly(GL_PROJECTION_STACK_DEPTH);
+  glMatrixMode(GL_MODELVIEW);
+  identityOnly(GL_MODELVIEW_STACK_DEPTH);
+  popAll(GL_CLIENT_ATTRIB_STACK_DEPTH, popClientAttrib);
+  popAll(GL_ATTRIB_STACK_DEPTH, popAttrib);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  m_firstLiveId = deleteListsAndTextures(m_firstLiveId);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glFinish();
+  releaseCurrent();
+  std::fill(m_buffer.begin(), m_buffer.end(), std::uint8_t{0});
   return true;
 }
 
@@ -55,6 +141,7 @@ bool COffscreenContext::resize(int width, int height) {
     if (osmesa_context* fresh = OSMesaCreateContextExt(osmesaFormat(m_order), m_depthBits, 0, 0, m_context)) {
       OSMesaDestroyContext(m_context);
       m_context = fresh;
+      m_initialStateKept = false;
     }
   }
   m_buffer.assign(bufferBytes(width, height), 0);

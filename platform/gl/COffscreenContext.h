@@ -57,11 +57,29 @@ class COffscreenContext {
   // piling them up.) False when a current context cannot be rebound.
   bool resize(int width, int height);
 
+  // Brings the context back to the state a new one has, so that another
+  // user may take it over: no display list or texture left, no list being
+  // compiled, no query running, render mode GL_RENDER without a selection
+  // or feedback buffer, every matrix stack one identity deep, every
+  // attribute and client attribute at its initial value, the error flag
+  // clear, the buffer zero-filled. (One difference stays: each attribute
+  // stack holds the initial state as its bottom entry, one of its sixteen.)
+  // False for a context not made reusable, or when it cannot be made
+  // current. No context is current afterwards.
+  bool resetToInitialState();
+  // True for a context that can be reset (see resetToInitialState).
+  bool isReusable() const { return m_reusable; }
+  // Makes the context resettable; call before its first makeCurrent, which
+  // then keeps the initial state.
+  void setReusable() { m_reusable = true; }
+
   // Buffer width and height in pixels.
   int width() const { return m_width; }
   int height() const { return m_height; }
   // Byte order of the pixels.
   PixelOrder order() const { return m_order; }
+  // Bits of depth asked for at construction.
+  int depthBits() const { return m_depthBits; }
   // Bytes per row (4 per pixel, no padding).
   std::size_t rowBytes() const { return static_cast<std::size_t>(m_width) * 4; }
   // The pixel bytes, bottom row first; complete after glFinish.
@@ -78,4 +96,11 @@ class COffscreenContext {
   int m_height = 0;
   PixelOrder m_order;
   int m_depthBits;
+  // A reusable context pushes every attribute group once when it is first
+  // current, the state every new context starts from; a reset pops back to
+  // it. A resize makes a new context and so starts again.
+  bool m_reusable = false;
+  bool m_initialStateKept = false;
+  // Display list and texture ids below this one were deleted by a reset.
+  unsigned m_firstLiveId = 1;
 };

@@ -21,9 +21,13 @@ GLAPI void APIENTRY glDeleteQueries(GLsizei n, const GLuint* ids);
 GLAPI void APIENTRY glBeginQuery(GLenum target, GLuint id);
 GLAPI void APIENTRY glEndQuery(GLenum target);
 GLAPI void APIENTRY glGetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params);
+GLAPI void APIENTRY glGetQueryiv(GLenum target, GLenum pname, GLint* params);
 }
 #ifndef GL_SAMPLES_PASSED
 #define GL_SAMPLES_PASSED 0x8914
+#endif
+#ifndef GL_CURRENT_QUERY
+#define GL_CURRENT_QUERY 0x8865
 #endif
 #ifndef GL_QUERY_RESULT
 #define GL_QUERY_RESULT 0x8866

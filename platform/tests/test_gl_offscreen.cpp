@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gl/COffscreenContext.h"
+#include "platform/gl/OffscreenContextPool.h"
 
 namespace {
 
@@ -179,3 +180,151 @@ TEST(GlOffscreen, ResizeKeepsDisplayListsAndRebindsACurrentContext) {
   EXPECT_FALSE(context.makeCurrent());
 }
 
+
+namespace {
+
+constexpr int kPoolWidth = 24;
+constexpr int kPoolHeight = 16;
+
+// Draws with whatever state the context holds, setting none: the clear
+// colour, the current colour, line width and point size, the matrices and
+// a display list of its own all come from the context.
+std::vector<std::uint8_t> drawWithCurrentState(COffscreenContext& context) {
+  EXPECT_TRUE(context.makeCurrent());
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  glVertex2f(-0.9f, -0.9f);
+  glVertex2f(0.1f, -0.9f);
+  glVertex2f(-0.9f, 0.5f);
+  glEnd();
+  glEndList();
+  glCallList(list);
+  glBegin(GL_LINES);
+  glVertex2f(0.3f, -1.0f);
+  glVertex2f(0.3f, 1.0f);
+  glEnd();
+  glBegin(GL_POINTS);
+  glVertex2f(0.7f, 0.5f);
+  glEnd();
+  glRasterPos2f(0.6f, -0.6f);
+  const GLubyte mark[16] = {0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0};  // rows of 4 bytes
+  glBitmap(4, 4, 0, 0, 0, 0, mark);
+  glFinish();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  return {context.bits(), context.bits() + context.rowBytes() * static_cast<std::size_t>(context.height())};
+}
+
+// Leaves almost every kind of state a view may set changed, some of it
+// half done (a list being compiled, selection mode, pushed stacks). Gives
+// the id of a display list it made.
+GLuint leaveStateChanged(std::vector<GLuint>& selection, const std::vector<GLfloat>& vertices) {
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClearDepth(0.0);
+  glColor3f(1, 0, 0);
+  glLineWidth(5);
+  glPointSize(7);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_NEVER);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, 2, 2);
+  glViewport(2, 2, 5, 5);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_TRUE);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glOrtho(-5, 5, -5, 5, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glScalef(0.5f, 0.25f, 1);
+  glPushMatrix();
+  glRotatef(30, 0, 0, 1);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const GLubyte texel[4] = {0, 255, 0, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  glEnable(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+  glListBase(100);
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_CULL_FACE);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  const GLuint kept = glGenLists(3);
+  glNewList(kept, GL_COMPILE);
+  glColor3f(0, 0, 1);
+  glEndList();
+  glNewList(kept + 1, GL_COMPILE);  // never ended
+  glSelectBuffer(static_cast<GLsizei>(selection.size()), selection.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  glPushName(3);
+  return kept;
+}
+
+}  // namespace
+
+// A context a user gives back is lent again as a new one: the same object,
+// drawing the same bytes as a context that never served anyone.
+TEST(GlOffscreenPool, AContextGivenBackIsLentAgainInTheStateOfANewOne) {
+  endFreeOffscreenContexts();
+  COffscreenContext fresh(kPoolWidth, kPoolHeight);
+  const std::vector<std::uint8_t> expected = drawWithCurrentState(fresh);
+  COffscreenContext::releaseCurrent();
+  // The picture shows each piece (white on black), so a stale state shows.
+  EXPECT_EQ(fresh.pixel(4, 4), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(fresh.pixel(kPoolWidth - 1, kPoolHeight - 1), Rgba8{});
+
+  std::vector<GLuint> selection(64);
+  const std::vector<GLfloat> vertices{0, 0, 1, 0, 0, 1};
+  const COffscreenContext* first = nullptr;
+  GLuint kept = 0;
+  {
+    PooledOffscreenContext used = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::BGRA, 24);
+    ASSERT_TRUE(used->isValid());
+    ASSERT_TRUE(used->makeCurrent());
+    drawWithCurrentState(*used);
+    kept = leaveStateChanged(selection, vertices);
+    first = used.get();
+  }
+  EXPECT_FALSE(first->isCurrent());
+
+  PooledOffscreenContext again = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::BGRA, 24);
+  EXPECT_EQ(again.get(), first);
+  EXPECT_EQ(std::vector<std::uint8_t>(again->bits(), again->bits() + expected.size()),
+            std::vector<std::uint8_t>(expected.size(), 0));
+  EXPECT_EQ(drawWithCurrentState(*again), expected);
+  GLint depth = -1;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
+  glGetIntegerv(GL_RENDER_MODE, &depth);
+  EXPECT_EQ(depth, GL_RENDER);
+  glGetIntegerv(GL_LIST_BASE, &depth);
+  EXPECT_EQ(depth, 0);
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsList(kept));
+  EXPECT_FALSE(glIsList(kept + 1));
+
+  // Lent a third time: what the second user made is gone as well.
+  const GLuint second = glGenLists(1);
+  glNewList(second, GL_COMPILE);
+  glEndList();
+  const COffscreenContext* secondHolder = again.get();
+  again.reset();
+  again = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::BGRA, 24);
+  ASSERT_EQ(again.get(), secondHolder);
+  ASSERT_TRUE(again->makeCurrent());
+  EXPECT_FALSE(glIsList(second));
+  EXPECT_FALSE(glIsList(second - 1));  // the list drawWithCurrentState made
+
+  // Another size or format is another context.
+  PooledOffscreenContext other = takeOffscreenContext(kPoolWidth, kPoolHeight + 1, PixelOrder::BGRA, 24);
+  EXPECT_NE(other.get(), again.get());
+  EXPECT_EQ(other->height(), kPoolHeight + 1);
+}
