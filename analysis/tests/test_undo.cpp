@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -1017,7 +1016,8 @@ TEST(UndoDeclared, RemovalsAndAppendsKeepTheRecordsInFewStretches) {
       most = std::max(most, owner.stretches());
       ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << "removed " << removed << ", cycle " << cycle;
     }
-    std::fprintf(stderr, "removed %d: most %zu now %zu\n", removed, most, owner.stretches());
+    // As a binary counter over 200 records: at most about log2(200) + 1.
+    EXPECT_LE(most, 9u) << "removed " << removed;
   }
 }
 
