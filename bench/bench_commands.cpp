@@ -64,6 +64,10 @@ std::string addDisk(int i)
 double g_tenthAddDisk[2] = {0.0, 0.0};
 double g_tenthAddDiskCpu[2] = {0.0, 0.0};
 
+// The timed command, a function of its own so that a profiler can count
+// it alone (valgrind --tool=callgrind --toggle-collect='*runTimedCommand*').
+[[gnu::noinline]] void runTimedCommand(Session& s, const std::string& command) { s.run(command); }
+
 void timeAddDisk(benchmark::State& state, bool drawn)
 {
     const int n = static_cast<int>(state.range(0));
@@ -79,7 +83,7 @@ void timeAddDisk(benchmark::State& state, bool drawn)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const double c0 = cpuSeconds();
-        s.run(add);
+        runTimedCommand(s, add);
         if (drawn)
             s.view().renderPixels();
         cpu += cpuSeconds() - c0;

@@ -236,11 +236,20 @@ void CBaseSubSection::getUnits(int code, CString& out) {
 
 void CBaseSubSection::addDot(CString&, double x, double y, void* client) {
   const Point<double> candidate(x, y, 0.0);
-  if (client != nullptr)
+  if (client != nullptr && !m_dotClients.insert(client).second) {
     for (const CDot* dot : dots)
       if (dot->client == client && (dot->location - candidate).length() < 1e-5)
         return;
+  }
   dots.push_back(new CDot(candidate, this, client));
+  // Clients whose dots went (deleted shapes) are dropped now and then.
+  if (m_dotClients.size() > 2 * dots.size() + 64) dotsRestored();
+}
+
+void CBaseSubSection::dotsRestored() {
+  m_dotClients.clear();
+  for (const CDot* dot : dots)
+    if (dot->client != nullptr) m_dotClients.insert(dot->client);
 }
 
 double CBaseSubSection::findDot(Point<double>& p) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/geometry/ErrMsg.h"
@@ -155,6 +156,12 @@ class CBaseSubSection : public CObject {
   // Adds a dot at (x, y, 0) for client unless a dot of the same non-null
   // client lies within 1e-5 of it (the name is not used).
   void addDot(CString& name, double x, double y, void* client);
+  // After dots was put back as it stood (a refresh that failed): the
+  // clients of its dots are looked for again by addDot.
+  void dotsRestored();
+  // After every dot of client was taken off dots: a later addDot for it
+  // (a new shape at a freed one's address) need not look for its dots.
+  void dotsOfClientGone(const void* client) { m_dotClients.erase(client); }
   // Distance from p to the first dot closer than 1e-4; -1 when none.
   double findDot(Point<double>& p) const;
   // Removes every entry of that dot and destroys it (nothing when the dot
@@ -203,7 +210,7 @@ class CBaseSubSection : public CObject {
   void readLoadConditions(CArchive& ar);
 
   std::vector<CResultLocation*> resultLocations;  // owned
-  std::vector<CDot*> dots;                         // owned, in insertion order
+  std::vector<CDot*> dots;                         // owned, in insertion order (added by addDot only)
   std::vector<CriticalPoint*> criticalPoints;      // owned
   std::vector<std::shared_ptr<CLoadCondition>> loadConditions;
   std::shared_ptr<CLoadCondition> currentLoadCondition;
@@ -238,4 +245,8 @@ class CBaseSubSection : public CObject {
   // Unlinks the factors of every combination involved that refer to a
   // condition in `gone`.
   void unlinkFactorsTo(const std::vector<const CLoadCondition*>& gone);
+
+  // Every client of a dot in dots, and maybe some without one left: a new
+  // shape's dots are added without a look at every dot of the sub-section.
+  std::unordered_set<const void*> m_dotClients;
 };

@@ -27,6 +27,8 @@ class UndoRunRecords {
  public:
   std::size_t size() const { return m_size; }
   bool empty() const { return m_size == 0; }
+  // How many stretches of blocks the records are held in.
+  std::size_t StretchCount() const { return m_segments.size(); }
   // Record i (< size()), its chunks as in this list's snapshot.
   UndoRunRecord operator[](std::size_t i) const;
   // The object of record i (< size()).

@@ -114,8 +114,8 @@ const std::array<std::uint64_t, 256>& gear() {
   return table;
 }
 
-// A 64-bit hash of a chunk's bytes, to find an equal chunk quickly; equal
-// hashes are always confirmed by comparing the bytes.
+// A 64-bit hash of some bytes, to find out after which records the chunk
+// is cut (EndRecord).
 std::uint64_t chunkHash(const BYTE* bytes, std::size_t size) {
   std::uint64_t h = 0x2545f4914f6cdd1dull ^ size;
   std::size_t i = 0;
@@ -132,6 +132,23 @@ std::uint64_t chunkHash(const BYTE* bytes, std::size_t size) {
 [[noreturn]] void refuse() { AfxThrowFileException(CFileException::genericException, EINVAL); }
 
 }  // namespace
+
+void UndoContentHash::extend(const BYTE* bytes, std::size_t size) {
+  for (; hashed + 8 <= size; hashed += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + hashed, 8);
+    state = (state ^ w) * 0x9e3779b97f4a7c15ull;
+    state ^= state >> 29;
+  }
+}
+
+std::uint64_t UndoContentHash::value(const BYTE* bytes, std::size_t size) {
+  extend(bytes, size);
+  std::uint64_t h = state;
+  for (std::size_t i = hashed; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+  h = (h ^ size) * 0x9e3779b97f4a7c15ull;
+  return h ^ (h >> 32);
+}
 
 UndoChunk::UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size, std::uint64_t hash)
     : m_store(store), m_bytes(bytes, bytes + size), m_hash(hash), m_size(size) {
@@ -301,7 +318,12 @@ void UndoSnapshot::mergeFrom(std::size_t first) {
 }
 
 UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size) {
-  const std::uint64_t hash = chunkHash(bytes, size);
+  UndoContentHash hash;
+  return Intern(bytes, size, hash);
+}
+
+UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size, UndoContentHash& partial) {
+  const std::uint64_t hash = partial.value(bytes, size);
   auto it = m_index.find(hash);
   if (it != m_index.end()) {
     if (UndoChunkPtr kept = it->second.lock()) {
@@ -538,8 +560,10 @@ std::size_t UndoSnapshotWriter::ResumeList(CArchive& ar, const void* owner, cons
   for (const void* object : m_declared->touched)
     if (keptEntry(object, last.mark.count)) return 0;
   for (const UndoChunkPtr& chunk : last.chunks) appendChunk(chunk);
-  // The cut goes on from where the last write of the list left it.
-  m_pending.assign(last.tail.begin(), last.tail.end());
+  // The cut goes on from where the last write of the list left it, and
+  // the tail's hash from the bytes it took in then.
+  if (last.tail != nullptr) m_pending.assign(last.tail->bytes().begin(), last.tail->bytes().end());
+  m_pendingHash = last.tail != nullptr ? last.tailHash : UndoContentHash{};
   m_roll = last.roll;
   m_recordStart = 0;
   return last.mark.count;
@@ -553,9 +577,12 @@ void UndoSnapshotWriter::EndList(CArchive& ar, const void* owner, const UndoList
   const std::size_t chunks = m_snapshot.ChunkCount();
   list.chunks.reserve(chunks - m_listFirstChunk);
   for (std::size_t i = m_listFirstChunk; i < chunks; ++i) list.chunks.push_back(m_snapshot.Chunk(i));
-  list.tail = m_pending;
   list.roll = m_roll;
-  if (!m_pending.empty()) cut(m_pending.size());
+  if (!m_pending.empty()) {
+    m_pendingHash.extend(m_pending.data(), m_pending.size());
+    list.tailHash = m_pendingHash;
+    list.tail = cut(m_pending.size());
+  }
   m_records->m_newLists[owner] = std::move(list);
   m_listOwner = nullptr;
 }
@@ -658,6 +685,7 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
   record.bytes = m_store.Intern(m_pending.data(), m_pending.size());
   appendChunk(record.bytes);
   m_pending.clear();
+  m_pendingHash = UndoContentHash{};
   m_roll = 0;
   m_recordStart = 0;
   return record;
@@ -673,6 +701,7 @@ void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
   m_outside = std::move(m_pending);
   m_pending = std::move(m_records->m_spare);
   m_pending.clear();
+  m_pendingHash = UndoContentHash{};
   auto kept = m_records->m_previous.find(owner);
   if (kept != m_records->m_previous.end()) m_pending.reserve(kept->second.plain.size());
 }
@@ -696,6 +725,7 @@ void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
   m_records->m_current[owner] = std::move(record);
   m_pending = std::move(m_outside);
   m_pending.clear();
+  m_pendingHash = UndoContentHash{};
   m_roll = 0;
   m_recordStart = 0;
 }
@@ -771,20 +801,24 @@ void UndoSnapshotWriter::Write(const void* buffer, UINT count) {
   }
 }
 
-void UndoSnapshotWriter::cut(std::size_t size) {
+UndoChunkPtr UndoSnapshotWriter::cut(std::size_t size) {
   // The few bytes between two kept records (an end marker) repeat record
   // after record: the last such chunk is taken again without a lookup.
+  UndoChunkPtr chunk;
   if (size <= kSmallChunk) {
     if (m_lastSmall == nullptr || m_lastSmall->size() != size ||
         std::memcmp(m_lastSmall->bytes().data(), m_pending.data(), size) != 0)
       m_lastSmall = m_store.Intern(m_pending.data(), size);
-    appendChunk(m_lastSmall);
+    chunk = m_lastSmall;
   } else {
-    appendChunk(m_store.Intern(m_pending.data(), size));
+    chunk = m_store.Intern(m_pending.data(), size, m_pendingHash);
   }
+  appendChunk(chunk);
   m_pending.clear();
+  m_pendingHash = UndoContentHash{};
   m_roll = 0;
   m_recordStart = 0;
+  return chunk;
 }
 
 void UndoSnapshotWriter::Finish() {

@@ -128,6 +128,19 @@ class UndoSnapshot : public CObject {
   std::size_t m_chunkCount = 0;
 };
 
+// A hash of a chunk's bytes taken as they grow: the bytes already hashed
+// are not read again when more are appended (a list's last chunk, which
+// each step that appends to the list cuts anew).
+struct UndoContentHash {
+  std::uint64_t state = 0x2545f4914f6cdd1dull;
+  std::size_t hashed = 0;  // the leading bytes taken into state, a multiple of 8
+  // Takes bytes [hashed, size) into state, up to the last multiple of 8.
+  void extend(const BYTE* bytes, std::size_t size);
+  // The hash of bytes[0, size), of which the first hashed are the bytes
+  // state was taken from.
+  std::uint64_t value(const BYTE* bytes, std::size_t size);
+};
+
 // Finds the chunk already held with given bytes, and counts the bytes of
 // all the chunks alive (each counted once however many snapshots hold it).
 class UndoChunkStore {
@@ -138,6 +151,8 @@ class UndoChunkStore {
 
   // The chunk with these bytes: one alive already, or a new one.
   UndoChunkPtr Intern(const BYTE* bytes, std::size_t size);
+  // As Intern, its hash taken on from partial (over the same bytes' start).
+  UndoChunkPtr Intern(const BYTE* bytes, std::size_t size, UndoContentHash& partial);
   // A chunk with these bytes (as long as base's, whose bytes are
   // baseBytes): base itself when equal, else a chunk patched from base
   // when few bytes differ, else a chunk of its own.
@@ -200,6 +215,8 @@ class UndoRecordCache {
   void Clear();
   // The snapshot that the kept runs lie in; null when none is kept.
   const UndoSnapshot* KeptSnapshot() const { return m_snapshot; }
+  // The records of run the last snapshot wrote.
+  const UndoRunRecords& KeptRun(UndoRun run) const { return m_runs[static_cast<int>(run)].records; }
 
   // When set, a record whose key is unchanged is still written afresh and
   // must give the kept bytes (else std::logic_error): checked builds set
@@ -235,7 +252,8 @@ class UndoRecordCache {
   struct ListWrite {
     UndoListMark mark;
     std::vector<UndoChunkPtr> chunks;
-    std::vector<BYTE> tail;
+    UndoChunkPtr tail;          // the bytes after the last cut, as the chunk cut of them; null when none
+    UndoContentHash tailHash;   // the hash over the tail's bytes so far
     std::uint64_t roll = 0;
   };
   // By owner: the lists the last snapshot wrote, and those the snapshot
@@ -365,7 +383,8 @@ class UndoSnapshotWriter : public CFile {
   bool IsOpen() const override { return true; }
 
  private:
-  void cut(std::size_t size);
+  // Cuts the pending bytes (size: all of them) as a chunk; returns it.
+  UndoChunkPtr cut(std::size_t size);
   // Appends a whole chunk after the bytes written so far.
   void appendChunk(const UndoChunkPtr& chunk);
   // Writes object afresh as one chunk of its own; its record for the cache.
@@ -398,6 +417,7 @@ class UndoSnapshotWriter : public CFile {
   std::vector<BYTE> m_pending;  // bytes of the chunk being filled
   std::vector<BYTE> m_outside;  // while a block is written: the buffer m_pending was
   std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
+  UndoContentHash m_pendingHash;  // the content hash over the pending bytes so far
   UndoChunkPtr m_lastSmall;     // the last chunk cut of at most a few bytes
   std::size_t m_recordStart = 0;  // where in m_pending the record being written starts
   const UndoDeclaredChange* m_declared;

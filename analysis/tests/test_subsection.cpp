@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "analysis/model/CBaseSubSection.h"
 #include "analysis/model/CDot.h"
@@ -194,6 +195,25 @@ TEST(SubsectionUnits, LabelsOfSectionValues) {
     EXPECT_EQ(s.lengthLabel, c.system == SI ? L"cm" : L"in");
   }
   gUnitSystem = saved;
+}
+
+// Many clients come and go (shapes added and deleted): a client that kept
+// its dot still gets no second one at the same place, and one whose dot
+// went gets a dot again, once.
+TEST(SubsectionDots, OneDotPerClientAndPlaceAfterManyClientsCameAndWent) {
+  MapSubSection s;
+  CString name(L"d");
+  int kept = 0;
+  s.addDot(name, 1.0, 2.0, &kept);
+  std::vector<int> gone(300);
+  for (int& client : gone) {
+    s.addDot(name, 3.0, 4.0, &client);
+    s.deleteDot(s.dots.back());
+  }
+  s.addDot(name, 1.0, 2.0 + 5e-6, &kept);
+  ASSERT_EQ(s.dots.size(), 1u);
+  for (int i = 0; i < 2; ++i) s.addDot(name, 3.0, 4.0, &gone[7]);
+  EXPECT_EQ(s.dots.size(), 2u);
 }
 
 TEST(SubsectionDots, AddFindDeleteRotate) {

@@ -882,6 +882,54 @@ TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
   }
 }
 
+// A list's last chunk is cut anew by each step that appends to it, its
+// hash taken on from the bytes hashed when the list was cut before: equal
+// bytes must still find the chunk that holds them. The list appended to,
+// the entry taken off again, then appended again: the step holds the very
+// chunks of the first append.
+TEST(UndoDeclared, AListWrittenOnAgainHoldsTheChunksOfTheSameBytes) {
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
+  ListedOwner owner(100);
+  for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  auto chunksOf = [](const UndoSnapshot& s) {
+    std::vector<const UndoChunk*> chunks;
+    for (std::size_t i = 0; i < s.ChunkCount(); ++i) chunks.push_back(s.Chunk(i).get());
+    return chunks;
+  };
+  ListedOwner::Item* item = owner.add(ListedOwner::nameOf(500), 500);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    owner.listed.AddTail(item);
+    owner.DeclareChange({item});
+    owner.CheckPoint();
+    const std::vector<const UndoChunk*> appended = chunksOf(owner.snapshot(0));
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+    owner.listed.RemoveTail();
+    owner.DeclareChange({});
+    owner.CheckPoint();
+    owner.listed.AddTail(item);
+    owner.DeclareChange({item});
+    owner.CheckPoint();
+    ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+    EXPECT_EQ(chunksOf(owner.snapshot(0)), appended) << "cycle " << cycle;
+    owner.listed.RemoveTail();
+    owner.DeclareChange({});
+    owner.CheckPoint();
+  }
+  // The same bytes hashed whole or taken on from any start.
+  UndoChunkStore store;
+  std::vector<BYTE> bytes(4099);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7 + i / 251);
+  const UndoChunkPtr whole = store.Intern(bytes.data(), bytes.size());
+  for (const std::size_t start : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{4096}, bytes.size()}) {
+    UndoContentHash partial;
+    partial.extend(bytes.data(), start);
+    EXPECT_EQ(store.Intern(bytes.data(), bytes.size(), partial), whole) << "taken on from " << start;
+  }
+}
+
 // ---- leading records copied by the list's change count: a declared step
 // copies every record the step before wrote for a list only appended to
 // since, without comparing the entries one by one.
@@ -936,11 +984,42 @@ class LeadingOwner : public ItemListOwner {
     return item;
   }
   POSITION at(int i) const { return listed.FindIndex(i); }
+  // How many stretches the records the last step wrote are held in.
+  std::size_t stretches() const { return records.KeptRun(UndoRun::Shapes).StretchCount(); }
 
   std::size_t listedCopies = 0;  // records copied by the list's mark
 };
 
 }  // namespace
+
+// A declared removal then an append, over and over (a shape deleted, one
+// added): each step holds the records it copied as stretches shared with
+// the step before, and their count stays bounded however many cycles run.
+TEST(UndoDeclared, RemovalsAndAppendsKeepTheRecordsInFewStretches) {
+  const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
+  for (const int removed : {-1, 0, 50, 198}) {
+    LeadingOwner owner(100);
+    for (int i = 0; i < 200; ++i) owner.append(L"item", i);
+    owner.DeclareChange({});
+    owner.CheckPoint();
+    std::size_t most = 0;
+    for (int cycle = 0; cycle < 300; ++cycle) {
+      if (removed < 0)
+        owner.listed.RemoveTail();
+      else
+        owner.listed.RemoveAt(owner.at(removed));
+      owner.DeclareChange({});
+      owner.CheckPoint();
+      most = std::max(most, owner.stretches());
+      owner.DeclareChange({owner.append(L"again", cycle)});
+      owner.CheckPoint();
+      most = std::max(most, owner.stretches());
+      ASSERT_EQ(owner.CurrentSnapshotBytes(), owner.written()) << "removed " << removed << ", cycle " << cycle;
+    }
+    // As a binary counter over 200 records: at most about log2(200) + 1.
+    EXPECT_LE(most, 9u) << "removed " << removed;
+  }
+}
 
 TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
   const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);

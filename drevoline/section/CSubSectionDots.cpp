@@ -62,6 +62,7 @@ void CSubSection::removeShapeDots(CShapeAnalysis* s) {
     delete d;
     return true;
   });
+  dotsOfClientGone(s);
 }
 
 void CSubSection::refreshDots() {
@@ -78,6 +79,7 @@ void CSubSection::refreshDots() {
     for (CDot* d : dots)
       delete d;
     dots = std::move(old);
+    dotsRestored();
     throw;
   }
   for (CDot* d : old)
