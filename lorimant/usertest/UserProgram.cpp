@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -219,12 +220,26 @@ Box ProgramUnderTest::shape() { return boundsOf(grabView(), isShapePixel); }
 bool ProgramUnderTest::shapePoint(int& x, int& y) {
   const Picture p = grabView();
   const Box b = boundsOf(p, isShapePixel);
+  // Well inside: no pixel other than the shape's within 9 pixels either way,
+  // away from construction points and the axis cross. The counts of such
+  // pixels come from a table of sums over the box grown by the margin, so
+  // that each candidate costs four reads rather than a 19 x 19 walk.
+  constexpr int kMargin = 9;
+  const int x0 = b.x - kMargin, y0 = b.y - kMargin;
+  const int w = b.width + 2 * kMargin, h = b.height + 2 * kMargin;
+  std::vector<int> sums(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0);
+  const auto at = [&](int i, int j) -> int& { return sums[static_cast<std::size_t>(j) * (w + 1) + i]; };
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i)
+      at(i + 1, j + 1) = at(i, j + 1) + at(i + 1, j) - at(i, j) + (isShapePixel(p.at(x0 + i, y0 + j)) ? 0 : 1);
+  const auto othersAround = [&](int px, int py) {
+    const int i = px - kMargin - x0, j = py - kMargin - y0, n = 2 * kMargin + 1;
+    return at(i + n, j + n) - at(i, j + n) - at(i + n, j) + at(i, j);
+  };
   long best = -1;
   for (int py = b.y; py < b.y + b.height; ++py)
     for (int px = b.x; px < b.x + b.width; ++px) {
-      if (!isShapePixel(p.at(px, py))) continue;
-      // Well inside, away from construction points and the axis cross.
-      if (countOf(p, Box{px - 9, py - 9, 19, 19}, [](Rgb q) { return !isShapePixel(q); }) > 0) continue;
+      if (!isShapePixel(p.at(px, py)) || othersAround(px, py) > 0) continue;
       const long dx = px - (b.x + b.width / 2), dy = py - (b.y + b.height / 2);
       if (best < 0 || dx * dx + dy * dy < best) best = dx * dx + dy * dy, x = px, y = py;
     }
