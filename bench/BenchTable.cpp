@@ -110,6 +110,16 @@ std::string each(const Results& rs, const std::string& function, std::initialize
     return out;
 }
 
+// A user-level command's CPU and wall-clock time without a window and with
+// one picture after it (the benchmark named with "Drawn" after it):
+// "a / b ms CPU (c / d ms)".
+std::string withAndWithoutPicture(const Results& rs, const std::string& function)
+{
+    const std::string drawn = function + "Drawn";
+    return sig(value(rs, function, "", kCpuMs)) + " / " + sig(value(rs, drawn, "", kCpuMs)) + " ms CPU (" +
+           sig(value(rs, function, "", kRealMs)) + " / " + sig(value(rs, drawn, "", kRealMs)) + " ms)";
+}
+
 // The least and most of some figures, "a to b" (one figure when they round alike).
 std::string spread(const std::vector<double>& values, int digits = 2)
 {
@@ -252,12 +262,7 @@ const Row kRows[] = {
                 each(rs, "BM_AddDiskDrawn", {"10", "100", "400"}, kRealMs) + " ms)";
      }},
     {"user-level: `Undo` of a 100-disk model, no window / one picture", "none",
-     [](const Results& rs) {
-         return sig(value(rs, "BM_Undo100Disks", "", kCpuMs)) + " / " +
-                sig(value(rs, "BM_Undo100DisksDrawn", "", kCpuMs)) + " ms CPU (" +
-                sig(value(rs, "BM_Undo100Disks", "", kRealMs)) + " / " +
-                sig(value(rs, "BM_Undo100DisksDrawn", "", kRealMs)) + " ms)";
-     }},
+     [](const Results& rs) { return withAndWithoutPicture(rs, "BM_Undo100Disks"); }},
     {"user-level: a chain of 1,000 / 4,000 sub-sections, each created under the one before", "none (CPU time)",
      [](const Results& rs) {
          return sig(value(rs, "BM_NestedSubSectionChain", "4000", "growth_ratio"), 3) +
@@ -265,12 +270,7 @@ const Row kRows[] = {
                 each(rs, "BM_NestedSubSectionChain", {"1000", "4000"}, "cpu_ms") + " ms CPU, the least of its runs)";
      }},
     {"user-level: `FileOpen` of an I-beam meshed into 16,042 nodes, no window / one picture", "none",
-     [](const Results& rs) {
-         return sig(value(rs, "BM_FileOpenMeshedIBeam", "", kCpuMs)) + " / " +
-                sig(value(rs, "BM_FileOpenMeshedIBeamDrawn", "", kCpuMs)) + " ms CPU (" +
-                sig(value(rs, "BM_FileOpenMeshedIBeam", "", kRealMs)) + " / " +
-                sig(value(rs, "BM_FileOpenMeshedIBeamDrawn", "", kRealMs)) + " ms)";
-     }},
+     [](const Results& rs) { return withAndWithoutPicture(rs, "BM_FileOpenMeshedIBeam"); }},
     {"user-level: `FileOpen` from a real file, pages dropped from the cache (cold) / not (warm)",
      "none (MB per second of wall-clock)",
      [](const Results& rs) {

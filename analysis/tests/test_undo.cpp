@@ -786,15 +786,21 @@ class ListedOwner : public ItemListOwner {
   }
 };
 
+// Lists 100 items, takes a whole step, then a declared step that changes
+// nothing: the start of the tests of lists written on by declared steps.
+void listHundredAndDeclareNothing(ListedOwner& owner) {
+  for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+}
+
 }  // namespace
 
 TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
   const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
   ListedOwner owner(100);
-  for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
-  owner.CheckPoint();
-  owner.DeclareChange({});
-  owner.CheckPoint();
+  listHundredAndDeclareNothing(owner);
   int next = 1000;
   auto append = [&](ListedOwner& o) {
     ListedOwner::Item* item = o.add(ListedOwner::nameOf(next), next);
@@ -890,10 +896,7 @@ TEST(UndoDeclared, SharedRunsAndResumedListsGiveTheBytesOfAWholeWrite) {
 TEST(UndoDeclared, AListWrittenOnAgainHoldsTheChunksOfTheSameBytes) {
   const test_support::ScopedValue<bool> release(CUndo::verifyDeclared, false);
   ListedOwner owner(100);
-  for (int i = 0; i < 100; ++i) owner.listed.AddTail(owner.add(ListedOwner::nameOf(i), i));
-  owner.CheckPoint();
-  owner.DeclareChange({});
-  owner.CheckPoint();
+  listHundredAndDeclareNothing(owner);
   auto chunksOf = [](const UndoSnapshot& s) {
     std::vector<const UndoChunk*> chunks;
     for (std::size_t i = 0; i < s.ChunkCount(); ++i) chunks.push_back(s.Chunk(i).get());
