@@ -70,6 +70,7 @@ void CSubSection::refreshDots() {
   // the dots as they were.
   auto old = std::move(dots);
   dots.clear();
+  dotsRestored();  // no dots, so no shape needs its dots looked through
   try {
     std::unique_ptr<ShapeList> all = getShapesRecursive();
     POSITION pos = all->GetHeadPosition();
