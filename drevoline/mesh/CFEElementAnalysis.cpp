@@ -16,7 +16,7 @@ CFEElementAnalysis::~CFEElementAnalysis()
     leaveNodes(nodes);
 }
 
-void CFEElementAnalysis::leaveNodes(const std::vector<std::shared_ptr<CFENodeAnalysis>>& list)
+void CFEElementAnalysis::leaveNodes(const NodeRefs& list)
 {
     for (const auto& n : list) {
         if (!n)

@@ -7,6 +7,7 @@
 
 #include "analysis/geometry/Matrix.h"
 #include "drevoline/mesh/ElementSlots.h"
+#include "drevoline/mesh/InlineList.h"
 #include "drevoline/mesh/LazyMatrix.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
@@ -62,7 +63,9 @@ public:
 
     int id = 0;
     int kind = 0;
-    std::vector<std::shared_ptr<CFENodeAnalysis>> nodes;
+    // The element's own nodes (a triangle's three), held inside the element.
+    using NodeRefs = InlineList<std::shared_ptr<CFENodeAnalysis>, 3>;
+    NodeRefs nodes;
     int nDof = 0;  // degrees of freedom per node
     // The stiffness pipeline's matrices, made when first used (the solver).
     LazyMatrix K;   // stiffness in local axes
@@ -72,5 +75,5 @@ public:
 
 protected:
     // Takes this element out of the element list of every node in `list`.
-    void leaveNodes(const std::vector<std::shared_ptr<CFENodeAnalysis>>& list);
+    void leaveNodes(const NodeRefs& list);
 };

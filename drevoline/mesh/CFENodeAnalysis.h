@@ -9,6 +9,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "analysis/model/FiniteElementSet.h"
+#include "drevoline/mesh/InlineList.h"
 #include "drevoline/mesh/LCDiscrete.h"
 #include "drevoline/mesh/MeshTypes.h"
 #include "platform/core/CObject.h"
@@ -130,7 +131,10 @@ public:
     int number = 0;
     int fixedFlags[6] = {0, 0, 0, 0, 0, 0};
     NodeValueSets lcDiscrete;
-    std::vector<CFEElementAnalysis*> elements;    // not owned
+    // The elements on the node (not owned), the first kInlineElements held
+    // inside the node: most nodes of a mesh have no more.
+    static constexpr std::size_t kInlineElements = 8;
+    InlineList<CFEElementAnalysis*, kInlineElements> elements;
     std::vector<CElementResults> elementResults;  // one per element where materials meet
 
 private:
