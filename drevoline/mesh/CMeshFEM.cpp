@@ -13,6 +13,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/ElementSlots.h"
+#include "drevoline/mesh/ModelStorage.h"
 
 namespace {
 
@@ -21,20 +22,17 @@ using NodePtr = std::shared_ptr<CFENodeAnalysis>;
 // The node list's first node of each number, as FEMfindNode finds it:
 // numbers from 0 to a bound near the list's size through a flat table,
 // any others (negative, or far apart after renumbering) through a map.
+// The list has fewer than UINT32_MAX nodes.
 class NodeLookup {
 public:
-    explicit NodeLookup(const std::vector<NodePtr>& nodes) : m_nodes(nodes)
+    explicit NodeLookup(const std::vector<NodePtr>& nodes) : m_nodes(nodes), m_flat(flatSize(nodes), kNone)
     {
-        const std::size_t bound = 4 * nodes.size() + 16;
         for (std::size_t i = nodes.size(); i-- > 0;) {
             const int id = nodes[i]->id();
-            if (id >= 0 && static_cast<std::size_t>(id) < bound) {
-                if (static_cast<std::size_t>(id) >= m_flat.size())
-                    m_flat.resize(static_cast<std::size_t>(id) + 1, kNone);
-                m_flat[static_cast<std::size_t>(id)] = i;
-            } else {
+            if (id >= 0 && static_cast<std::size_t>(id) < m_flat.size())
+                m_flat[static_cast<std::size_t>(id)] = static_cast<std::uint32_t>(i);
+            else
                 m_other[id] = i;  // from the last to the first: the first stays
-            }
         }
     }
     // The node's place in the list, null when no node has that number.
@@ -47,97 +45,165 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // One entry per number from 0 to the largest below the bound.
+    static std::size_t flatSize(const std::vector<NodePtr>& nodes)
+    {
+        const std::size_t bound = 4 * nodes.size() + 16;
+        std::size_t size = 0;
+        for (const NodePtr& n : nodes) {
+            const int id = n->id();
+            if (id >= 0 && static_cast<std::size_t>(id) < bound)
+                size = std::max(size, static_cast<std::size_t>(id) + 1);
+        }
+        return size;
+    }
+    static constexpr std::uint32_t kNone = UINT32_MAX;
     const std::vector<NodePtr>& m_nodes;
-    std::vector<std::size_t> m_flat;
+    ModelStorage::Array<std::uint32_t> m_flat;
     std::unordered_map<int, std::size_t> m_other;
 };
 
-// Nodes made a block at a time: a block of up to kNodesPerBlock nodes is one
-// array, and the pointer to each of its nodes shares the block's
-// ownership (the block goes when its last node is let go). A large model
-// then costs two allocations per block instead of two per node, and a
-// node's count of owners lies next to its neighbours' instead of in a
-// block of its own. The nodes are constructed in order, so that their
-// unique ids follow one another as when they were made one by one.
-class NodeBlocks {
+// Nodes made in one table: the table is one block (ModelStorage: the
+// pages of the last model's table when one is kept), and the pointer to
+// each of its nodes shares the table's ownership (the table goes when its
+// last node is let go). A large model then costs one allocation for its
+// nodes instead of two per node, and the nodes' counts of owners are one.
+// The nodes are constructed in order, so that their unique ids follow one
+// another as when they were made one by one.
+class NodeTable {
 public:
     // Room for exactly `count` nodes: no node beyond them is constructed
-    // (past them, each node is a block of its own).
-    explicit NodeBlocks(std::size_t count) : m_left(count) {}
+    // (past them, each node is made alone).
+    explicit NodeTable(std::size_t count)
+    {
+        if (count > 0)
+            m_table = std::shared_ptr<Table>(new Table(count));
+    }
     // The next node, new as CFENodeAnalysis() makes it.
     NodePtr next()
     {
-        if (m_used == m_size) {
-            m_size = std::max<std::size_t>(1, std::min(m_left, kNodesPerBlock));
-            m_left -= std::min(m_left, m_size);
-            m_block = std::shared_ptr<CFENodeAnalysis[]>(new CFENodeAnalysis[m_size]);
-            m_blocks.push_back(m_block);
-            m_used = 0;
-        }
-        return NodePtr(m_block, &m_block[m_used++]);
+        if (!m_table || m_table->made == m_table->count)
+            return std::make_shared<CFENodeAnalysis>();
+        Table& t = *m_table;
+        CFENodeAnalysis* node = ::new (static_cast<void*>(t.nodes + t.made)) CFENodeAnalysis();
+        ++t.made;
+        return NodePtr(m_table, node);
     }
-    // The j-th node handed out, j below `count`: found from a table of one
-    // entry per block instead of a list of one per node.
-    NodePtr made(std::size_t j) const
-    {
-        const auto& block = m_blocks[j / kNodesPerBlock];
-        return NodePtr(block, &block[j % kNodesPerBlock]);
-    }
+    // The j-th node handed out, j below `count`.
+    NodePtr made(std::size_t j) const { return NodePtr(m_table, m_table->nodes + j); }
 
 private:
-    // Small enough (about 47 kB) for the allocator's heap, so that a block
-    // is not mapped afresh from the system at each build.
-    static constexpr std::size_t kNodesPerBlock = 256;
-    std::shared_ptr<CFENodeAnalysis[]> m_block;
-    std::vector<std::shared_ptr<CFENodeAnalysis[]>> m_blocks;
-    std::size_t m_size = 0;
-    std::size_t m_used = 0;
-    std::size_t m_left;
+    struct Table {
+        explicit Table(std::size_t n)
+            : count(n), nodes(static_cast<CFENodeAnalysis*>(ModelStorage::take(n * sizeof(CFENodeAnalysis))))
+        {
+        }
+        ~Table()
+        {
+            for (std::size_t i = made; i-- > 0;)
+                nodes[i].~CFENodeAnalysis();
+            ModelStorage::give(nodes, count * sizeof(CFENodeAnalysis));
+        }
+        Table(const Table&) = delete;
+        Table& operator=(const Table&) = delete;
+        std::size_t count;
+        std::size_t made = 0;
+        CFENodeAnalysis* nodes;
+    };
+    std::shared_ptr<Table> m_table;
 };
 
 // The element lists of a model's nodes, gathered while the elements are
-// made in triangle order and entered node by node afterwards: each node's
-// list is then written once, in the order of the nodes, instead of a node
-// far from the last one being reached for every corner of every element
-// (random reads that dominate the build of a large model). Keyed by the
-// node's place in the model's list; each node's elements keep the order in
-// which they were added. Room is counted in 32 bits, so that the tables
-// read at random for every corner stay small.
+// made in triangle order and entered node by node afterwards, so that no
+// pass reaches for a node far from the last one at every corner of every
+// element (random reads and writes that dominate the build of a large
+// model once it outgrows the caches). Each (node, element) pair goes to
+// the bucket of its node's range of kBucketNodes places, a few streams
+// written in order; the buckets are then entered one after another, each
+// touching the lists of a range of nodes small enough for the cache. Each
+// node's elements keep the order in which they were added, after those
+// it had. Places, counts and elements are counted in 32 bits.
 class ElementLists {
 public:
-    // Whether `total` elements in all fit the counts.
+    // Whether `total` pairs in all fit the counts.
     static bool fits(std::size_t total) { return total < UINT32_MAX; }
     // Room for perPlace[k] elements of the node at place k (in all, a
-    // total that fits).
-    explicit ElementLists(const std::vector<std::uint32_t>& perPlace)
-        : m_first(perPlace.size()), m_next(perPlace.size())
+    // total that fits); takes the counts over.
+    explicit ElementLists(ModelStorage::Array<std::uint32_t>& perPlace)
+        : m_first((perPlace.size() >> kBucketShift) + 1), m_next(m_first.size()), m_pairs(sumOf(perPlace)),
+          m_perPlace(std::move(perPlace))
     {
         std::uint32_t total = 0;
-        for (std::size_t k = 0; k < perPlace.size(); ++k) {
-            m_first[k] = m_next[k] = total;
-            total += perPlace[k];
+        for (std::size_t b = 0; b < m_first.size(); ++b) {
+            m_first[b] = m_next[b] = total;
+            const std::size_t end = std::min(m_perPlace.size(), (b + 1) << kBucketShift);
+            for (std::size_t k = b << kBucketShift; k < end; ++k)
+                total += m_perPlace[k];
         }
-        m_entries.resize(total);
     }
-    // Adds e to the elements of the node at place k (within its room).
-    void add(std::size_t k, CFEElementAnalysis* e) { m_entries[m_next[k]++] = e; }
-    // Appends the elements added for each node to its list, node by node.
-    void enter(const std::vector<NodePtr>& nodes) const
+    // Adds the element at place e of the model's list to the elements of
+    // the node at place k (within its room).
+    void add(std::size_t k, std::size_t e)
     {
-        for (std::size_t k = 0; k < m_first.size(); ++k) {
-            if (m_next[k] == m_first[k])
+        m_pairs[m_next[k >> kBucketShift]++] = Pair{static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(e)};
+    }
+    // Appends the elements added for each node to its list, a bucket of
+    // nodes at a time: the bucket's pairs are sorted by node (keeping
+    // their order) into a table the size of the bucket, and its nodes'
+    // lists are then written in the order of the nodes, one after another.
+    template <class Element>
+    void enter(const std::vector<NodePtr>& nodes, const std::vector<std::unique_ptr<Element>>& elements) const
+    {
+        std::size_t largest = 0;
+        for (std::size_t b = 0; b < m_first.size(); ++b)
+            largest = std::max<std::size_t>(largest, m_next[b] - m_first[b]);
+        ModelStorage::Array<CFEElementAnalysis*> sorted(largest);
+        std::uint32_t at[kBucketNodes + 1];
+        for (std::size_t b = 0; b < m_first.size(); ++b) {
+            if (m_next[b] == m_first[b])
                 continue;
-            auto& list = nodes[k]->elements;
-            list.insert(list.end(), m_entries.begin() + static_cast<std::ptrdiff_t>(m_first[k]),
-                        m_entries.begin() + static_cast<std::ptrdiff_t>(m_next[k]));
+            const std::size_t base = b << kBucketShift;
+            const std::size_t count = std::min(kBucketNodes, m_perPlace.size() - base);
+            // Where each node's elements begin in `sorted`; then, as they go
+            // in, where its next one goes.
+            std::uint32_t sum = 0;
+            for (std::size_t j = 0; j < count; ++j) {
+                at[j] = sum;
+                sum += m_perPlace[base + j];
+            }
+            at[count] = sum;
+            std::uint32_t begin[kBucketNodes + 1];
+            std::copy(at, at + count + 1, begin);
+            for (std::uint32_t i = m_first[b]; i < m_next[b]; ++i)
+                sorted[at[m_pairs[i].node - base]++] = elements[m_pairs[i].element].get();
+            for (std::size_t j = 0; j < count; ++j)
+                if (at[j] != begin[j]) {
+                    auto& list = nodes[base + j]->elements;
+                    list.insert(list.end(), sorted.data() + begin[j], sorted.data() + at[j]);
+                }
         }
     }
 
 private:
-    std::vector<std::uint32_t> m_first;  // where each place's room begins
-    std::vector<std::uint32_t> m_next;   // where its next element goes
-    std::vector<CFEElementAnalysis*> m_entries;
+    // 1,024 nodes a bucket: their lists (a quarter of a megabyte) stay in
+    // the cache while their bucket is entered.
+    static constexpr unsigned kBucketShift = 10;
+    static constexpr std::size_t kBucketNodes = std::size_t(1) << kBucketShift;
+    struct Pair {
+        std::uint32_t node;
+        std::uint32_t element;
+    };
+    static std::size_t sumOf(const ModelStorage::Array<std::uint32_t>& perPlace)
+    {
+        std::size_t sum = 0;
+        for (std::size_t k = 0; k < perPlace.size(); ++k)
+            sum += perPlace[k];
+        return sum;
+    }
+    ModelStorage::Array<std::uint32_t> m_first;  // where each bucket begins
+    ModelStorage::Array<std::uint32_t> m_next;   // where its next pair goes
+    ModelStorage::Array<Pair> m_pairs;
+    ModelStorage::Array<std::uint32_t> m_perPlace;  // elements per node, taken over
 };
 
 CPoint2d at(const CVertex* v)
@@ -154,18 +220,18 @@ NodePtr placeNode(NodePtr node, const CPoint2d& p, int id)
     return node;
 }
 
-// Where the nodes of no vertex come from: the mesh one by one, or blocks.
-using MakeNode = NodePtr (*)(CMesh&, NodeBlocks*, const CPoint2d&, int);
+// Where the nodes of no vertex come from: the mesh one by one, or a table.
+using MakeNode = NodePtr (*)(CMesh&, NodeTable*, const CPoint2d&, int);
 
-NodePtr nodeOfMesh(CMesh& m, NodeBlocks*, const CPoint2d& p, int id)
+NodePtr nodeOfMesh(CMesh& m, NodeTable*, const CPoint2d& p, int id)
 {
     CPoint2d q = p;
     return m.makeNode(q, id);
 }
 
-NodePtr nodeOfBlocks(CMesh&, NodeBlocks* blocks, const CPoint2d& p, int id)
+NodePtr nodeOfTable(CMesh&, NodeTable* table, const CPoint2d& p, int id)
 {
-    return placeNode(blocks->next(), p, id);
+    return placeNode(table->next(), p, id);
 }
 
 // A quadrilateral allocated alone, or in slots when given.
@@ -181,7 +247,7 @@ std::unique_ptr<CFEQuad4> makeQuad4(ElementSlots* slots, int e, const NodePtr& a
 // n1, n2, n3 (see CMesh::makeQuad4s); the nodes from make, the
 // quadrilaterals in slots when given.
 void addQuad4s(CMesh& m, const CTriangle* t, const CMetal* material, int n, int e, NodePtr n1,
-               NodePtr n2, NodePtr n3, MakeNode make = nodeOfMesh, NodeBlocks* blocks = nullptr,
+               NodePtr n2, NodePtr n3, MakeNode make = nodeOfMesh, NodeTable* table = nullptr,
                ElementSlots* slots = nullptr)
 {
     const CPoint2d p1 = at(t->vertex0);
@@ -191,10 +257,10 @@ void addQuad4s(CMesh& m, const CTriangle* t, const CMetal* material, int n, int 
     CPoint2d m12 = (p1 + p2) * 0.5;
     CPoint2d m23 = (p2 + p3) * 0.5;
     CPoint2d m31 = (p3 + p1) * 0.5;
-    NodePtr C = make(m, blocks, c, n);
-    NodePtr M12 = make(m, blocks, m12, n + 1);
-    NodePtr M23 = make(m, blocks, m23, n + 2);
-    NodePtr M31 = make(m, blocks, m31, n + 3);
+    NodePtr C = make(m, table, c, n);
+    NodePtr M12 = make(m, table, m12, n + 1);
+    NodePtr M23 = make(m, table, m23, n + 2);
+    NodePtr M31 = make(m, table, m31, n + 3);
     for (const NodePtr& node : {C, M12, M23, M31})
         m.nodes.push_back(node);
     m.quad4Elements.push_back(makeQuad4(slots, e, n1, M12, C, M31, material));
@@ -225,7 +291,7 @@ void CMesh::create2DFEM(double thickness)
         insideCount += vertices[i].inside ? 1 : 0;
     nodes.reserve(nodes.size() + static_cast<std::size_t>(insideCount));
     int largest = 0;
-    NodeBlocks vertexNodes(static_cast<std::size_t>(insideCount));
+    NodeTable vertexNodes(static_cast<std::size_t>(insideCount));
     const std::size_t firstVertexNode = nodes.size();
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
@@ -249,7 +315,7 @@ void CMesh::create2DFEM(double thickness)
     // element list is made once at its size.
     std::size_t elementCount = 0;
     bool foreignCorner = false;  // a corner outside the vertex array
-    std::vector<int> joins(static_cast<std::size_t>(nNodes), 0);
+    ModelStorage::Array<int> joins(static_cast<std::size_t>(nNodes), 0);
     for (int i = 0; i < nTriangles; ++i) {
         const CTriangle& t = triangles[i];
         if (!makesElements(t))
@@ -263,8 +329,8 @@ void CMesh::create2DFEM(double thickness)
                 foreignCorner = true;
         }
     }
-    NodeBlocks quadNodes(elementType == QUAD4 ? 4 * elementCount : 0);
-    // The elements in blocks too (see ElementSlots).
+    NodeTable quadNodes(elementType == QUAD4 ? 4 * elementCount : 0);
+    // The elements in one block too (see ElementSlots).
     ElementSlots slots(elementType == QUAD4 ? sizeof(CFEQuad4) : sizeof(CFETrng3),
                        elementType == QUAD4 ? 3 * elementCount : elementCount);
     if (elementType == QUAD4) {
@@ -283,12 +349,12 @@ void CMesh::create2DFEM(double thickness)
     // after the pass (see ElementLists) when every corner is a vertex of
     // the array; quadrilaterals, as their new nodes come, one by one.
     const bool listsByNode = elementType != QUAD4 && !foreignCorner && ElementLists::fits(3 * elementCount);
-    std::vector<std::uint32_t> perPlace(listsByNode ? nodes.size() : 0, 0);
+    ModelStorage::Array<std::uint32_t> perPlace(listsByNode ? nodes.size() : 0, 0);
     // Places in 32 bits, as the counts of ElementLists.
     constexpr std::uint32_t kNoPlace = UINT32_MAX;
     if (nodes.size() >= kNoPlace)
         throw std::length_error("too many nodes for an element model");
-    std::vector<std::uint32_t> placeOf(static_cast<std::size_t>(nNodes), kNoPlace);
+    ModelStorage::Array<std::uint32_t> placeOf(static_cast<std::size_t>(nNodes), kNoPlace);
     {
         const NodeLookup find(nodes);
         for (int i = 0; i < nNodes; ++i) {
@@ -300,20 +366,19 @@ void CMesh::create2DFEM(double thickness)
                 placeOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(n - nodes.data());
             if (n && listsByNode)
                 perPlace[static_cast<std::size_t>(n - nodes.data())] += static_cast<std::uint32_t>(joined);
-            else if (n)
+            if (n)
                 (*n)->elements.reserve((*n)->elements.size() + joined);
         }
     }
-    std::vector<int>().swap(joins);
+    joins.reset();
     ElementLists lists(perPlace);
-    std::vector<std::uint32_t>().swap(perPlace);
     auto cornerOf = [&](const CVertex* v) {
         const int at = vertices.indexOf(v);
         return at >= 0 && at < nNodes ? placeOf[static_cast<std::size_t>(at)] : kNoPlace;
     };
     // A vertex of the array without a node has none by number either (the
     // lookup finds every node): the search is left to foreign corners. A
-    // node made above is taken from its block, any other from the list.
+    // node made above is taken from its table, any other from the list.
     const std::size_t madeNodes = static_cast<std::size_t>(insideCount);
     auto cornerNode = [&](std::uint32_t k, const CVertex* v) -> NodePtr {
         if (k == kNoPlace)
@@ -332,7 +397,7 @@ void CMesh::create2DFEM(double thickness)
             NodePtr n2 = cornerNode(at[1], t->vertex1);
             NodePtr n3 = cornerNode(at[2], t->vertex2);
             if (elementType == QUAD4) {
-                addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3, nodeOfBlocks,
+                addQuad4s(*this, t, t->material, nextNode, nextElement, n1, n2, n3, nodeOfTable,
                           &quadNodes, &slots);
                 nextNode += 4;
                 nextElement += 3;
@@ -346,16 +411,16 @@ void CMesh::create2DFEM(double thickness)
             } else {
                 e->setUnlisted(std::move(n1), std::move(n2), std::move(n3), t->material, thickness);
                 for (const std::uint32_t k : at)
-                    lists.add(k, e.get());
+                    lists.add(k, trng3Elements.size());
             }
             trng3Elements.push_back(std::move(e));
         }
     } catch (...) {
         // The elements made so far stay, each in its nodes' lists.
-        lists.enter(nodes);
+        lists.enter(nodes, trng3Elements);
         throw;
     }
-    lists.enter(nodes);
+    lists.enter(nodes, trng3Elements);
 }
 
 void CMesh::makeQuad4s(CTriangle* t, const CMetal* m, int firstNodeId, int firstElementId)

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drevoline/mesh/ModelStorage.h"
+
 // A block's head, followed by its slots; `live` counts the slots handed
-// out and not yet given back.
+// out and not yet given back, `bytes` is the block's size (head included).
 struct ElementSlots::Block {
     std::size_t live = 0;
+    std::size_t bytes = 0;
 };
 
 namespace {
@@ -23,6 +26,8 @@ std::size_t roundUp(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
+static_assert(sizeof(ElementSlots::Block) <= alignof(std::max_align_t), "a block's head fits its header");
+
 }  // namespace
 
 ElementSlots::ElementSlots(std::size_t size, std::size_t count)
@@ -37,10 +42,8 @@ ElementSlots::~ElementSlots()
 
 void ElementSlots::letGo() noexcept
 {
-    if (m_block && --m_block->live == 0) {
-        m_block->~Block();
-        ::operator delete(static_cast<void*>(m_block));
-    }
+    if (m_block && --m_block->live == 0)
+        giveBack(m_block);
     m_block = nullptr;
 }
 
@@ -50,11 +53,13 @@ void* ElementSlots::next()
         return allocate(m_slot - kHeader);
     if (m_used == m_size) {
         letGo();
-        m_size = std::min(m_left, kSlotsPerBlock);
-        void* raw = ::operator new(kHeader + m_size * m_slot);
+        m_size = m_left;
+        const std::size_t bytes = kHeader + m_size * m_slot;
+        void* raw = ModelStorage::take(bytes);
         m_left -= m_size;
         m_block = ::new (raw) Block;
         m_block->live = 1;  // this builder's hold until it moves on
+        m_block->bytes = bytes;
         m_used = 0;
     }
     char* slot = reinterpret_cast<char*>(m_block) + kHeader + m_used++ * m_slot;
@@ -81,8 +86,13 @@ void ElementSlots::release(void* p) noexcept
         ::operator delete(static_cast<char*>(p) - kHeader);
         return;
     }
-    if (--block->live == 0) {
-        block->~Block();
-        ::operator delete(static_cast<void*>(block));
-    }
+    if (--block->live == 0)
+        giveBack(block);
+}
+
+void ElementSlots::giveBack(Block* block) noexcept
+{
+    const std::size_t bytes = block->bytes;
+    block->~Block();
+    ModelStorage::give(block, bytes);
 }

@@ -1,10 +1,11 @@
-// Storage for the elements of a large model in blocks: the build of a
-// model of n triangles allocates n / kSlotsPerBlock blocks instead of n
+// Storage for the elements of a large model in one block: the build of a
+// model of n triangles takes one block of n slots (ModelStorage: the pages
+// of the last model's block when one is kept) instead of allocating n
 // elements one by one, and neighbouring elements lie side by side. Every
 // element of a class that allocates through ElementSlots (its operator new
 // and delete) carries one word before it naming the block it lies in, or
 // none for an element allocated alone; deleting the last element of a block
-// gives the block back. The owners keep their usual types: a
+// gives the block back (to ModelStorage). The owners keep their usual types: a
 // std::unique_ptr of such an element deletes it as any other.
 #pragma once
 
@@ -51,10 +52,10 @@ public:
 
 private:
     void letGo() noexcept;
+    static void giveBack(Block* block) noexcept;
 
     // The word before each object: a multiple of the strictest alignment.
     static constexpr std::size_t kHeader = alignof(std::max_align_t);
-    static constexpr std::size_t kSlotsPerBlock = 256;
 
     std::size_t m_slot;   // bytes per slot, header included
     std::size_t m_left;   // slots still to be made in blocks
