@@ -4,6 +4,8 @@
 #include "bench/BenchTable.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -316,14 +318,95 @@ std::string cell(const std::string& text)
 
 std::string markdown(const std::vector<Result>& results, const RunInfo& run)
 {
+    std::ostringstream rows;
+    std::size_t lacking = 0;
+    for (const Row& row : kRows) {
+        const std::string figures = row.figures(results);
+        if (figures.find("n/a") != std::string::npos)
+            ++lacking;
+        rows << "| " << row.what << " | " << row.peer << " | " << cell(figures) << " |\n";
+    }
+    const std::size_t total = std::size(kRows);
     std::ostringstream out;
-    out << "One run of `make bench` on " << run.date << " from " << run.start << " to " << run.end
-        << " (load average " << sig(run.loadLeast, 3) << " to " << sig(run.loadMost, 3) << ", the 1-minute figure sampled "
-        << run.loadSamples << " times through the run).\n\n";
-    out << "| what | peer | ours / peer (time) |\n|---|---|---|\n";
-    for (const Row& row : kRows)
-        out << "| " << row.what << " | " << row.peer << " | " << cell(row.figures(results)) << " |\n";
+    if (selectsAll(run.filter))
+        out << "One run of `make bench`";
+    else
+        out << "A filtered run (`--benchmark_filter=" << run.filter << "`), not a full run of `make bench`,";
+    out << " on " << run.date << " from " << run.start << " to " << run.end << " (load average "
+        << sig(run.loadLeast, 3) << " to " << sig(run.loadMost, 3) << ", the 1-minute figure sampled "
+        << run.loadSamples << " times through the run).";
+    if (lacking > 0)
+        out << " " << lacking << " of the " << total << " rows lack figures (n/a): their benchmarks "
+            << (selectsAll(run.filter) ? "were skipped." : "did not run or were skipped.");
+    out << "\n\n| what | peer | ours / peer (time) |\n|---|---|---|\n" << rows.str();
     return out.str();
+}
+
+bool selectsAll(const std::string& filter)
+{
+    return filter.empty() || filter == "." || filter == ".*" || filter == "all";
+}
+
+std::string forRun(const std::string& path, const std::string& filter)
+{
+    if (selectsAll(filter))
+        return path;
+    // The filter's letters, digits and underscores; a dash for any other
+    // character (a slash or a bar would not make a file name).
+    std::string name;
+    for (char c : filter.substr(0, 60))
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '-';
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::size_t at = hasExtension ? dot : path.size();
+    return path.substr(0, at) + ".filter-" + name + path.substr(at);
+}
+
+std::vector<std::string> selfCheck()
+{
+    std::vector<std::string> failures;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok)
+            failures.push_back(what);
+    };
+    const std::size_t total = std::size(kRows);
+    const std::string all = std::to_string(total);
+    RunInfo full;
+    const std::string none = markdown({}, full);
+    expect(none.starts_with("One run of `make bench` on "), "a full run's heading names the full run");
+    expect(none.find(" " + all + " of the " + all + " rows lack figures (n/a): their benchmarks were skipped.") !=
+               std::string::npos,
+           "a full run without results says that every row lacks figures");
+    // One row's figure from a single benchmark: every other row lacks one.
+    Result one;
+    one.function = "BM_MoveOneDiskOf100";
+    one.counters["ratio_one_to_all"] = 0.25;
+    RunInfo filtered;
+    filtered.filter = "BM_MoveOneDiskOf100";
+    const std::string some = markdown({one}, filtered);
+    expect(some.starts_with("A filtered run (`--benchmark_filter=BM_MoveOneDiskOf100`), not a full run of "
+                            "`make bench`, on "),
+           "a filtered run's heading names its filter");
+    expect(some.find(" " + std::to_string(total - 1) + " of the " + all + " rows lack figures") != std::string::npos,
+           "a filtered run counts the rows it lacks");
+    expect(some.find("| 0.25 |") != std::string::npos, "the row of the benchmark that ran has its figure");
+    // The files' names.
+    const struct {
+        const char* path;
+        const char* filter;
+        const char* expected;
+    } paths[] = {
+        {"b/lorimant_bench_table.md", "", "b/lorimant_bench_table.md"},
+        {"b/lorimant_bench_table.md", ".", "b/lorimant_bench_table.md"},
+        {"b/lorimant_bench_table.md", "all", "b/lorimant_bench_table.md"},
+        {"b/lorimant_bench.csv", "BM_Mesh|BM_ElementModel", "b/lorimant_bench.filter-BM_Mesh-BM_ElementModel.csv"},
+        {"b.x/table", "BM_A/1", "b.x/table.filter-BM_A-1"},
+    };
+    for (const auto& p : paths)
+        expect(forRun(p.path, p.filter) == p.expected,
+               std::string("the file of a run filtered by '") + p.filter + "' is " + p.expected);
+    return failures;
 }
 
 double loadAverageNow()

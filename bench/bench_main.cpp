@@ -1,7 +1,9 @@
 // The suite's entry point: runs every benchmark single-threaded, writes all
 // runs to one CSV (LORIMANT_BENCH_CSV), lists each benchmark's time and its
 // ours/peer ratios, and ends with the README's Performance table of the
-// run, written beside the CSV as well (lorimant_bench_table.md).
+// run, written beside the CSV as well (lorimant_bench_table.md). A run
+// with --benchmark_filter writes both to files named for its filter
+// instead, so that it never replaces the full run's table.
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
@@ -37,6 +39,20 @@ void ensureSingleThreaded(char** argv)
         execv("/proc/self/exe", argv);  // returns only on failure: run as we are
 }
 
+// The --benchmark_filter the library will read: the last on the command
+// line, else the BENCHMARK_FILTER environment variable; empty for none.
+std::string filterOf(int argc, char** argv)
+{
+    const std::string flag = "--benchmark_filter=";
+    std::string filter;
+    if (const char* env = std::getenv("BENCHMARK_FILTER"))
+        filter = env;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
+            filter = argv[i] + flag.size();
+    return filter;
+}
+
 // The table's path: the CSV's, its ".csv" replaced by "_table.md".
 std::string tablePath(const std::string& csvPath)
 {
@@ -66,7 +82,11 @@ std::string localTime(std::time_t t, const char* format)
 // the start and after each benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    explicit TableReporter(std::string csvPath) : m_csvPath(std::move(csvPath)), m_start(std::time(nullptr))
+    TableReporter(std::string csvPath, std::string filter)
+        : m_filter(std::move(filter)),
+          m_csvPath(bench_table::forRun(csvPath, m_filter)),
+          m_tablePath(bench_table::forRun(tablePath(csvPath), m_filter)),
+          m_start(std::time(nullptr))
     {
         sampleLoad();
     }
@@ -150,10 +170,11 @@ private:
         info.loadLeast = m_loadLeast;
         info.loadMost = m_loadMost;
         info.loadSamples = m_loadSamples;
+        info.filter = m_filter;
         const std::string table = bench_table::markdown(results(), info);
-        const std::string path = tablePath(m_csvPath);
-        std::ofstream(path) << table;
-        std::printf("\n%s\nThe table: %s\n", table.c_str(), path.c_str());
+        std::ofstream(m_tablePath) << table;
+        std::printf("\n%s\nThe table: %s%s\n", table.c_str(), m_tablePath.c_str(),
+                    bench_table::selectsAll(m_filter) ? "" : " (a filtered run: the full run's table is left as it was)");
     }
 
     void writeCsv() const
@@ -197,7 +218,13 @@ private:
         return buf;
     }
 
+public:
+    const std::string& csvPath() const { return m_csvPath; }
+
+private:
+    std::string m_filter;
     std::string m_csvPath;
+    std::string m_tablePath;
     std::vector<Run> m_runs;
     std::time_t m_start;
     double m_loadLeast = 0.0;
@@ -210,12 +237,19 @@ private:
 int main(int argc, char** argv)
 {
     ensureSingleThreaded(argv);
+    // The table's own checks first: a table that would mislead is not written.
+    const std::vector<std::string> failures = bench_table::selfCheck();
+    for (const std::string& f : failures)
+        std::fprintf(stderr, "bench table check failed: %s\n", f.c_str());
+    if (!failures.empty())
+        return 1;
+    const std::string filter = filterOf(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TableReporter table(LORIMANT_BENCH_CSV);
+    TableReporter table(LORIMANT_BENCH_CSV, filter);
     benchmark::RunSpecifiedBenchmarks(&table);
-    std::printf("\nAll runs: %s\n", LORIMANT_BENCH_CSV);
+    std::printf("\nAll runs: %s\n", table.csvPath().c_str());
     benchmark::Shutdown();
     return 0;
 }
