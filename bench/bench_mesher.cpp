@@ -31,6 +31,7 @@
 #include "drevoline/tests/mesh_identity_support.h"
 #include "drevoline/mesh/CCurveResolver.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/mesh/ModelStorage.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 
@@ -345,6 +346,9 @@ void BM_Mesh(benchmark::State& state)
     std::size_t peakOurs = 0, peakPeer = 0, meshPeakOurs = 0;
     for (auto _ : state) {
         if (!refused) {
+            // The element model's storage kept from an earlier build would
+            // hide its bytes from the peak: each run's model takes fresh.
+            ModelStorage::releaseKept();
             PeakMemory::reset();
             CMesh mesh;
             const auto t0 = Clock::now();
