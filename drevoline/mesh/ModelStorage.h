@@ -27,43 +27,38 @@ std::size_t keptBytes() noexcept;
 // for the build and given back when it goes.
 template <class T>
 class Array {
-    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
+  static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
 
-public:
-    explicit Array(std::size_t n) : m_n(n), m_p(n ? static_cast<T*>(take(n * sizeof(T))) : nullptr) {}
-    // n values, each v.
-    Array(std::size_t n, T v) : Array(n)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            m_p[i] = v;
-    }
-    ~Array() { reset(); }
-    Array(Array&& other) noexcept : m_n(other.m_n), m_p(other.m_p)
-    {
-        other.m_n = 0;
-        other.m_p = nullptr;
-    }
-    Array& operator=(Array&&) = delete;
-    Array(const Array&) = delete;
-    Array& operator=(const Array&) = delete;
+ public:
+  explicit Array(std::size_t n) : m_n(n), m_p(n ? static_cast<T*>(take(n * sizeof(T))) : nullptr) {}
+  // n values, each v.
+  Array(std::size_t n, T v) : Array(n) {
+    for (std::size_t i = 0; i < n; ++i) m_p[i] = v;
+  }
+  ~Array() { reset(); }
+  Array(Array&& other) noexcept : m_n(other.m_n), m_p(other.m_p) {
+    other.m_n = 0;
+    other.m_p = nullptr;
+  }
+  Array& operator=(Array&&) = delete;
+  Array(const Array&) = delete;
+  Array& operator=(const Array&) = delete;
 
-    T& operator[](std::size_t i) { return m_p[i]; }
-    const T& operator[](std::size_t i) const { return m_p[i]; }
-    T* data() { return m_p; }
-    const T* data() const { return m_p; }
-    std::size_t size() const { return m_n; }
-    // Gives the storage back at once.
-    void reset() noexcept
-    {
-        if (m_p)
-            give(m_p, m_n * sizeof(T));
-        m_p = nullptr;
-        m_n = 0;
-    }
+  T& operator[](std::size_t i) { return m_p[i]; }
+  const T& operator[](std::size_t i) const { return m_p[i]; }
+  T* data() { return m_p; }
+  const T* data() const { return m_p; }
+  std::size_t size() const { return m_n; }
+  // Gives the storage back at once.
+  void reset() noexcept {
+    if (m_p) give(m_p, m_n * sizeof(T));
+    m_p = nullptr;
+    m_n = 0;
+  }
 
-private:
-    std::size_t m_n;
-    T* m_p;
+ private:
+  std::size_t m_n;
+  T* m_p;
 };
 
 }  // namespace ModelStorage

@@ -23,56 +23,53 @@ const std::string kElementDigestFile = std::string(LORIMANT_TEST_DATA) + "/eleme
 
 // The I-beam meshed with `extra` nodes and smoothed as the benchmark does,
 // its model built once and then again.
-std::string modelsOf(int type, int extra)
-{
-    static CMetal metal;
-    auto curves = meshid::curvesOf(meshid::kInputs[meshid::kIBeam].make());
-    CMesh mesh;
-    mesh.elementType = type;
-    meshid::meshCurves(mesh, curves, extra, &metal);
-    mesh.smooth();
-    mesh.create2DFEM(1.0);
-    const std::string once = element_model_digest::digest(mesh);
-    mesh.create2DFEM(1.0);
-    return once + " ; again " + element_model_digest::digest(mesh);
+std::string modelsOf(int type, int extra) {
+  static CMetal metal;
+  auto curves = meshid::curvesOf(meshid::kInputs[meshid::kIBeam].make());
+  CMesh mesh;
+  mesh.elementType = type;
+  meshid::meshCurves(mesh, curves, extra, &metal);
+  mesh.smooth();
+  mesh.create2DFEM(1.0);
+  const std::string once = element_model_digest::digest(mesh);
+  mesh.create2DFEM(1.0);
+  return once + " ; again " + element_model_digest::digest(mesh);
 }
 
 }  // namespace
 
-TEST(ElementModelIdentity, ModelsAreThoseOfTheFixtureFile)
-{
-    const auto expected = meshid::readDigests(kElementDigestFile);
-    const struct {
-        const char* name;
-        int type;
-    } cases[] = {{"I-fillets extra 4000 trng3", TRNG3}, {"I-fillets extra 4000 quad4", QUAD4}};
-    for (const auto& c : cases) {
-        const auto it = expected.find(c.name);
-        ASSERT_NE(it, expected.end()) << c.name;
-        EXPECT_EQ(modelsOf(c.type, 4000), it->second) << c.name;
-    }
+TEST(ElementModelIdentity, ModelsAreThoseOfTheFixtureFile) {
+  const auto expected = meshid::readDigests(kElementDigestFile);
+  const struct {
+    const char* name;
+    int type;
+  } cases[] = {{"I-fillets extra 4000 trng3", TRNG3}, {"I-fillets extra 4000 quad4", QUAD4}};
+  for (const auto& c : cases) {
+    const auto it = expected.find(c.name);
+    ASSERT_NE(it, expected.end()) << c.name;
+    EXPECT_EQ(modelsOf(c.type, 4000), it->second) << c.name;
+  }
 }
 
-TEST(ElementModelIdentity, DigestSeesListsOrderAndPositions)
-{
-    static CMetal metal;
-    auto curves = meshid::curvesOf(meshid::kInputs[meshid::kIBeam].make());
-    CMesh mesh;
-    meshid::meshCurves(mesh, curves, 200, &metal);
-    mesh.create2DFEM(1.0);
-    const std::string base = element_model_digest::digest(mesh);
-    // Two entries of a node's element list swapped.
-    auto& list = mesh.nodes[5]->elements;
-    ASSERT_GE(list.size(), 2u);
-    std::swap(list[0], list[1]);
-    EXPECT_NE(element_model_digest::digest(mesh), base);
-    std::swap(list[0], list[1]);
-    // Two corners of an element swapped.
-    auto& corners = mesh.trng3Elements[3]->nodes;
-    std::swap(corners[0], corners[1]);
-    EXPECT_NE(element_model_digest::digest(mesh), base);
-    std::swap(corners[0], corners[1]);
-    // A node moved by one unit in the last place.
-    mesh.nodes[7]->position.x = std::nextafter(mesh.nodes[7]->position.x, 1e9);
-    EXPECT_NE(element_model_digest::digest(mesh), base);
+TEST(ElementModelIdentity, DigestSeesListsOrderAndPositions) {
+  static CMetal metal;
+  auto curves = meshid::curvesOf(meshid::kInputs[meshid::kIBeam].make());
+  CMesh mesh;
+  meshid::meshCurves(mesh, curves, 200, &metal);
+  mesh.create2DFEM(1.0);
+  const std::string base = element_model_digest::digest(mesh);
+  // Two entries of a node's element list swapped.
+  auto& list = mesh.nodes[5]->elements;
+  ASSERT_GE(list.size(), 2u);
+  std::swap(list[0], list[1]);
+  EXPECT_NE(element_model_digest::digest(mesh), base);
+  std::swap(list[0], list[1]);
+  // Two corners of an element swapped.
+  auto& corners = mesh.trng3Elements[3]->nodes;
+  std::swap(corners[0], corners[1]);
+  EXPECT_NE(element_model_digest::digest(mesh), base);
+  std::swap(corners[0], corners[1]);
+  // A node moved by one unit in the last place.
+  mesh.nodes[7]->position.x = std::nextafter(mesh.nodes[7]->position.x, 1e9);
+  EXPECT_NE(element_model_digest::digest(mesh), base);
 }

@@ -17,12 +17,10 @@ using Shared = std::shared_ptr<int>;
 using List = InlineList<Shared, 3>;
 
 // The values of a list of shared ints.
-std::vector<int> valuesOf(const List& l)
-{
-    std::vector<int> out;
-    for (const Shared& p : l)
-        out.push_back(*p);
-    return out;
+std::vector<int> valuesOf(const List& l) {
+  std::vector<int> out;
+  for (const Shared& p : l) out.push_back(*p);
+  return out;
 }
 
 }  // namespace
@@ -30,71 +28,67 @@ std::vector<int> valuesOf(const List& l)
 // Every edit reads as it would on a std::vector, inside the list and past
 // its inline room, and every value is released exactly once (the counts of
 // owners of the shared values show a lost or doubled one).
-TEST(InlineList, EditsReadAsAVectorsAndReleaseEachValueOnce)
-{
-    std::vector<Shared> values;
-    for (int i = 0; i < 8; ++i)
-        values.push_back(std::make_shared<int>(i));
-    {
-        List l;
-        for (int i = 0; i < 5; ++i)  // past the inline room of 3
-            l.push_back(values[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 1, 2, 3, 4}));
-        l.erase(l.begin() + 1, l.begin() + 3);
-        EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 3, 4}));
-        l.insert(l.begin() + 1, values.begin() + 5, values.begin() + 8);
-        EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 5, 6, 7, 3, 4}));
-        l.push_back(l.front());  // a value of the list itself, as the list grows
-        EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 5, 6, 7, 3, 4, 0}));
-        List copy(l);
-        List moved(std::move(copy));
-        EXPECT_TRUE(copy.empty());
-        EXPECT_TRUE(moved == l);
-        List small{values[1], values[2]};
-        List movedSmall(std::move(small));  // inline: the values move one by one
-        EXPECT_EQ(valuesOf(movedSmall), (std::vector<int>{1, 2}));
-        EXPECT_TRUE(small.empty());
-        moved = movedSmall;
-        EXPECT_EQ(valuesOf(moved), (std::vector<int>{1, 2}));
-        EXPECT_EQ(values[0].use_count(), 3);  // ours, and l's two
-        l.clear();
-        EXPECT_TRUE(l.empty());
-        EXPECT_EQ(values[0].use_count(), 1);
-        EXPECT_EQ(values[1].use_count(), 3);  // ours, movedSmall's and moved's
-    }
-    for (const Shared& v : values)
-        EXPECT_EQ(v.use_count(), 1);
-    // A list of pointers compares with the vector it stands for.
-    InlineList<int*, 2> p;
-    int a = 0, b = 0, c = 0;
-    int* const three[] = {&a, &b, &c};
-    p.insert(p.end(), std::begin(three), std::end(three));
-    EXPECT_TRUE(p == (std::vector<int*>{&a, &b, &c}));
-    p.resize(1);
-    EXPECT_TRUE(p == std::vector<int*>{&a});
+TEST(InlineList, EditsReadAsAVectorsAndReleaseEachValueOnce) {
+  std::vector<Shared> values;
+  for (int i = 0; i < 8; ++i) values.push_back(std::make_shared<int>(i));
+  {
+    List l;
+    for (int i = 0; i < 5; ++i)  // past the inline room of 3
+      l.push_back(values[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 1, 2, 3, 4}));
+    l.erase(l.begin() + 1, l.begin() + 3);
+    EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 3, 4}));
+    l.insert(l.begin() + 1, values.begin() + 5, values.begin() + 8);
+    EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 5, 6, 7, 3, 4}));
+    l.push_back(l.front());  // a value of the list itself, as the list grows
+    EXPECT_EQ(valuesOf(l), (std::vector<int>{0, 5, 6, 7, 3, 4, 0}));
+    List copy(l);
+    List moved(std::move(copy));
+    EXPECT_TRUE(copy.empty());
+    EXPECT_TRUE(moved == l);
+    List small{values[1], values[2]};
+    List movedSmall(std::move(small));  // inline: the values move one by one
+    EXPECT_EQ(valuesOf(movedSmall), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(small.empty());
+    moved = movedSmall;
+    EXPECT_EQ(valuesOf(moved), (std::vector<int>{1, 2}));
+    EXPECT_EQ(values[0].use_count(), 3);  // ours, and l's two
+    l.clear();
+    EXPECT_TRUE(l.empty());
+    EXPECT_EQ(values[0].use_count(), 1);
+    EXPECT_EQ(values[1].use_count(), 3);  // ours, movedSmall's and moved's
+  }
+  for (const Shared& v : values) EXPECT_EQ(v.use_count(), 1);
+  // A list of pointers compares with the vector it stands for.
+  InlineList<int*, 2> p;
+  int a = 0, b = 0, c = 0;
+  int* const three[] = {&a, &b, &c};
+  p.insert(p.end(), std::begin(three), std::end(three));
+  EXPECT_TRUE(p == (std::vector<int*>{&a, &b, &c}));
+  p.resize(1);
+  EXPECT_TRUE(p == std::vector<int*>{&a});
 }
 
 // A block given back is handed out again for a request of about its size,
 // not for one far smaller; releasing frees every kept block.
-TEST(ModelStorage, KeptBlocksServeTheNextBuild)
-{
-    ModelStorage::releaseKept();
-    EXPECT_EQ(ModelStorage::keptBytes(), 0u);
-    void* big = ModelStorage::take(1 << 20);
-    ModelStorage::give(big, 1 << 20);
-    EXPECT_EQ(ModelStorage::keptBytes(), std::size_t(1) << 20);
-    void* small = ModelStorage::take(1000);
-    EXPECT_NE(small, big);
-    void* again = ModelStorage::take((1 << 20) - 100);
-    EXPECT_EQ(again, big);
-    EXPECT_EQ(ModelStorage::keptBytes(), 0u);
-    ModelStorage::give(small, 1000);
-    ModelStorage::give(again, (1 << 20) - 100);
-    {
-        ModelStorage::Array<unsigned char> table(900, 7);
-        EXPECT_EQ(table[899], 7);
-        EXPECT_EQ(static_cast<void*>(table.data()), small);  // the kept block that fits best
-    }
-    ModelStorage::releaseKept();
-    EXPECT_EQ(ModelStorage::keptBytes(), 0u);
+TEST(ModelStorage, KeptBlocksServeTheNextBuild) {
+  ModelStorage::releaseKept();
+  EXPECT_EQ(ModelStorage::keptBytes(), 0u);
+  void* big = ModelStorage::take(1 << 20);
+  ModelStorage::give(big, 1 << 20);
+  EXPECT_EQ(ModelStorage::keptBytes(), std::size_t(1) << 20);
+  void* small = ModelStorage::take(1000);
+  EXPECT_NE(small, big);
+  void* again = ModelStorage::take((1 << 20) - 100);
+  EXPECT_EQ(again, big);
+  EXPECT_EQ(ModelStorage::keptBytes(), 0u);
+  ModelStorage::give(small, 1000);
+  ModelStorage::give(again, (1 << 20) - 100);
+  {
+    ModelStorage::Array<unsigned char> table(900, 7);
+    EXPECT_EQ(table[899], 7);
+    EXPECT_EQ(static_cast<void*>(table.data()), small);  // the kept block that fits best
+  }
+  ModelStorage::releaseKept();
+  EXPECT_EQ(ModelStorage::keptBytes(), 0u);
 }
