@@ -25,10 +25,14 @@ using NodePtr = std::shared_ptr<CFENodeAnalysis>;
 // The list has fewer than UINT32_MAX nodes.
 class NodeLookup {
 public:
-    explicit NodeLookup(const std::vector<NodePtr>& nodes) : m_nodes(nodes), m_flat(flatSize(nodes), kNone)
+    // The list's nodes from place `first` on have the numbers `ids` (the
+    // nodes just made for vertices: read from the vertices instead of from
+    // each node, which the build has not touched since it made it).
+    NodeLookup(const std::vector<NodePtr>& nodes, std::size_t first, const ModelStorage::Array<int>& ids)
+        : m_nodes(nodes), m_first(first), m_ids(ids), m_flat(flatSize(), kNone)
     {
         for (std::size_t i = nodes.size(); i-- > 0;) {
-            const int id = nodes[i]->id();
+            const int id = idAt(i);
             if (id >= 0 && static_cast<std::size_t>(id) < m_flat.size())
                 m_flat[static_cast<std::size_t>(id)] = static_cast<std::uint32_t>(i);
             else
@@ -45,13 +49,15 @@ public:
     }
 
 private:
+    // The number of the node at place i.
+    int idAt(std::size_t i) const { return i - m_first < m_ids.size() ? m_ids[i - m_first] : m_nodes[i]->id(); }
     // One entry per number from 0 to the largest below the bound.
-    static std::size_t flatSize(const std::vector<NodePtr>& nodes)
+    std::size_t flatSize() const
     {
-        const std::size_t bound = 4 * nodes.size() + 16;
+        const std::size_t bound = 4 * m_nodes.size() + 16;
         std::size_t size = 0;
-        for (const NodePtr& n : nodes) {
-            const int id = n->id();
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            const int id = idAt(i);
             if (id >= 0 && static_cast<std::size_t>(id) < bound)
                 size = std::max(size, static_cast<std::size_t>(id) + 1);
         }
@@ -59,6 +65,8 @@ private:
     }
     static constexpr std::uint32_t kNone = UINT32_MAX;
     const std::vector<NodePtr>& m_nodes;
+    std::size_t m_first;
+    const ModelStorage::Array<int>& m_ids;
     ModelStorage::Array<std::uint32_t> m_flat;
     std::unordered_map<int, std::size_t> m_other;
 };
@@ -293,6 +301,8 @@ void CMesh::create2DFEM(double thickness)
     int largest = 0;
     NodeTable vertexNodes(static_cast<std::size_t>(insideCount));
     const std::size_t firstVertexNode = nodes.size();
+    const std::size_t madeNodes = static_cast<std::size_t>(insideCount);
+    ModelStorage::Array<int> madeIds(madeNodes);  // the numbers of the nodes made here
     for (int i = 0; i < nNodes; ++i) {
         CVertex* v = &vertices[i];
         if (!v->inside)
@@ -300,6 +310,7 @@ void CMesh::create2DFEM(double thickness)
         NodePtr node = vertexNodes.next();
         node->position = Point<double>(v->x, v->y, 0.0);
         node->vertex = v;
+        madeIds[nodes.size() - firstVertexNode] = v->id;
         nodes.push_back(std::move(node));
         if (v->id > largest)
             largest = v->id;
@@ -356,20 +367,25 @@ void CMesh::create2DFEM(double thickness)
         throw std::length_error("too many nodes for an element model");
     ModelStorage::Array<std::uint32_t> placeOf(static_cast<std::size_t>(nNodes), kNoPlace);
     {
-        const NodeLookup find(nodes);
+        const NodeLookup find(nodes, firstVertexNode, madeIds);
         for (int i = 0; i < nNodes; ++i) {
             const std::size_t joined = static_cast<std::size_t>(joins[static_cast<std::size_t>(i)]);
             if (joined == 0)
                 continue;
             const NodePtr* n = find.at(vertices[i].id);
-            if (n)
-                placeOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(n - nodes.data());
-            if (n && listsByNode)
-                perPlace[static_cast<std::size_t>(n - nodes.data())] += static_cast<std::uint32_t>(joined);
-            if (n)
+            if (!n)
+                continue;
+            const std::size_t place = static_cast<std::size_t>(n - nodes.data());
+            placeOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(place);
+            if (listsByNode)
+                perPlace[place] += static_cast<std::uint32_t>(joined);
+            // A node made here has an empty list with room for a few
+            // elements inside it: it is left untouched unless it needs more.
+            if (place - firstVertexNode >= madeNodes || joined > CFENodeAnalysis::kInlineElements)
                 (*n)->elements.reserve((*n)->elements.size() + joined);
         }
     }
+    madeIds.reset();
     joins.reset();
     ElementLists lists(perPlace);
     auto cornerOf = [&](const CVertex* v) {
@@ -379,7 +395,6 @@ void CMesh::create2DFEM(double thickness)
     // A vertex of the array without a node has none by number either (the
     // lookup finds every node): the search is left to foreign corners. A
     // node made above is taken from its table, any other from the list.
-    const std::size_t madeNodes = static_cast<std::size_t>(insideCount);
     auto cornerNode = [&](std::uint32_t k, const CVertex* v) -> NodePtr {
         if (k == kNoPlace)
             return listsByNode ? nullptr : FEMfindNode(v->id);
