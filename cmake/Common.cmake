@@ -24,9 +24,24 @@ if(LORIMANT_SANITIZE)
 endif()
 
 # Applies the project's flags and the repository root as include directory.
+# In the sanitizer build the executables, and the static libraries that
+# only executables link, are not position-independent: the dynamic loader
+# then has no relative relocations of theirs to apply, which under the
+# sanitizers were most of a process's start (the program's tests: 3.2
+# million before, 1.3 million after, all of the shared libraries'; 1.2 CPU
+# seconds a start before, 0.85 after), and gold links the program's tests
+# in two CPU-seconds instead of three and a half.
 function(lorimant_target target)
   target_compile_options(${target} PRIVATE ${LORIMANT_COMMON_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(LORIMANT_SANITIZE AND type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fno-pie)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
+  endif()
 endfunction()
 
 # Collects the sources of the given folders (relative to the current source
@@ -62,11 +77,13 @@ endfunction()
 # its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
 # fails when its name finds no test, so a renamed test is not lost.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
-# Sixteen test files a batch: joining two batches of eight saves about a
-# third of their compile time (the headers, and the inline functions every
-# batch compiles again), while a build on two cores still has batches enough
-# to keep both busy; batches of 32 saved almost nothing more.
-set(LORIMANT_UNITY_BATCH 16 CACHE STRING "Test files per batch")
+# 32 test files a batch on average (see lorimant_unity_batches): each batch
+# compiles the headers, and the inline functions that every batch compiles
+# again, once. Joining two batches of eight saved about a third of their
+# compile time; joining two of sixteen (the program's tests, sanitized)
+# saved a fifth more: 67 CPU-seconds against 86. A build on two cores still
+# has batches enough to keep both busy.
+set(LORIMANT_UNITY_BATCH 32 CACHE STRING "Test files per batch, on average")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
 set(LORIMANT_GUI_SHARDS 2 CACHE STRING "Processes each test executable's window tests are split over")
 function(lorimant_tests name)
@@ -97,7 +114,11 @@ function(lorimant_tests name)
   list(FILTER speed_tests INCLUDE REGEX "speed[^/]*\\.cpp$")
   if(LORIMANT_UNITY_TESTS)
     set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
-    lorimant_unity_batches(${name} ${test_sources})
+    set(batched_tests ${test_sources})
+    if(speed_tests)
+      list(REMOVE_ITEM batched_tests ${speed_tests})
+    endif()
+    lorimant_unity_batches(${name} ${batched_tests})
     if(speed_tests)
       set_source_files_properties(${speed_tests} TARGET_DIRECTORY ${name}
           PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -201,8 +222,14 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/FileIncludes.cmake)
 
-# Puts the given files of target in batches of at most LORIMANT_UNITY_BATCH
-# that are compiled as one translation unit each. A file's file-scope
+# Puts the given files of target in batches that are compiled as one
+# translation unit each: the files of one key (below) are split into the
+# whole number of batches nearest their count over LORIMANT_UNITY_BATCH (at
+# least one), of equal sizes, so that no batch is a remainder of two or
+# three files. Each batch compiles the headers and their inline functions
+# once more: a remainder batch cost nearly as much as a full one (18 test
+# files of one key as batches of 16 and 2: 51 CPU-seconds; as one: 41).
+# A file's file-scope
 # `using` lines reach every file after it in its batch, so only files whose
 # lines matching unity_key_regex (set by the caller; by default every
 # `using` line and namespace alias) are the same share a batch.
@@ -223,6 +250,8 @@ function(lorimant_unity_batches target)
   # is in the main file, which no file of a batch is; clang has no such
   # warning.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # First the key of each file and the number of files of each key.
+  set(keys)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
     foreach(header ${LORIMANT_UNITY_APART})
@@ -233,10 +262,24 @@ function(lorimant_unity_batches target)
     endforeach()
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
-    if(NOT DEFINED count_${key})
+    list(APPEND keys ${key})
+    if(NOT DEFINED files_${key})
+      set(files_${key} 0)
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / ${LORIMANT_UNITY_BATCH}")
+    math(EXPR files_${key} "${files_${key}} + 1")
+  endforeach()
+  # Then the i-th file of a key with n files and b batches goes to batch
+  # i * b / n.
+  set(i 0)
+  foreach(source ${ARGN})
+    list(GET keys ${i} key)
+    math(EXPR i "${i} + 1")
+    math(EXPR batches "(${files_${key}} + ${LORIMANT_UNITY_BATCH} / 2) / ${LORIMANT_UNITY_BATCH}")
+    if(batches LESS 1)
+      set(batches 1)
+    endif()
+    math(EXPR batch "${count_${key}} * ${batches} / ${files_${key}}")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties(${source} TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "${key}_${batch}")
@@ -250,11 +293,12 @@ endfunction()
 # same name fails to compile, while a using-directive could silently bring
 # another overload into the files after it. Two files of a batch must not
 # define the same file-local name; a file that does and cannot be renamed
-# yet is kept out with SKIP_UNITY_BUILD_INCLUSION. Sixteen files a batch, as
-# for the tests: two sanitized batches of eight library files took 38
-# CPU-seconds where the same sixteen files as one batch took 28.
+# yet is kept out with SKIP_UNITY_BUILD_INCLUSION. 32 files a batch on
+# average, as for the tests: two sanitized batches of eight library files
+# took 38 CPU-seconds where the same sixteen files as one batch took 28, and
+# two batches of sixteen took 39 where the same 32 files took 33.
 option(LORIMANT_UNITY_LIBRARIES "Compile each library's files in batches" ON)
-set(LORIMANT_UNITY_LIBRARY_BATCH 16 CACHE STRING "Library files per batch")
+set(LORIMANT_UNITY_LIBRARY_BATCH 32 CACHE STRING "Library files per batch, on average")
 function(lorimant_unity_library target)
   if(NOT LORIMANT_UNITY_LIBRARIES)
     return()

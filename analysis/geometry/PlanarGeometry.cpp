@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = kPi * 2;
+constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kFullTurn = kHalfTurn * 2;
 // Comparisons along a line in the collinear-overlap search.
 constexpr double kAlong = 1e-12;
 
@@ -243,22 +243,22 @@ double clockwiseAngle(Point<double>* u, Point<double>* v)
     if (x > 0.99999)
         return 0.0;
     if (x < -0.99999)
-        return kPi;
+        return kHalfTurn;
     const Point<double> k = cross(uu, vv);
     if (k.length() < 1e-5)
         return 0.0;
     const double alpha = std::acos(x);
-    return k.z < 0.0 ? kTwoPi - alpha : alpha;
+    return k.z < 0.0 ? kFullTurn - alpha : alpha;
 }
 
 double counterClockwiseAngle(Point<double>* u, Point<double>* v)
 {
-    return kTwoPi - clockwiseAngle(u, v);
+    return kFullTurn - clockwiseAngle(u, v);
 }
 
 double counterClockwiseAngle(Point<double>* v)
 {
     Point<double> xAxis(1.0, 0.0, 0.0);
     const double w = clockwiseAngle(v, &xAxis);
-    return w < 1e-8 ? 0.0 : kTwoPi - w;
+    return w < 1e-8 ? 0.0 : kFullTurn - w;
 }

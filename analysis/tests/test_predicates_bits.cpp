@@ -18,9 +18,14 @@
 // The shared library keeps its constants to itself: the arithmetic of its
 // header, compiled into this test, reads this copy. Weak, so that a test
 // build that compiles the predicates in uses theirs.
+// Defined once in a batch of test files that compiles both files that
+// define it.
+#ifndef LORIMANT_TESTS_PREDICATE_STATE_COPY
+#define LORIMANT_TESTS_PREDICATE_STATE_COPY
 namespace expansion {
 __attribute__((weak)) PredicateState gPredicateState = predicateState();
 }
+#endif
 
 namespace before {
 // ---- expansion arithmetic as it stood ----

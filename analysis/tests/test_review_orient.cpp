@@ -19,9 +19,14 @@
 
 // The library keeps its constants to itself; the header's arithmetic
 // compiled into this test reads this copy (weak: see the predicate tests).
+// Defined once in a batch of test files that compiles both files that
+// define it.
+#ifndef LORIMANT_TESTS_PREDICATE_STATE_COPY
+#define LORIMANT_TESTS_PREDICATE_STATE_COPY
 namespace expansion {
 __attribute__((weak)) PredicateState gPredicateState = predicateState();
 }
+#endif
 
 namespace {
 

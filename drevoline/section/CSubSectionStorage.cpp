@@ -39,7 +39,7 @@ void skipInts(CArchive& ar, int count) {
 
 // A stored count of items of at least itemBytes each that the archive
 // cannot hold is refused before anything is allocated for it.
-void checkCount(CArchive& ar, ULONGLONG n, ULONGLONG itemBytes) {
+void checkStoredCount(CArchive& ar, ULONGLONG n, ULONGLONG itemBytes) {
   if (n * itemBytes > ar.BytesLeft())
     AfxThrowArchiveException(CArchiveException::endOfFile);
 }
@@ -130,7 +130,7 @@ void CSubSection::Serialize(CArchive& ar) {
   // The children are rebuilt from their parent links; their stored order
   // is kept so that the model's read can put the siblings back in it.
   const int nChildren = readInt(ar);
-  checkCount(ar, nChildren < 0 ? 0 : nChildren, 4);
+  checkStoredCount(ar, nChildren < 0 ? 0 : nChildren, 4);
   std::vector<CString> childNames(nChildren < 0 ? 0 : nChildren);
   for (CString& c : childNames)
     ar >> c;
@@ -181,7 +181,7 @@ void CSubSection::Serialize(CArchive& ar) {
   }
   skipInts(ar, 5);
   const int nWelds = readInt(ar);
-  checkCount(ar, nWelds < 0 ? 0 : nWelds, 4);
+  checkStoredCount(ar, nWelds < 0 ? 0 : nWelds, 4);
   for (int i = 0; i < nWelds; ++i) {
     auto* w = new CWeld();
     welds.push_back(w);
@@ -193,7 +193,7 @@ void CSubSection::Serialize(CArchive& ar) {
   ar >> withArguments;
   if (withArguments != 0) {
     const DWORD_PTR n = ar.ReadCount();
-    checkCount(ar, n, 8);
+    checkStoredCount(ar, n, 8);
     kindArguments.assign(n, 0.0);
     for (double& a : kindArguments)
       ar >> a;
@@ -206,7 +206,7 @@ void CSubSection::Serialize(CArchive& ar) {
     delete p;
   criticalPoints.clear();
   const int nCritical = readInt(ar);
-  checkCount(ar, nCritical < 0 ? 0 : nCritical, 24);
+  checkStoredCount(ar, nCritical < 0 ? 0 : nCritical, 24);
   for (int i = 0; i < nCritical; ++i) {
     auto* p = new CriticalPoint();
     criticalPoints.push_back(p);

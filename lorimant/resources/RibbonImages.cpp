@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "lorimant/resources/LorimantImages.h"
@@ -33,8 +34,6 @@ const wxColour kOrange(236, 140, 36);
 const wxColour kYellow(244, 204, 64);
 const wxColour kBlue(52, 110, 200);
 const wxColour kPaper(252, 252, 250);
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Drawing on the 16-unit grid: y grows downwards, angles are in degrees
 // counter-clockwise from +x as on paper.
@@ -85,7 +84,7 @@ class Icon {
   static std::vector<P> arcPoints(double cx, double cy, double r, double a0, double a1, int n = 16) {
     std::vector<P> pts;
     for (int i = 0; i <= n; ++i) {
-      const double a = (a0 + (a1 - a0) * i / n) * kPi / 180.0;
+      const double a = (a0 + (a1 - a0) * i / n) * std::numbers::pi / 180.0;
       pts.push_back({cx + r * std::cos(a), cy - r * std::sin(a)});
     }
     return pts;
@@ -144,14 +143,14 @@ void drum(Icon& i, double x = 2.5, double y = 2.5, double w = 9, double h = 11) 
   const double rx = w / 2, ry = 1.6, cx = x + rx;
   std::vector<P> body{{x, y + ry}};
   for (int k = 0; k <= 12; ++k) {
-    const double a = kPi * k / 12;
+    const double a = std::numbers::pi * k / 12;
     body.push_back({cx - rx * std::cos(a), y + h - ry + ry * std::sin(a)});
   }
   body.push_back({x + w, y + ry});
   i.polygon(body, kYellow, kInk);
   std::vector<P> top;
   for (int k = 0; k < 24; ++k) {
-    const double a = 2 * kPi * k / 24;
+    const double a = 2 * std::numbers::pi * k / 24;
     top.push_back({cx + rx * std::cos(a), y + ry + ry * std::sin(a)});
   }
   i.polygon(top, kYellow, kInk);
@@ -217,11 +216,11 @@ void window(Icon& i, double x, double y, double w, double h) {
   i.rect(x, y, w, 2.5, kBlue, kInk);
 }
 
-using Draw = void (*)(Icon&);
+using IconDraw = void (*)(Icon&);
 
 struct Entry {
   const char* name;
-  Draw draw;
+  IconDraw draw;
 };
 
 const Entry kImages[] = {
@@ -456,7 +455,7 @@ const Entry kImages[] = {
        i.ring(8, 8, 5.5, kGrey, 0.8);
        i.dot(8, 8);
        for (int k = 0; k < 6; ++k) {
-         const double a = k * kPi / 3;
+         const double a = k * std::numbers::pi / 3;
          i.dot(8 + 5.5 * std::cos(a), 8 - 5.5 * std::sin(a), kGreen, 1.2);
        }
      }},

@@ -37,7 +37,7 @@ Point<double> directionBetween(const Point<double>& a, const Point<double>& b) {
 
 // A whole number of turns (not none) spans the circle once: its last
 // point would fall on its first.
-bool wholeTurn(double span) { return std::fabs(span) > 1e-9 && std::fabs(std::remainder(span, 360.0)) < 1e-9; }
+bool spansWholeTurns(double span) { return std::fabs(span) > 1e-9 && std::fabs(std::remainder(span, 360.0)) < 1e-9; }
 
 }  // namespace
 
@@ -142,7 +142,7 @@ void CThickSectionView::OnPointsAtRadius() {
   const Point<double> centre = dots.front().location;
   const double span = circle.end - circle.start;
   const int n = circle.points;
-  const double step = wholeTurn(span) ? span / n : (n > 1 ? span / (n - 1) : 0.0);
+  const double step = spansWholeTurns(span) ? span / n : (n > 1 ? span / (n - 1) : 0.0);
   for (int k = 0; k < n; ++k) {
     const double a = (circle.start + step * k) * kDegreesToRadians;
     addJournalledPoint(sub, centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a));
