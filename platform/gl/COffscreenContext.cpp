@@ -33,16 +33,24 @@ COffscreenContext::~COffscreenContext() {
 
 bool COffscreenContext::makeCurrent() {
   if (m_context == nullptr || m_buffer.empty()) return false;
-  if (OSMesaMakeCurrent(m_context, m_buffer.data(), GL_UNSIGNED_BYTE, m_width, m_height) != GL_TRUE)
-    return false;
+  if (OSMesaMakeCurrent(m_context, m_buffer.data(), GL_UNSIGNED_BYTE, m_width, m_height) != GL_TRUE) return false;
   // Bottom row first, as in a device-independent bitmap.
   OSMesaPixelStore(OSMESA_Y_UP, 1);
+  noteSizeBound();
   if (m_reusable && !m_initialStateKept) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     m_initialStateKept = true;
+  } else if (m_stateResetPending) {
+    restoreInitialState();
   }
+  m_stateResetPending = false;
   return true;
+}
+
+void COffscreenContext::noteSizeBound() {
+  const std::pair<int, int> size{m_width, m_height};
+  if (std::find(m_sizesBound.begin(), m_sizesBound.end(), size) == m_sizesBound.end()) m_sizesBound.push_back(size);
 }
 
 namespace {
@@ -65,6 +73,33 @@ void popAll(GLenum depthQuery, void (*pop)()) {
 }
 
 void popAttrib() { glPopAttrib(); }
+
+// Sets the current values (vertex attributes, raster position) and the
+// materials to those of a new context. The library passes these to its
+// state only when it next draws or asks, and glPopAttrib restores only the
+// groups it saw change since the matching push: a colour set just before a
+// nested push and pop goes unseen, so the pop of the initial state cannot
+// be trusted with them.
+void currentAndMaterialsAsNew(GLint units) {
+  glColor4f(1, 1, 1, 1);
+  glSecondaryColor3f(0, 0, 0);
+  glNormal3f(0, 0, 1);
+  glFogCoordf(0);
+  glEdgeFlag(GL_TRUE);
+  glIndexf(1);
+  for (GLint unit = 0; unit < units; ++unit) glMultiTexCoord4f(static_cast<GLenum>(GL_TEXTURE0 + unit), 0, 0, 0, 1);
+  const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, none[4] = {0, 0, 0, 1};
+  const GLfloat indexes[3] = {0, 1, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_COLOR_INDEXES, indexes);
+  // The raster position at the window's origin, valid, with the colour and
+  // texture coordinates just set: a new context's.
+  glWindowPos2f(0, 0);
+}
 void popClientAttrib() { glPopClientAttrib(); }
 
 // Deletes the display lists and texture objects of the context's share
@@ -84,8 +119,7 @@ GLuint deleteListsAndTextures(GLuint firstId) {
 
 }  // namespace
 
-bool COffscreenContext::resetToInitialState() {
-  if (!m_reusable || !m_initialStateKept || !makeCurrent()) return false;
+void COffscreenContext::restoreInitialState() {
   GLint listIndex = 0;
   glGetIntegerv(GL_LIST_INDEX, &listIndex);
   if (listIndex != 0) glEndList();
@@ -113,8 +147,20 @@ bool COffscreenContext::resetToInitialState() {
   identityOnly(GL_MODELVIEW_STACK_DEPTH);
   popAll(GL_CLIENT_ATTRIB_STACK_DEPTH, popClientAttrib);
   popAll(GL_ATTRIB_STACK_DEPTH, popAttrib);
+  currentAndMaterialsAsNew(units);
+  // A context starts with the viewport and scissor box of the first buffer
+  // it is bound to; the kept state has those of the size it then had.
+  glViewport(0, 0, m_width, m_height);
+  glScissor(0, 0, m_width, m_height);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+bool COffscreenContext::resetToInitialState() {
+  if (!m_reusable || !m_initialStateKept || !makeCurrent()) return false;
+  restoreInitialState();
   m_firstLiveId = deleteListsAndTextures(m_firstLiveId);
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -124,9 +170,7 @@ bool COffscreenContext::resetToInitialState() {
   return true;
 }
 
-bool COffscreenContext::isCurrent() const {
-  return m_context != nullptr && OSMesaGetCurrentContext() == m_context;
-}
+bool COffscreenContext::isCurrent() const { return m_context != nullptr && OSMesaGetCurrentContext() == m_context; }
 
 void COffscreenContext::releaseCurrent() { OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0); }
 
@@ -135,19 +179,35 @@ bool COffscreenContext::resize(int width, int height) {
   if (width == m_width && height == m_height) return true;
   const bool wasCurrent = isCurrent();
   if (wasCurrent) releaseCurrent();
-  if (m_context != nullptr) {
+  if (keepsContextFor(width, height)) {
+    // Bound to the new buffer at the next makeCurrent, which then brings
+    // the state back to the kept one.
+    m_stateResetPending = m_initialStateKept;
+  } else if (m_context != nullptr) {
     // A new context in the same share group: display lists carry over, the
-    // library's buffers for the old size go with the old context.
+    // library's buffers for the sizes before go with the old context.
     if (osmesa_context* fresh = OSMesaCreateContextExt(osmesaFormat(m_order), m_depthBits, 0, 0, m_context)) {
       OSMesaDestroyContext(m_context);
       m_context = fresh;
       m_initialStateKept = false;
+      m_stateResetPending = false;
+      m_sizesBound.clear();
     }
   }
   m_buffer.assign(bufferBytes(width, height), 0);
   m_width = width;
   m_height = height;
   return !wasCurrent || makeCurrent();
+}
+
+bool COffscreenContext::keepsContextFor(int width, int height) const {
+  if (m_context == nullptr) return false;
+  // Never bound, it has no state of its own; nothing binds an empty buffer.
+  if (m_sizesBound.empty() || width == 0) return true;
+  if (!m_initialStateKept) return false;
+  const std::pair<int, int> size{width, height};
+  return std::find(m_sizesBound.begin(), m_sizesBound.end(), size) != m_sizesBound.end() ||
+         m_sizesBound.size() < kSizesPerContext;
 }
 
 Rgba8 COffscreenContext::pixel(int x, int y) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/OpenGL.h"
@@ -48,14 +49,21 @@ class COffscreenContext {
   static void releaseCurrent();
 
   // Gives the buffer a new size (zero-filled); a current context is bound to
-  // the new buffer at once. A change of size replaces the rendering context
-  // by a new one that shares the old one's display lists and textures, so
-  // those survive but every other GL state (matrices, viewport, enables,
-  // colours) starts afresh: set it after a resize. (The rendering library
-  // keeps internal buffers for every size a context was ever bound to until
-  // that context ends; a fresh context per size keeps a window resize from
-  // piling them up.) False when a current context cannot be rebound.
+  // the new buffer at once. Display lists and textures survive a change of
+  // size, but every other GL state (matrices, enables, colours) starts
+  // afresh, the viewport and scissor box those of the new size: set it
+  // after a resize. A reusable context keeps its rendering context (and the
+  // library's compiled drawing state) through the first kSizesPerContext
+  // sizes it is bound to and brings its state back to the kept initial
+  // one; past those, and for any other context, the rendering context is
+  // replaced by a new one that shares the old one's display lists and
+  // textures. (The library keeps a colour and a depth buffer for every size
+  // a context was ever bound to until that context ends: the bound keeps a
+  // window dragged through many sizes from piling them up.) False when a
+  // current context cannot be rebound.
   bool resize(int width, int height);
+  // Sizes a reusable context is bound to before a resize replaces it.
+  static constexpr std::size_t kSizesPerContext = 4;
 
   // Brings the context back to the state a new one has, so that another
   // user may take it over: no display list or texture left, no list being
@@ -96,11 +104,25 @@ class COffscreenContext {
   int m_height = 0;
   PixelOrder m_order;
   int m_depthBits;
+  // Adds the buffer's size to the sizes the rendering context was bound to.
+  void noteSizeBound();
+  // Brings the current context's state back to the kept initial one, with
+  // the viewport and scissor box of the buffer's size, and keeps that as
+  // the initial state; display lists and textures stay.
+  void restoreInitialState();
+  // True when a resize to width x height keeps the rendering context.
+  bool keepsContextFor(int width, int height) const;
+
   // A reusable context pushes every attribute group once when it is first
   // current, the state every new context starts from; a reset pops back to
-  // it. A resize makes a new context and so starts again.
+  // it. A resize that makes a new context starts again.
   bool m_reusable = false;
   bool m_initialStateKept = false;
+  // Set by a resize that kept the rendering context: the next makeCurrent
+  // brings the state back to the initial one.
+  bool m_stateResetPending = false;
+  // The sizes the rendering context was bound to, each once.
+  std::vector<std::pair<int, int>> m_sizesBound;
   // Display list and texture ids below this one were deleted by a reset.
   unsigned m_firstLiveId = 1;
 };

@@ -22,9 +22,25 @@ ContextPool& contextPool() {
   return *instance;
 }
 
-bool fitsRequest(const COffscreenContext& context, int width, int height, PixelOrder order, int depthBits) {
-  return context.width() == width && context.height() == height && context.order() == order &&
-         context.depthBits() == depthBits;
+bool fitsFormat(const COffscreenContext& context, PixelOrder order, int depthBits) {
+  return context.order() == order && context.depthBits() == depthBits;
+}
+
+bool fitsSize(const COffscreenContext& context, int width, int height) {
+  return context.width() == width && context.height() == height;
+}
+
+// The free context to lend for the request, the newest (the one most
+// likely still in the caches) of those of its size and format, else of its
+// format; free.end() when none fits.
+using FreeList = std::vector<std::unique_ptr<COffscreenContext>>;
+FreeList::iterator bestFree(FreeList& free, int width, int height, PixelOrder order, int depthBits) {
+  FreeList::iterator best = free.end();
+  for (auto it = free.begin(); it != free.end(); ++it) {
+    if (!fitsFormat(**it, order, depthBits)) continue;
+    if (best == free.end() || fitsSize(**it, width, height) || !fitsSize(**best, width, height)) best = it;
+  }
+  return best;
 }
 
 }  // namespace
@@ -40,17 +56,18 @@ void OffscreenContextReturn::operator()(COffscreenContext* context) const {
 
 PooledOffscreenContext takeOffscreenContext(int width, int height, PixelOrder order, int depthBits) {
   if (width <= 0 || height <= 0) width = height = 0;
+  PooledOffscreenContext taken;
   {
     ContextPool& p = contextPool();
     const std::lock_guard<std::mutex> lock(p.mutex);
-    // The newest first: the one most likely still in the caches.
-    for (auto it = p.free.rbegin(); it != p.free.rend(); ++it) {
-      if (!fitsRequest(**it, width, height, order, depthBits)) continue;
-      PooledOffscreenContext taken(it->release());
-      p.free.erase(std::next(it).base());
-      return taken;
+    const auto best = bestFree(p.free, width, height, order, depthBits);
+    if (best != p.free.end()) {
+      taken.reset(best->release());
+      p.free.erase(best);
     }
   }
+  // Another size costs a new buffer, far less than a new context.
+  if (taken && taken->resize(width, height)) return taken;
   PooledOffscreenContext made(new COffscreenContext(width, height, order, depthBits));
   made->setReusable();
   return made;

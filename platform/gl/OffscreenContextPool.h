@@ -18,8 +18,8 @@ using PooledOffscreenContext = std::unique_ptr<COffscreenContext, OffscreenConte
 
 // A context for a width x height buffer (zero-filled) of the byte order and
 // depth given, not current, in the state of a new context: a free one of
-// that size and format when the pool holds one, else a new one. Check
-// isValid() as for a context made directly.
+// that format when the pool holds one (of that size if it can, else
+// resized), else a new one. Check isValid() as for a context made directly.
 PooledOffscreenContext takeOffscreenContext(int width, int height, PixelOrder order, int depthBits);
 
 // Ends every free context of the pool: the next take makes a new one.

@@ -2,6 +2,7 @@
 // buffer, and a process with a single GL implementation.
 #include <gtest/gtest.h>
 
+#include <GL/osmesa.h>
 #include <link.h>
 
 #include <string>
@@ -107,8 +108,8 @@ TEST(GlOffscreen, GluCallsDrawIntoTheBuffer) {
   glFinish();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-  EXPECT_EQ(context.pixel(16, 16), kRed);   // inside the disk
-  EXPECT_EQ(context.pixel(1, 1), kBlack);   // outside it
+  EXPECT_EQ(context.pixel(16, 16), kRed);  // inside the disk
+  EXPECT_EQ(context.pixel(1, 1), kBlack);  // outside it
   EXPECT_EQ(context.pixel(16, 30), kBlack);
 }
 
@@ -179,7 +180,6 @@ TEST(GlOffscreen, ResizeKeepsDisplayListsAndRebindsACurrentContext) {
   EXPECT_EQ(context.height(), 0);
   EXPECT_FALSE(context.makeCurrent());
 }
-
 
 namespace {
 
@@ -323,8 +323,78 @@ TEST(GlOffscreenPool, AContextGivenBackIsLentAgainInTheStateOfANewOne) {
   EXPECT_FALSE(glIsList(second));
   EXPECT_FALSE(glIsList(second - 1));  // the list drawWithCurrentState made
 
-  // Another size or format is another context.
+  // None free: another size or format is another context.
   PooledOffscreenContext other = takeOffscreenContext(kPoolWidth, kPoolHeight + 1, PixelOrder::BGRA, 24);
   EXPECT_NE(other.get(), again.get());
   EXPECT_EQ(other->height(), kPoolHeight + 1);
+}
+
+// The picture a context that never served anyone draws at width x height.
+std::vector<std::uint8_t> freshPicture(int width, int height) {
+  COffscreenContext fresh(width, height);
+  std::vector<std::uint8_t> picture = drawWithCurrentState(fresh);
+  COffscreenContext::releaseCurrent();
+  return picture;
+}
+
+// A free context of another size is lent rather than a new one made, and
+// draws what a new context of the size asked for draws: the viewport and
+// scissor box are those of its new size, not of the size it was made at.
+TEST(GlOffscreenPool, AFreeContextOfAnotherSizeIsLentResizedInTheStateOfANewOne) {
+  endFreeOffscreenContexts();
+  std::vector<GLuint> selection(64);
+  const std::vector<GLfloat> vertices{0, 0, 1, 0, 0, 1};
+  const COffscreenContext* first = nullptr;
+  {
+    PooledOffscreenContext used = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::BGRA, 24);
+    ASSERT_TRUE(used->makeCurrent());
+    drawWithCurrentState(*used);
+    leaveStateChanged(selection, vertices);
+    first = used.get();
+  }
+  const std::vector<std::uint8_t> expected = freshPicture(kPoolWidth + 5, kPoolHeight + 3);
+  PooledOffscreenContext again = takeOffscreenContext(kPoolWidth + 5, kPoolHeight + 3, PixelOrder::BGRA, 24);
+  ASSERT_EQ(again.get(), first);
+  EXPECT_EQ(again->width(), kPoolWidth + 5);
+  EXPECT_EQ(again->height(), kPoolHeight + 3);
+  EXPECT_EQ(std::vector<std::uint8_t>(again->bits(), again->bits() + expected.size()),
+            std::vector<std::uint8_t>(expected.size(), 0));
+  EXPECT_EQ(drawWithCurrentState(*again), expected);
+
+  // Another format is never lent.
+  const COffscreenContext* second = again.get();
+  again.reset();
+  PooledOffscreenContext rgba = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::RGBA, 24);
+  EXPECT_NE(rgba.get(), second);
+  EXPECT_EQ(rgba->order(), PixelOrder::RGBA);
+}
+
+// A view's context resized keeps its rendering context (and what the
+// library compiled for it) for its first few sizes, with the state of a
+// new context of the new size but its display lists; past those sizes it
+// is another rendering context, drawing the same.
+TEST(GlOffscreenPool, AResizedContextStartsAfreshAndKeepsItsRenderingContextForAFewSizes) {
+  endFreeOffscreenContexts();
+  PooledOffscreenContext view = takeOffscreenContext(kPoolWidth, kPoolHeight, PixelOrder::BGRA, 24);
+  ASSERT_TRUE(view->makeCurrent());
+  const OSMesaContext rendering = OSMesaGetCurrentContext();
+  std::vector<GLuint> selection(64);
+  const std::vector<GLfloat> vertices{0, 0, 1, 0, 0, 1};
+  const GLuint kept = leaveStateChanged(selection, vertices);
+  std::size_t sizes = 1;
+  for (int extra = 1; extra <= static_cast<int>(COffscreenContext::kSizesPerContext) + 1; ++extra) {
+    SCOPED_TRACE(extra);
+    const int width = kPoolWidth + extra;
+    const int height = kPoolHeight + 2 * extra;
+    ASSERT_TRUE(view->resize(width, height));
+    EXPECT_TRUE(view->isCurrent());
+    ++sizes;
+    EXPECT_EQ(OSMesaGetCurrentContext() == rendering, sizes <= COffscreenContext::kSizesPerContext);
+    EXPECT_TRUE(glIsList(kept));
+    const std::vector<std::uint8_t> drawn = drawWithCurrentState(*view);
+    EXPECT_EQ(drawn, freshPicture(width, height));
+    ASSERT_TRUE(view->makeCurrent());
+    leaveStateChanged(selection, vertices);
+  }
+  COffscreenContext::releaseCurrent();
 }
