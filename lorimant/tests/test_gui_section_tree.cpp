@@ -105,6 +105,10 @@ TEST_F(GuiSectionTree, ShowsTheSectionWithItsImages) {
     EXPECT_EQ(tree().RowOf(id), row);
   }
   EXPECT_EQ(tree().GetItemText(tree().GetRootItem()), "Section Document (SIcm Units) ");
+  // The top row's label is seen whole: the pane is wide enough for it.
+  wxRect top;
+  ASSERT_TRUE(tree().GetBoundingRect(tree().GetRootItem(), top, true));
+  EXPECT_LE(top.GetRight(), tree().GetClientSize().x) << "label " << top.x << "+" << top.width;
   EXPECT_TRUE(tree().IsExpanded(item("root")));
   EXPECT_FALSE(tree().IsExpanded(item("S1")));
   EXPECT_EQ(tree().GetItemImage(item("L1:EXTRUDED_L")), 12);
