@@ -339,12 +339,11 @@ void BendingDialogLogic::pointPicked(Point<double> location) { m_line.pointPicke
 // ---- the point list ----
 
 std::array<CString, BendingDialogLogic::kColumns> BendingDialogLogic::columnHeadings() {
-  const bool us = usUnits();
-  const CString length(us ? L" (in)" : L" (cm)");
-  const CString stress(us ? L" (psi)" : L" (KPa)");
-  return {CString(L"ID"),     CString(L"Name"),         L"X" + length,        L"Y" + length,
-          L"Stress" + stress, CString(L"Strain x 1e3"), L"Fcy_l" + stress,    L"Fty_l" + stress,
-          L"Fcu_l" + stress,  L"Ftu_l" + stress,        CString(L"Material"), CString(L"nE")};
+  const std::array<CString, kLocationColumns> shared = SharedLocationHeadings(L"Strain x 1e3");
+  std::array<CString, kColumns> headings;
+  std::copy(shared.begin(), shared.end(), headings.begin());
+  headings[kLocationColumns] = L"nE";
+  return headings;
 }
 
 const std::array<int, BendingDialogLogic::kColumns>& BendingDialogLogic::columnWidths() {

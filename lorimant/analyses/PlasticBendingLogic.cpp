@@ -311,10 +311,8 @@ void PlasticBendingLogic::fillCriticalPoints() {
 
 // ---- result locations ----
 
-const std::array<const wchar_t*, PlasticBendingLogic::kColumns>& PlasticBendingLogic::columnHeadings() {
-  static const std::array<const wchar_t*, kColumns> headings{
-      L"ID", L"Name", L"X", L"Y", L"Stress", L"Strain (1e-3)", L"Fcy_l", L"Fty_l", L"Fcu_l", L"Ftu_l", L"Material"};
-  return headings;
+std::array<CString, PlasticBendingLogic::kColumns> PlasticBendingLogic::columnHeadings() {
+  return SharedLocationHeadings(L"Strain (1e-3)");
 }
 
 const std::array<int, PlasticBendingLogic::kColumns>& PlasticBendingLogic::columnWidths() {

@@ -106,7 +106,7 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   const std::vector<PointRow>& rows() const { return m_rows; }
   const std::vector<CriticalRow>& criticalRows() const { return m_critical; }
   void selectRow(int row, bool selected);
-  static const std::array<const wchar_t*, kColumns>& columnHeadings();
+  static std::array<CString, kColumns> columnHeadings();
   static const std::array<int, kColumns>& columnWidths();
   static const std::array<const wchar_t*, kCpColumns>& criticalHeadings();
   static const std::array<int, kCpColumns>& criticalWidths();

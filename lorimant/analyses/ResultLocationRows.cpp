@@ -9,6 +9,8 @@
 #include "analysis/model/CResultLocation.h"
 #include "analysis/model/CSectionForces.h"
 #include "analysis/model/DspRecord.h"
+#include "analysis/model/EUnitSystem.h"
+#include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
@@ -37,6 +39,15 @@ BendingResults SummedBendingResults(const CSectionForces& sf, double CSectionFor
   r.maxStrain = sf.maxStrain;
   r.minStrain = sf.minStrain;
   return r;
+}
+
+std::array<CString, kLocationColumns> SharedLocationHeadings(const wchar_t* strainHeading) {
+  const bool us = gUnitSystem != SI;
+  const CString length(us ? L" (in)" : L" (cm)");
+  const CString stress(us ? L" (psi)" : L" (KPa)");
+  return {CString(L"ID"),     CString(L"Name"),       L"X" + length,       L"Y" + length,
+          L"Stress" + stress, CString(strainHeading), L"Fcy_l" + stress,   L"Fty_l" + stress,
+          L"Fcu_l" + stress,  L"Ftu_l" + stress,      CString(L"Material")};
 }
 
 LocationRow<kLocationColumns> SharedLocationRow(int index, CResultLocation& location, const CSectionForces* sf,

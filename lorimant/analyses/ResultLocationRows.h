@@ -55,6 +55,12 @@ enum LocationColumn {
   kLocationColumns
 };
 
+// The headings of the shared columns, each number's heading with its unit
+// in the section's unit system ("X (in)" or "X (cm)", "Stress (psi)" or
+// "Stress (KPa)", the allowables likewise); strainHeading names the strain
+// column, whose numbers have no unit.
+std::array<CString, kLocationColumns> SharedLocationHeadings(const wchar_t* strainHeading);
+
 // One row of a list of result locations: the location it shows and its cells.
 template <std::size_t N>
 struct LocationRow {

@@ -4,6 +4,7 @@
 // enabled controls checked, and a picture of each written.
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -41,6 +42,13 @@ double boxNumber(CDialog& dialog, int id) {
   double value = std::nan("");
   EXPECT_TRUE(ReadGroupedNumber(dialog.GetDlgItemText(id), value)) << dialog.GetDlgItemText(id).str();
   return value;
+}
+
+// Whether window shows a static text reading text.
+bool hasLabel(const wxWindow& window, const wxString& text) {
+  for (const wxWindow* child : window.GetChildren())
+    if (dynamic_cast<const wxStaticText*>(child) != nullptr && child->GetLabel() == text) return true;
+  return false;
 }
 
 class GuiCozzoneDialogs : public GuiSectionViewTest {
@@ -181,6 +189,8 @@ TEST_F(GuiCozzoneDialogs, CalculatorsComputeThroughTheirWindows) {
   Click(*stress, RambergOsgoodStressLogic::IDC_SOLVE);
   // Fty at the strain Fty / E + 0.002, to six significant digits.
   EXPECT_EQ(stress->GetDlgItemText(RambergOsgoodStressLogic::IDC_STRESS), CString(L"60000"));
+  // The stress is labelled with its unit, the section's being US customary.
+  EXPECT_TRUE(hasLabel(*stress, "psi"));
   gui_test::SaveWindowPng(*stress, "ramberg_osgood_stress_dialog");
 
   // Close: the window goes, the dialog is no longer registered.

@@ -165,7 +165,12 @@ TEST_F(PlasticDialog, StartUpSetsPickModePlotAndLists) {
   EXPECT_EQ(controls(d).GetCurSel(Plastic::IDC_PLOT), 0);
   EXPECT_STREQ(Plastic::criticalHeadings()[Plastic::kCpAllowable], L"Strain Allowable");
   EXPECT_EQ(Plastic::criticalWidths()[0], 40);
-  EXPECT_STREQ(Plastic::columnHeadings()[Plastic::kStrain], L"Strain (1e-3)");
+  // Each number's heading names its unit, the section being US customary.
+  const auto headings = Plastic::columnHeadings();
+  EXPECT_EQ(headings[Plastic::kStrain], CString(L"Strain (1e-3)"));
+  EXPECT_EQ(headings[Plastic::kX], CString(L"X (in)"));
+  EXPECT_EQ(headings[Plastic::kStress], CString(L"Stress (psi)"));
+  EXPECT_EQ(headings[Plastic::kFtu], CString(L"Ftu_l (psi)"));
   ASSERT_EQ(d.criticalRows().size(), 1u);
   const Plastic::CriticalRow expected{CString(L"0"), CString(L"1.000"), CString(L"2.000"), CString(L"0.002000"),
                                       CString(L"undefined")};

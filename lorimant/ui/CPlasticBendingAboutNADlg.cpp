@@ -40,8 +40,8 @@ bool widenToColumns(CListCtrlEx& list, size_t columns) {
 }
 
 // A read-only list with the given columns.
-template <size_t N>
-CListCtrlEx* makeList(wxWindow* parent, int id, const std::array<const wchar_t*, N>& headings,
+template <class Heading, size_t N>
+CListCtrlEx* makeList(wxWindow* parent, int id, const std::array<Heading, N>& headings,
                       const std::array<int, N>& widths, int height) {
   auto* list = new CListCtrlEx(parent, id, wxDefaultPosition, wxSize(-1, height));
   list->SetMinSize(wxSize(-1, height));

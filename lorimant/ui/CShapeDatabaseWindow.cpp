@@ -132,8 +132,11 @@ void CShapeDatabaseWindow::showGrid() {
     p->SetHelpString(label);
     m_grid->SetPropertyReadOnly(p);
   }
-  // The names column is 300 pixels, wider when a label needs it.
+  // The names column is 300 pixels, wider when a label needs it. The rows
+  // of a grid that was empty until now are drawn at the width it had, so
+  // they are drawn again at the new one.
   m_grid->SetSplitterPosition(std::max(kNameColumnWidth, widest + kLabelPadding));
+  m_grid->GetGrid()->Refresh();
 }
 
 void RunShapeDatabase(CFormedExtrudedDlg& owner, int databaseIndex, wxWindow* parent) {

@@ -6,12 +6,17 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "analysis/model/EUnitSystem.h"
+#include "analysis/model/Globals.h"
 #include "lorimant/view/SectionDialogs.h"
 
 namespace {
 
 // Wide enough for a double of 17 significant digits with its sign and exponent.
 constexpr int kCalculatorBoxWidth = 200;
+
+// The unit of a stress in the document's unit system.
+const char* StressUnit() { return gUnitSystem == SI ? "kPa" : "psi"; }
 
 // A maker of a calculator of logic type Logic shown in window type Window.
 template <class Logic, class Window>
@@ -62,7 +67,7 @@ void CalculatorWindow::CreateControls() {
 CRambergOsgoodStressDlg::CRambergOsgoodStressDlg(RambergOsgoodStressLogic& logic, wxWindow* parent)
     : CalculatorWindow(logic, parent,
                        {{RambergOsgoodStressLogic::IDC_STRAIN, "Strain"},
-                        {RambergOsgoodStressLogic::IDC_STRESS, "Stress", "", true}},
+                        {RambergOsgoodStressLogic::IDC_STRESS, "Stress", StressUnit(), true}},
                        RambergOsgoodStressLogic::IDC_SOLVE, "Solve", RambergOsgoodStressLogic::kSolveTooltip) {}
 
 CForceConversion::CForceConversion(ForceConversionLogic& logic, wxWindow* parent)
