@@ -12,6 +12,9 @@ namespace {
 // its working tables); a few more are kept so that two models of different
 // sizes built in turn both find theirs.
 constexpr std::size_t kKeptBlocks = 16;
+// Nor more bytes than this: a model of 256,000 extra vertices takes about
+// 170 MB, and memory kept after a model is gone is memory a user lacks.
+constexpr std::size_t kKeptBudget = std::size_t(512) << 20;
 
 struct Kept {
   void* p;
@@ -32,6 +35,31 @@ std::vector<Kept>& kept() {
   return *blocks;
 }
 
+// Kept blocks handed out again, with their real sizes: a block may be
+// larger than the request that took it, and it is kept at its own size.
+std::vector<Kept>& lent() {
+  static auto* blocks = new std::vector<Kept>;
+  return *blocks;
+}
+
+// The bytes of the block p that was taken for `bytes` (and forgets it).
+std::size_t realSize(void* p, std::size_t bytes) {
+  auto& out = lent();
+  for (auto it = out.begin(); it != out.end(); ++it)
+    if (it->p == p) {
+      const std::size_t real = it->bytes;
+      out.erase(it);
+      return real;
+    }
+  return bytes;
+}
+
+std::size_t keptTotal(const std::vector<Kept>& blocks) {
+  std::size_t total = 0;
+  for (const Kept& k : blocks) total += k.bytes;
+  return total;
+}
+
 }  // namespace
 
 namespace ModelStorage {
@@ -46,9 +74,10 @@ void* take(std::size_t bytes) {
     for (auto it = blocks.begin(); it != blocks.end(); ++it)
       if (it->bytes >= bytes && it->bytes / 4 <= bytes && (best == blocks.end() || it->bytes < best->bytes)) best = it;
     if (best != blocks.end()) {
-      void* p = best->p;
+      const Kept k = *best;
+      lent().push_back(k);
       blocks.erase(best);
-      return p;
+      return k.p;
     }
   }
   return ::operator new(bytes);
@@ -56,18 +85,22 @@ void* take(std::size_t bytes) {
 
 void give(void* p, std::size_t bytes) noexcept {
   if (!p) return;
-  void* drop = nullptr;
+  void* drop[kKeptBlocks + 1];  // no allocation here
+  std::size_t n = 0;
   {
     std::lock_guard<std::mutex> lock(guard());
     auto& blocks = kept();
-    blocks.push_back({p, bytes});  // room reserved: no allocation
-    if (blocks.size() > kKeptBlocks) {
-      // The oldest goes.
-      drop = blocks.front().p;
-      blocks.erase(blocks.begin());
+    blocks.push_back({p, realSize(p, bytes)});  // room reserved: no allocation
+    // The oldest go first, beyond the count or the budget.
+    std::size_t total = keptTotal(blocks);
+    while (n < blocks.size() && (blocks.size() - n > kKeptBlocks || total > kKeptBudget)) {
+      total -= blocks[n].bytes;
+      ++n;
     }
+    for (std::size_t i = 0; i < n; ++i) drop[i] = blocks[i].p;
+    blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(n));
   }
-  ::operator delete(drop);
+  for (std::size_t i = 0; i < n; ++i) ::operator delete(drop[i]);
 }
 
 void releaseKept() noexcept {
@@ -82,9 +115,7 @@ void releaseKept() noexcept {
 
 std::size_t keptBytes() noexcept {
   std::lock_guard<std::mutex> lock(guard());
-  std::size_t total = 0;
-  for (const Kept& k : kept()) total += k.bytes;
-  return total;
+  return keptTotal(kept());
 }
 
 }  // namespace ModelStorage

@@ -84,6 +84,8 @@ TEST(ModelStorage, KeptBlocksServeTheNextBuild) {
   EXPECT_EQ(ModelStorage::keptBytes(), 0u);
   ModelStorage::give(small, 1000);
   ModelStorage::give(again, (1 << 20) - 100);
+  // The block is kept at its own size, not the smaller request's.
+  EXPECT_EQ(ModelStorage::keptBytes(), (std::size_t(1) << 20) + 1000);
   {
     ModelStorage::Array<unsigned char> table(900, 7);
     EXPECT_EQ(table[899], 7);
@@ -91,4 +93,20 @@ TEST(ModelStorage, KeptBlocksServeTheNextBuild) {
   }
   ModelStorage::releaseKept();
   EXPECT_EQ(ModelStorage::keptBytes(), 0u);
+}
+
+// Kept storage holds at most 512 MB: two blocks of 300 MB given back keep
+// only the later one.
+TEST(ModelStorage, KeptBlocksStayWithinTheirBudget) {
+  ModelStorage::releaseKept();
+  const std::size_t mb300 = std::size_t(300) << 20;
+  void* first = ModelStorage::take(mb300);
+  void* second = ModelStorage::take(mb300);
+  ModelStorage::give(first, mb300);
+  EXPECT_EQ(ModelStorage::keptBytes(), mb300);
+  ModelStorage::give(second, mb300);
+  EXPECT_EQ(ModelStorage::keptBytes(), mb300);
+  EXPECT_EQ(ModelStorage::take(mb300), second);  // the newer one is kept
+  ModelStorage::give(second, mb300);
+  ModelStorage::releaseKept();
 }
