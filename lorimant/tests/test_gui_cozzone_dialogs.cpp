@@ -123,6 +123,27 @@ TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {
   EXPECT_EQ(doc->model()->rootSubSection()->resultKind, 0);
 }
 
+// The dialog names the units of the section's own system.
+TEST_F(GuiCozzoneDialogs, ShowsTheUnitsOfTheSectionsSystem) {
+  struct Case {
+    int system;
+    const char* stress;
+    const char* moment;
+  };
+  for (const Case& c : {Case{0, "kPa", "N-cm"}, Case{1, "psi", "in-lbs"}}) {
+    doc->setUnitSystem(c.system);
+    bool ran = false;
+    CDialog::SetModalHook([&](CDialog& dialog) {
+      ran = true;
+      EXPECT_TRUE(hasLabel(dialog, c.stress)) << c.system;
+      EXPECT_TRUE(hasLabel(dialog, c.moment)) << c.system;
+      Click(dialog, S::IDC_CLOSE);
+    });
+    ASSERT_TRUE(commands().RunCommand(C::CozzoneMethod));
+    EXPECT_TRUE(ran) << c.system;
+  }
+}
+
 TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
   bool ran = false;
   CDialog::SetModalHook([&](CDialog& dialog) {

@@ -45,10 +45,6 @@ CMainFrame* gMainFrame = nullptr;
 // The names of the ribbon's and the caption bar's panes.
 constexpr const char* kRibbonPane = "Ribbon";
 constexpr const char* kCaptionBarPane = "CaptionBar";
-// Room in the tree pane beside a top-level label: the pane's border, the
-// expand button, the picture and its gap, the label's own padding and a
-// vertical scroll bar.
-constexpr int kTreeLabelIndent = 80;
 
 using wx_convert::toWx;
 
@@ -134,18 +130,12 @@ void CMainFrame::createPanes() {
   m_panes.SetManagedWindow(this);
   m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
   m_sectionTree = new CSectionTreeView(this);
-  // Wide enough for the top row's label in either unit system beside its
-  // button and picture, and never narrower than 200 pixels.
-  int label = 0;
-  for (int system : {0, 1})
-    label = std::max(label, m_sectionTree->GetTextExtent(SectionTreeModel::DocumentLabel(system)).x);
-  const int width = std::max(200, label + kTreeLabelIndent);
   m_panes.AddPane(m_sectionTree, wxAuiPaneInfo()
                                      .Name(kSectionTreeCaption)
                                      .Caption(kSectionTreeCaption)
                                      .Left()
-                                     .BestSize(width, 200)
-                                     .MinSize(width, 200)
+                                     .BestSize(200, 200)
+                                     .MinSize(200, 200)
                                      .Dockable(true)
                                      .CloseButton(false));
   m_panes.Update();

@@ -142,10 +142,6 @@ class SectionTreeModel {
   SectionTreeModel(const SectionTreeModel&) = delete;
   SectionTreeModel& operator=(const SectionTreeModel&) = delete;
 
-  // The label of the tree's top row for a unit system (0 SI, else US
-  // customary).
-  static const wchar_t* DocumentLabel(int unitSystem);
-
   // Opens the section property sheet for a sub-section (null restores the
   // default, which says "Display Section Properties is not available.").
   static void SetPropertiesHook(PropertiesHook hook);
