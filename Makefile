@@ -22,11 +22,15 @@ test-build: deps
 # After the build: every header from outside the tree must come from a
 # package that tools/install-deps installs (the build's records say which).
 # Each shard of window tests starts an X display of its own; the one around
-# ctest serves any other test that opens a display.
+# ctest serves any other test that opens a display. The tests run one more
+# at a time than JOBS: many wait on their X display, a splash or a child
+# program, and on two quiet cores three at a time took 369 s where two took
+# 419 s.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 test: test-build
 	@tools/check-deps $(TESTDIR)
 	@cd $(TESTDIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
-	    ctest --output-on-failure --no-tests=error -j $(JOBS)
+	    ctest --output-on-failure --no-tests=error -j $(TEST_JOBS)
 
 # docs/macros.md is generated from the program's dispatch tables and
 # descriptions; the test that checks it writes it again when asked to.
