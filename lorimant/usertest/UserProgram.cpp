@@ -87,6 +87,13 @@ Box viewArea(const Picture& p) {
   return b;
 }
 
+fs::path freshCaseFolder(const std::string& name) {
+  const fs::path folder = fs::current_path() / "user_test" / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
 bool runMacro(const fs::path& folder, const std::string& lines) {
   std::ofstream(folder / "make.bas") << lines << "\n";
   const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +

@@ -49,6 +49,10 @@ std::string describe(const Box& box);
 // icon or a panel, is no part of the view).
 Box viewArea(const Picture& mainWindow);
 
+// The folder of one test case, user_test/name under the working folder,
+// emptied and made anew: its documents, journals and screenshots.
+std::filesystem::path freshCaseFolder(const std::string& name);
+
 // Runs lines as a macro of the program (`--run`) in folder, with folder as
 // its home; true when it succeeded. Its output goes to folder/make.out.
 bool runMacro(const std::filesystem::path& folder, const std::string& lines);

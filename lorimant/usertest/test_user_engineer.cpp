@@ -75,9 +75,7 @@ std::string cutNames(const Picture& p, int& rows) {
 TEST(UserEngineer, SteelBrowserShowsEveryPropertyNameWhole) {
   XSession x;
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-  const fs::path folder = fs::current_path() / "user_test" / "steel_browser";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = freshCaseFolder("steel_browser");
   ASSERT_TRUE(runMacro(folder,
                        "xscn.SetUnitSystem QHT_USCS\n"
                        "xscn.AddIBeam \"root\",\"S\",20,1,5,1.5,10,1.5,1,1,90,5,1.5,10,1.5,1,1,90,0,1,0,0,0,0,0\n"

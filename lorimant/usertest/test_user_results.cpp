@@ -122,9 +122,7 @@ class UserResults : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-    folder = fs::current_path() / "user_test" / "results";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = freshCaseFolder("results");
     ASSERT_TRUE(runMacro(folder, kDocument)) << "the macro failed: see " << (folder / "make.out");
   }
 

@@ -256,9 +256,7 @@ TEST_P(UserSave, SavedWithTheKeysAndOpenedAgain) {
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
   // The program starts in the folder, which is its home: the file dialog
   // opens there.
-  const fs::path folder = fs::current_path() / "user_test" / (std::string("save_") + row.name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = freshCaseFolder(std::string("save_") + row.name);
   const std::string name = std::string(row.name) + ".qhscn";
   const fs::path file = folder / name;
   {
@@ -325,9 +323,7 @@ std::string pdfText(const fs::path& pdf) {
 // output.pdf) with the report's tables in it.
 TEST_F(UserSave, PrintToFileWritesThePdf) {
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-  const fs::path folder = fs::current_path() / "user_test" / "print_to_file";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = freshCaseFolder("print_to_file");
   ASSERT_TRUE(runMacro(folder, std::string(kRows[0].macro) + "xscn.FileSave \"printed.qhscn\""));
   const fs::path pdf = folder / "output.pdf";
   ProgramUnderTest program(x, folder, folder / "printed.qhscn");
@@ -433,9 +429,7 @@ std::string printed(const std::string& output, const std::string& name) {
 
 TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-  const fs::path folder = fs::current_path() / "user_test" / "journal_replay";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = freshCaseFolder("journal_replay");
   // A above (4 x 2), B below (2 x 1), apart.
   ASSERT_TRUE(runMacro(folder,
                        "xscn.SetUnitSystem QHT_USCS\n"

@@ -296,9 +296,7 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
   const Case& c = GetParam();
   static XSession x;  // one connection for every case
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-  const fs::path folder = fs::current_path() / "user_test" / c.name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = freshCaseFolder(c.name);
   const std::string document = std::string(c.name) + ".qhscn";
   ASSERT_TRUE(runMacro(folder, std::string("xscn.SetUnitSystem QHT_USCS\n") + c.lines + "\nxscn.FileSave \"" +
                                    document + "\""))
