@@ -127,20 +127,32 @@ TEST(IgesImport, NestedOutlinesAlternateSolidAndHole)
     EXPECT_NEAR(in.netArea(), 24.0 * std::numbers::pi, 1e-6);
 }
 
+// A refusal ends the import with its text and keeps nothing. A composite
+// curve that cannot be assembled would lose its outline: the import fails
+// naming the first such entry and why, and logs the failure.
 TEST(IgesImport, RefusalsEndTheImportWithTheirText)
 {
     struct Case {
         const char* file;
         const wchar_t* text;
+        const char* logged;  // a line the import writes on standard error, or null
     } cases[] = {
-        {"conic_104.igs", L"Conics (type 104) are currently not supported."},
-        {"start_g.igs", L"Not an IGES file"},
-        {"no_linefeeds.igs", L"Not an IGES file"},
+        {"conic_104.igs", L"Conics (type 104) are currently not supported.", nullptr},
+        {"start_g.igs", L"Not an IGES file", nullptr},
+        {"no_linefeeds.igs", L"Not an IGES file", nullptr},
+        {"bad_members.igs", L"Failed to read composite curve 11: member 99 is not in the file", "Read102:FAILURE"},
+        {"bad_join.igs", L"Failed to read composite curve 13: member 9: Composite curve not contiguous",
+         "Read102:FAILURE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        CaptureStderr();
         Imported in(c.file);
+        const std::string err = GetCapturedStderr();
         EXPECT_EQ(in.failure, c.text);
+        if (c.logged) {
+            EXPECT_NE(err.find(c.logged), std::string::npos);
+        }
         EXPECT_TRUE(in.shapes().empty());
         EXPECT_TRUE(importedShapes.empty());
     }
@@ -178,27 +190,6 @@ TEST(IgesImport, TransformationMatricesMoveTheirCurves)
         EXPECT_NEAR(hi.x, 8.0, 1e-3);
         EXPECT_NEAR(lo.y, -1.0, 1e-3);
         EXPECT_NEAR(in.netArea(), std::numbers::pi, 1e-6);
-    }
-}
-
-// A composite curve that cannot be assembled would lose its outline: the
-// import fails naming the first such entry and why, and keeps nothing.
-TEST(IgesImport, CompositeCurvesThatCannotBeAssembledFailTheImportByName)
-{
-    const struct {
-        const char* file;
-        const wchar_t* failure;
-    } cases[] = {
-        {"bad_members.igs", L"Failed to read composite curve 11: member 99 is not in the file"},
-        {"bad_join.igs", L"Failed to read composite curve 13: member 9: Composite curve not contiguous"},
-    };
-    for (const auto& c : cases) {
-        CaptureStderr();
-        Imported in(c.file);
-        const std::string err = GetCapturedStderr();
-        EXPECT_EQ(in.failure, c.failure) << c.file;
-        EXPECT_NE(err.find("Read102:FAILURE"), std::string::npos) << c.file;
-        EXPECT_TRUE(in.shapes().empty()) << c.file;
     }
 }
 
