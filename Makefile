@@ -15,8 +15,15 @@ release-build: deps
 run: release-build
 	@tools/run-main-job $(RELEASE)
 
+# The test build compiles with clang: the tests' own code, unoptimised and
+# sanitized, compiles in well under half the CPU time g++ takes (a batch of
+# the program's tests: 41 CPU-seconds against 95), the whole test build in
+# 712 CPU-seconds against 1,123. `make run` builds with g++.
+TEST_CC  ?= clang-14
+TEST_CXX ?= clang++-14
 test-build: deps
-	@cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMANT_SANITIZE=ON -DLORIMANT_NATIVE_PREDICATES=ON >/dev/null
+	@cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMANT_SANITIZE=ON -DLORIMANT_NATIVE_PREDICATES=ON \
+	    -DCMAKE_C_COMPILER=$(TEST_CC) -DCMAKE_CXX_COMPILER=$(TEST_CXX) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
 # After the build: every header from outside the tree must come from a

@@ -4,14 +4,23 @@
 # contraction into FMA and no fast-math anywhere in the process.
 set(LORIMANT_COMMON_FLAGS -ffp-contract=off -fno-fast-math -Wall -Wextra)
 
-# gold links the sanitized test executables in about half the CPU time of
-# the default linker (the program's tests: 4 to 5 CPU-seconds against 8 to
-# 9; binutils ships both); where the compiler cannot use it, the default
-# linker stays.
+# The linker. With clang (the test build) lld: it links the program's
+# sanitized tests in one CPU-second, gold in one and a half and the default
+# linker in four, and gold prints a warning for each local symbol of the
+# sanitizer's run-time that clang asks it to export (thousands a build).
+# With g++ gold: about half the CPU time of the default linker (binutils
+# ships both). Where the compiler cannot use either, the default stays.
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold LORIMANT_LINKER_GOLD)
-if(LORIMANT_LINKER_GOLD)
-  add_link_options(-fuse-ld=gold)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  check_linker_flag(CXX -fuse-ld=lld LORIMANT_LINKER_LLD)
+endif()
+if(LORIMANT_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  check_linker_flag(CXX -fuse-ld=gold LORIMANT_LINKER_GOLD)
+  if(LORIMANT_LINKER_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
 endif()
 
 # Line tables (-g1) are all a sanitizer report needs for its stack traces;
@@ -41,6 +50,12 @@ function(lorimant_target target)
     if(type STREQUAL "EXECUTABLE")
       target_link_options(${target} PRIVATE -no-pie)
     endif()
+  endif()
+  # The sanitizer's run-time defaults (cmake/sanitizer_defaults.cpp).
+  if(LORIMANT_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
 

@@ -215,7 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
     // A CObList does not own its elements; a bare list at the top would
     // leave them to nobody. Leaks are not looked for in such inputs.
-    const bool bareList = std::search(data, data + size, "CObList", "CObList" + 7) != data + size;
+    static const char kBareList[] = "CObList";
+    const bool bareList =
+        std::search(data, data + size, kBareList, kBareList + sizeof kBareList - 1) != data + size;
     if (bareList)
         pauseLeakChecks();
 

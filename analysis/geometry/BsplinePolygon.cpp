@@ -101,8 +101,11 @@ namespace {
 // array is known to hold four.
 inline bool isStraightLeg(const Bspline& s)
 {
-    const bool shape = (s.deg() == 1) & !s.isRational() & (s.nPts() == 2) & (s.nKts() == 4) &
-                       (s.weightArray().GetSize() == 2);
+    bool shape = s.deg() == 1;
+    shape &= !s.isRational();
+    shape &= s.nPts() == 2;
+    shape &= s.nKts() == 4;
+    shape &= s.weightArray().GetSize() == 2;
     if (!shape)
         return false;
     const double* k = s.knotVector().GetData();

@@ -23,7 +23,7 @@ public:
 
 private:
     int m_n;
-    int m_unused;
+    [[maybe_unused]] int m_unused;
     int m_lower;
     std::vector<double> m_data;
 };

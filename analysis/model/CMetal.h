@@ -16,6 +16,13 @@ class CArchive;
 // unit system (SI-cm: kPa, g/cm^3, cm; US inch: psi, lb/in^3, in); -99999
 // means "no value". The Ramberg-Osgood arrays are indexed by case: 0 L
 // tension, 1 LT tension, 2 L compression, 3 LT compression.
+// The metal's own E, E1, E2, Gshear, Gbend, nu, nu1, nu2 and density are
+// const accessors that hide the base's virtual getters of those names on
+// purpose: through a CMaterial pointer those names answer "not defined".
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class CMetal : public CMaterial {
   DECLARE_SERIAL(CMetal)
 
@@ -180,3 +187,6 @@ class CMetal : public CMaterial {
   double m_nu = kNoMaterialValue;
   double m_density = kNoMaterialValue;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -137,8 +137,13 @@ double orient2dexact(const double* pa, const double* pb, const double* pc)
     twoProductDiff(pc[0], pa[1], pc[0], pb[1], cterms);
 
     double value;
-    const bool safe = inSafeRange(pa[0]) & inSafeRange(pa[1]) & inSafeRange(pb[0])
-                      & inSafeRange(pb[1]) & inSafeRange(pc[0]) & inSafeRange(pc[1]);
+    // Every coordinate tested, one branch for all.
+    bool safe = inSafeRange(pa[0]);
+    safe &= inSafeRange(pa[1]);
+    safe &= inSafeRange(pb[0]);
+    safe &= inSafeRange(pb[1]);
+    safe &= inSafeRange(pc[0]);
+    safe &= inSafeRange(pc[1]);
     if (safe && orient2dexactByLargest(aterms, bterms, cterms, value)) return value;
 
     double v[8], w[12];

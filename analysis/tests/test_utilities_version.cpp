@@ -46,7 +46,8 @@ TEST(UtilitiesVersion, CopyTakesTheBlockOver) {
   third = second;
   EXPECT_EQ(third.GetProductName(), CString(L"Lorimant"));
   EXPECT_EQ(second.GetTranslation(0), nullptr);
-  third = third;  // self-assignment keeps the block
+  CVersionInfo& same = third;
+  third = same;  // self-assignment keeps the block
   EXPECT_EQ(third.GetProductName(), CString(L"Lorimant"));
 
   third.Unload();

@@ -207,8 +207,9 @@ TEST(FEMeshCreate, EveryNodeListsItsTrianglesInModelOrder)
         }
         EXPECT_EQ(listed, 3 * m->trng3Elements.size());
         // The second build's nodes come after the first's and join nothing.
-        if (build == 2)
+        if (build == 2) {
             EXPECT_TRUE(m->nodes.back()->elements.empty());
+        }
     }
 }
 
@@ -365,8 +366,9 @@ TEST(FEMeshCreate, ElementSlotsGiveBackEveryElement)
             all[static_cast<std::size_t>(i)].reset();
     }
     for (std::size_t i = 2; i < all.size(); ++i) {
-        if (all[i])
+        if (all[i]) {
             EXPECT_EQ(static_cast<CFETrng3&>(*all[i]).thickness, static_cast<double>(i - 2));
+        }
     }
     for (std::size_t i = all.size(); i-- > 0;)
         if (i % 2 == 0)

@@ -17,15 +17,6 @@
 
 namespace {
 
-std::string logicText(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::logic_error& e) {
-    return e.what();
-  }
-  return "";
-}
-
 using section_test::child;
 
 CShapeAnalysis* square(const wchar_t* n, double x = 0.0, double y = 0.0) {

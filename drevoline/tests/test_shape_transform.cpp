@@ -110,7 +110,8 @@ TEST_F(Shapes, ChecksNumberPointsAsDocumented) {
 
 TEST_F(Shapes, CheckRotReadsExactDirectionsModulo360) {
   const std::pair<double, double> placed[] = {{0.1, 0.1}, {-90, -90}, {359.9, -0.1}, {270, -90}, {0, 0}};
-  for (const auto& [rotation, checked] : placed) {
+  for (const auto& row : placed) {
+    const double rotation = row.first, checked = row.second;
     CShapeAnalysis* r = rectangle(10, 5, 1, 2, rotation);
     EXPECT_FALSE(constructionFails([&] { r->checkRot(checked, 0, 1); })) << rotation;
     EXPECT_FALSE(constructionFails([&] { r->checkRot(checked + 360, 0, 1); })) << rotation;

@@ -180,7 +180,7 @@ class CThickSectionView : public CBaseScnView,
   // display record" (a shape record whose object is not a shape). Lists
   // out of date are not checked: they are built again from the model
   // before any use, and that rebuild checks its identifiers.
-  void ValidateDisplayList() const;
+  void ValidateDisplayList() const override;
   // Grid position of the ribbon list: Behind (priority 1), In Front
   // (priority 7) or No Show (records and the model's grid removed). With
   // redraw enabled the view is rebuilt and redrawn.
@@ -368,17 +368,17 @@ class CThickSectionView : public CBaseScnView,
   // of "root", rebuilds and refreshes the section tree. With no snapshot to
   // go back to the model is left as it is; a restore that fails throws and
   // leaves the model and the snapshots as they were.
-  void OnUndo();
+  void OnUndo() override;
   // Redo: journals "xscn.Redo" and, with the journal blocked, restores the
   // next snapshot, makes sure of "root", rebuilds, fits and refreshes the
   // tree. With nothing to redo, or a restore that fails (it throws), the
   // model stays.
-  void OnRedo();
+  void OnRedo() override;
   // Delete All Meshes: the current sub-section's result kind becomes 0,
   // the view's mesh records go, the document deletes the meshes and welds
   // (journalled), then rebuild and change routine. A failure is shown
   // captioned "Mesh Deletion Failure".
-  void DeleteMeshes();
+  void DeleteMeshes() override;
   // Adds a line-plot record (made in this view's context) to the display at
   // priority 8 and redraws.
   void ShowLinePlot(DspRecord* record) override;

@@ -16,8 +16,10 @@
 #include <streambuf>
 // GCC 12 reports state objects of its own regex compiler as maybe used
 // uninitialised when sanitizers are on; the report is about library code.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <system_error>
 
@@ -409,4 +411,6 @@ std::string conversionFailureText(ConversionStatus status,
 
 } // namespace pashwell
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
