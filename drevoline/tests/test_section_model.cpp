@@ -13,10 +13,12 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/tests/test_mesh_support.h"
 #include "drevoline/tests/test_section_support.h"
 
 namespace {
 
+using mesh_test::logicText;
 using section_test::child;
 
 CShapeAnalysis* square(const wchar_t* n, double x = 0.0, double y = 0.0) {
