@@ -43,4 +43,11 @@ inline double LargestMagnitude(std::initializer_list<double> values)
     return largest;
 }
 
+// The line that names the units of a dialog's forces, moments and
+// stresses: US customary when usCustomary, otherwise SI.
+inline CString unitsLine(bool usCustomary)
+{
+    return usCustomary ? L"UNITS: moments lb-in, stress psi, force lb" : L"UNITS: moments N-cm, stress KPa, force N";
+}
+
 }  // namespace analysis_dialogs

@@ -142,8 +142,7 @@ void BendingDialogLogic::exchangeLabels(CDataExchange* pDX) {
   const int ids[3] = {IDC_LABEL1, IDC_LABEL2, IDC_LABEL3};
   for (int i = 0; i < 3; ++i) c.SetText(ids[i], CString(usUnits() ? labels[i].us : labels[i].si));
   c.SetText(IDC_RADIUS_LABEL, CString(usUnits() ? L"Radius (in)" : L"Radius (cm)"));
-  c.SetText(IDC_UNITS, CString(usUnits() ? L"UNITS: moments lb-in, stress psi, force lb"
-                                         : L"UNITS: moments N-cm, stress KPa, force N"));
+  c.SetText(IDC_UNITS, analysis_dialogs::unitsLine(usUnits()));
 }
 
 void BendingDialogLogic::exchangeResults(CDataExchange* pDX) {

@@ -28,6 +28,7 @@ namespace {
 using analysis_dialogs::formatted;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
+using analysis_dialogs::unitsLine;
 using analysis_dialogs::LargestMagnitude;
 
 constexpr int kPlasticPickMode = 3;
@@ -119,7 +120,10 @@ void PlasticBendingLogic::DoDataExchange(CDataExchange* pDX) {
   DDX_CBIndex(pDX, IDC_PLOT, m_plot);
   if (m_plot < 0) m_plot = 0;
   m_line.exchange(pDX);
-  if (!pDX->m_bSaveAndValidate) exchangeResults(pDX);
+  if (pDX->m_bSaveAndValidate) return;
+  // The results' forces, moments and stresses are in the document's units.
+  pDX->m_pControls->SetText(IDC_UNITS, unitsLine(gUnitSystem != 0));
+  exchangeResults(pDX);
 }
 
 void PlasticBendingLogic::exchangeResults(CDataExchange* pDX) {

@@ -52,6 +52,7 @@ class PlasticBendingLogic : public ModelessDialogLogic {
     IDC_POINTS = 1124,
     IDC_DELETE = 1125,
     IDC_REFRESH = 1126,
+    IDC_UNITS = 1127,
   };
   // Columns of the critical-point list.
   enum CriticalColumn { kCpId, kCpX, kCpY, kCpAllowable, kCpActual, kCpColumns };

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "lorimant/app/CClassToolBar.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The first menu item's id; the others follow in menu order.
 constexpr int kFirstMenuItem = wxID_HIGHEST + 1;
+// Pixels between the end of the document's label and the pane's edge.
+constexpr int kLabelMargin = 8;
 
 CSectionTreeView::MenuRunner& menuRunner() {
   static CSectionTreeView::MenuRunner runner;
@@ -59,6 +62,24 @@ CSectionTreeView::CSectionTreeView(wxWindow* parent, wxWindowID id) : wxPanel(pa
 
 // The tree goes before the logic it shows.
 CSectionTreeView::~CSectionTreeView() { DestroyChildren(); }
+
+int CSectionTreeView::DocumentLabelWidth() {
+  // The tree holding each label as its top row: its best width is what
+  // shows that row whole. It is emptied again (it shows no document yet, or
+  // is filled anew by the next rebuild).
+  int width = 0;
+  for (int units : {0, 1}) {
+    m_tree->DeleteAllItems();
+    m_tree->AddRoot(wxString(SectionTreeModel::DocumentLabel(units).GetString()), SectionTreeImage::Document,
+                    SectionTreeImage::Document);
+    m_tree->InvalidateBestSize();
+    width = std::max(width, m_tree->GetBestSize().x);
+  }
+  m_tree->DeleteAllItems();
+  m_tree->InvalidateBestSize();
+  // The one-pixel border around the tree.
+  return width + kLabelMargin + 2;
+}
 
 int CSectionTreeView::RebuildTree() { return m_logic.RebuildTree() ? 1 : 0; }
 

@@ -34,6 +34,9 @@ class CSectionTreeView : public wxPanel, public SectionTreeHost {
   int RebuildTree();
   // Deletes every item (the document is going).
   void DeleteAllItems();
+  // The pane's width that shows the document's label (the top row, in
+  // either unit system) whole. Empties the tree: asked before it is filled.
+  int DocumentLabelWidth();
 
   SectionTreeModel& logic() { return m_logic; }
   CDragDropTreeCtrl& tree() const { return *m_tree; }

@@ -112,8 +112,11 @@ TEST_F(GuiSectionTree, ShowsTheSectionWithItsImages) {
   EXPECT_EQ(pane().toolBar().GetId(), 1345);
   EXPECT_EQ(pane().toolBar().GetToolsCount(), 1u);
   // The tree fills the pane below the bar, one pixel inside its border;
-  // labels wider than the pane scroll into view.
+  // labels wider than the pane (narrowed by the user) scroll into view.
   EXPECT_EQ(tree().GetParent()->GetSize().x - tree().GetSize().x, 2);
+  pane().SetSize(wxSize(150, pane().GetSize().y));
+  pane().Layout();
+  gui_test::Settle();
   EXPECT_GT(tree().GetVirtualSize().x, tree().GetClientSize().x);
   tree().Expand(item("S1"));
   EXPECT_FALSE(gui_test::SaveWindowPng(pane(), "gui_section_tree").empty());

@@ -67,7 +67,7 @@ class PlasticDialog : public view_test::RootViewTest {
     d.setWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {
       windows.push_back(std::make_unique<MemoryDialogWindow>(logic, std::initializer_list<int>{}));
       auto& c = windows.back()->c;
-      for (int id = Plastic::IDC_LOAD_NAME; id <= Plastic::IDC_REFRESH; ++id)
+      for (int id = Plastic::IDC_LOAD_NAME; id <= Plastic::IDC_UNITS; ++id)
         if (id != Plastic::IDC_PLOT) c.Add(id);
       c.AddCombo(Plastic::IDC_PLOT, {CString(L"Strain"), CString(L"Stress")}, false);
       return windows.back().get();
@@ -171,6 +171,8 @@ TEST_F(PlasticDialog, StartUpSetsPickModePlotAndLists) {
   EXPECT_EQ(headings[Plastic::kX], CString(L"X (in)"));
   EXPECT_EQ(headings[Plastic::kStress], CString(L"Stress (psi)"));
   EXPECT_EQ(headings[Plastic::kFtu], CString(L"Ftu_l (psi)"));
+  // The results' forces, moments and stresses name their units too.
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_UNITS), CString(L"UNITS: moments lb-in, stress psi, force lb"));
   ASSERT_EQ(d.criticalRows().size(), 1u);
   const Plastic::CriticalRow expected{CString(L"0"), CString(L"1.000"), CString(L"2.000"), CString(L"0.002000"),
                                       CString(L"undefined")};

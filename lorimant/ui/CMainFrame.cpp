@@ -130,11 +130,14 @@ void CMainFrame::createPanes() {
   m_panes.SetManagedWindow(this);
   m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
   m_sectionTree = new CSectionTreeView(this);
+  // 200 pixels at least, and wide enough for the document's label whole.
+  const int treeWidth = std::max(200, m_sectionTree->DocumentLabelWidth());
+  m_sectionTree->RebuildTree();
   m_panes.AddPane(m_sectionTree, wxAuiPaneInfo()
                                      .Name(kSectionTreeCaption)
                                      .Caption(kSectionTreeCaption)
                                      .Left()
-                                     .BestSize(200, 200)
+                                     .BestSize(treeWidth, 200)
                                      .MinSize(200, 200)
                                      .Dockable(true)
                                      .CloseButton(false));
@@ -425,9 +428,12 @@ void CMainFrame::fitResultPane() {
   if (!pane.IsOk() || !pane.IsDocked() || m_resultPane->GetSize().x >= needed) return;
   // A docked pane starts at a third of the frame at most, which cuts the
   // value and unit columns: when the user asks for the properties the dock
-  // widens to show them (as far as half the frame; the list scrolls for
-  // the rest), and the user may narrow it again afterwards.
-  const int room = std::max(GetClientSize().x / 2, 200);
+  // widens to show them (as far as half of what the section tree leaves,
+  // the view keeping the other half; the list scrolls for the rest), and
+  // the user may narrow it again afterwards.
+  const wxAuiPaneInfo& tree = m_panes.GetPane(m_sectionTree);
+  const int treeWidth = tree.IsOk() && tree.IsShown() && tree.IsDocked() ? m_sectionTree->GetSize().x : 0;
+  const int room = std::max((GetClientSize().x - treeWidth) / 2, 200);
   pane.MinSize(std::min(needed, room), -1);
   m_panes.Update();
   pane.MinSize(-1, -1);

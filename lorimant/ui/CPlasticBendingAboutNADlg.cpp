@@ -101,6 +101,7 @@ wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(grid, 0, wxEXPAND);
   column->Add(AddButton(P::IDC_SOLVE, "Solve"), 0, wxALIGN_RIGHT | wxTOP, 4);
+  column->Add(AddLabel(P::IDC_UNITS, "UNITS: moments lb-in, stress psi, force lb"), 0, wxEXPAND | wxTOP, 4);
   return column;
 }
 

@@ -1,6 +1,16 @@
 // What an engineer meets on the way through a job, seen on the screen of
 // the built program driven by real pointer and key events.
 //
+// The section tree: the document's label, its top row, shows whole at the
+// program's own window size, with the tree's white to spare at its end.
+//
+// A dialog opens on the screen, whole: with the main window dragged towards
+// the screen's lower right corner, the plastic bending dialog (larger than
+// the room left below and right of the window) still lies within the
+// screen. Every dialog of the program is centred over its parent by the
+// toolkit, which moves it in from the edges of the display when it would
+// not fit there.
+//
 // The standard steel shape browser: on a document holding an I-beam, a
 // double click on the beam opens its I-Beam dialog, "American Steel" opens
 // the browser, and the first section of its list is picked. The property
@@ -9,6 +19,9 @@
 // cut by that line runs right up to it).
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,6 +83,130 @@ std::string cutNames(const Picture& p, int& rows) {
       cut << "\n  y " << y << ": the name's last dark pixel at " << row.lastDark << ", the column line at " << row.line;
   }
   return cut.str();
+}
+
+bool white(Rgb p) { return p == Rgb{255, 255, 255}; }
+
+// The tree's white area in a row of the main window's picture left of the
+// view (no item there): its first and last columns; false without one.
+bool treeColumns(const Picture& p, int viewLeft, int y, int& left, int& right) {
+  int x = p.area.x;
+  while (x < viewLeft && !white(p.at(x, y))) ++x;
+  left = x;
+  while (x < viewLeft && white(p.at(x, y))) ++x;
+  right = x - 1;
+  return right - left > 100;
+}
+
+// Where the top row's label ends: the last column of the first rows of the
+// tree (below its tool bar) that hold anything but white right of the row's
+// button and icon; -1 when no such rows are found. A highlighted label
+// counts to the end of its highlight.
+int topLabelEnd(const Picture& p, int top, int bottom, int left, int right) {
+  int end = -1;
+  bool inRow = false;
+  for (int y = top; y < bottom; ++y) {
+    // A row of the tree: its white at the left edge (the tool bar is grey).
+    int last = -1;
+    if (white(p.at(left + 2, y)))
+      for (int x = left + 45; x <= right; ++x)
+        if (!white(p.at(x, y))) last = x;
+    if (last < 0 && inRow) return end;
+    inRow = last >= 0;
+    end = std::max(end, last);
+  }
+  return -1;
+}
+
+TEST(UserEngineer, TreeShowsTheDocumentLabelWhole) {
+  XSession x;
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  const fs::path folder = freshCaseFolder("tree_label");
+  // The longer of the two labels: "Section Document (USCSin Units) ".
+  ASSERT_TRUE(runMacro(folder,
+                       "xscn.SetUnitSystem QHT_USCS\n"
+                       "xscn.AddRectangle \"root\",\"plate\",10,5,0,0,0,1,0,1\n"
+                       "xscn.FileSave \"plate.qhscn\""))
+      << "the macro failed: see " << (folder / "make.out");
+  ProgramUnderTest program(x, folder, folder / "plate.qhscn");
+  ASSERT_TRUE(program.waitForView()) << "no view: the program " << program.status();
+
+  int left = 0, right = 0, end = -1;
+  Box view;
+  const bool whole = program.waitFor([&] {
+    const Picture p = program.grabMain();
+    view = viewArea(p);
+    // A row well below the few items: the tree's white from edge to edge.
+    if (view.empty() || !treeColumns(p, view.x, view.y + view.height - 10, left, right)) return false;
+    end = topLabelEnd(p, view.y - 40, view.y + 120, left, right);
+    return end > left && right - end >= 4;
+  });
+  program.savePng("tree_label");
+  EXPECT_TRUE(whole) << "the tree's white from " << left << " to " << right << ", the top label ends at " << end
+                     << " (the view at " << describe(view) << ")";
+  EXPECT_TRUE(program.alive()) << program.status();
+}
+
+TEST(UserEngineer, DialogOpensWholeOnTheScreen) {
+  XSession x;
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Box screen{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+  XCloseDisplay(display);
+
+  const fs::path folder = freshCaseFolder("dialog_on_screen");
+  ASSERT_TRUE(
+      runMacro(folder,
+               "xscn.SetUnitSystem QHT_SI\n"
+               "xscn.CreateDatabase \"materials.sqldb\"\n"
+               "xscn.AddMaterialDef \"alu\",\"Aluminium\",\"Extrusion\",\"T6\",\"Any\",\"S\",\"SIcm\",\"A1\",True,"
+               "7000000,7000000,2.7,1,31000,31000,27000,27000,27000,27000,31000,31000,18000,18000,0.33,2600000,0,0,"
+               "0,0,0.2,0.6,0.3,0.002,0.002,0.002,0.002,10,10,10,10,10,10,10,10,0.01,0.01\n"
+               "xscn.AddRectangle \"root\",\"plate\",10,5,0,0,0,1,0,1\n"
+               "xscn.ApplyMaterialToAll \"root\",\"alu\"\n"
+               "xscn.MeshShape \"plate\",0,100,0.1,1\n"
+               "xscn.FileSave \"plate.qhscn\""))
+      << "the macro failed: see " << (folder / "make.out");
+  ProgramUnderTest program(x, folder, folder / "plate.qhscn");
+  // The meshed plate shows in its material's colour: the view, once drawn.
+  ASSERT_TRUE(program.waitForMainWindow("plate.qhscn") &&
+              program.waitFor([&] { return viewArea(program.grabMain()).width > 300; }, kStartSeconds))
+      << "no view: the program " << program.status();
+
+  // The user drags the main window towards the lower right corner: a third
+  // of it past the screen's right edge, its top at the middle of the screen.
+  const Window main = program.mainWindow().id;
+  const Box was = program.windowBox(main);
+  const int mx = screen.width - 2 * was.width / 3, my = screen.height / 2;
+  x.place(main, mx, my);
+  ASSERT_TRUE(program.waitFor([&] {
+    const Box b = program.windowBox(main);
+    return b.x == mx && b.y == my;
+  })) << "the main window stayed at "
+      << describe(program.windowBox(main));
+  x.focus(main);
+
+  // Computations, then Plastic Analysis on the ribbon (each clicked once
+  // the ribbon shows the pointer over it).
+  const auto clickRibbon = [&](int dx, int dy) {
+    const Box around{mx + dx - 12, my + dy - 12, 24, 24};
+    const Picture before = x.grab(around);
+    x.moveTo(mx + dx, my + dy);
+    program.waitFor([&] { return x.grab(around).pixels != before.pixels; }, 5.0);
+    x.click(1);
+  };
+  clickRibbon(345, 13);
+  clickRibbon(656, 61);
+  Box dialog;
+  const Window plastic = program.waitForWindow("Plastic Bending About Given Neutral Axis Angle", &dialog);
+  program.savePng("plastic_opened");
+  ASSERT_NE(plastic, 0u) << "no plastic bending dialog:" << program.windowsOnScreen();
+  EXPECT_TRUE(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= screen.width &&
+              dialog.y + dialog.height <= screen.height)
+      << "the dialog at " << describe(dialog) << " on a screen of " << describe(screen);
+  EXPECT_TRUE(program.closeAllButMain());
+  EXPECT_TRUE(program.alive()) << program.status();
 }
 
 TEST(UserEngineer, SteelBrowserShowsEveryPropertyNameWhole) {

@@ -51,6 +51,8 @@ bool lowEnd(Rgb p) { return p.b >= 90 && p.b > 2 * std::max(p.r, p.g); }
 // The labels over the contour (the extreme values in red and blue) may
 // lend a half a few pixels of the other end's colour.
 constexpr int kStrayLabelPixels = 40;
+// A colour of the contour or its scale: far from any grey.
+bool coloured(Rgb p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80; }
 bool outline(Rgb p) { return p.r < 40 && p.g < 40 && p.b < 40; }
 bool aluminium(Rgb p) { return near(p, kAluminium, 14); }
 bool arrowBlue(Rgb p) { return near(p, kArrowBlue, 40); }
@@ -349,6 +351,20 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
                   "," + std::to_string(top.b);
          if (!(highAbove > 300 && lowBelow > 300 && lowAbove < kStrayLabelPixels && highBelow < kStrayLabelPixels))
            return false;
+         // The colour scale's bar (the columns of the view coloured over
+         // more than 40 % of its height) clear of the rectangle.
+         const Box v = viewIn(p);
+         int barLeft = -1;
+         for (int bx = v.x + v.width - 1; bx > v.x; --bx) {
+           if (countOf(p, Box{bx, v.y, 1, v.height}, coloured) * 5 < v.height * 2) {
+             if (barLeft >= 0) break;
+             continue;
+           }
+           barLeft = bx;
+         }
+         detail += "; the scale's bar from " + std::to_string(barLeft) + ", the rectangle ends at " +
+                   std::to_string(plate.x + plate.width - 1);
+         if (barLeft <= plate.x + plate.width) return false;
          // The load condition in the tree and in the ribbon's list at once.
          const int tree = treeText(), combo = comboText();
          detail += "; tree lines " + std::to_string(tree) + " (were " + std::to_string(treeRows) +
@@ -359,7 +375,7 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          return true;
        },
        "the stress contour (its highest colours only in the upper half, its lowest only in the lower half), "
-       "LC1 in the tree and the ribbon's list"},
+       "its scale clear of the rectangle, LC1 in the tree and the ribbon's list"},
       {"plastic",
        [&] {
          click(kPlasticAnalysis);

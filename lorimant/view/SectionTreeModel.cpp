@@ -142,6 +142,10 @@ void SectionTreeModel::SetLoadDialogHook(LoadDialogHook hook) { loadDialogHook()
 
 // ---- rows ----
 
+CString SectionTreeModel::DocumentLabel(int unitSystem) {
+  return unitSystem == 0 ? L"Section Document (SIcm Units) " : L"Section Document (USCSin Units) ";
+}
+
 bool SectionTreeModel::RebuildTree() {
   CXSectionAnalysisDoc* doc = GetActiveSectionDoc();
   CXSectionAnalysis* model = doc != nullptr ? doc->model() : nullptr;
@@ -154,7 +158,7 @@ bool SectionTreeModel::RebuildTree() {
   m_rowsModel = model;
   ++m_generation;
   SectionTreeRow top;
-  top.label = gUnitSystem == 0 ? L"Section Document (SIcm Units) " : L"Section Document (USCSin Units) ";
+  top.label = DocumentLabel(gUnitSystem);
   top.image = SectionTreeImage::Document;
   top.expanded = true;
   m_rows.push_back(top);

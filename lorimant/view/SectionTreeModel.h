@@ -148,6 +148,9 @@ class SectionTreeModel {
   // Opens the bending dialog of a load condition (null restores the
   // default, which says "<dialog title> is not available.").
   static void SetLoadDialogHook(LoadDialogHook hook);
+  // The label of the tree's top row, the document, in unitSystem (0 SI,
+  // otherwise US customary; its trailing blank included).
+  static CString DocumentLabel(int unitSystem);
 
   // ---- rows ----
   // Builds the rows from the active document's model; nothing without an
