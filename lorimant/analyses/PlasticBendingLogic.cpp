@@ -122,7 +122,7 @@ void PlasticBendingLogic::DoDataExchange(CDataExchange* pDX) {
   m_line.exchange(pDX);
   if (pDX->m_bSaveAndValidate) return;
   // The results' forces, moments and stresses are in the document's units.
-  pDX->m_pControls->SetText(IDC_UNITS, unitsLine(gUnitSystem != 0));
+  pDX->m_pControls->SetText(IDC_UNITS, unitsLine(gUnitSystem != SI));
   exchangeResults(pDX);
 }
 
