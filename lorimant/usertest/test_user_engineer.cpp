@@ -197,11 +197,24 @@ TEST(UserEngineer, DialogOpensWholeOnTheScreen) {
     x.click(1);
   };
   clickRibbon(345, 13);
+  const Picture before = x.grab(screen);
   clickRibbon(656, 61);
   Box dialog;
   const Window plastic = program.waitForWindow("Plastic Bending About Given Neutral Axis Angle", &dialog);
-  program.savePng("plastic_opened");
   ASSERT_NE(plastic, 0u) << "no plastic bending dialog:" << program.windowsOnScreen();
+  // The user sees it: most of the screen where it lies is drawn anew, not
+  // left showing the main window or the empty screen under it.
+  const auto changedWhereTheDialogLies = [&] {
+    const Picture now = x.grab(screen);
+    int changed = 0, inside = 0;
+    for (int y = std::max(dialog.y, 0); y < std::min(dialog.y + dialog.height, screen.height); y += 4)
+      for (int px = std::max(dialog.x, 0); px < std::min(dialog.x + dialog.width, screen.width); px += 4, ++inside)
+        if (!near(now.at(px, y), before.at(px, y), 0)) ++changed;
+    return inside > 0 && 2 * changed > inside;
+  };
+  const bool shown = program.waitFor(changedWhereTheDialogLies);
+  program.savePng("plastic_opened");
+  EXPECT_TRUE(shown) << "the dialog at " << describe(dialog) << " is not drawn on the screen";
   EXPECT_TRUE(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= screen.width &&
               dialog.y + dialog.height <= screen.height)
       << "the dialog at " << describe(dialog) << " on a screen of " << describe(screen);
