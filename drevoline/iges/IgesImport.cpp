@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <exception>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ using iges_state::S;
 std::unordered_map<const CDirectoryEntry*, IgesEntity> gEntities;
 std::unordered_map<int, CDirectoryEntry*> gBySequence;
 size_t gIndexedEntries = 0;
+std::set<int> gTypesNotRead;
 
 // The matrix entity named by an entry's transformation pointer; null when none.
 IgesEntity* matrixOf(const CDirectoryEntry* entry)
@@ -48,33 +50,11 @@ IgesEntity* matrixOf(const CDirectoryEntry* entry)
     return e.matrix ? &e : nullptr;
 }
 
-// Appends curve to composite as copies: a polyline (degree 1 with inner
-// knots) one straight arc per leg, because the model's integrators take a
-// degree-1 arc for a straight line.
-void appendCurve(CCompositeCurve& composite, const Bspline& curve)
-{
-    if (curve.deg() != 1 || curve.nPts() <= 2) {
-        auto copy = std::make_unique<Bspline>(const_cast<Bspline*>(&curve), CString());
-        composite.addArc(copy.get());
-        copy.release();
-        return;
-    }
-    for (int i = 0; i + 1 < curve.nPts(); ++i) {
-        Point<double> a = curve.cpts(i);
-        Point<double> b = curve.cpts(i + 1);
-        if ((b - a).length() == 0.0)
-            continue;
-        auto leg = std::make_unique<Bspline>(&a, &b, false);
-        composite.addArc(leg.get());
-        leg.release();
-    }
-}
-
 // A composite curve made of curve alone.
 std::unique_ptr<CCompositeCurve> compositeOf(const Bspline& curve)
 {
     auto c = std::make_unique<CCompositeCurve>();
-    appendCurve(*c, curve);
+    appendIgesCurve(*c, curve);
     return c;
 }
 
@@ -117,7 +97,30 @@ const wchar_t* compositeFailure(const CDirectoryEntry* entry, const std::string&
     return text;
 }
 
-// A new shape of kind 20 taking the composite; appended to importedShapes.
+}  // namespace
+
+// Appends curve to composite as copies: a polyline (degree 1 with inner
+// knots) one straight arc per leg, because the model's integrators take a
+// degree-1 arc for a straight line.
+void appendIgesCurve(CCompositeCurve& composite, const Bspline& curve)
+{
+    if (curve.deg() != 1 || curve.nPts() <= 2) {
+        auto copy = std::make_unique<Bspline>(const_cast<Bspline*>(&curve), CString());
+        composite.addArc(copy.get());
+        copy.release();
+        return;
+    }
+    for (int i = 0; i + 1 < curve.nPts(); ++i) {
+        Point<double> a = curve.cpts(i);
+        Point<double> b = curve.cpts(i + 1);
+        if ((b - a).length() == 0.0)
+            continue;
+        auto leg = std::make_unique<Bspline>(&a, &b, false);
+        composite.addArc(leg.get());
+        leg.release();
+    }
+}
+
 CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite)
 {
     auto* shape = new CShapeAnalysis(composite.release());
@@ -126,7 +129,15 @@ CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite)
     return shape;
 }
 
-}  // namespace
+std::vector<int> igesTypesNotRead()
+{
+    return std::vector<int>(gTypesNotRead.begin(), gTypesNotRead.end());
+}
+
+void noteIgesTypeNotRead(int type)
+{
+    gTypesNotRead.insert(type);
+}
 
 IgesEntity& igesEntity(const CDirectoryEntry* entry)
 {
@@ -175,11 +186,12 @@ int Read102(CDirectoryEntry* entry)
         IgesEntity* m = member != nullptr ? &igesEntity(member) : nullptr;
         if (m == nullptr || m->curve == nullptr) {
             std::fputs("Read102:FAILURE: reference iges entity has no associated B-spline structure \n", stderr);
-            e.assemblyFailure = missingMemberText(sequence, member != nullptr ? m->droppedBecause : nullptr,
-                                                  member != nullptr);
+            e.assemblyFailure = member == entry ? "member " + std::to_string(sequence) + " is the composite curve itself"
+                                                : missingMemberText(sequence, member != nullptr ? m->droppedBecause : nullptr,
+                                                                    member != nullptr);
             return -1;
         }
-        const std::string fault = kernelFailure([&] { appendCurve(*composite, *m->curve); });
+        const std::string fault = kernelFailure([&] { appendIgesCurve(*composite, *m->curve); });
         if (!fault.empty()) {
             std::fprintf(stderr, "Read102:FAILURE: composite curve %d discarded: %s\n", entry->sequence,
                          fault.c_str());
@@ -334,5 +346,6 @@ void freeDirectoryEntries()
     gEntities.clear();
     gBySequence.clear();
     gIndexedEntries = 0;
+    gTypesNotRead.clear();
     clearIgesDirectory();
 }

@@ -18,6 +18,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/iges/CDirectoryEntry.h"
+#include "drevoline/iges/IgesBrep.h"
 
 class Bspline;
 class Bsurface;
@@ -51,6 +52,7 @@ struct IgesEntity {
     std::unique_ptr<Bsurface> surface;         // types 108, 122, 128
     int curveOnSurface[5] = {0, 0, 0, 0, 0};   // type 142: CRTN, SPTR, BPTR, CPTR, PREF
     IgesTrimmedSurface trimmedSurface;         // type 144
+    IgesBrepRecord brep;                       // types 186, 502, 504, 508, 510, 514
     std::unique_ptr<Matrix> matrix;            // type 124: 3 x 3 rotation
     Point<double> translation;                 // type 124
     Point<double> arcCentre;                   // type 100
@@ -68,6 +70,20 @@ struct IgesEntity {
 // The shapes of the current import, in creation order (not owned: the
 // caller attaches them to the model or deletes them).
 extern std::vector<CShapeAnalysis*> importedShapes;
+
+// The entity types of the current import whose records were passed over
+// unread, in increasing order.
+std::vector<int> igesTypesNotRead();
+
+// Records that a record of type was passed over unread.
+void noteIgesTypeNotRead(int type);
+
+// A new shape of kind 20 taking the composite, appended to importedShapes.
+CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite);
+
+// Appends copies of curve to composite (a polyline one straight arc per
+// leg). The kernel's refusal of an arc that does not join is passed on.
+void appendIgesCurve(CCompositeCurve& composite, const Bspline& curve);
 
 // The import's record of entry (created on first use).
 IgesEntity& igesEntity(const CDirectoryEntry* entry);
