@@ -98,20 +98,23 @@ int readParameterEntity(CDirectoryEntry* entry);
 
 // Applies every entity's own transformation matrix to its curve and gives
 // every visible closed curve its own composite. Runs once, after all records.
+// Throws a wide text naming the entity whose matrix pointer names no type
+// 124 entity or a matrix that names a further one.
 void placeEntityCurves();
 
 // Assembles the composite curve of a type 102 entry from copies of its
 // members: 0, or -1 (no composite) when a member is missing, has no curve or
 // does not join; the kernel's exceptions are caught and reported on stderr,
-// and the cause is kept in the entry's assemblyFailure.
+// and the cause is kept in the entry's assemblyFailure. Throws, as
+// placeEntityCurves does, for a transformation pointer that leads nowhere.
 int Read102(CDirectoryEntry* entry);
 
 // True when any entry has type 122, 128 or 144.
 bool hasSurfaceEntities();
 
 // Shapes from the outer and inner boundaries of the type 144 entries.
-// Throws the wide text "Failed to read trimmed surface" when a boundary
-// cannot be found or closed.
+// Throws the wide text "Failed to read trimmed surface N: why" when a
+// boundary cannot be found or closed.
 void readTrimmedSurfaces();
 
 // Shapes from every closed composite curve that is not a member of another.

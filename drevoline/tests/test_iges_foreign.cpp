@@ -22,13 +22,15 @@ using testing::internal::GetCapturedStderr;
 
 namespace test_iges_foreign {
 
-// One entity: its type, its parameters after the type, its form, and the
-// parameter data pointer its directory entry gives (0: the right one).
+// One entity: its type, its parameters after the type, its form, the
+// parameter data pointer its directory entry gives (0: the right one) and
+// its transformation matrix pointer.
 struct Entity {
     int type;
     std::string parameters;
     int form = 0;
     int pointer = 0;
+    int matrix = 0;
 };
 
 std::string line80(std::string data, char letter, int sequence)
@@ -83,7 +85,7 @@ std::string igesFile(const std::vector<Entity>& entities)
         const std::vector<std::string> lines = parameterLines(e, de);
         char d[80];
         std::snprintf(d, sizeof d, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", e.type, e.pointer != 0 ? e.pointer : pline, 0, 0, 0, 0,
-                      0, 0, "00000000");
+                      e.matrix, 0, "00000000");
         directory += line80(d, 'D', de);
         std::snprintf(d, sizeof d, "%8d%8d%8d%8d%8d%24s%8d", e.type, 0, 0, static_cast<int>(lines.size()), e.form, "", 0);
         directory += line80(d, 'D', de + 1);
@@ -234,27 +236,78 @@ TEST(IgesForeign, FacesInTwoPlanesAreRefused)
     EXPECT_TRUE(in.areas.empty());
 }
 
-// The outline of a rectangle's four lines closed by a composite curve, and
-// what becomes of it when a pointer leads nowhere or back to the composite.
-TEST(IgesForeign, CompositePointersThatLeadNowhereAreRefused)
+// A 4 x 2 rectangle of four lines closed by a composite curve (entity 9),
+// which bounds a trimmed surface (entity 15) of the plane 13.
+std::vector<Entity> trimmedRectangle()
 {
-    const std::vector<Entity> rectangle = {
-        {110, "0.,0.,0.,4.,0.,0."}, {110, "4.,0.,0.,4.,2.,0."}, {110, "4.,2.,0.,0.,2.,0."},
-        {110, "0.,2.,0.,0.,0.,0."}, {102, "4,1,3,5,7"},
+    return {
+        {110, "0.,0.,0.,4.,0.,0."},     // 1
+        {110, "4.,0.,0.,4.,2.,0."},     // 3
+        {110, "4.,2.,0.,0.,2.,0."},     // 5
+        {110, "0.,2.,0.,0.,0.,0."},     // 7
+        {102, "4,1,3,5,7"},             // 9
+        {142, "1,13,0,9,1"},            // 11
+        {108, "0.,0.,1.,0.,0,0.,0.,0.,0."},  // 13
+        {144, "13,1,0,11"},             // 15
+        {124, "1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,1.,0."},  // 17: the identity
     };
-    EXPECT_NEAR(importFile(igesFile(rectangle)).net, 8.0, 1e-12);
+}
+
+// The rectangle as composite curve alone (no surface).
+std::vector<Entity> rectangle()
+{
+    std::vector<Entity> e = trimmedRectangle();
+    e.resize(5);
+    return e;
+}
+
+// Pointers that lead nowhere, to the wrong kind of entity or back where
+// they come from: the import is refused naming the entity, never left
+// with what the pointer would have given.
+TEST(IgesForeign, PointersThatLeadNowhereAreRefusedNamingTheEntity)
+{
+    EXPECT_NEAR(importFile(igesFile(rectangle())).net, 8.0, 1e-12);
+    EXPECT_NEAR(importFile(igesFile(trimmedRectangle())).net, 8.0, 1e-12);
+    std::vector<Entity> moved = trimmedRectangle();
+    moved[0].matrix = 17;
+    EXPECT_NEAR(importFile(igesFile(moved)).net, 8.0, 1e-12);  // through the identity matrix
+    using Edit = void (*)(std::vector<Entity>&);
     struct Case {
         const char* broken;
-        std::string members;
+        std::vector<Entity> (*file)();
+        Edit edit;
         const wchar_t* text;
     } cases[] = {
-        {"itself", "4,1,3,5,9", L"Failed to read composite curve 9: member 9 is the composite curve itself"},
-        {"nowhere", "4,1,3,5,99999999", L"Failed to read composite curve 9: member 99999999 is not in the file"},
+        {"composite naming itself", rectangle, [](std::vector<Entity>& f) { f[4].parameters = "4,1,3,5,9"; },
+         L"Failed to read composite curve 9: member 9 is the composite curve itself"},
+        {"composite naming nothing", rectangle, [](std::vector<Entity>& f) { f[4].parameters = "4,1,3,5,99999999"; },
+         L"Failed to read composite curve 9: member 99999999 is not in the file"},
+        {"matrix pointer to nothing", rectangle, [](std::vector<Entity>& f) { f[0].matrix = 99; },
+         L"IGES entity 1 (type 110): its transformation matrix pointer 99 names no entity of type 124"},
+        {"matrix pointer to a line", rectangle, [](std::vector<Entity>& f) { f[0].matrix = 3; },
+         L"IGES entity 1 (type 110): its transformation matrix pointer 3 names no entity of type 124"},
+        {"composite's matrix pointer to itself", rectangle, [](std::vector<Entity>& f) { f[4].matrix = 9; },
+         L"IGES entity 9 (type 102): its transformation matrix pointer 9 names no entity of type 124"},
+        {"matrix naming itself", trimmedRectangle,
+         [](std::vector<Entity>& f) {
+             f[0].matrix = 17;
+             f[8].matrix = 17;
+         },
+         L"IGES entity 17 (type 124): its transformation matrix pointer 17 names a further matrix, which is not read"},
+        {"trimmed surface naming a line", trimmedRectangle, [](std::vector<Entity>& f) { f[7].parameters = "13,1,0,3"; },
+         L"Failed to read trimmed surface 15: its boundary pointer 3 names no curve on a surface (type 142)"},
+        {"curve on the surface naming nothing", trimmedRectangle,
+         [](std::vector<Entity>& f) { f[5].parameters = "1,13,0,99,1"; },
+         L"Failed to read trimmed surface 15: the model-space curve pointer 99 of entity 11 names no entity of the "
+         L"file"},
+        {"trimming composite naming itself", trimmedRectangle,
+         [](std::vector<Entity>& f) { f[4].parameters = "4,1,3,5,9"; },
+         L"Failed to read trimmed surface 15: its boundary curve 9: member 9 is the composite curve itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.broken);
-        std::vector<Entity> file = rectangle;
-        file[4].parameters = c.members;
+        std::vector<Entity> file = c.file();
+        c.edit(file);
         const Imported in = importFile(igesFile(file));
         EXPECT_EQ(in.failure, c.text);
         EXPECT_TRUE(in.areas.empty());
