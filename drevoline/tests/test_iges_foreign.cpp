@@ -161,18 +161,34 @@ std::vector<Entity> brepPlate()
     };
 }
 
+// The same plate standing in the x-z plane: its curves are drawn in x-y
+// and turned up by a matrix (entity 33), its vertices given where they stand.
+std::vector<Entity> uprightBrepPlate()
+{
+    std::vector<Entity> e = brepPlate();
+    for (size_t i = 0; i < 7; ++i)
+        e[i].matrix = 33;
+    e[7].parameters = "7,0.,0.,0.,20.,0.,0.,20.,0.,10.,0.,0.,10.,7.,0.,5.,15.5,0.,5.,12.5,0.,5.";
+    e.push_back({124, "1.,0.,0.,0.,0.,0.,-1.,0.,0.,1.,0.,0."});  // 33: (x, y, z) -> (x, -z, y)
+    return e;
+}
+
 const double kPlateArea = 200.0 - std::numbers::pi * (2.0 * 2.0 + 1.5 * 1.5);
 
-// Every loop of the face is read: the plate is the solid, the circles its holes.
+// Every loop of the face is read: the plate is the solid, the circles its
+// holes; a plate standing upright is laid into the x-y plane first.
 TEST(IgesForeign, SolidBoundaryGivesThePlateWithItsHoles)
 {
-    const Imported in = importFile(igesFile(brepPlate()));
-    EXPECT_EQ(in.failure, L"");
-    ASSERT_EQ(in.areas.size(), 3u);
-    EXPECT_NEAR(in.areas[0], 200.0, 1e-12);
-    EXPECT_NEAR(in.areas[1], -4.0 * std::numbers::pi, 1e-9);
-    EXPECT_NEAR(in.areas[2], -2.25 * std::numbers::pi, 1e-9);
-    EXPECT_NEAR(in.net, kPlateArea, 1e-9);
+    for (const auto& [plane, file] : {std::pair{"x-y", brepPlate()}, std::pair{"x-z", uprightBrepPlate()}}) {
+        SCOPED_TRACE(plane);
+        const Imported in = importFile(igesFile(file));
+        EXPECT_EQ(in.failure, L"");
+        ASSERT_EQ(in.areas.size(), 3u);
+        EXPECT_NEAR(in.areas[0], 200.0, 1e-12);
+        EXPECT_NEAR(in.areas[1], -4.0 * std::numbers::pi, 1e-9);
+        EXPECT_NEAR(in.areas[2], -2.25 * std::numbers::pi, 1e-9);
+        EXPECT_NEAR(in.net, kPlateArea, 1e-9);
+    }
 }
 
 // The plate with one thing broken: the import is refused, naming the entity.
