@@ -35,7 +35,11 @@ void BM_EmptySectionIgesRoundTrip(benchmark::State& state)
         CXSectionAnalysis source;
         source.writeIGES(path, version);
         CXSectionAnalysis target;
-        target.readIGES(path, true);
+        try {
+            target.readIGES(path, true);
+        } catch (const wchar_t*) {
+            // the refusal of a file of no outline: the time measured is the reading's
+        }
         benchmark::DoNotOptimize(target.shapes.GetCount());
     }
     std::filesystem::remove(file);

@@ -328,6 +328,77 @@ void read144(IgesEntity& e)
     t.inner = integerList(t.innerCount);
 }
 
+// Type 186: SHELL, SOF, N, then N pairs VOID, VOF.
+void read186(IgesBrepRecord& b)
+{
+    b.shells.push_back(integer());
+    integer();  // SOF: the orientation does not change an outline
+    const int n = integer();
+    for (int i = 0; i < n && more(); ++i) {
+        b.shells.push_back(integer());
+        integer();
+    }
+}
+
+// Type 502: N, then N vertices X, Y, Z.
+void read502(IgesBrepRecord& b)
+{
+    const int n = integer();
+    for (int i = 0; i < n && more(); ++i)
+        b.vertices.push_back(point3());
+}
+
+// Type 504: N, then N edges CURV, SVP, SV, TVP, TV.
+void read504(IgesBrepRecord& b)
+{
+    const int n = integer();
+    for (int i = 0; i < n && more(); ++i) {
+        IgesBrepEdge edge;
+        for (int* v : {&edge.curve, &edge.startList, &edge.startIndex, &edge.endList, &edge.endIndex})
+            *v = integer();
+        b.edges.push_back(edge);
+    }
+}
+
+// Type 508: N, then per edge TYPE, EDGE, NDX, OF, K and K pairs ISOP, CURV
+// (the parameter-space curves, not needed for a plane outline).
+void read508(IgesBrepRecord& b)
+{
+    const int n = integer();
+    for (int i = 0; i < n && more(); ++i) {
+        IgesBrepLoopEdge edge;
+        edge.kind = integer();
+        edge.edgeList = integer();
+        edge.index = integer();
+        edge.alongCurve = integer() != 0;
+        const int k = integer();
+        for (int j = 0; j < k && more(); ++j) {
+            integer();
+            integer();
+        }
+        b.loopEdges.push_back(edge);
+    }
+}
+
+// Type 510: SURF, N, OF, then N loop pointers.
+void read510(IgesBrepRecord& b)
+{
+    b.surface = integer();
+    const int n = integer();
+    integer();  // OF: every loop is read, the hole rule tells outer from inner
+    b.loops = integerList(n);
+}
+
+// Type 514: N, then N pairs FACE, OF.
+void read514(IgesBrepRecord& b)
+{
+    const int n = integer();
+    for (int i = 0; i < n && more(); ++i) {
+        b.faces.push_back(integer());
+        integer();
+    }
+}
+
 // The trailing associativity and property pointer lists.
 void readTrailingPointers(IgesEntity& e)
 {
@@ -369,9 +440,16 @@ int readParameterEntity(CDirectoryEntry* entry)
     case 128: read128(e); break;
     case 142: read142(e); break;
     case 144: read144(e); break;
+    case 186: read186(e.brep); break;
+    case 502: read502(e.brep); break;
+    case 504: read504(e.brep); break;
+    case 508: read508(e.brep); break;
+    case 510: read510(e.brep); break;
+    case 514: read514(e.brep); break;
     default:
         // Also type 402: associativity members are never used, some forms
         // hold reals or texts and the count is unbounded.
+        noteIgesTypeNotRead(entry->entityType);
         skipEntityRecord(entry);
         return S.errorCode;
     }

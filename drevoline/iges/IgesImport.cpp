@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <exception>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,46 +36,38 @@ using iges_state::S;
 std::unordered_map<const CDirectoryEntry*, IgesEntity> gEntities;
 std::unordered_map<int, CDirectoryEntry*> gBySequence;
 size_t gIndexedEntries = 0;
+std::set<int> gTypesNotRead;
 
-// The matrix entity named by an entry's transformation pointer; null when none.
+// The matrix entity named by an entry's transformation pointer; null when
+// none. A pointer naming no matrix, or a matrix that names a further one
+// (transformations applied one after another, which are not read), ends
+// the import naming the entity: the curve would come in where it is not.
 IgesEntity* matrixOf(const CDirectoryEntry* entry)
 {
     if (entry->transformationMatrix == 0)
         return nullptr;
+    static wchar_t text[256];
     CDirectoryEntry* m = findIgesEntry(entry->transformationMatrix);
-    if (m == nullptr || m == entry)
-        return nullptr;
-    IgesEntity& e = igesEntity(m);
-    return e.matrix ? &e : nullptr;
-}
-
-// Appends curve to composite as copies: a polyline (degree 1 with inner
-// knots) one straight arc per leg, because the model's integrators take a
-// degree-1 arc for a straight line.
-void appendCurve(CCompositeCurve& composite, const Bspline& curve)
-{
-    if (curve.deg() != 1 || curve.nPts() <= 2) {
-        auto copy = std::make_unique<Bspline>(const_cast<Bspline*>(&curve), CString());
-        composite.addArc(copy.get());
-        copy.release();
-        return;
+    if (m == nullptr || m->entityType != 124 || !igesEntity(m).matrix) {
+        std::swprintf(text, 256, L"IGES entity %d (type %d): its transformation matrix pointer %d names no entity of type 124",
+                      entry->sequence, entry->entityType, entry->transformationMatrix);
+        throw static_cast<const wchar_t*>(text);
     }
-    for (int i = 0; i + 1 < curve.nPts(); ++i) {
-        Point<double> a = curve.cpts(i);
-        Point<double> b = curve.cpts(i + 1);
-        if ((b - a).length() == 0.0)
-            continue;
-        auto leg = std::make_unique<Bspline>(&a, &b, false);
-        composite.addArc(leg.get());
-        leg.release();
+    if (m->transformationMatrix != 0) {
+        std::swprintf(text, 256,
+                      L"IGES entity %d (type 124): its transformation matrix pointer %d names a further matrix, "
+                      L"which is not read",
+                      m->sequence, m->transformationMatrix);
+        throw static_cast<const wchar_t*>(text);
     }
+    return &igesEntity(m);
 }
 
 // A composite curve made of curve alone.
 std::unique_ptr<CCompositeCurve> compositeOf(const Bspline& curve)
 {
     auto c = std::make_unique<CCompositeCurve>();
-    appendCurve(*c, curve);
+    appendIgesCurve(*c, curve);
     return c;
 }
 
@@ -117,7 +110,30 @@ const wchar_t* compositeFailure(const CDirectoryEntry* entry, const std::string&
     return text;
 }
 
-// A new shape of kind 20 taking the composite; appended to importedShapes.
+}  // namespace
+
+// Appends curve to composite as copies: a polyline (degree 1 with inner
+// knots) one straight arc per leg, because the model's integrators take a
+// degree-1 arc for a straight line.
+void appendIgesCurve(CCompositeCurve& composite, const Bspline& curve)
+{
+    if (curve.deg() != 1 || curve.nPts() <= 2) {
+        auto copy = std::make_unique<Bspline>(const_cast<Bspline*>(&curve), CString());
+        composite.addArc(copy.get());
+        copy.release();
+        return;
+    }
+    for (int i = 0; i + 1 < curve.nPts(); ++i) {
+        Point<double> a = curve.cpts(i);
+        Point<double> b = curve.cpts(i + 1);
+        if ((b - a).length() == 0.0)
+            continue;
+        auto leg = std::make_unique<Bspline>(&a, &b, false);
+        composite.addArc(leg.get());
+        leg.release();
+    }
+}
+
 CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite)
 {
     auto* shape = new CShapeAnalysis(composite.release());
@@ -126,7 +142,15 @@ CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite)
     return shape;
 }
 
-}  // namespace
+std::vector<int> igesTypesNotRead()
+{
+    return std::vector<int>(gTypesNotRead.begin(), gTypesNotRead.end());
+}
+
+void noteIgesTypeNotRead(int type)
+{
+    gTypesNotRead.insert(type);
+}
 
 IgesEntity& igesEntity(const CDirectoryEntry* entry)
 {
@@ -175,11 +199,12 @@ int Read102(CDirectoryEntry* entry)
         IgesEntity* m = member != nullptr ? &igesEntity(member) : nullptr;
         if (m == nullptr || m->curve == nullptr) {
             std::fputs("Read102:FAILURE: reference iges entity has no associated B-spline structure \n", stderr);
-            e.assemblyFailure = missingMemberText(sequence, member != nullptr ? m->droppedBecause : nullptr,
-                                                  member != nullptr);
+            e.assemblyFailure = member == entry ? "member " + std::to_string(sequence) + " is the composite curve itself"
+                                                : missingMemberText(sequence, member != nullptr ? m->droppedBecause : nullptr,
+                                                                    member != nullptr);
             return -1;
         }
-        const std::string fault = kernelFailure([&] { appendCurve(*composite, *m->curve); });
+        const std::string fault = kernelFailure([&] { appendIgesCurve(*composite, *m->curve); });
         if (!fault.empty()) {
             std::fprintf(stderr, "Read102:FAILURE: composite curve %d discarded: %s\n", entry->sequence,
                          fault.c_str());
@@ -212,24 +237,38 @@ bool hasSurfaceEntities()
 
 namespace {
 
-// The closed composite of the boundary named by a type 142 entry; throws
-// the wide failure text when there is none.
-std::unique_ptr<CCompositeCurve> trimmingBoundary(int sequence)
+// The wide text "Failed to read trimmed surface N: why".
+[[noreturn]] void trimmedSurfaceFailure(const CDirectoryEntry* surface, const std::wstring& why)
 {
-    const wchar_t* const failure = L"Failed to read trimmed surface";
+    static wchar_t text[320];
+    std::swprintf(text, 320, L"Failed to read trimmed surface %d: %ls", surface->sequence, why.c_str());
+    throw static_cast<const wchar_t*>(text);
+}
+
+// The closed composite of the boundary named by a type 142 entry of the
+// trimmed surface `surface`; throws the failure text naming the surface
+// and why when there is none.
+std::unique_ptr<CCompositeCurve> trimmingBoundary(const CDirectoryEntry* surface, int sequence)
+{
     CDirectoryEntry* onSurface = findIgesEntry(sequence);
     if (onSurface == nullptr || onSurface->entityType != 142)
-        throw failure;
-    CDirectoryEntry* boundary = findIgesEntry(igesEntity(onSurface).curveOnSurface[3]);
+        trimmedSurfaceFailure(surface, L"its boundary pointer " + std::to_wstring(sequence) +
+                                           L" names no curve on a surface (type 142)");
+    const int curvePointer = igesEntity(onSurface).curveOnSurface[3];
+    CDirectoryEntry* boundary = findIgesEntry(curvePointer);
     if (boundary == nullptr)
-        throw failure;
+        trimmedSurfaceFailure(surface, L"the model-space curve pointer " + std::to_wstring(curvePointer) + L" of entity " +
+                                           std::to_wstring(sequence) + L" names no entity of the file");
     IgesEntity& b = igesEntity(boundary);
     if (!b.composite && boundary->entityType == 102)
         Read102(boundary);
     if (!b.composite && b.curve != nullptr)  // a boundary of one curve
         kernelFailure([&] { b.composite = compositeOf(*b.curve); });
+    const std::wstring curveName = L"its boundary curve " + std::to_wstring(curvePointer);
+    if (!b.assemblyFailure.empty())
+        trimmedSurfaceFailure(surface, curveName + L": " + CString::FromUtf8(b.assemblyFailure).ToStdWString());
     if (!b.composite || b.composite->isOpen())
-        throw failure;
+        trimmedSurfaceFailure(surface, curveName + L" gives no closed outline");
     // Boundaries may be shared by several surfaces: every shape gets its own copy.
     return std::make_unique<CCompositeCurve>(*b.composite);
 }
@@ -242,9 +281,9 @@ void readTrimmedSurfaces()
         if (entry->entityType != 144 || entry->blanked)
             continue;
         const IgesTrimmedSurface& t = igesEntity(entry).trimmedSurface;
-        newImportedShape(trimmingBoundary(t.outer));
+        newImportedShape(trimmingBoundary(entry, t.outer));
         for (const int inner : t.inner)
-            newImportedShape(trimmingBoundary(inner));
+            newImportedShape(trimmingBoundary(entry, inner));
     }
 }
 
@@ -334,5 +373,6 @@ void freeDirectoryEntries()
     gEntities.clear();
     gBySequence.clear();
     gIndexedEntries = 0;
+    gTypesNotRead.clear();
     clearIgesDirectory();
 }

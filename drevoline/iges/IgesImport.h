@@ -18,6 +18,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/iges/CDirectoryEntry.h"
+#include "drevoline/iges/IgesBrep.h"
 
 class Bspline;
 class Bsurface;
@@ -51,6 +52,7 @@ struct IgesEntity {
     std::unique_ptr<Bsurface> surface;         // types 108, 122, 128
     int curveOnSurface[5] = {0, 0, 0, 0, 0};   // type 142: CRTN, SPTR, BPTR, CPTR, PREF
     IgesTrimmedSurface trimmedSurface;         // type 144
+    IgesBrepRecord brep;                       // types 186, 502, 504, 508, 510, 514
     std::unique_ptr<Matrix> matrix;            // type 124: 3 x 3 rotation
     Point<double> translation;                 // type 124
     Point<double> arcCentre;                   // type 100
@@ -69,6 +71,20 @@ struct IgesEntity {
 // caller attaches them to the model or deletes them).
 extern std::vector<CShapeAnalysis*> importedShapes;
 
+// The entity types of the current import whose records were passed over
+// unread, in increasing order.
+std::vector<int> igesTypesNotRead();
+
+// Records that a record of type was passed over unread.
+void noteIgesTypeNotRead(int type);
+
+// A new shape of kind 20 taking the composite, appended to importedShapes.
+CShapeAnalysis* newImportedShape(std::unique_ptr<CCompositeCurve> composite);
+
+// Appends copies of curve to composite (a polyline one straight arc per
+// leg). The kernel's refusal of an arc that does not join is passed on.
+void appendIgesCurve(CCompositeCurve& composite, const Bspline& curve);
+
 // The import's record of entry (created on first use).
 IgesEntity& igesEntity(const CDirectoryEntry* entry);
 
@@ -82,20 +98,23 @@ int readParameterEntity(CDirectoryEntry* entry);
 
 // Applies every entity's own transformation matrix to its curve and gives
 // every visible closed curve its own composite. Runs once, after all records.
+// Throws a wide text naming the entity whose matrix pointer names no type
+// 124 entity or a matrix that names a further one.
 void placeEntityCurves();
 
 // Assembles the composite curve of a type 102 entry from copies of its
 // members: 0, or -1 (no composite) when a member is missing, has no curve or
 // does not join; the kernel's exceptions are caught and reported on stderr,
-// and the cause is kept in the entry's assemblyFailure.
+// and the cause is kept in the entry's assemblyFailure. Throws, as
+// placeEntityCurves does, for a transformation pointer that leads nowhere.
 int Read102(CDirectoryEntry* entry);
 
 // True when any entry has type 122, 128 or 144.
 bool hasSurfaceEntities();
 
 // Shapes from the outer and inner boundaries of the type 144 entries.
-// Throws the wide text "Failed to read trimmed surface" when a boundary
-// cannot be found or closed.
+// Throws the wide text "Failed to read trimmed surface N: why" when a
+// boundary cannot be found or closed.
 void readTrimmedSurfaces();
 
 // Shapes from every closed composite curve that is not a member of another.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <cwchar>
 #include <exception>
 #include <stdexcept>
@@ -165,12 +166,45 @@ void readSections()
         throw L"Failure to read Directory Section of IGES file";
 }
 
+// The sequence number of the current line (columns 74-80); -1 when it is
+// no Parameter line.
+long parameterLineNumber()
+{
+    if (S.line[72] != 'P')
+        return -1;
+    const std::string digits(S.line + 73, 7);
+    char* end = nullptr;
+    const long n = std::strtol(digits.c_str(), &end, 10);
+    return end != digits.c_str() ? n : -1;
+}
+
+// The records are read in file order: each must start on the line its
+// directory entry points to, or the file's pointers lead elsewhere (or
+// nowhere) and the records would be taken for the wrong entities.
+void checkParameterPointer(const CDirectoryEntry* entry)
+{
+    const long line = parameterLineNumber();
+    if (line == entry->parameterData)
+        return;
+    static wchar_t text[256];
+    if (line < 0)
+        std::swprintf(text, 256, L"IGES entity %d (type %d): its parameter data pointer %d names no line of the file",
+                      entry->sequence, entry->entityType, entry->parameterData);
+    else
+        std::swprintf(text, 256,
+                      L"IGES entity %d (type %d): its parameter data pointer %d does not name its record, which "
+                      L"starts on parameter line %ld",
+                      entry->sequence, entry->entityType, entry->parameterData, line);
+    throw static_cast<const wchar_t*>(text);
+}
+
 // Reads every entry's parameter record.
 void readParameterSection()
 {
     // The list may not change while it is walked: take a copy.
     const std::vector<CDirectoryEntry*> entries = S.directory;
     for (CDirectoryEntry* entry : entries) {
+        checkParameterPointer(entry);
         if (readParameterEntity(entry) != 0 || S.errorCode != 0)
             throw parameterFailure();
         if (S.fieldStatus != -2)
@@ -179,17 +213,37 @@ void readParameterSection()
     }
 }
 
-// Builds the shapes by the surface route when the file has trimmed surfaces
-// and the curve route otherwise (or when the surfaces give no outline).
+// The refusal of an import that found no outline, naming the entity types
+// it passed over.
+const wchar_t* noOutlineFailure()
+{
+    static wchar_t text[512];
+    std::wstring t = L"The IGES file holds no closed outline to import";
+    const std::vector<int> notRead = igesTypesNotRead();
+    for (size_t i = 0; i < notRead.size() && t.size() < 480; ++i)
+        t += (i == 0 ? L" (entity types not read: " : L", ") + std::to_wstring(notRead[i]);
+    t += notRead.empty() ? L"." : L").";
+    std::wcsncpy(text, t.c_str(), 511);
+    return text;
+}
+
+// Builds the shapes from the faces of a solid's boundary and from trimmed
+// surfaces when the file has them, else (or when they give no outline) from
+// the closed curves. Every face loop is read: the curves of the edges alone
+// would make each hole a solid. An import of no outline is refused.
 void buildShapes()
 {
     for (CDirectoryEntry* entry : S.directory)
         if (entry->entityType == 102 && !entry->blanked)
             Read102(entry);
+    if (hasBrepFaces())
+        readBrepFaces();
     if (hasSurfaceEntities())
         readTrimmedSurfaces();
     if (importedShapes.empty())
         createShapesFromCurves();
+    if (importedShapes.empty())
+        throw noOutlineFailure();
 }
 
 }  // namespace

@@ -76,9 +76,7 @@ TEST(IgesImport, ShapesAndNetAreas)
         double area;
     } cases[] = {
         {"circle.igs", 1, 4.0 * std::numbers::pi},                // full circle r = 2
-        {"open_126.igs", 0, 0.0},                    // an open curve makes no outline
         {"rectangle_102.igs", 1, 8.0},               // open 126s closed by a 102, drawn clockwise
-        {"blanked_102.igs", 0, 0.0},
         {"blanked_102_catia.igs", 1, 8.0},           // CATIA files have no blanking
         {"plate_hole.igs", 2, 8.0 - std::numbers::pi / 4.0},      // the circle inside the plate is a hole
         {"assoc_402.igs", 1, 4.0 * std::numbers::pi},             // 5000 associativity members passed over
@@ -143,6 +141,10 @@ TEST(IgesImport, RefusalsEndTheImportWithTheirText)
         {"bad_members.igs", L"Failed to read composite curve 11: member 99 is not in the file", "Read102:FAILURE"},
         {"bad_join.igs", L"Failed to read composite curve 13: member 9: Composite curve not contiguous",
          "Read102:FAILURE"},
+        // An open curve makes no outline, nor does a blanked composite: an
+        // import of nothing is no success.
+        {"open_126.igs", L"The IGES file holds no closed outline to import.", nullptr},
+        {"blanked_102.igs", L"The IGES file holds no closed outline to import.", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -191,7 +191,7 @@ TEST_F(IgesRoundTrip, AnnulusFarFromTheOriginKeepsItsModuliToTheLastDigits)
 }  // namespace
 
 // An empty section writes Start, Global and Terminate lines only; reading
-// that file back imports nothing and fails nothing.
+// that file back imports nothing, and says so rather than succeed.
 TEST_F(IgesRoundTrip, EmptySectionComesBackEmpty)
 {
     RoundTrip t;
@@ -200,8 +200,16 @@ TEST_F(IgesRoundTrip, EmptySectionComesBackEmpty)
     t.source.writeIGES(path, version);
     t.target = std::make_unique<CXSectionAnalysis>();
     CaptureStderr();
-    const auto usage = allocation_probe::measure([&] { EXPECT_NO_THROW(t.target->readIGES(path, true)); });
+    std::wstring thrown;
+    const auto usage = allocation_probe::measure([&] {
+        try {
+            t.target->readIGES(path, true);
+        } catch (const wchar_t* text) {
+            thrown = text;
+        }
+    });
     GetCapturedStderr();
+    EXPECT_EQ(thrown, L"The IGES file holds no closed outline to import.");
     // Its time is a row of make bench (bench_refusal_limits.cpp).
     if (usage.measured) {
         EXPECT_LT(usage.largestRequest, 200u << 20);
@@ -231,11 +239,11 @@ TEST_F(IgesRoundTrip, TerminateAfterGlobalIsEmptyOnlyWhenItCountsNothing)
     struct Case {
         const char* what;
         std::string terminate;  // empty: no Terminate line
-        const wchar_t* refusal;  // null: reads, importing nothing
+        const wchar_t* refusal;
     };
     const std::string tail = lines.back().substr(32);
     const Case cases[] = {
-        {"counts nothing", "S      1G      3D      0P      0" + tail, nullptr},
+        {"counts nothing", "S      1G      3D      0P      0" + tail, L"The IGES file holds no closed outline to import."},
         {"counts two directory lines", "S      1G      3D      2P      1" + tail,
          L"Failure to read Directory Section of IGES file"},
         {"no Terminate line", "", L"Failure to read Global section of IGES file"},
@@ -258,7 +266,7 @@ TEST_F(IgesRoundTrip, TerminateAfterGlobalIsEmptyOnlyWhenItCountsNothing)
             thrown = text;
         }
         GetCapturedStderr();
-        EXPECT_EQ(thrown, c.refusal ? std::wstring(c.refusal) : std::wstring());
+        EXPECT_EQ(thrown, c.refusal);
         EXPECT_EQ(target->shapes.GetCount(), 0);
     }
 }

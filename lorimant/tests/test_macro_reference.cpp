@@ -406,6 +406,15 @@ TEST_F(MacroRun, AnalysesAreNoUndoStep) {
 TEST_F(MacroRun, RefusalsSayWhatIsWrong) {
   solid(root(), L"a", 0, 0, 4, 2);
   const std::string missing = (root_ / "missing").string();
+  // An IGES file of no entities: Start, Global and Terminate lines.
+  const std::string empty = (root_ / "empty.igs").string();
+  {
+    auto record = [](std::string data, const char* tail) { return data.append(72 - data.size(), ' ') + tail + "\n"; };
+    std::ofstream(empty) << record("", "S      1")
+                         << record("1H,,1H;,4HTest,5Hempty,4HTest,3H1.0,32,38,6,308,15,,1.0,1,2HIN,1,0.01,", "G      1")
+                         << record("15H20261213.120000,0.0001,10.0,1Ha,1Hb,11,0;", "G      2")
+                         << record("S      1G      2D      0P      0", "T      1");
+  }
   const struct {
     std::string line;
     std::string description;
@@ -418,6 +427,7 @@ TEST_F(MacroRun, RefusalsSayWhatIsWrong) {
        "\"never\" has been read in: ReadSectionProperties reads one. (error 1001)"},
       {"xscn.ReadIGES \"" + missing + ".igs\"",
        "Can't open IGES file \"" + missing + ".igs\": No such file or directory. (error 1)"},
+      {"xscn.ReadIGES \"" + empty + "\"", "The IGES file holds no closed outline to import. (error 1)"},
       {"xscn.ReadSectionProperties \"" + missing + ".xml\"",
        "Error creating file reader: cannot open \"" + missing + ".xml\": No such file or directory. (error 1)"},
       {"xscn.AddFormedL \"root\",\"F\",10,-0.1,8,0.5,90,0,1,0,0,0",
