@@ -414,6 +414,13 @@ TEST(Dib, ReportBitmapFilesOutsideTheBoundsAreRefusedAtOnce) {
     CBaseViewer::freeDIB(info);
     b[34] = 40;
     EXPECT_EQ(CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info), nullptr);
+    // 3 x 16777214 pixels (192 MiB of rows, within the bound) stated as the 4
+    // bytes the file holds: uncompressed rows cut short, refused unallocated.
+    b[34] = 4;
+    b[18] = 3;
+    b[22] = 0xFE, b[23] = 0xFF, b[24] = 0xFF;
+    const auto cut = allocation_probe::measure([&] { EXPECT_EQ(CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info), nullptr); });
+    EXPECT_LT(cut.largestRequest, std::size_t{1} << 20);
     std::filesystem::remove_all(folder);
 }
 

@@ -23,6 +23,10 @@ namespace {
 constexpr std::size_t kMaxPictureBytes = std::size_t{1} << 30;
 // The largest BMP file read, and the most pixel bytes its header may claim.
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{256} << 20;
+// The compression code of uncompressed rows with colour masks.
+constexpr DWORD kBitFields = 3;
+// How many times its stated size the rows of a compressed picture may be.
+constexpr std::size_t kMaxExpansion = 256;
 
 struct BlockFree {
     void operator()(void* p) const { std::free(p); }
@@ -111,13 +115,18 @@ BYTE* CBaseViewer::ParseDIBitmap(const BYTE* data, std::size_t size, BITMAPINFO*
         return nullptr;
     // Rows are padded to 4 bytes; a stated image size is read as stated, but
     // the buffer always holds at least the padded rows. Neither may pass the
-    // bound of a picture file, whatever the header claims.
+    // bound of a picture file, whatever the header claims, and a header may
+    // not claim rows that its bytes cannot hold: uncompressed rows must all
+    // be in the file (fewer is a file cut short), compressed ones may
+    // expand at most kMaxExpansion times.
     const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight);
     const std::size_t row = dibRowBytes(h.biWidth, h.biBitCount);
     if (row > kMaxPictureFileBytes / rows) return nullptr;
     const std::size_t padded = row * rows;
     const std::size_t toRead = h.biSizeImage != 0 ? h.biSizeImage : padded;
     if (toRead > size - fh.bfOffBits) return nullptr;
+    const bool compressed = h.biCompression != BI_RGB && h.biCompression != kBitFields;
+    if (compressed ? padded / kMaxExpansion > toRead : padded > toRead) return nullptr;
     std::unique_ptr<BYTE, BlockFree> bits(static_cast<BYTE*>(std::calloc(1, std::max(toRead, padded))));
     if (!bits) return nullptr;
     std::memcpy(bits.get(), data + fh.bfOffBits, toRead);
