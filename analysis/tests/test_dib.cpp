@@ -3,7 +3,12 @@
 // refused images, palettes, and the BMP file reader of the report pages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -363,6 +368,60 @@ TEST(Dib, ReportBitmapFilesPadRowsAndConvert) {
     EXPECT_EQ(CBaseViewer::LoadDIBitmap(path.c_str(), &info), nullptr);
     EXPECT_EQ(CBaseViewer::LoadDIBitmap((path + ".missing").c_str(), &info), nullptr);
     std::remove(path.c_str());
+}
+
+// A picture file is data the user may have been sent: a FIFO is refused
+// without being waited on, a file over the bound before a byte of it is
+// read, and a header that claims more pixel rows than the bound allows or
+// than the file holds is refused before anything is allocated for them.
+TEST(Dib, ReportBitmapFilesOutsideTheBoundsAreRefusedAtOnce) {
+    const std::string folder = ::testing::TempDir() + "bitmap_bounds";
+    std::filesystem::create_directories(folder);
+    BITMAPINFO* info = nullptr;
+    const std::string fifo = folder + "/picture.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(CBaseViewer::LoadDIBitmap(fifo.c_str(), &info), nullptr);
+    // 257 MiB, sparse: nothing of it is on the disk, and nothing is read.
+    const std::string huge = folder + "/huge.bmp";
+    std::filesystem::resize_file((std::ofstream(huge) << "BM", huge), (std::uintmax_t{257} << 20));
+    const auto file = allocation_probe::measure([&] { EXPECT_EQ(CBaseViewer::LoadDIBitmap(huge.c_str(), &info), nullptr); });
+    EXPECT_LT(file.largestRequest, std::size_t{1} << 20);
+    // 16384 x 16384 pixels of 24 bits (768 MiB of rows) claimed by 58 bytes.
+    Bytes b;
+    put<WORD>(b, 0x4D42);
+    put<DWORD>(b, 58);
+    put<DWORD>(b, 0);
+    put<DWORD>(b, 14 + 40);
+    put<DWORD>(b, 40);
+    put<DWORD>(b, 16384);
+    put<DWORD>(b, 16384);
+    put<WORD>(b, 1);
+    put<WORD>(b, 24);
+    put<DWORD>(b, 0);
+    put<DWORD>(b, 4);  // a stated size that the file holds
+    for (int i = 0; i < 4; ++i) put<DWORD>(b, 0);
+    for (int i = 0; i < 4; ++i) b.push_back(7);
+    const auto claim = allocation_probe::measure([&] { EXPECT_EQ(CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info), nullptr); });
+    EXPECT_LT(claim.largestRequest, std::size_t{1} << 20);
+    // 1 x 1 pixels, whose stated size of 4 bytes the file holds, read; a
+    // stated size of 40 bytes, more than the file holds, refused.
+    b[19] = b[23] = 0;
+    b[18] = b[22] = 1;
+    BYTE* bits = CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[0], 7);
+    CBaseViewer::freeDIB(bits);
+    CBaseViewer::freeDIB(info);
+    b[34] = 40;
+    EXPECT_EQ(CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info), nullptr);
+    // 3 x 16777214 pixels (192 MiB of rows, within the bound) stated as the 4
+    // bytes the file holds: uncompressed rows cut short, refused unallocated.
+    b[34] = 4;
+    b[18] = 3;
+    b[22] = 0xFE, b[23] = 0xFF, b[24] = 0xFF;
+    const auto cut = allocation_probe::measure([&] { EXPECT_EQ(CBaseViewer::ParseDIBitmap(b.data(), b.size(), &info), nullptr); });
+    EXPECT_LT(cut.largestRequest, std::size_t{1} << 20);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DibCapture, FirstUpdateOfAViewLetsGoOfAHeldPicture) {

@@ -10,6 +10,7 @@
 // through negative values down the page); ruled lines end at x = 10900.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <functional>
 
@@ -120,8 +121,14 @@ public:
     // Frees the picture held and captures a new one.
     void readDIB();
     // Reads a BMP file: *out the header block, the result the pixel rows
-    // (rows padded to 4 bytes). Null on any failure, nothing allocated.
+    // (rows padded to 4 bytes). Null on any failure, nothing allocated: a
+    // missing file, one that is no regular file (a FIFO is never waited
+    // on), one over 256 MiB (refused before it is read) or bytes that
+    // ParseDIBitmap refuses.
     static BYTE* LoadDIBitmap(const char* fileName, BITMAPINFO** out);
+    // The same for the size bytes of a BMP file held in memory: null when
+    // they are no whole BMP or claim more than 256 MiB of pixel rows.
+    static BYTE* ParseDIBitmap(const BYTE* data, std::size_t size, BITMAPINFO** out);
     // A copy of the rows with red and blue exchanged (24-bit, uncompressed,
     // bottom-up only; otherwise zero-filled); null without memory. Free
     // with freeDIB.

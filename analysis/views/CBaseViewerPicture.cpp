@@ -8,21 +8,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "analysis/model/Globals.h"
 #include "analysis/views/CBaseViewer.h"
+#include "platform/core/CSafeFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "platform/gl/OpenGL.h"
 
 namespace {
 
-// The largest picture read from a file: 1 GiB of pixel rows.
+// The largest picture captured: 1 GiB of pixel rows.
 constexpr std::size_t kMaxPictureBytes = std::size_t{1} << 30;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The largest BMP file read, and the most pixel bytes its header may claim.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{256} << 20;
+// The compression code of uncompressed rows with colour masks.
+constexpr DWORD kBitFields = 3;
+// How many times its stated size the rows of a compressed picture may be.
+constexpr std::size_t kMaxExpansion = 256;
 
 struct BlockFree {
     void operator()(void* p) const { std::free(p); }
@@ -82,32 +86,50 @@ void CBaseViewer::readDIB() {
 
 BYTE* CBaseViewer::LoadDIBitmap(const char* fileName, BITMAPINFO** out) {
     if (fileName == nullptr || out == nullptr) return nullptr;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
-    if (!file) return nullptr;
+    std::vector<char> bytes;
+    try {
+        bytes = ReadWholeFile(CString::FromUtf8(fileName), kMaxPictureFileBytes);
+    } catch (const CFileException&) {
+        return nullptr;
+    }
+    return ParseDIBitmap(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), out);
+}
+
+BYTE* CBaseViewer::ParseDIBitmap(const BYTE* data, std::size_t size, BITMAPINFO** out) {
+    if (data == nullptr || out == nullptr) return nullptr;
     BITMAPFILEHEADER fh;
-    if (std::fread(&fh, sizeof fh, 1, file.get()) != 1 || fh.bfType != 0x4D42) return nullptr;
+    if (size < sizeof fh) return nullptr;
+    std::memcpy(&fh, data, sizeof fh);
+    if (fh.bfType != 0x4D42) return nullptr;
     // The header block: a 40-byte header and at most 256 colour entries.
-    if (fh.bfOffBits < 14 + sizeof(BITMAPINFOHEADER) || fh.bfOffBits > 14 + 1064) return nullptr;
+    if (fh.bfOffBits < 14 + sizeof(BITMAPINFOHEADER) || fh.bfOffBits > 14 + 1064 || fh.bfOffBits > size)
+        return nullptr;
     const std::size_t infoBytes = fh.bfOffBits - 14;
     std::unique_ptr<BITMAPINFO, BlockFree> info(
         static_cast<BITMAPINFO*>(std::calloc(1, std::max(infoBytes, sizeof(BITMAPINFO)))));
-    if (!info || std::fread(info.get(), 1, infoBytes, file.get()) != infoBytes) return nullptr;
+    if (!info) return nullptr;
+    std::memcpy(info.get(), data + 14, infoBytes);
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biBitCount == 0 ||
         h.biBitCount > 32)
         return nullptr;
     // Rows are padded to 4 bytes; a stated image size is read as stated, but
-    // the buffer always holds at least the padded rows.
+    // the buffer always holds at least the padded rows. Neither may pass the
+    // bound of a picture file, whatever the header claims, and a header may
+    // not claim rows that its bytes cannot hold: uncompressed rows must all
+    // be in the file (fewer is a file cut short), compressed ones may
+    // expand at most kMaxExpansion times.
     const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight);
     const std::size_t row = dibRowBytes(h.biWidth, h.biBitCount);
-    if (row > kMaxPictureBytes / rows) return nullptr;
+    if (row > kMaxPictureFileBytes / rows) return nullptr;
     const std::size_t padded = row * rows;
     const std::size_t toRead = h.biSizeImage != 0 ? h.biSizeImage : padded;
-    if (toRead > kMaxPictureBytes) return nullptr;
+    if (toRead > size - fh.bfOffBits) return nullptr;
+    const bool compressed = h.biCompression != BI_RGB && h.biCompression != kBitFields;
+    if (compressed ? padded / kMaxExpansion > toRead : padded > toRead) return nullptr;
     std::unique_ptr<BYTE, BlockFree> bits(static_cast<BYTE*>(std::calloc(1, std::max(toRead, padded))));
-    if (!bits || std::fseek(file.get(), static_cast<long>(fh.bfOffBits), SEEK_SET) != 0 ||
-        std::fread(bits.get(), 1, toRead, file.get()) != toRead)
-        return nullptr;
+    if (!bits) return nullptr;
+    std::memcpy(bits.get(), data + fh.bfOffBits, toRead);
     *out = info.release();
     return bits.release();
 }

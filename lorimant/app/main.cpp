@@ -17,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <streambuf>
@@ -39,6 +43,36 @@ namespace fs = std::filesystem;
 
 // The largest macro file run: journals of long sessions hold megabytes.
 constexpr std::size_t kMaxMacroBytes = 256u << 20;
+// The largest macro read from a pipe: it is held whole in memory before any
+// line runs, and its size is known only once that much has come.
+constexpr std::size_t kMaxPipedMacroBytes = 64u << 20;
+
+// The macro on standard input, read whole into text: a regular file
+// redirected there is bounded as a named file is, before any byte is read;
+// a pipe or terminal is read up to kMaxPipedMacroBytes. Empty when it was
+// read whole; otherwise what is wrong.
+std::string readStandardInput(std::string& text)
+{
+    struct stat st {};
+    if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        if (st.st_size - std::max<off_t>(at, 0) > static_cast<off_t>(kMaxMacroBytes))
+            return "the file on standard input is larger than 256 MiB";
+    }
+    const std::size_t limit = S_ISREG(st.st_mode) ? kMaxMacroBytes : kMaxPipedMacroBytes;
+    std::vector<char> chunk(1u << 20);
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+        if (n == 0) return {};
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::string("standard input cannot be read: ") + std::strerror(errno);
+        }
+        if (text.size() + static_cast<std::size_t>(n) > limit)
+            return "the macro on standard input is longer than 64 MiB; give a longer one as a file (--run FILE)";
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+}
 
 // What the command line asks for.
 struct StartUp {
@@ -160,6 +194,7 @@ int runHeadless(const StartUp& s)
     Hooks::setMessageBox(headlessMessageBox);
     // A macro is read whole from a regular file of bounded size: a FIFO or
     // device given as FILE is refused at once instead of waited on.
+    // Standard input is read whole too, within a bound, before a line runs.
     std::istringstream file;
     if (s.macro) {
         try {
@@ -169,6 +204,13 @@ int runHeadless(const StartUp& s)
             std::cerr << "Lorimant: cannot open the macro " << *s.macro << ": " << e.ErrorText().ToUtf8() << "\n";
             return 1;
         }
+    } else {
+        std::string text;
+        if (const std::string problem = readStandardInput(text); !problem.empty()) {
+            std::cerr << "Lorimant: the macro is not run: " << problem << "\n";
+            return 1;
+        }
+        file.str(std::move(text));
     }
     const std::string macroName = s.macro ? *s.macro : "(standard input)";
 
@@ -183,7 +225,7 @@ int runHeadless(const StartUp& s)
 
     std::string journal;
     HeadlessRunReport run;
-    const JournalRunResult result = RunMacroHeadless(s.macro ? static_cast<std::istream&>(file) : std::cin, out,
+    const JournalRunResult result = RunMacroHeadless(file, out,
                                                      &journal, {}, &run);
     std::fflush(stdout);
     // A run whose record is lost is no success, though the macro ran to

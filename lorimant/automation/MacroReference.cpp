@@ -331,7 +331,8 @@ namespace {
 const char* const kLanguage = R"(# Writing macros for Lorimant
 
 `lorimant --run FILE` runs a macro on one new section document without a
-window; `lorimant --run` with no file reads the macro from standard input.
+window; `lorimant --run` with no file reads the macro from standard input
+(up to 64 MiB through a pipe; give a longer one as a file).
 The language is the one the program writes its journals in, so a journal
 replays the same way. `lorimant --help METHOD` prints one method's entry of
 this reference and `lorimant --list` every method and enumeration name.

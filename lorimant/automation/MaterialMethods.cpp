@@ -134,10 +134,12 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
         // A file already there is never replaced (a replay may use it again,
         // see useExistingDatabase); a database is made whole (its tables
         // included) or leaves nothing behind.
-        // A link is a file already there, whatever it points to; a name that
-        // cannot be looked up is left to useExistingDatabase to refuse.
+        // A link to a file is that file; a dangling link is written through,
+        // as every other writer does (the database is made where it points).
+        // A name that cannot be looked up is left to useExistingDatabase to
+        // refuse.
         std::error_code error;
-        const auto status = std::filesystem::symlink_status(std::filesystem::path(file), error);
+        const auto status = std::filesystem::status(std::filesystem::path(file), error);
         if (std::filesystem::exists(status) || (error && status.type() != std::filesystem::file_type::not_found))
             return useExistingDatabase(model, path, CString(file.c_str()));
         try {

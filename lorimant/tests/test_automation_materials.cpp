@@ -2,7 +2,11 @@
 // against a real material database of the test's own.
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/model/Globals.h"
 #include "analysis/model/Units.h"
@@ -275,6 +279,52 @@ TEST_F(AutomationMaterials, ConnectAndCreateStoreThePathOnlyAfterSuccess) {
 
   ASSERT_EQ(invoke(L"ConnectDatabase", {COleVariant(kept)}), S_OK);
   EXPECT_EQ(doc->model()->materialDatabasePath, kept);
+}
+
+// A database the user was sent is data: one holding code of its own is not
+// connected, a write-protected one is never written (even by root), and
+// each refusal names the file and the reason.
+TEST_F(AutomationMaterials, HostileOrProtectedDatabasesAreRefusedByName) {
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const fs::path hostile = root_ / "sent.sqldb";
+  fs::copy_file(database, hostile);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(hostile.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER grow AFTER INSERT ON Metals BEGIN SELECT 1; END;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::string hostileBytes = bytes(hostile);
+  const CString kept = doc->model()->materialDatabasePath;
+  EXPECT_EQ(invoke(L"ConnectDatabase", {COleVariant(hostile.wstring().c_str())}), DISP_E_EXCEPTION);
+  const std::string refusal = CString(excep.bstrDescription).ToUtf8();
+  EXPECT_NE(refusal.find("trigger \"grow\""), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(hostile.string()), std::string::npos) << refusal;
+  EXPECT_EQ(doc->model()->materialDatabasePath, kept);
+  EXPECT_EQ(bytes(hostile), hostileBytes);
+
+  storeMetal(L"2024");
+  fs::permissions(database, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = bytes(database);
+  for (const auto& [method, args] : std::vector<std::pair<const wchar_t*, std::vector<COleVariant>>>{
+           {L"AddMaterialDef", definition(L"7075")},
+           {L"EditMaterial", definition(L"2024", L"Other")},
+           {L"DeleteMaterial", {COleVariant(L"2024")}},
+           {L"DeleteAllMaterials", {}},
+       }) {
+    EXPECT_EQ(invoke(method, args), DISP_E_EXCEPTION) << CString(method).ToUtf8();
+    const std::string text = CString(excep.bstrDescription).ToUtf8();
+    EXPECT_NE(text.find("write-protected"), std::string::npos) << text;
+    EXPECT_NE(text.find(database.string()), std::string::npos) << text;
+  }
+  EXPECT_EQ(bytes(database), before);
+  EXPECT_TRUE(stored(L"2024"));  // still read
+  fs::permissions(database, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(AutomationMaterials, AddEditAndDeleteMaterialDefinitions) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,43 @@ TEST(ProgramStart, WithoutADisplay) {
   EXPECT_TRUE(windowed.exited) << windowed.errors;
   EXPECT_NE(windowed.status, 0);
   EXPECT_NE(windowed.errors.find("Unable to initialize GTK+"), std::string::npos) << windowed.errors;
+}
+
+// A macro on standard input is read whole before a line runs, within a
+// bound: endless input through a pipe is refused once the bound is passed,
+// and a file redirected there that is larger than a macro file may be is
+// refused before it is read. Neither runs anything.
+TEST(ProgramStart, AMacroOnStandardInputIsBounded) {
+  const fs::path folder = fs::temp_directory_path() / ("lorimant_stdin_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "huge.bas") << "x = 1\n";
+  fs::resize_file(folder / "huge.bas", (std::uintmax_t{257} << 20));  // sparse
+  const struct {
+    const char* input;
+    const char* refusal;
+  } cases[] = {
+      {"yes 'x = 1' |", "the macro on standard input is longer than 64 MiB; give a longer one as a file (--run FILE)"},
+      {"< huge.bas", "the file on standard input is larger than 256 MiB"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = c.input;
+    const bool piped = input.back() == '|';
+    const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 " + (piped ? input + " " : "") + "'" +
+                                LORIMANT_PROGRAM + "' --run " + (piped ? "" : input) + " > out 2> err";
+    const auto start = std::chrono::steady_clock::now();
+    const int raw = std::system(command.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream err(folder / "err");
+    std::stringstream text;
+    text << err.rdbuf();
+    ASSERT_TRUE(WIFEXITED(raw)) << c.input;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << c.input;
+    EXPECT_EQ(text.str(), std::string("Lorimant: the macro is not run: ") + c.refusal + "\n") << c.input;
+    EXPECT_LT(seconds, 30.0) << c.input;
+    EXPECT_FALSE(fs::exists(folder / "temp")) << c.input << ": a journal was begun";
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -180,6 +180,23 @@ TEST_F(WritersOnAFullDisk, LinksAreFollowedAndSpecialFilesRefused) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out_ / "real"), fs::directory_iterator()), device ? 4 : 3);
 }
 
+// A link that points to no file yet is written through by every writer, the
+// material database's included: the file is made where the link points and
+// the link stays.
+TEST_F(WritersOnAFullDisk, ADanglingLinkIsWrittenThroughByEveryWriter) {
+  fs::create_directories(out_ / "real");
+  std::vector<std::wstring> writers(std::begin(kWriters), std::end(kWriters));
+  writers.push_back(L"CreateDatabase");
+  for (const std::wstring& method : writers) {
+    const std::string name = CString(method.c_str()).ToUtf8();
+    fs::create_symlink("real/" + name, out_ / ("dangling-" + name));
+    ASSERT_EQ(write(method, out_ / ("dangling-" + name)), S_OK) << name << " " << CString(excep.bstrDescription).ToUtf8();
+    EXPECT_TRUE(fs::is_symlink(out_ / ("dangling-" + name))) << name;
+    EXPECT_TRUE(fs::is_regular_file(out_ / "real" / name)) << name;
+    EXPECT_FALSE(read(out_ / "real" / name).empty()) << name;
+  }
+}
+
 // A journal line that cannot be written is reported, not lost silently.
 TEST_F(WritersOnAFullDisk, AJournalLineThatFailsIsReported) {
   CLog* log = doc->journal();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Settings.h"
 #include "platform/sqldb/SqliteSupport.h"
+#include "platform/sqldb/sql_exception.h"
 
 #include <sqlite3.h>
 
@@ -72,19 +73,32 @@ BOOL CDatabase::OpenEx(const wchar_t* connect, DWORD options)
 {
     Close();
     const CString file = DataSourceFile(DataSourceName(connect));
-    const int flags = (options & openReadOnly) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (const std::string reason = sqldb::unopenableReason(sqldb::plainFileName(file.ToUtf8())); !reason.empty())
+    const std::string name = sqldb::plainFileName(file.ToUtf8());
+    if (const std::string reason = sqldb::unopenableReason(name); !reason.empty())
         AfxThrowDBException(CString::FromUtf8(reason) + L": " + file);
+    // A write-protected file is opened read-only whatever was asked.
+    const int flags = (options & openReadOnly) || !sqldb::writePermitted(name) ? SQLITE_OPEN_READONLY
+                                                                              : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(sqldb::plainFileName(file.ToUtf8()).c_str(), &db, flags, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    std::string refusal;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        refusal = db ? sqlite3_errmsg(db) : "out of memory";
+    } else {
+        try {
+            sqldb::guardConnection(db);
+            sqldb::limitGrowth(db);
+            refusal = sqldb::untrustedSchemaReason(db);
+        } catch (const sql_exception& e) {
+            refusal = e.what();
+        }
+    }
+    if (refusal.empty()) {
         m_db = db;
         m_strConnect = connect;
         return TRUE;
     }
-    const CString message = CString::FromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close_v2(db);
-    AfxThrowDBException(message + L": " + file);
+    AfxThrowDBException(CString::FromUtf8(refusal) + L": " + file);
 }
 
 void CDatabase::Close()

@@ -31,8 +31,11 @@ public:
     CDatabase& operator=(const CDatabase&) = delete;
 
     // Connects to the data source of the connect text, an existing file
-    // (never created here); read-only with openReadOnly, other options are
-    // accepted and have no effect. TRUE on success; throws otherwise.
+    // (never created here); read-only with openReadOnly or when the file is
+    // write-protected, other options are accepted and have no effect. The
+    // connection is guarded as CSQLDatabase::connect's is (a file holding a
+    // trigger, view or virtual table is refused). TRUE on success; throws
+    // otherwise.
     BOOL OpenEx(const wchar_t* connect, DWORD options = 0);
     // Closes the connection; harmless when closed.
     void Close();

@@ -241,6 +241,12 @@ void CSQLDatabase::open(int flags)
         sqlite3_close_v2(db);
         throw sql_exception(message + ": " + file);
     }
+    try {
+        sqldb::guardConnection(db);
+    } catch (const sql_exception& e) {
+        sqlite3_close_v2(db);
+        throw sql_exception(std::string(e.what()) + ": " + file);
+    }
     db_ = db;
 }
 
@@ -249,15 +255,29 @@ void CSQLDatabase::connect()
     const std::string file = sqldb::plainFileName(wideToUtf8(path_));
     if (const std::string reason = sqldb::unopenableReason(file); !reason.empty())
         throw sql_exception(reason + ": " + file);
-    open(SQLITE_OPEN_READWRITE);
+    // A write-protected file is opened read-only, so that nothing writes it
+    // (root included, whom the system would let).
+    open(sqldb::writePermitted(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // Opening is lazy: reading the schema proves that the file is a database.
+    std::string refusal;
     try {
-        Statement probe(db_, "SELECT count(*) FROM sqlite_master");
-        probe.step();
+        sqldb::limitGrowth(db_);
+        refusal = sqldb::untrustedSchemaReason(db_);
     } catch (const sql_exception& e) {
-        close();
-        throw sql_exception(std::string(e.what()) + ": " + wideToUtf8(path_));
+        refusal = e.what();
     }
+    if (!refusal.empty()) {
+        close();
+        throw sql_exception(refusal + ": " + wideToUtf8(path_));
+    }
+}
+
+sqlite3* CSQLDatabase::writableHandle()
+{
+    sqlite3* db = handle();
+    if (sqlite3_db_readonly(db, "main") == 1)
+        throw sql_exception("the database file is write-protected, so nothing is written to it: " + wideToUtf8(path_));
+    return db;
 }
 
 void CSQLDatabase::close()
@@ -300,7 +320,7 @@ void CSQLDatabase::CreateDatabaseFile(const std::wstring& path, const std::funct
 
 void CSQLDatabase::createMetalTable()
 {
-    sqlite3* db = handle();
+    sqlite3* db = writableHandle();
     Transaction transaction(db);
     sqldb::execute(db, metalTableSql().c_str());
     transaction.commit();
@@ -308,14 +328,14 @@ void CSQLDatabase::createMetalTable()
 
 void CSQLDatabase::createControlsTable()
 {
-    sqldb::execute(handle(),
+    sqldb::execute(writableHandle(),
         "CREATE TABLE Controls (Name TEXT NOT NULL PRIMARY KEY, User TEXT, "
         "Locked INTEGER NOT NULL DEFAULT 0)");
 }
 
 void CSQLDatabase::UpdateControls(const std::wstring& name, const std::wstring& user, bool locked)
 {
-    Statement statement(handle(), "INSERT OR REPLACE INTO Controls (Name, User, Locked) VALUES (?1, ?2, ?3)");
+    Statement statement(writableHandle(), "INSERT OR REPLACE INTO Controls (Name, User, Locked) VALUES (?1, ?2, ?3)");
     statement.bindText(1, name);
     statement.bindText(2, user);
     statement.bindInt(3, locked ? 1 : 0);
@@ -335,7 +355,7 @@ bool CSQLDatabase::storeMetal(bool replace, const wchar_t* const texts[], bool i
     for (int i = 0; i < kTextCount; ++i) {
         lengths[i] = boundedLength(texts[i], kTextColumns[i]);
     }
-    Statement statement(handle(), replace ? updateMetalSql() : insertMetalSql());
+    Statement statement(writableHandle(), replace ? updateMetalSql() : insertMetalSql());
     for (int i = 0; i < kTextCount; ++i) {
         statement.bindText(i + 1, std::wstring_view(texts[i], lengths[i]));
     }
@@ -485,7 +505,7 @@ bool CSQLDatabase::matlExists(const std::wstring& name)
 
 bool CSQLDatabase::deleteMaterial(const std::string& name)
 {
-    sqlite3* db = handle();
+    sqlite3* db = writableHandle();
     Transaction transaction(db);
     Statement metals(db, "DELETE FROM Metals WHERE Name = ?1");
     metals.bindUtf8(1, name);
@@ -500,7 +520,7 @@ bool CSQLDatabase::deleteMaterial(const std::string& name)
 
 void CSQLDatabase::deleteAll()
 {
-    sqlite3* db = handle();
+    sqlite3* db = writableHandle();
     // Preparing the first statement outside the transaction lets a file
     // without the table fail with SQLite's own "no such table: Metals".
     Statement metals(db, "DELETE FROM Metals");
@@ -514,7 +534,7 @@ void CSQLDatabase::deleteAll()
 void CSQLDatabase::createSimilarTable(const std::wstring& name, const std::wstring& newName)
 {
     boundedLength(newName.c_str(), kTextColumns[0]);
-    Statement statement(handle(), copyMetalSql());
+    Statement statement(writableHandle(), copyMetalSql());
     statement.bindText(1, name);
     statement.bindText(2, newName);
     statement.step();

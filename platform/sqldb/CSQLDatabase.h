@@ -51,9 +51,12 @@ public:
     CSQLDatabase& operator=(const CSQLDatabase&) = delete;
 
     // Opens the existing file read-write (read-only when the file is write
-    // protected); never creates one. Throws when the file is missing, is no
-    // regular file (a FIFO or device is never waited on), is larger than
-    // sqldb::kMaxDatabaseBytes or is not an SQLite database.
+    // protected: then every change throws naming the file); never creates
+    // one. Throws when the file is missing, is no regular file (a FIFO or
+    // device is never waited on), is larger than sqldb::kMaxDatabaseBytes,
+    // is not an SQLite database or holds a trigger, view or virtual table
+    // (code the program never runs). The connection is guarded as
+    // sqldb::guardConnection says.
     void connect();
     // Closes the connection, ending any name listing; harmless when closed.
     void close();
@@ -174,6 +177,9 @@ public:
 
 private:
     sqlite3* handle();
+    // The connection for a change; throws naming the file when it is
+    // write-protected.
+    sqlite3* writableHandle();
     void open(int flags);
     sqldb::Statement query(const std::string& sql);
     bool storeMetal(bool replace, const wchar_t* const texts[], bool isotropic, const double values[]);

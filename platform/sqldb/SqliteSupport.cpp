@@ -1,10 +1,12 @@
 #include "platform/sqldb/SqliteSupport.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/CString.h"
 #include "platform/sqldb/sql_exception.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +37,43 @@ bool isDigit(char c)
 bool isNumberChar(char c)
 {
     return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// The end of the time the statement being stepped on this thread may take;
+// the epoch while none is.
+thread_local std::chrono::steady_clock::time_point statementDeadline{};
+
+// Gives the statement that is about to step its time, and takes it back
+// when the step is over.
+class StatementClock {
+public:
+    StatementClock() : saved_(statementDeadline)
+    {
+        statementDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxStatementMilliseconds);
+    }
+    ~StatementClock() { statementDeadline = saved_; }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point saved_;
+};
+
+// SQLite's progress callback: a non-zero answer interrupts the statement.
+int pastDeadline(void*)
+{
+    return statementDeadline != std::chrono::steady_clock::time_point{} &&
+        std::chrono::steady_clock::now() > statementDeadline;
+}
+
+// The virtual machine steps between two looks at the clock.
+constexpr int kProgressSteps = 10000;
+
+const std::string& interruptedMessage()
+{
+    static const std::string text = "the statement ran longer than " +
+        std::to_string(kMaxStatementMilliseconds / 1000) + " s and was stopped";
+    return text;
 }
 
 // A NaN cannot be stored as an SQLite real (SQLite turns it into NULL), so it
@@ -85,6 +124,7 @@ void Statement::reset()
 
 bool Statement::step()
 {
+    StatementClock clock;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         return true;
@@ -145,8 +185,13 @@ std::string unopenableReason(const std::string& file)
 
 void execute(sqlite3* db, const char* sql)
 {
+    StatementClock clock;
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (sqlite3_errcode(db) == SQLITE_INTERRUPT || sqlite3_errcode(db) == SQLITE_TOOBIG) {
+            sqlite3_free(message);
+            throwLastError(db);
+        }
         std::string text = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
         throw sql_exception(text);
@@ -155,7 +200,64 @@ void execute(sqlite3* db, const char* sql)
 
 void throwLastError(sqlite3* db)
 {
+    if (db && sqlite3_errcode(db) == SQLITE_INTERRUPT) throw sql_exception(interruptedMessage());
+    if (db && sqlite3_errcode(db) == SQLITE_TOOBIG)
+        throw sql_exception("a stored text or value is longer than " + std::to_string(kMaxFieldBytes) +
+                            " bytes, more than the program reads");
     throw sql_exception(db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+void guardConnection(sqlite3* db)
+{
+    const struct {
+        int option;
+        int value;
+    } settings[] = {
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+    };
+    for (const auto& setting : settings)
+        if (sqlite3_db_config(db, setting.option, setting.value, static_cast<int*>(nullptr)) != SQLITE_OK)
+            throwLastError(db);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxFieldBytes);
+    sqlite3_progress_handler(db, kProgressSteps, pastDeadline, nullptr);
+}
+
+void limitGrowth(sqlite3* db)
+{
+    Statement size(db, "PRAGMA page_size");
+    const long long pageBytes = size.step() ? sqlite3_column_int64(size.get(), 0) : 0;
+    if (pageBytes > 0)
+        execute(db, ("PRAGMA max_page_count = " + std::to_string(kMaxDatabaseBytes / pageBytes)).c_str());
+}
+
+std::string untrustedSchemaReason(sqlite3* db)
+{
+    Statement schema(db,
+        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+        "OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%') ORDER BY rowid");
+    std::string found;
+    int count = 0;
+    while (schema.step()) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1));
+        const std::string kind = std::string(type ? type : "") == "table" ? "virtual table" : (type ? type : "");
+        if (count < 5) found += std::string(count ? ", " : "") + kind + " \"" + (name ? name : "") + "\"";
+        ++count;
+    }
+    if (count == 0) return {};
+    if (count > 5) found += " and " + std::to_string(count - 5) + " more";
+    return "the database holds code the program does not run (" + found + ")";
+}
+
+bool writePermitted(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return true;
+    return ::access(file.c_str(), W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 double parseNumber(std::string_view text)

@@ -60,6 +60,38 @@ constexpr long long kMaxDatabaseBytes = 1ll << 30;
 // (a missing file is left to SQLite's own refusal).
 std::string unopenableReason(const std::string& file);
 
+// The longest text or blob, and the largest row, that a connection reads or
+// writes: far above any name or number the program stores, far below what
+// would strain memory. A longer field in a file is refused before it is read.
+constexpr int kMaxFieldBytes = 1 << 20;
+
+// How long one statement may run before it is stopped.
+constexpr int kMaxStatementMilliseconds = 2000;
+
+// Sets up a connection just opened on a file the user may have been sent,
+// so that the file cannot run code of its own: triggers and views are not
+// run, functions named in the schema are untrusted, the schema cannot be
+// written around SQLite's checks. A field longer than kMaxFieldBytes is
+// refused, and each statement
+// stepped through Statement or execute stops after kMaxStatementMilliseconds.
+// Throws sql_exception when SQLite refuses a setting.
+void guardConnection(sqlite3* db);
+
+// Why the schema of db is refused: a trigger, a view or a virtual table,
+// none of which the program makes, named with the reason; empty when none
+// is there. Throws sql_exception when the schema cannot be read.
+std::string untrustedSchemaReason(sqlite3* db);
+
+// Keeps the file of db from growing past kMaxDatabaseBytes (a change that
+// would is refused); reads the file's page size, so it also proves that the
+// file is a database. Throws sql_exception on failure.
+void limitGrowth(sqlite3* db);
+
+// Whether a file that exists may be written: false when it has no write
+// permission bit set or the user may not write it (root included, whom the
+// system lets write anything), as the program's other writers decide.
+bool writePermitted(const std::string& file);
+
 // Runs sql (one or more statements without results); throws sql_exception
 // with SQLite's message on failure.
 void execute(sqlite3* db, const char* sql);

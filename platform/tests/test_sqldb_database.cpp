@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/sqldb/SqliteSupport.h"
 #include "platform/tests/SqlTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iterator>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -429,6 +433,148 @@ TEST_F(SqlDatabase, CreateDatabaseRefusesAnExistingFile)
     CSQLDatabase check(file.wstring());
     check.connect();
     EXPECT_TRUE(check.matlExists(L"Steel Default"));
+}
+
+// The bytes of a file, to show that a refused database was left untouched.
+std::string fileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A database file is data the user may have been sent: one that holds code
+// of its own is refused when it is opened, quickly, naming the file and what
+// it holds, and nothing is written to it.
+TEST_F(SqlDatabase, DatabasesHoldingCodeAreRefusedAtOnce)
+{
+    const struct {
+        const char* sql;
+        const char* named;
+    } cases[] = {
+        // An insert would never end: each row the trigger adds fires it again.
+        {"CREATE TRIGGER grow AFTER INSERT ON Metals BEGIN "
+         "INSERT INTO Metals (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+         "SELECT hex(randomblob(1000)) FROM n; END;",
+            "trigger \"grow\""},
+        {"CREATE VIEW Alloys AS SELECT Name FROM Metals;", "view \"Alloys\""},
+        {"CREATE VIRTUAL TABLE Notes USING fts5(text);", "virtual table \"Notes\""},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = createMaterialDatabase();
+        runSql(file, c.sql);
+        const std::string before = fileBytes(file);
+        const auto start = std::chrono::steady_clock::now();
+        CSQLDatabase db(file.wstring());
+        try {
+            db.connect();
+            addMetal(db, steel());
+            ADD_FAILURE() << c.named << " was opened";
+        } catch (const sql_exception& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("the database holds code the program does not run"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        }
+        EXPECT_LT(secondsSince(start), 1.0) << c.named;
+        EXPECT_EQ(fileBytes(file), before) << c.named;
+        fs::remove(file);
+    }
+}
+
+// A field far longer than any the program stores is refused before it is
+// read whole: quickly, with a reason, whatever call meets it.
+TEST_F(SqlDatabase, AFieldBeyondTheBoundIsRefusedUnread)
+{
+    const fs::path file = createMaterialDatabase();
+    {
+        CSQLDatabase db(file.wstring());
+        db.connect();
+        ASSERT_TRUE(addMetal(db, steel()));
+    }
+    // 4 MiB of text in the family of the steel, written behind the class's back.
+    runSql(file, "UPDATE Metals SET Family = printf('%.*c', 4194304, 'x');");
+    CSQLDatabase db(file.wstring());
+    db.connect();
+    const auto start = std::chrono::steady_clock::now();
+    MetalBuffers out(L"Steel Default");
+    try {
+        getMetal(db, out);
+        ADD_FAILURE() << "the long field was read";
+    } catch (const sql_exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "a stored text or value is longer than " + std::to_string(sqldb::kMaxFieldBytes) +
+                " bytes, more than the program reads");
+    }
+    EXPECT_THROW(db.getList(L"Family", L"x"), sql_exception);
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_EQ(out.family[0], L'\0');  // nothing written to the caller's buffers
+    EXPECT_TRUE(db.matlExists(L"Steel Default"));  // other columns still answer
+}
+
+// A write-protected database is read but never written, even by root, whom
+// the system lets write anything: the refusal names the file.
+TEST_F(SqlDatabase, AWriteProtectedDatabaseIsNeverWritten)
+{
+    const fs::path file = createMaterialDatabase();
+    {
+        CSQLDatabase db(file.wstring());
+        db.connect();
+        ASSERT_TRUE(addMetal(db, steel()));
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = fileBytes(file);
+    CSQLDatabase db(file.wstring());
+    db.connect();
+    EXPECT_TRUE(db.matlExists(L"Steel Default"));
+    const std::string refusal =
+        "the database file is write-protected, so nothing is written to it: " + file.string();
+    const std::function<void()> writes[] = {
+        [&] { addMetal(db, aluminium()); },
+        [&] { editMetal(db, steel(), std::make_index_sequence<37>()); },
+        [&] { db.deleteMaterial("Steel Default"); },
+        [&] { db.deleteAll(); },
+        [&] { db.UpdateControls(L"Steel Default", L"someone", true); },
+        [&] { db.createSimilarTable(L"Steel Default", L"Steel Copy"); },
+    };
+    for (std::size_t i = 0; i < std::size(writes); ++i) {
+        try {
+            writes[i]();
+            ADD_FAILURE() << "write " << i << " succeeded";
+        } catch (const sql_exception& e) {
+            EXPECT_EQ(std::string(e.what()), refusal) << i;
+        }
+    }
+    EXPECT_EQ(fileBytes(file), before);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A query stops after its time whatever it asks, and the connection answers
+// the next one.
+TEST_F(SqlDatabase, AQueryThatNeverEndsIsStopped)
+{
+    const fs::path file = createMaterialDatabase();
+    CSQLDatabase db(file.wstring());
+    db.connect();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        db.getDouble("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+        ADD_FAILURE() << "the endless query ended";
+    } catch (const sql_exception& e) {
+        EXPECT_EQ(std::string(e.what()), "the statement ran longer than " +
+            std::to_string(sqldb::kMaxStatementMilliseconds / 1000) + " s and was stopped");
+    }
+    const double seconds = secondsSince(start);
+    EXPECT_GE(seconds, sqldb::kMaxStatementMilliseconds / 1000.0);
+    EXPECT_LT(seconds, sqldb::kMaxStatementMilliseconds / 1000.0 + 2.0);
+    EXPECT_EQ(db.getDouble("SELECT 7"), 7.0);
+    // The file may not grow past the bound on a database's size.
+    EXPECT_EQ(db.getDouble("PRAGMA max_page_count") * db.getDouble("PRAGMA page_size"),
+        static_cast<double>(sqldb::kMaxDatabaseBytes));
 }
 
 // The shape databases: a table like AISC's with its numbers stored as text.

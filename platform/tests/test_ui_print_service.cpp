@@ -1,5 +1,6 @@
 // Whether the print service answers: the server setting's forms and the
 // sockets that answer or do not.
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -105,6 +106,22 @@ TEST_F(PrintService, ClientConfigurationNamesTheServerWhenTheEnvironmentDoesNot)
     ScopedVariable server("CUPS_SERVER", "");
     EXPECT_EQ(PrintServerSetting(), "127.0.0.1:" + std::to_string(tcp.port()));
     EXPECT_TRUE(PrintServiceAnswers(500));
+}
+
+// A client.conf that is a FIFO is not waited on, and one past the bound is
+// not read: neither names a server, and the question is answered at once.
+TEST_F(PrintService, AClientConfigurationThatIsNoSmallFileNamesNoServer) {
+    fs::create_directories(dir / ".cups");
+    ScopedVariable home("HOME", dir.string());
+    ScopedVariable server("CUPS_SERVER", "");
+    const fs::path conf = dir / ".cups" / "client.conf";
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    EXPECT_NE(PrintServerSetting(), "127.0.0.1:9");
+    fs::remove(conf);
+    std::ofstream(conf) << "ServerName 127.0.0.1:9\n" << std::string(2u << 20, '#') << "\n";
+    EXPECT_NE(PrintServerSetting(), "127.0.0.1:9");
+    fs::resize_file(conf, 23);  // the line alone, within the bound
+    EXPECT_EQ(PrintServerSetting(), "127.0.0.1:9");
 }
 
 }  // namespace print_service_test

@@ -10,14 +10,27 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "platform/core/CSafeFile.h"
 
 namespace {
 
-// The ServerName line of a client.conf, or empty.
+// The largest client.conf read: a few lines of settings.
+constexpr std::size_t kMaxClientConfBytes = 1u << 20;
+
+// The ServerName line of a client.conf, or empty. Only a regular file within
+// kMaxClientConfBytes is read (a FIFO is never waited on); any other, or
+// one that cannot be read, names no server.
 std::string serverNameIn(const std::string& path) {
-    std::ifstream in(path);
+    std::vector<char> bytes;
+    try {
+        bytes = ReadWholeFile(CString::FromUtf8(path), kMaxClientConfBytes);
+    } catch (const CFileException&) {
+        return {};
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string key, value;
