@@ -34,15 +34,18 @@ BOOL CBaseViewer::OnPreparePrinting(CPrintInfo* info) {
     return m_pHost != nullptr ? m_pHost->preparePrinting(info) : FALSE;
 }
 
-void CBaseViewer::OnBeginPrinting(CDC* /*dc*/, CPrintInfo* /*info*/) {}
+void CBaseViewer::OnBeginPrinting(CDC* /*dc*/, CPrintInfo* /*info*/) {
+    // A preview begins again for every page it draws: it keeps its date.
+    if (m_printDate.IsEmpty()) dateTime(m_printDate);
+}
 
 void CBaseViewer::OnPrepareDC(CDC* dc, CPrintInfo* /*info*/) { m_pDC = dc; }
 
 void CBaseViewer::OnPrint(CDC* dc, CPrintInfo* /*info*/) { OnDraw(dc); }
 
-void CBaseViewer::OnEndPrinting(CDC* /*dc*/, CPrintInfo* /*info*/) {}
+void CBaseViewer::OnEndPrinting(CDC* /*dc*/, CPrintInfo* /*info*/) { m_printDate.Empty(); }
 
-void CBaseViewer::OnEndPrintPreview(CDC* /*dc*/, CPrintInfo* /*info*/) {}
+void CBaseViewer::OnEndPrintPreview(CDC* /*dc*/, CPrintInfo* /*info*/) { m_printDate.Empty(); }
 
 void CBaseViewer::defineFonts(CDC* dc) {
     struct Face {

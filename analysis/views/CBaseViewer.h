@@ -51,15 +51,16 @@ public:
     // ---- printing, as the print and preview windows call it ----
     // The print dialog through the host; FALSE (cancelled) without one.
     BOOL OnPreparePrinting(CPrintInfo* info) override;
-    // Nothing here; the derived views define their fonts.
+    // Takes the date of the print (or preview) unless it holds one: every
+    // page of one print shows the same. The derived views define their fonts.
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     // The DC becomes the print DC.
     void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
     // Draws the page: OnDraw.
     void OnPrint(CDC* dc, CPrintInfo* info) override;
-    // Nothing here.
+    // Forgets the print's date.
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    // Nothing here.
+    // Forgets the preview's date.
     void OnEndPrintPreview(CDC* dc, CPrintInfo* info) override;
 
     // ---- fonts and the print cursor ----
@@ -194,6 +195,7 @@ private:
     // One name-value line of a material table; an unset value prints empty.
     void materialValue(CDC* dc, int* tabs, const wchar_t* label, double value);
     CPen m_titlePen;              // the blue rules of the title block
+    CString m_printDate;          // the DATE of the print under way (empty: none)
     // The DC for output "on the print DC": the print DC, else the one given.
     CDC* printDC(CDC* fallback) const { return m_pDC != nullptr ? m_pDC : fallback; }
     void numberColumn(CDC* dc, int* tabs, const CString& name, double v);

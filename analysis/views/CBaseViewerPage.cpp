@@ -67,7 +67,9 @@ void CBaseViewer::titleBlock(CDC* dc, int /*left*/, int y0, CString title, CPrin
 
     // Row k's baseline; the cells of each row.
     const auto row = [&](int k) { return y0 + d + k * h; };
-    const CString date = [] {
+    // A print's pages share the date it began; a block drawn outside a print takes the time now.
+    const CString date = [this] {
+        if (!m_printDate.IsEmpty()) return m_printDate;
         CString t;
         dateTime(t);
         return t;

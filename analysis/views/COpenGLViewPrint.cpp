@@ -17,6 +17,7 @@ BOOL COpenGLView::getDeviceCharacteristics(CDC* dc) {
 }
 
 void COpenGLView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+    CBaseViewer::OnBeginPrinting(dc, info);
     if (!getDeviceCharacteristics(dc)) {
         CString text;
         text.Format(L"Output device '%s' does not support required functions!",
@@ -26,12 +27,14 @@ void COpenGLView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     defineFonts(dc);
 }
 
-void COpenGLView::OnEndPrinting(CDC* /*dc*/, CPrintInfo* /*info*/) {
+void COpenGLView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
+    CBaseViewer::OnEndPrinting(dc, info);
     deleteFonts();
     releasePicture();
 }
 
-void COpenGLView::OnEndPrintPreview(CDC* /*dc*/, CPrintInfo* /*info*/) {
+void COpenGLView::OnEndPrintPreview(CDC* dc, CPrintInfo* info) {
+    CBaseViewer::OnEndPrintPreview(dc, info);
     releasePicture();
     if (m_pHost != nullptr) m_pHost->endPrintPreview();
 }

@@ -95,6 +95,15 @@ void BendingDialogLogic::setAnalysisType(int restrained) {
 
 void BendingDialogLogic::setSubSection(CSubSection* sub) { m_subName = sub != nullptr ? sub->name() : CString(); }
 
+void BendingDialogLogic::presetLoadCondition(const CLoadCondition& lc) {
+  m_loadName = lc.name();
+  if (const CSectionForces* sf = lc.scnForces()) {
+    m_inputs = restrained() ? std::array<double, 3>{sf->axial, sf->neutralAxisAngle, sf->valueA}
+                            : std::array<double, 3>{sf->axial, sf->Mx, sf->My};
+  }
+  UpdateData(FALSE);
+}
+
 void BendingDialogLogic::show() {
   SectionViewServices& v = view();
   v.setPickMode(kResultPickMode);

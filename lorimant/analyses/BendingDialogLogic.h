@@ -17,6 +17,7 @@
 #include "platform/core/Types.h"
 
 class BendingShearLogic;
+class CLoadCondition;
 class CResultLocation;
 class CSectionForces;
 class CSubSection;
@@ -84,6 +85,12 @@ class BendingDialogLogic : public ModelessDialogLogic {
   // unrestrained) and the sub-section it works on; before show.
   void setAnalysisType(int restrained) override;
   void setSubSection(CSubSection* sub) override;
+  // The load condition's name and the inputs it was applied with: axial
+  // force, moments about X and Y (unrestrained) or axial force, angle and
+  // moment about the neutral axis (restrained).
+  void presetLoadCondition(const CLoadCondition& lc) override;
+  // APPLY.
+  void computeInputs() override { OnApply(); }
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter does not close the dialog nor compute.
   void OnOK() override {}

@@ -83,6 +83,12 @@ CSectionForces* PlasticBendingLogic::solvedForces() const {
 
 void PlasticBendingLogic::setSubSection(CSubSection* sub) { m_subName = sub != nullptr ? sub->name() : CString(); }
 
+void PlasticBendingLogic::presetLoadCondition(const CLoadCondition& lc) {
+  m_loadName = lc.name();
+  if (const CSectionForces* sf = lc.scnForces()) m_angle = sf->neutralAxisAngle;
+  UpdateData(FALSE);
+}
+
 // ---- start-up and closing ----
 
 void PlasticBendingLogic::show() {

@@ -76,6 +76,10 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   // listed; then registered and shown.
   void show() override;
   void setSubSection(CSubSection* sub) override;
+  // The load condition's name and the neutral-axis angle it was solved for.
+  void presetLoadCondition(const CLoadCondition& lc) override;
+  // Solve.
+  void computeInputs() override { OnSolve(); }
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter neither closes nor solves.
   void OnOK() override {}

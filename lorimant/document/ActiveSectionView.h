@@ -3,10 +3,12 @@
 // nothing so that a document can run with no view.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/CString.h"
 
+class CLoadCondition;
 class ModelessDialog;
 
 // A modeless dialog as the document's registry sees it.
@@ -34,6 +36,14 @@ class ActiveSectionView {
   virtual void EnsureRootSubSection() {}
   // Closes the view's result dialogs of the analyses when open.
   virtual void CloseResultDialogs() {}
+  // Opens the analysis dialog of a load condition's kind (4 unrestrained
+  // bending, 5 restrained bending, 6 plastic bending about a neutral axis)
+  // filled with its name and forces; with compute set the dialog computes
+  // at once. False when the view has no dialog for it (without a view).
+  virtual bool OpenLoadConditionDialog(int /*kind*/, const std::shared_ptr<CLoadCondition>& /*lc*/,
+                                       bool /*compute*/) {
+    return false;
+  }
   // The dialog the view currently shows (null when none).
   virtual ModelessDialog* currentDialog() const { return m_currentDialog; }
   virtual void setCurrentDialog(ModelessDialog* dialog) { m_currentDialog = dialog; }

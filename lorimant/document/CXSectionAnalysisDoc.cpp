@@ -340,6 +340,8 @@ bool CXSectionAnalysisDoc::OnSaveDocument(const CString& path) {
 }
 
 bool CXSectionAnalysisDoc::SaveModified() {
+  // Exit asks each document in turn: the one asked about is shown first.
+  if (!embedded && (!gCloseWithoutAsking || IsModified())) m_frame->ShowDocument(*this);
   if (m_activeView) m_activeView->readDIB();
   if (embedded) {
     gCloseWithoutAsking = true;

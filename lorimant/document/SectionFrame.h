@@ -26,6 +26,9 @@ class SectionFrame {
   // which document is active): the tree, the ribbon's load-condition list
   // and the result pane follow at the next refresh.
   virtual void SectionShownChanged() {}
+  // Shows doc's window (its tab becomes the active one): a question about
+  // doc is coming, and the user must see what it asks about.
+  virtual void ShowDocument(class CXSectionAnalysisDoc& /*doc*/) {}
   // The new-file command: opens a document window (a section view) on doc.
   // Without windows there is nothing to open.
   virtual void OpenDocumentWindow(class CXSectionAnalysisDoc& /*doc*/) {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -519,6 +520,44 @@ TEST_F(BendingDialog, JournalKeepsEveryDigitOfTheInputs) {
     ASSERT_TRUE(lc && lc->scnForces());
     EXPECT_EQ(lc->scnForces()->Mx, 1234567.8);
   });
+}
+
+// A load condition opened from the section tree: a new dialog of its kind
+// shows its name and the inputs it was applied with, and computing them
+// again writes the very line the first application wrote.
+TEST_F(BendingDialog, ALoadConditionFillsTheDialogWithItsInputs) {
+  const struct {
+    int type;
+    const wchar_t* name;
+    std::array<const wchar_t*, 3> typed;
+    std::array<double, 3> inputs;
+    const char* line;
+  } cases[] = {
+      {0, L"LU", {L"12.5", L"1234567.8", L"0.1"}, {12.5, 1234567.8, 0.1},
+       "xscn.ApplyUnrestrainedBendingForces \"root\",\"LU\",12.5,1234567.8,0.1,1"},
+      {1, L"LR", {L"-40", L"33.333333", L"1000"}, {-40.0, 33.333333, 1000.0},
+       "xscn.ApplyRestrainedBendingForces \"root\",\"LR\",-40,33.333333,1000,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    B& first = open(c.type);
+    apply(first, c.name, c.typed[0], c.typed[1], c.typed[2]);
+    const auto lc = root()->findLoadCondition(CString(c.name));
+    ASSERT_TRUE(lc);
+    B& d = open(c.type);
+    d.presetLoadCondition(*lc);
+    EXPECT_EQ(controls(d).GetText(B::IDC_LOAD_NAME), CString(c.name));
+    EXPECT_EQ(d.m_inputs, c.inputs);
+    Hooks::clearRecords();
+    d.computeInputs();
+    EXPECT_TRUE(d.applied());
+    const auto all = journal();
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::string(c.line)), 2);
+    // The same condition, computed again, not a second one.
+    EXPECT_EQ(std::count_if(root()->loadConditions.begin(), root()->loadConditions.end(),
+                            [&](const auto& l) { return l && l->name() == CString(c.name); }),
+              1);
+  }
 }
 
 // The user makes another sub-section current while the dialog is open

@@ -85,6 +85,53 @@ TEST_F(DocumentTest, CloseQuestionAnsweredNoKeepsTheDocument) {
 }
 
 namespace {
+// A frame that records which document it was asked to show, and the
+// message boxes shown by then.
+class ShowingFrame : public SectionFrame {
+ public:
+  void ShowDocument(CXSectionAnalysisDoc& doc) override {
+    shown.push_back(&doc);
+    boxesBefore.push_back(Hooks::messageBoxes().size());
+  }
+  std::vector<CXSectionAnalysisDoc*> shown;
+  std::vector<std::size_t> boxesBefore;
+};
+}  // namespace
+
+// Closing asks about a document: it is shown before the first question
+// (Exit over two documents once asked about the one behind the other).
+// Closed without asking and unmodified, nothing is asked, nothing shown;
+// an embedded document asks nothing of the frame.
+TEST_F(DocumentTest, TheDocumentAskedAboutIsShownFirst) {
+  ShowingFrame frame;
+  CXSectionAnalysisDoc doc(&frame);
+  ASSERT_TRUE(doc.OnNewDocument());
+  Hooks::scriptAnswers({IDNO});
+  EXPECT_FALSE(doc.SaveModified());
+  EXPECT_EQ(frame.shown, std::vector<CXSectionAnalysisDoc*>{&doc});
+  EXPECT_EQ(frame.boxesBefore, std::vector<std::size_t>{0});
+
+  gCloseWithoutAsking = true;
+  EXPECT_TRUE(doc.SaveModified());
+  EXPECT_EQ(frame.shown.size(), 1u);
+  gDeletingScn = nullptr;
+  doc.ModelChanged();
+  EXPECT_TRUE(doc.SaveModified());
+  EXPECT_EQ(frame.shown.size(), 2u);
+  gDeletingScn = nullptr;
+  gCloseWithoutAsking = false;
+
+  ShowingFrame other;
+  CXSectionAnalysisDoc embedded(&other);
+  ASSERT_TRUE(embedded.OnNewDocument());
+  embedded.embedded = true;
+  EXPECT_TRUE(embedded.SaveModified());
+  gCloseWithoutAsking = false;
+  gDeletingScn = nullptr;
+  EXPECT_TRUE(other.shown.empty());
+}
+
+namespace {
 // A document whose save-changes prompt is cancelled.
 class CancellingDoc : public CXSectionAnalysisDoc {
  public:

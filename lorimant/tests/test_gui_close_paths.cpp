@@ -7,6 +7,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
 
+#include <algorithm>
+#include <set>
+
 #include "lorimant/app/CDragDropTreeCtrl.h"
 #include "lorimant/app/CSectionTreeView.h"
 #include "lorimant/automation/ILorimant.h"
@@ -120,6 +123,43 @@ TEST_F(GuiClosePaths, ExitOverTwoModifiedDocuments) {
     stop();
     fs::permissions(one, fs::perms::owner_read | fs::perms::owner_write);
   }
+}
+
+// Exit asks about each document in turn with that document shown: the
+// question never names one hidden behind another.
+TEST_F(GuiClosePaths, ExitShowsTheDocumentItAsksAbout) {
+  const fs::path one = savedSection("one.qhscn");
+  const fs::path two = savedSection("two.qhscn");
+  ASSERT_TRUE(start(one));
+  ASSERT_NE(manager().CreateDocument(wxString::FromUTF8(two.string()), wxDOC_SILENT), nullptr);
+  gui_test::Flush();
+  ASSERT_EQ(documents().size(), 2u);
+  for (CSectionDocument* doc : documents()) ILorimant::AddDisk(doc->core(), L"root", L"D2", 2.0, 5, 5, 1);
+  // The second document is the one shown when Exit starts.
+  ASSERT_EQ(GetActiveSectionDoc(), &documents()[1]->core());
+  std::vector<std::pair<CString, std::string>> asked;  // each question and the file shown meanwhile
+  const std::vector<int> answers{IDYES, IDNO, IDYES, IDNO};
+  Hooks::setMessageBox([&](const CString& text, const CString&, UINT) {
+    CXSectionAnalysisDoc* shown = GetActiveSectionDoc();
+    CSectionDocument* owner = shown != nullptr ? CSectionDocument::Owning(*shown) : nullptr;
+    asked.emplace_back(text, owner != nullptr ? fs::path(owner->GetFilename().utf8_string()).filename().string() : "");
+    return answers[std::min(asked.size(), answers.size()) - 1];
+  });
+  command(kCommandAppExit);
+  Hooks::setMessageBox(nullptr);
+  // For each document: "Are you sure ...?", then "Save changes to <its name>?",
+  // both while it is shown.
+  ASSERT_EQ(asked.size(), 4u);
+  std::set<std::string> savesAsked;
+  for (std::size_t i = 0; i < asked.size(); i += 2) {
+    EXPECT_EQ(asked[i].first, CString(L"Are you sure you want to close the current document?"));
+    EXPECT_EQ(asked[i + 1].first, CString::FromUtf8("Save changes to " + asked[i + 1].second + "?"));
+    EXPECT_EQ(asked[i].second, asked[i + 1].second);
+    savesAsked.insert(asked[i + 1].second);
+  }
+  EXPECT_EQ(savesAsked, (std::set<std::string>{"one.qhscn", "two.qhscn"}));
+  EXPECT_EQ(app_->mainFrame(), nullptr);
+  stop();
 }
 
 // A start file that is no section file, or no file at all, ends the start

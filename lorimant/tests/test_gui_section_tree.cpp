@@ -285,7 +285,8 @@ TEST_F(GuiSectionTree, DragsThatEndWithoutATarget) {
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
-// A double click opens a load condition's dialog; a selection taken before
+// A double click opens a load condition's dialog through the view (which
+// refuses an unmeshed section); a selection taken before
 // Undo is gone from the menu the tool bar's button opens after it.
 TEST_F(GuiSectionTree, DoubleClickAndTheMenuAfterUndo) {
   std::ostringstream out;
@@ -298,9 +299,11 @@ TEST_F(GuiSectionTree, DoubleClickAndTheMenuAfterUndo) {
   moveTo(sim, onScreen(item("LB:UnrestrainedBending")));
   sim.MouseDblClick();
   gui_test::Flush();
+  // The section has no mesh: the view's Unrestrained Bending says so, as
+  // its command does, and the condition is the applied one all the same.
   ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
-  EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"Unrestrained Bending"));
-  EXPECT_EQ(Hooks::messageBoxes()[0].text, CString(L"Unrestrained Bending is not available."));
+  EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString());
+  EXPECT_EQ(Hooks::messageBoxes()[0].text, CString(L"All objects must be meshed before performing bending analysis."));
   ASSERT_NE(doc().model()->findSubSection(L"root")->curAppLC(), nullptr);
   EXPECT_EQ(doc().model()->findSubSection(L"root")->curAppLC()->name(), CString(L"LB"));
 

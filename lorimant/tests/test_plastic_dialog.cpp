@@ -279,6 +279,25 @@ TEST_F(PlasticDialog, SolveJournalsShowsResultsAndPasses) {
 // holds this solution's values.
 // Solve is no undo step, but its load condition is part of the section:
 // undoing a later change keeps it.
+// A load condition opened from the section tree: a new dialog shows its
+// name and angle, and solving again writes the first solution's line.
+TEST_F(PlasticDialog, ALoadConditionFillsTheDialogWithItsAngle) {
+  Plastic& first = open();
+  solve(first, L"LP", L"30");
+  const auto lc = root()->findLoadCondition(CString(L"LP"));
+  ASSERT_TRUE(lc);
+  first.DestroyWindow();
+  Plastic& d = open();
+  d.presetLoadCondition(*lc);
+  EXPECT_EQ(controls(d).GetText(Plastic::IDC_LOAD_NAME), CString(L"LP"));
+  EXPECT_EQ(d.m_angle, 30.0);
+  d.computeInputs();
+  EXPECT_TRUE(d.solved());
+  const std::vector<std::string> solved = xscnLines();
+  EXPECT_EQ(std::count(solved.begin(), solved.end(), std::string("xscn.BruhnPlasticBendingAnalysis \"root\",\"LP\",30")),
+            2);
+}
+
 TEST_F(PlasticDialog, SolvedLoadConditionStaysWhenALaterChangeIsUndone) {
   Plastic& d = open();
   solve(d, L"LC2", L"0");

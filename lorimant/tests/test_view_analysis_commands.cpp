@@ -26,7 +26,10 @@ using Texts = std::vector<CString>;
 class FakeAnalysisDialog : public SectionDialog {
  public:
   explicit FakeAnalysisDialog(SectionDialogKind k) : kind(k) {}
-  void DestroyWindow() override { ++destroys; }
+  void DestroyWindow() override {
+    ++destroys;
+    ++destroyedTotal;
+  }
   void setDocument(CXSectionAnalysisDoc* d, CXSectionAnalysis* m) override {
     doc = d;
     model = m;
@@ -44,6 +47,8 @@ class FakeAnalysisDialog : public SectionDialog {
   }
   void bringToFront() override { ++fronts; }
   void show() override { ++shows; }
+  void presetLoadCondition(const CLoadCondition& lc) override { preset = lc.name(); }
+  void computeInputs() override { ++computes; }
 
   SectionDialogKind kind;
   CXSectionAnalysisDoc* doc = nullptr;
@@ -51,7 +56,10 @@ class FakeAnalysisDialog : public SectionDialog {
   CSubSection* sub = nullptr;
   int type = -1;
   Texts units;
-  int shows = 0, fronts = 0, modalRuns = 0, destroys = 0;
+  int shows = 0, fronts = 0, modalRuns = 0, destroys = 0, computes = 0;
+  // Windows destroyed by every fake so far.
+  inline static int destroyedTotal = 0;
+  CString preset;
   std::function<void()> duringModal;
 };
 
@@ -229,6 +237,60 @@ TEST_F(AnalysisCommands, ClosingTheDocumentClosesTheResultDialogs) {
   EXPECT_EQ(view->m_bendingDialog, nullptr);
   EXPECT_EQ(view->m_plasticDialog, nullptr);
   EXPECT_TRUE(enabled(C::Rectangle));
+}
+
+// A load condition opened from the section tree: the dialog of its
+// analysis, filled with it, computing when asked; an open dialog of either
+// bending analysis gives way to it; a kind without a dialog opens nothing.
+TEST_F(AnalysisCommands, ALoadConditionOpensTheDialogOfItsAnalysis) {
+  meshWith(rectangle(L"R", 0, 0, 2, 1), cozzoneMetal(L"A"));
+  open();
+  const auto lc = std::make_shared<CLoadCondition>(SectionForces, CString(L"LB"));
+  lc->ScnLoadCondition(CString(L"LB"));
+  const struct {
+    int kind;
+    bool compute;
+    SectionDialogKind dialog;
+    int type;
+  } cases[] = {
+      {4, false, SectionDialogKind::Bending, 0},
+      {5, true, SectionDialogKind::Bending, 1},
+      {6, true, SectionDialogKind::PlasticBending, -1},
+      {4, true, SectionDialogKind::Bending, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    // The dialog open before goes (the view then releases it).
+    const bool open = (c.kind == 6 ? view->m_plasticDialog : view->m_bendingDialog) != nullptr;
+    const int destroyed = FakeAnalysisDialog::destroyedTotal;
+    made.clear();
+    ASSERT_TRUE(view->OpenLoadConditionDialog(c.kind, lc, c.compute));
+    ASSERT_EQ(made.size(), 1u);
+    const FakeAnalysisDialog& d = *made[0];
+    EXPECT_EQ(d.kind, c.dialog);
+    EXPECT_EQ(d.type, c.type);
+    EXPECT_EQ(d.shows, 1);
+    EXPECT_EQ(d.sub, root());
+    EXPECT_EQ(d.preset, CString(L"LB"));
+    EXPECT_EQ(d.computes, c.compute ? 1 : 0);
+    EXPECT_EQ(FakeAnalysisDialog::destroyedTotal, destroyed + (open ? 1 : 0));
+    EXPECT_EQ(c.kind == 6 ? view->m_plasticDialog : view->m_bendingDialog, made[0]);
+  }
+  made.clear();
+  EXPECT_FALSE(view->OpenLoadConditionDialog(7, lc, true));
+  EXPECT_FALSE(view->OpenLoadConditionDialog(4, nullptr, true));
+  EXPECT_TRUE(made.empty());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// Refused as the analysis's command refuses: the user is told, nothing opens.
+TEST_F(AnalysisCommands, ALoadConditionOfAnUnmeshedSectionOpensNothing) {
+  rectangle(L"R", 0, 0, 2, 1)->material(cozzoneMetal(L"A"));
+  open();
+  const auto lc = std::make_shared<CLoadCondition>(SectionForces, CString(L"LB"));
+  EXPECT_TRUE(view->OpenLoadConditionDialog(5, lc, true));
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(host.messages, Texts{L"All objects must be meshed before performing a bending analysis."});
 }
 
 TEST_F(AnalysisCommands, CozzoneChecksTheSingleMaterial) {

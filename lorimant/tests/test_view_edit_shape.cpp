@@ -332,6 +332,23 @@ TEST_F(ViewEditShape, MeshesExternalShapesAndOrphansAreRefused) {
   EXPECT_FALSE(sectorOpen());
 }
 
+// A union was made by no dialog: Edit says why, as it does for a shape read
+// from another program, and opens nothing.
+TEST_F(ViewEditShape, AUnionSaysWhyItCannotBeEdited) {
+  drawnRectangle(L"A", 0, 0, 4, 2);
+  drawnRectangle(L"B", 2, 1, 4, 2);
+  ILorimant::Union(*doc);
+  view->RebuildAndRedraw();
+  ASSERT_TRUE(root()->isUnionOn());
+  const CShapeAnalysis* joined = root()->getUnionShapes()->GetHead();
+  pick(joined);
+  view->OnEdit();
+  EXPECT_EQ(host.messages, std::vector<CString>{L"Can't edit a union.  Undo Union gives back the objects it joins, "
+                                                L"which can then be edited."});
+  EXPECT_FALSE(sectorOpen());
+  EXPECT_EQ(profileDialog(), nullptr);
+}
+
 // A picked construction point is passed over; a polygon fills the point-set
 // dialog; nothing happens while the view pans.
 TEST_F(ViewEditShape, PointsArePassedOverPolygonsOpenThePointSetAndPanningStopsEdit) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/model/CDot.h"
+#include "analysis/model/CGrid.h"
 #include "analysis/model/CLog.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -841,6 +842,59 @@ TEST_F(EmptyInput, TheWheelLeavesAPanOrARubberBandAlone) {
   EXPECT_NEAR(view->m_center.x, -8.0, 1e-4);
   EXPECT_NEAR(view->m_center.y, 5.0, 1e-4);
   expectWindow(4, 3);
+}
+
+// The toolkit reports the drag of a rubber band as a pan gesture too: the
+// picture stays under the box (a weld box from x -12 to -4 once moved the
+// section 8 units), and the zoom shows the box dragged. Once the band
+// ends, the whole scene is drawn again: the grid laid over the area now
+// shown, with its labels.
+TEST_F(EmptyInput, ARubberBandIsNoPanAndEndsWithTheSceneDrawnAgain) {
+  const struct {
+    const char* how;
+    std::function<void()> start;
+    float centreX, centreY, halfWidth, halfHeight;
+  } bands[] = {
+      {"Rubber Zoom", [&] { view->RunCommand(C::RubberZoom); }, -8.0f, 5.0f, 4.0f, 3.0f},
+      // (Its command wants meshes: an empty box here, which makes no weld.)
+      {"Create Weld", [&] { view->OnCreateWeld(); }, 0.0f, 0.0f, 16.0f, 12.0f},
+  };
+  for (const auto& b : bands) {
+    SCOPED_TRACE(b.how);
+    view->fullView();
+    b.start();
+    ASSERT_TRUE(view->mouseLoopActive());
+    input->leftDown(CPoint(100, 100));
+    input->panGesture(CPoint(100, 100), CPoint(300, 200));
+    input->mouseMove(CPoint(300, 200));
+    const int invalidates = host.invalidates;
+    input->leftUp(CPoint(300, 200));
+    ASSERT_FALSE(view->mouseLoopActive());
+    EXPECT_NEAR(view->m_center.x, b.centreX, 1e-4);
+    EXPECT_NEAR(view->m_center.y, b.centreY, 1e-4);
+    expectWindow(b.halfWidth, b.halfHeight);
+    EXPECT_GT(host.invalidates, invalidates);
+    ASSERT_TRUE(view->pictureOutOfDate());
+    view->renderPixels();
+    const CGrid* grid = model()->grid;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NEAR(grid->minP()->x, b.centreX - b.halfWidth, 1e-4);
+    EXPECT_NEAR(grid->maxP()->y, b.centreY + b.halfHeight, 1e-4);
+  }
+  // Nor does a drag of the left button outside a band pan (it picks), nor
+  // the pan mode follow a gesture beside the middle button's own drag; a
+  // gesture of its own (a touch) still pans.
+  view->fullView();
+  input->leftDown(CPoint(100, 100));
+  input->panGesture(CPoint(100, 100), CPoint(300, 100));
+  input->leftUp(CPoint(300, 100));
+  EXPECT_NEAR(view->m_center.x, 0.0, 1e-4);
+  input->middleDown(CPoint(400, 300));
+  input->panGesture(CPoint(400, 300), CPoint(500, 300));
+  input->middleUp(CPoint(400, 300));
+  EXPECT_NEAR(view->m_center.x, 0.0, 1e-4);
+  input->panGesture(CPoint(400, 300), CPoint(500, 300));
+  EXPECT_NEAR(view->m_center.x, -4.0, 1e-4);
 }
 
 // A session built and edited through the journalled paths replays to the

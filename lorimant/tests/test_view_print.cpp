@@ -5,6 +5,8 @@
 // the print commands and the picture's title overlay.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ctime>
 #include <tuple>
 
 #include <algorithm>
@@ -442,10 +444,12 @@ TEST_F(ViewPrint, TheReportPictureCarriesNoTooltip) {
   EXPECT_FALSE(view->tooltipShown());
 }
 
-// The overlay stands on the side the page's title block takes: at the
-// picture's top for a title at the top, at its foot for one at the bottom,
-// never on the other side.
-TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitleOnTheirSide) {
+// The overlay stands in the report's picture on the side the page's title
+// block takes: at the picture's top for a title at the top, at its foot for
+// one at the bottom, never on the other side. The view on the screen never
+// shows it, neither before a print nor after one (a new document's view
+// once drew the last print's box over its grid labels).
+TEST_F(ViewPrint, TitleOverlayStandsInTheReportPictureOnly) {
   rectangle(L"R1", 0, 0, 4, 2);
   view->background(255, 0, 0);
   const int x = view->width() - 7;
@@ -454,34 +458,83 @@ TEST_F(ViewPrint, TitleOverlayShowsWhileTheSettingsHoldATitleOnTheirSide) {
     const Rgba8 p = pixel(x, y);
     return p.red == 255 && p.green == 255 && p.blue == 255;
   };
-  settings().m_titleLocation = CPrintInfoDlg::Top;
-  view->RefreshScene();
-  // Nothing to show: no box.
-  EXPECT_FALSE(white(low));
-  EXPECT_FALSE(white(high));
-
+  // The captured picture's bytes of the pixel (x, y from the bottom).
+  const auto captured = [&](int y) {
+    const BITMAPINFOHEADER& h = CBaseViewer::pBitmapInfo->bmiHeader;
+    const BYTE* p = CBaseViewer::pBitmapBits + y * ((h.biWidth * 3 + 3) & ~3) + x * 3;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
   settings().m_title = L"Bridge\r\nSpan 2";
   settings().m_company = L"ACME";
+  settings().m_titleLocation = -1;
+  view->captureReportPicture();
+  ASSERT_NE(CBaseViewer::pBitmapBits, nullptr);
+  const std::array<int, 3> plainLow = captured(low), plainHigh = captured(high);
+
   for (const auto& [location, at, away] : {std::tuple{CPrintInfoDlg::Top, high, low},
                                            std::tuple{CPrintInfoDlg::Bottom, low, high}}) {
     SCOPED_TRACE(location);
     settings().m_titleLocation = location;
     view->RefreshScene();
-    EXPECT_TRUE(white(at));
+    EXPECT_FALSE(white(at));
+    view->captureReportPicture();
+    ASSERT_NE(CBaseViewer::pBitmapBits, nullptr);
+    EXPECT_NE(captured(at), at == high ? plainHigh : plainLow);
+    EXPECT_EQ(captured(away), away == high ? plainHigh : plainLow);
+    // After the capture the view shows the section alone again.
+    EXPECT_FALSE(white(at));
     EXPECT_FALSE(white(away));
-    // The frame is black.
-    const Rgba8 frame = pixel(view->width() - 5, at);
-    EXPECT_EQ(frame.red, 0);
-    EXPECT_EQ(frame.green, 0);
   }
 
-  // No title location: no overlay.
-  settings().m_titleLocation = -1;
-  view->RefreshScene();
-  EXPECT_FALSE(white(low));
-  EXPECT_FALSE(white(high));
+  // Nothing to show: no box in the picture either.
+  settings().m_title = L"";
+  settings().m_company = L"";
+  settings().m_titleLocation = CPrintInfoDlg::Top;
+  view->captureReportPicture();
+  EXPECT_EQ(captured(high), plainHigh);
 }
 
+// One print, one date: every page's title block shows the time the print
+// began, however long its pages take (the clock here moves a second each
+// time it is read).
+TEST_F(ViewPrint, EveryPageOfOnePrintShowsOneDate) {
+  twoRectanglesAndAPentagon();
+  settings().m_titleLocation = CPrintInfoDlg::Bottom;
+  int reads = 0;
+  const auto saved = CBaseViewer::localTime;
+  CBaseViewer::localTime = [&reads] {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 13;
+    t.tm_wday = 0;
+    t.tm_hour = 22;
+    t.tm_min = 30;
+    t.tm_sec = reads++;
+    return t;
+  };
+  const CString began(L"Sun Dec 13 10:30:00 PM 2026");
+  std::unique_ptr<RecordedJob> first = print();
+  ASSERT_GE(first->pages.size(), 2u);
+  for (const auto& page : first->pages) EXPECT_NE(page->findText(began), nullptr);
+  // The next print takes its own time.
+  const std::unique_ptr<RecordedJob> second = print();
+  for (const auto& page : second->pages) EXPECT_EQ(page->findText(began), nullptr);
+
+  // A preview begins again for each page it draws, and ends when it closes.
+  reads = 0;
+  RecordedJob preview;
+  for (UINT page = 1; page <= 2; ++page) {
+    view->OnBeginPrinting(&preview.begin, &preview.info);
+    preview.pages.push_back(std::make_unique<CRecordingDC>());
+    preview.info.m_nCurPage = page;
+    view->OnPrepareDC(preview.pages.back().get(), &preview.info);
+    view->OnPrint(preview.pages.back().get(), &preview.info);
+    EXPECT_NE(preview.pages.back()->findText(began), nullptr) << page;
+  }
+  view->OnEndPrintPreview(&preview.begin, &preview.info);
+  CBaseViewer::localTime = saved;
+}
 
 TEST_F(ViewPrint, APropertyFailureBeforeTheBlocksIsAPrintErrorAndTheReportStillPrints) {
   // A hole alone: its area is negative, so computing the properties fails.

@@ -366,6 +366,12 @@ void CMainFrame::OpenDocumentWindow(CXSectionAnalysisDoc& doc) {
   if (wxView* view = owner->GetDocumentTemplate()->CreateView(owner)) view->Activate(true);
 }
 
+void CMainFrame::ShowDocument(CXSectionAnalysisDoc& doc) {
+  CSectionDocument* owner = CSectionDocument::Owning(doc);
+  auto* child = owner != nullptr ? dynamic_cast<wxAuiMDIChildFrame*>(owner->GetDocumentWindow()) : nullptr;
+  if (child != nullptr && GetActiveChild() != child) child->Activate();
+}
+
 int CMainFrame::RefreshSectionTree() { return m_sectionTree != nullptr ? m_sectionTree->RebuildTree() : 0; }
 
 void CMainFrame::DeleteSectionTree() {

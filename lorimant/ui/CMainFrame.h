@@ -61,6 +61,8 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public Secti
 
   // A view and frame for a document that has none (automation opened it).
   void OpenDocumentWindow(CXSectionAnalysisDoc& doc) override;
+  // Activates the tab of doc's first window.
+  void ShowDocument(CXSectionAnalysisDoc& doc) override;
   // The document's unit question: the unit dialog preset to selection;
   // true on OK with the choice in selection.
   bool AskUnits(int& selection) override;

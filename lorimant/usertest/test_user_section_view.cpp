@@ -9,7 +9,8 @@
 // highlighted and the view stays as it was), clears the pick with Escape,
 // double-clicks the shape (its edit window opens; a message closes on
 // Escape, a shape dialog keeps Escape and closes by its close button; a
-// union opens nothing), right-clicks it (the menu opens with Edit enabled:
+// union and a shape read from IGES say why they cannot be edited),
+// right-clicks it (the menu opens with Edit enabled:
 // choosing Edit opens the edit window again; the view does not zoom), and
 // turns the wheel up (the shape grows about the pointer) and down (it
 // shrinks). After every action the program must still run; a failed action
@@ -39,7 +40,7 @@ struct Case {
   const char* lines;
   // The title of the window that Edit opens on the shape: its dialog, or
   // the message that says why it cannot be edited; null for a shape that
-  // Edit leaves alone (a union has no editor).
+  // Edit leaves alone.
   const char* editTitle;
 };
 
@@ -79,7 +80,7 @@ const Case kCases[] = {
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
      "xscn.AddRectangle \"root\",\"B\",2,6,0,0,0,1,0,1\n"
      "xscn.Union",
-     nullptr},
+     kMessage},
     // The union written as IGES and read back into a fresh document.
     {"iges_outline",
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"

@@ -300,6 +300,12 @@ class CThickSectionView : public CBaseScnView,
   // brought to the front, else a new one on the model, its current
   // sub-section and this view is shown and held as the plastic dialog.
   void OnPlasticAnalysis();
+  // A load condition opened from the section tree: the open dialog of its
+  // analysis closes, and the analysis's command opens a new one (with its
+  // refusals), filled with the condition's name and forces; with compute
+  // set it computes at once. False for a kind without a dialog, or when
+  // the view has no maker of it.
+  bool OpenLoadConditionDialog(int kind, const std::shared_ptr<CLoadCondition>& lc, bool compute) override;
   // Cozzone Method (unsymmetric false) or Unsymmetric Section: properties
   // marked out of date; refused ("Cozzone Method") without a single
   // material or when its Fty_l, Ftu_l, E or maximum tensile strain is not

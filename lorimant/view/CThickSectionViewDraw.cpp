@@ -132,7 +132,7 @@ void CThickSectionView::drawScene() {
   errCheck();
   if (m_labelMode == 2) sub->displayIDs(this);
   if (m_labelMode == 1) drawMaterialLabels();
-  if (m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation >= 0) drawTitleBlock();
+  if (m_in->capturingReport && m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation >= 0) drawTitleBlock();
   glFinish();
   if (m_positionPoints) drawPickedShapePoints();
   drawTooltip();

@@ -34,6 +34,9 @@ struct CThickSectionView::Internals {
   int reportPages = 1;
   int reportPageHeight = 0;
   bool printing = false;
+  // While the report's picture is drawn: only that picture carries the
+  // title overlay, never the view on the screen.
+  bool capturingReport = false;
   CPrintInfo* printJob = nullptr;
 
   // ---- hover tooltip ----

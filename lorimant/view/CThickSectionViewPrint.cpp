@@ -92,8 +92,17 @@ void CThickSectionView::captureReportPicture() {
   const LightProperties grid = m_gridMaterial;
   m_background[0] = m_background[1] = m_background[2] = 1.0f;
   m_gridMaterial = LightProperties(0.0f, 0.0f, 0.0f);
-  RefreshScene();
-  if (renderPixels() != nullptr) CBaseViewer::readDIB();
+  bool drawn = false;
+  {
+    struct Capturing {
+      bool& flag;
+      explicit Capturing(bool& f) : flag(f) { flag = true; }
+      ~Capturing() { flag = false; }
+    } capturing(m_in->capturingReport);
+    RefreshScene();
+    drawn = renderPixels() != nullptr;
+  }
+  if (drawn) CBaseViewer::readDIB();
   // The colours the user chose come back (not the default grey).
   for (int i = 0; i < 3; ++i) m_background[i] = background[i];
   m_gridMaterial = grid;

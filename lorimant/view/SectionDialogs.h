@@ -14,6 +14,7 @@
 #include "lorimant/document/ActiveSectionView.h"
 #include "platform/core/CString.h"
 
+class CLoadCondition;
 class CShapeAnalysis;
 class CSubSection;
 class CXSectionAnalysis;
@@ -79,6 +80,11 @@ class SectionDialog : public ModelessDialog {
   virtual void setAnalysisType(int /*restrained*/) {}
   // The sub-section it analyses.
   virtual void setSubSection(CSubSection* /*sub*/) {}
+  // A bending dialog opened on a load condition: its name and the forces it
+  // was made with go into the inputs (and the window, when shown).
+  virtual void presetLoadCondition(const CLoadCondition& /*lc*/) {}
+  // Computes what the inputs ask for, as its APPLY (Solve) button does.
+  virtual void computeInputs() {}
   // The Cozzone dialogs' unit texts: moment, stress, section modulus and
   // force (empty when the unit system has none).
   virtual void setUnitTexts(const CString& /*moment*/, const CString& /*stress*/, const CString& /*modulus*/,

@@ -406,12 +406,15 @@ void SectionTreeModel::DoubleClick(int row) {
     if (dialogKind != kind) continue;
     LoadConditionDialogRequest request{doc, current, lc, kind, title, lc == current->curAppLC()};
     if (request.compute && doc->activeView() != nullptr) doc->activeView()->RebuildAndRedraw();
+    ActiveSectionView* view = doc->activeView();
     if (loadDialogHook())
       loadDialogHook()(request);
-    else
+    else if (view == nullptr || !view->OpenLoadConditionDialog(kind, lc, request.compute))
       AfxMessageBox(CString(title) + L" is not available.", title, MB_OK | MB_ICONINFORMATION);
   }
   current->curAppLC(lc);
+  // The ribbon's list of load conditions shows the applied one.
+  doc->frame()->SectionShownChanged();
 }
 
 // ---- drag and drop ----

@@ -146,7 +146,8 @@ class SectionTreeModel {
   // default, which says "Display Section Properties is not available.").
   static void SetPropertiesHook(PropertiesHook hook);
   // Opens the bending dialog of a load condition (null restores the
-  // default, which says "<dialog title> is not available.").
+  // default: the document's active view opens it; without a view it says
+  // "<dialog title> is not available.").
   static void SetLoadDialogHook(LoadDialogHook hook);
   // The label of the tree's top row, the document, in unitSystem (0 SI,
   // otherwise US customary; its trailing blank included).

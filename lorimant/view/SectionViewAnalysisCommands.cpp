@@ -17,6 +17,11 @@
 
 namespace {
 
+// The analysis kinds of a load condition's section forces that have a dialog.
+constexpr int kUnrestrainedBendingKind = 4;
+constexpr int kRestrainedBendingKind = 5;
+constexpr int kPlasticBendingKind = 6;
+
 constexpr const wchar_t* kCozzoneCaption = L"Cozzone Method";
 constexpr const wchar_t* kNoSingleMaterial =
     L"Material not defined, or there are multiple materials used in the section";
@@ -102,6 +107,30 @@ void CThickSectionView::OnPlasticAnalysis() {
   m_in->plasticOwned = std::move(dialog);
   m_plasticDialog = m_in->plasticOwned.get();
   m_in->plasticOwned->show();
+}
+
+bool CThickSectionView::OpenLoadConditionDialog(int kind, const std::shared_ptr<CLoadCondition>& lc, bool compute) {
+  const bool plastic = kind == kPlasticBendingKind;
+  if (!lc || (kind != kUnrestrainedBendingKind && kind != kRestrainedBendingKind && !plastic)) return false;
+  const SectionDialogKind dialogKind = plastic ? SectionDialogKind::PlasticBending : SectionDialogKind::Bending;
+  if (m_in->dialogFactory == nullptr || !m_in->dialogFactory->canMake(dialogKind)) return false;
+  // An open dialog may be of the other bending analysis or show another
+  // condition: the condition gets a dialog of its own.
+  if (ModelessDialog* open = plastic ? m_plasticDialog : m_bendingDialog) {
+    open->DestroyWindow();
+    bendingDialogClosed(open);
+    plasticDialogClosed(open);
+  }
+  if (plastic)
+    OnPlasticAnalysis();
+  else
+    OnBending(kind == kRestrainedBendingKind);
+  auto* dialog = dynamic_cast<SectionDialog*>(plastic ? m_plasticDialog : m_bendingDialog);
+  // Refused (not meshed, no material): the user has been told why.
+  if (dialog == nullptr) return true;
+  dialog->presetLoadCondition(*lc);
+  if (compute) dialog->computeInputs();
+  return true;
 }
 
 void CThickSectionView::OnCozzone(bool unsymmetric) {

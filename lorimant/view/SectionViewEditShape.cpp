@@ -29,6 +29,8 @@ double typedValue(double value) {
 }
 constexpr const wchar_t* kMeshesPresent = L"Meshes must be deleted before object may be edited.";
 constexpr const wchar_t* kExternalShape = L"Can't edit an object defined in an external source e.g. AutoCAD";
+constexpr const wchar_t* kUnionShape =
+    L"Can't edit a union.  Undo Union gives back the objects it joins, which can then be edited.";
 constexpr const wchar_t* kMirroredNotice =
     L"This object has been mirrored.  The editor does not track mirroring operations, you will have to re-mirror "
     L"the object after editing it.";
@@ -73,10 +75,15 @@ void CThickSectionView::EditPicked() {
       showMessage(CString(kExternalShape), CString(), MB_OK);
       return;
     }
-    if (shape->isComplexShape())
+    if (shape->isComplexShape()) {
       editProfile(sub, shape);
-    else if (shape->isBasicShape())
+    } else if (shape->isBasicShape()) {
       editBasicShape(sub, shape);
+    } else {
+      // The union of a sub-section: no dialog defined it.
+      showMessage(CString(kUnionShape), CString(), MB_OK);
+      return;
+    }
   }
   RefreshScene();
 }

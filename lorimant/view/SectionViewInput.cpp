@@ -74,13 +74,24 @@ SectionViewInput::SectionViewInput(CThickSectionView& view, SectionViewHost& hos
 
 // ---- mouse ----
 
+// A loop draws the display list alone as the camera changes, without the
+// grid laid over the area now shown or its labels: once it ends, the whole
+// scene is drawn again.
+bool SectionViewInput::loopEvent(ViewMouseEvent event, CPoint p) {
+  if (!m_view.mouseLoopEvent(event, p)) return false;
+  if (!m_view.mouseLoopActive()) m_view.RefreshScene();
+  return true;
+}
+
 void SectionViewInput::leftDown(CPoint p) {
+  m_leftHeld = true;
   m_doubleClickRelease = false;
-  if (m_view.mouseLoopActive()) m_view.mouseLoopEvent(ViewMouseEvent::LeftDown, p);
+  if (m_view.mouseLoopActive()) loopEvent(ViewMouseEvent::LeftDown, p);
 }
 
 void SectionViewInput::leftUp(CPoint p) {
-  if (m_view.mouseLoopEvent(ViewMouseEvent::LeftUp, p)) return;
+  m_leftHeld = false;
+  if (loopEvent(ViewMouseEvent::LeftUp, p)) return;
   if (std::exchange(m_doubleClickRelease, false)) return;
   if (m_panning || m_view.m_hold || m_view.model() == nullptr) return;
   const UINT mask = m_view.transformDialogOpen() ? kPointsOnly : kPointsAndShapes;
@@ -91,7 +102,7 @@ void SectionViewInput::leftUp(CPoint p) {
 }
 
 void SectionViewInput::leftDoubleClick(CPoint p) {
-  if (m_view.mouseLoopEvent(ViewMouseEvent::DoubleClick, p)) return;
+  if (loopEvent(ViewMouseEvent::DoubleClick, p)) return;
   if (m_panning || m_view.m_stationDisplay || m_view.model() == nullptr) return;
   m_view.m_hold = 1;
   m_doubleClickRelease = true;
@@ -132,7 +143,7 @@ void SectionViewInput::rightUp(CPoint /*p*/) {
 }
 
 void SectionViewInput::mouseMove(CPoint p) {
-  if (m_view.mouseLoopEvent(ViewMouseEvent::Move, p)) return;
+  if (loopEvent(ViewMouseEvent::Move, p)) return;
   if (m_panning) {
     panTo(p);
     return;
@@ -144,7 +155,8 @@ void SectionViewInput::mouseMove(CPoint p) {
 void SectionViewInput::mouseLeft() { m_view.hideTooltip(); }
 
 void SectionViewInput::captureLost() {
-  if (m_view.mouseLoopEvent(ViewMouseEvent::CaptureLost)) return;
+  m_leftHeld = false;
+  if (loopEvent(ViewMouseEvent::CaptureLost)) return;
   if (m_panning) endPan(false);
 }
 
@@ -229,7 +241,7 @@ void SectionViewInput::runKey(const KeyBinding& binding) {
 }
 
 void SectionViewInput::escape() {
-  if (m_view.mouseLoopEvent(ViewMouseEvent::Escape)) return;
+  if (loopEvent(ViewMouseEvent::Escape)) return;
   if (m_panning) {
     endPan(true);
     return;
@@ -260,6 +272,11 @@ void SectionViewInput::contextMenu(CPoint clientPoint, bool fromKeyboard) {
 // ---- touch gestures ----
 
 void SectionViewInput::panGesture(CPoint from, CPoint to) {
+  // The toolkit reports a drag of the mouse as a pan gesture too: a drag
+  // with the left button is a pick, a zoom box or a weld box, and the
+  // picture must stay under the box; the middle button's pan mode moves
+  // the picture itself.
+  if (m_leftHeld || m_panning || m_view.mouseLoopActive()) return;
   Point<float> delta(static_cast<float>(to.x - from.x), static_cast<float>(-(to.y - from.y)), 0.0f);
   if (delta.x == 0.0f && delta.y == 0.0f) return;
   m_view.pan(&delta, 1);

@@ -18,6 +18,7 @@
 
 class CThickSectionView;
 class SectionViewHost;
+enum class ViewMouseEvent;
 
 // Key codes of the view's keyboard; a letter is its upper-case character.
 namespace ViewKeyCode {
@@ -103,7 +104,9 @@ class SectionViewInput {
   void contextMenu(CPoint clientPoint, bool fromKeyboard);
 
   // ---- touch gestures ----
-  // Pans by (to - from) with y reversed; nothing for no movement.
+  // Pans by (to - from) with y reversed; nothing for no movement, nor
+  // while the left button is held (the toolkit reads a drag of the mouse
+  // as a pan gesture too), a rubber band or the pan mode has the mouse.
   void panGesture(CPoint from, CPoint to);
   // A pinch: at its first factor other than 1 the camera centres on the
   // gesture's centre (given at the begin); a factor below 1 is zoom step 7,
@@ -126,6 +129,9 @@ class SectionViewInput {
   static std::optional<KeyBinding> findKey(const ViewKey& key);
   void runKey(const KeyBinding& binding);
   void escape();
+  // Gives event to the view's mouse loop (false when none runs); a loop it
+  // ends leaves the whole scene to be drawn again.
+  bool loopEvent(ViewMouseEvent event, CPoint p = {});
   void endPan(bool releaseCapture);
   void panTo(CPoint p);
   void zoomAndRegrid(int code);
@@ -142,6 +148,9 @@ class SectionViewInput {
   // slow machine the hold's timer can end before that release is handled,
   // and the release must not undo the pick the double click kept.
   bool m_doubleClickRelease = false;
+  // Between a press of the left button and its release (or the loss of the
+  // mouse): a pan gesture meanwhile is the toolkit's reading of the drag.
+  bool m_leftHeld = false;
   CPoint m_panLast;
   bool m_zoomCentring = false;
   CPoint m_zoomCentre;
