@@ -272,6 +272,10 @@ TEST_F(SectionTree, ExpandedItemsStayExpandedAcrossModelChanges) {
   tree.OnCommand(TC::RenameSubSection);
   EXPECT_TRUE(expanded(L"Web"));
   EXPECT_FALSE(expanded(L"S1"));
+  // Undone, the rename gives S2 back as it was shown: open.
+  doc->Undo();
+  tree.RebuildTree();
+  EXPECT_TRUE(expanded(L"S2"));
 }
 
 TEST_F(SectionTree, NothingIsBuiltWithoutADocumentOrWhileItsModelCloses) {

@@ -192,15 +192,15 @@ std::optional<CString> SectionTreeModel::keyOf(const CSubSection* sub) const {
 }
 
 void SectionTreeModel::keepExpansionsOf(const CString& key, const CString& oldName, const CString& newName) {
-  // The key ends with the old name: it and every key below it take the new one.
+  // The key ends with the old name: it and every key below it are copied
+  // under the new one (the old ones stay for an Undo of the rename).
   const int length = key.GetLength();
   const CString renamed = key.Left(length - oldName.GetLength()) + newName;
-  std::map<CString, bool> kept;
-  for (const auto& [k, open] : m_userExpanded) {
-    const bool below = k == key || (k.GetLength() > length && k.Left(length) == key && k[length] == L'/');
-    kept[below ? renamed + k.Mid(length) : k] = open;
-  }
-  m_userExpanded = std::move(kept);
+  std::map<CString, bool> copies;
+  for (const auto& [k, open] : m_userExpanded)
+    if (k == key || (k.GetLength() > length && k.Left(length) == key && k[length] == L'/'))
+      copies[renamed + k.Mid(length)] = open;
+  for (const auto& [k, open] : copies) m_userExpanded[k] = open;
 }
 
 int SectionTreeModel::addRow(SectionTreeRow row, int parent) {

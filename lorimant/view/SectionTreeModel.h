@@ -237,7 +237,8 @@ class SectionTreeModel {
   // The key of the row that shows sub (none when no row does).
   std::optional<CString> keyOf(const CSubSection* sub) const;
   // The sub-section of the row keyed key was renamed from oldName to
-  // newName: what the user opened or closed in it stays so.
+  // newName: what the user opened or closed in it stays so (and stays so
+  // under the old name, should an Undo bring it back).
   void keepExpansionsOf(const CString& key, const CString& oldName, const CString& newName);
   void addRows(CXSectionAnalysis& model, CSubSection& sub, int parent);
   int addRow(SectionTreeRow row, int parent);
