@@ -228,10 +228,10 @@ void CBaseSubSection::getUnits(int code, CString& out) {
   const UnitGroup* group = unitGroupOf(code);
   if (group == nullptr)
     return;
-  // A moment is a stress times a volume: N·cm in SI (cm, N, kPa); US
-  // customary keeps its length and force labels.
-  out = si && group->form == UnitForm::lengthModulus ? CString(L"N\u00b7cm")
-                                                      : unitLabel(group->form, lengthLabel, modulusLabel);
+  // A moment is a stress times a volume: N·cm in SI (cm, N, kPa), lb·in
+  // in US customary, as every other text of the program names them.
+  out = group->form == UnitForm::lengthModulus ? CString(si ? L"N\u00b7cm" : L"lb\u00b7in")
+                                                : unitLabel(group->form, lengthLabel, modulusLabel);
 }
 
 void CBaseSubSection::addDot(CString&, double x, double y, void* client) {

@@ -184,7 +184,7 @@ TEST(SubsectionUnits, LabelsOfSectionValues) {
       {SI, 32, L"cm"},      {SI, 17, L"cm\u00b2"}, {SI, 23, L"cm\u00b3"}, {SI, 60, L"cm\u2074"},
       {SI, 205, L"cm\u2076"}, {SI, 42, L"GPa"},    {SI, 199, L"N\u00b7cm"},    {SI, 202, L"GPa/cm\u00b3"},
       {USCS, 195, L"in"},     {USCS, 189, L"in\u2074"}, {USCS, 44, L"lb"},        {USCS, 202, L"lb/in\u00b3"},
-      {SI, 201, L"N\u00b7cm"}, {USCS, 198, L"inlb"},   {USCS, 201, L"inlb"},
+      {SI, 201, L"N\u00b7cm"}, {USCS, 198, L"lb\u00b7in"}, {USCS, 201, L"lb\u00b7in"},
   };
   MapSubSection s;
   for (const Case& c : cases) {

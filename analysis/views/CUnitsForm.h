@@ -1,4 +1,4 @@
-// The rules of the unit-system dialog: one radio group, "SI (cm,KPa)"
+// The rules of the unit-system dialog: one radio group, "SI (cm,kPa)"
 // (index 0) and "USCS (in,lbf)" (index 1). The dialog only returns the
 // choice: whoever opened it decides what the choice changes.
 #pragma once

@@ -47,7 +47,7 @@ inline double LargestMagnitude(std::initializer_list<double> values)
 // stresses: US customary when usCustomary, otherwise SI.
 inline CString unitsLine(bool usCustomary)
 {
-    return usCustomary ? L"UNITS: moments lb-in, stress psi, force lb" : L"UNITS: moments N-cm, stress KPa, force N";
+    return usCustomary ? L"UNITS: moments lb-in, stress psi, force lb" : L"UNITS: moments N-cm, stress kPa, force N";
 }
 
 }  // namespace analysis_dialogs

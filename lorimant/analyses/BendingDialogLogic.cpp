@@ -34,7 +34,6 @@ using analysis_dialogs::kStressContours;
 using analysis_dialogs::LargestMagnitude;
 
 constexpr double kCheckTolerance = 0.01;
-constexpr double kPlainMomentAbove = 100000.0;
 constexpr double kDistinctPoints = 0.001;
 
 bool usUnits() { return gUnitSystem != SI; }
@@ -169,15 +168,12 @@ void BendingDialogLogic::exchangeResults(CDataExchange* pDX) {
   c.SetText(IDC_AXIAL, formatted(L"%.3f", r.axial));
   c.SetText(IDC_MAX_STRAIN, formatted(L"%.4e", r.maxStrain));
   c.SetText(IDC_MIN_STRAIN, formatted(L"%.4e", r.minStrain));
-  // Large moments would lose their digits in a fixed format.
-  if (std::fabs(r.momentNA) > kPlainMomentAbove)
-    DDX_Text(pDX, IDC_MOMENT_NA, r.momentNA);
-  else
-    c.SetText(IDC_MOMENT_NA, formatted(L"%.3f", r.momentNA));
-  // Six significant digits; a moment that is noise beside the loads given
+  // Every moment with six significant digits, the one about the neutral
+  // axis as the resultant; a moment that is noise beside the loads given
   // (an axial load alone leaves 1e-13 lb-in) shows as 0.
   const double loads = LargestMagnitude({m_inputs[0], restrained() ? 0.0 : m_inputs[1], m_inputs[2], r.mx, r.my});
   const double stresses = LargestMagnitude({r.maxStress, r.minStress});
+  DDX_Result(pDX, IDC_MOMENT_NA, r.momentNA, loads);
   DDX_Result(pDX, IDC_MX, r.mx, loads);
   DDX_Result(pDX, IDC_MY, r.my, loads);
   DDX_Result(pDX, IDC_MAX_STRESS, r.maxStress, stresses);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/model/LightProperties.h"
 #include "lorimant/automation/MaterialRecord.h"
+#include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
@@ -177,7 +179,32 @@ void CMatlDlgLogic::AddControls(CMemoryControls& controls) {
 // --- Exchange ------------------------------------------------------------------
 
 BOOL CMatlDlgLogic::Exchange(BOOL saveAndValidate) {
-  return RunDataExchange(m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+  const BOOL done =
+      RunDataExchange(m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+  // The boxes show new values: the labels follow them.
+  if (!saveAndValidate) OnRequiredBoxChanged();
+  return done;
+}
+
+namespace {
+
+// True when text reads as a number above 0, as the dialog reads its boxes
+// (digit grouping allowed).
+bool positiveNumber(const CString& text) {
+  double value = -1.0;
+  return ReadGroupedNumber(text, value) && value > 0.0;
+}
+
+}  // namespace
+
+void CMatlDlgLogic::OnRequiredBoxChanged() {
+  CString name = m_controls.GetText(IDC_NAME);
+  name.Trim();
+  const std::pair<int, bool> labels[] = {{IDC_NAME_LABEL, !name.IsEmpty()},
+                                         {IDC_E_LABEL, positiveNumber(m_controls.GetText(IDC_E))},
+                                         {IDC_NU_LABEL, positiveNumber(m_controls.GetText(IDC_NU))}};
+  for (const auto& [id, filled] : labels)
+    if (LabelTextColour(id) != (filled ? kBlack : kRed)) setLabelColour(id, filled ? kBlack : kRed);
 }
 
 std::array<double*, 37> CMatlDlgLogic::recordValues() {
@@ -297,9 +324,6 @@ void CMatlDlgLogic::startFromDatabase() {
   m_controls.SetCheck(IDC_ISOTROPIC, m_isotropic ? BST_CHECKED : BST_UNCHECKED);
   m_locked = !m_pDB->IsEditable(m_name.ToStdWString());
   m_controls.SetCheck(IDC_LOCK, m_locked ? BST_CHECKED : BST_UNCHECKED);
-  if (!m_name.IsEmpty()) setLabelColour(IDC_NAME_LABEL, kBlack);
-  if (m_E > 0.0) setLabelColour(IDC_E_LABEL, kBlack);
-  if (m_nu > 0.0) setLabelColour(IDC_NU_LABEL, kBlack);
 }
 
 void CMatlDlgLogic::startEmpty() {
@@ -322,7 +346,7 @@ void CMatlDlgLogic::startEmpty() {
 void CMatlDlgLogic::setUnits(const CString& units) {
   const bool uscs = units == kUSCSin;
   for (const UnitWord& word : kUnitWords) {
-    this->*word.word = word.density ? (uscs ? L"lbf/in^3" : L"g/cm^3") : (uscs ? L"psi" : L"KPa");
+    this->*word.word = word.density ? (uscs ? L"lbf/in^3" : L"g/cm^3") : (uscs ? L"psi" : L"kPa");
     m_controls.SetText(word.id, this->*word.word);
   }
 }

@@ -150,7 +150,7 @@ class CMatlDlgLogic : public DialogState {
   void DoDataExchange(CDataExchange* pDX);
 
   // The unit words for units: "psi" and "lbf/in^3" for "USCSin", else
-  // "KPa" and "g/cm^3"; shown in their boxes.
+  // "kPa" and "g/cm^3"; shown in their boxes.
   void setUnits(const CString& units);
   // The units combo's choice: index 1 "USCSin", else "SIcm", becomes the
   // units with their words.
@@ -207,6 +207,10 @@ class CMatlDlgLogic : public DialogState {
   // What the window shows beyond texts.
   bool IsControlEnabled(int id) const;
   bool IsControlShown(int id) const;
+  // The name, E or nu box changed: the label of each of the three is red
+  // while its box is empty (a name) or holds no number above 0, black once
+  // it is filled. Also run whenever the boxes are shown anew.
+  void OnRequiredBoxChanged();
   // The text colour of a coloured label (black for any other control).
   COLORREF LabelTextColour(int id) const;
   // The coloured labels and their text colours.

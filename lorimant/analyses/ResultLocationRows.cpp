@@ -44,7 +44,7 @@ BendingResults SummedBendingResults(const CSectionForces& sf, double CSectionFor
 std::array<CString, kLocationColumns> SharedLocationHeadings(const wchar_t* strainHeading) {
   const bool us = gUnitSystem != SI;
   const CString length(us ? L" (in)" : L" (cm)");
-  const CString stress(us ? L" (psi)" : L" (KPa)");
+  const CString stress(us ? L" (psi)" : L" (kPa)");
   return {CString(L"ID"),     CString(L"Name"),       L"X" + length,       L"Y" + length,
           L"Stress" + stress, CString(strainHeading), L"Fcy_l" + stress,   L"Fty_l" + stress,
           L"Fcu_l" + stress,  L"Ftu_l" + stress,      CString(L"Material")};

@@ -57,7 +57,7 @@ enum LocationColumn {
 
 // The headings of the shared columns, each number's heading with its unit
 // in the section's unit system ("X (in)" or "X (cm)", "Stress (psi)" or
-// "Stress (KPa)", the allowables likewise); strainHeading names the strain
+// "Stress (kPa)", the allowables likewise); strainHeading names the strain
 // column, whose numbers have no unit.
 std::array<CString, kLocationColumns> SharedLocationHeadings(const wchar_t* strainHeading);
 

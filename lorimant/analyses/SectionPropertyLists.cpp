@@ -1,9 +1,11 @@
 #include "lorimant/analyses/SectionPropertyLists.h"
 
-#include <cmath>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/SectionPropertiesXml.h"
 #include "lorimant/analyses/SectionPropertyValues.h"
 
@@ -125,13 +127,29 @@ std::vector<PropertyListRow> PlasticPropertyRows(const CSubSection& sub)
     return rows;
 }
 
-std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units)
+int DisplayDecimalsOf(const CSubSection& sub)
 {
-    // "%g" in the C locale, whatever the user's: at most 50 characters.
-    char value[50];
-    const auto end = std::to_chars(value, value + sizeof value - 1, row.value, std::chars_format::general, 6).ptr;
+    return sub.scn() != nullptr ? sub.scn()->displayPrecision : 4;
+}
+
+CString ListValueText(double value, int decimals)
+{
+    // In the C locale, whatever the user's: room for any double.
+    char text[400];
+    const int places = std::clamp(decimals, 0, 15);
+    // A value that would read as zero at that many places keeps its digits.
+    const bool tiny = value != 0.0 && std::isfinite(value) && std::fabs(value) < 0.5 * std::pow(10.0, -places);
+    const auto end = std::to_chars(text, text + sizeof text - 1, value,
+                                   tiny ? std::chars_format::scientific : std::chars_format::fixed, places)
+                         .ptr;
     *end = '\0';
+    return CString(text);
+}
+
+std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals)
+{
     CString unit;
     if (row.unitCode != -1) units.getUnits(row.unitCode, unit);
-    return {CString(row.group), CString(row.symbol), CString(value), unit, CString(row.description)};
+    return {CString(row.group), CString(row.symbol), ListValueText(row.value, decimals), unit,
+            CString(row.description)};
 }

@@ -35,7 +35,16 @@ std::vector<PropertyListRow> ElasticPropertyRows(const CSubSection& sub);
 // computation.
 std::vector<PropertyListRow> PlasticPropertyRows(const CSubSection& sub);
 
-// The five cell texts of row: group, symbol, the value with "%g", the unit
-// text that units.getUnits gives for the unit code in the current unit
-// system (empty for -1), description.
-std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units);
+// The number of decimals the model of sub shows (its display precision;
+// 4 without a model).
+int DisplayDecimalsOf(const CSubSection& sub);
+
+// value with decimals places (the model's display precision; outside 0..15
+// the nearest of them); a value other than 0 that would read as 0 at that
+// many places is written with an exponent ("5.0000e-08").
+CString ListValueText(double value, int decimals);
+
+// The five cell texts of row: group, symbol, the value (ListValueText with
+// decimals), the unit text that units.getUnits gives for the unit code in
+// the current unit system (empty for -1), description.
+std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals);

@@ -69,10 +69,23 @@ const PageBox kElasticBoxes[] = {
 
 constexpr const wchar_t* kCentroidal = L"Centroidal Axes System";
 constexpr const wchar_t* kPrincipal = L"Principal Axes System";
-constexpr const wchar_t* kAxes = L"Plastic Neutral Axes";
+// The principal axes system's hinge is measured from the centroid, the
+// centroidal one's from the origin of the model: the titles say so.
+constexpr const wchar_t* kAxes = L"Plastic Neutral Axes (u)";
+constexpr const wchar_t* kPrincipalAxes = L"Plastic Neutral Axes, from Centroid (u)";
 constexpr const wchar_t* kModuli = L"Plastic Section Modulus (u^3)";
-constexpr const wchar_t* kCapacities = L"Moment Capacities";
-constexpr const wchar_t* kYield = L"Yield Moments";
+constexpr const wchar_t* kCapacities = L"Moment Capacities (moment)";
+constexpr const wchar_t* kYield = L"Yield Moments (moment)";
+
+// The unit marks of the texts and a value code of the sub-section whose
+// unit each stands for.
+struct UnitMark {
+    const wchar_t* mark;
+    int unitCode;
+};
+const UnitMark kUnitMarks[] = {
+    {L"(u)", 135}, {L"(u^2)", 18}, {L"(u^3)", 156}, {L"(u^4)", 76}, {L"(moment)", 198},
+};
 
 // The plastic values by automation identifier, in two axis systems; the
 // tooltips keep their double blanks.
@@ -97,8 +110,8 @@ const PageBox kPlasticBoxes[] = {
     {0, kCentroidal, kCapacities, L"MyCapacity", kId, 41, nullptr, nullptr},
     {0, kCentroidal, kYield, L"Mx", kId, 42, nullptr, nullptr},
     {0, kCentroidal, kYield, L"My", kId, 43, nullptr, nullptr},
-    {1, kPrincipal, kAxes, L"X", kId, 66, nullptr, nullptr},
-    {1, kPrincipal, kAxes, L"Y", kId, 67, nullptr, nullptr},
+    {1, kPrincipal, kPrincipalAxes, L"X", kId, 66, nullptr, nullptr},
+    {1, kPrincipal, kPrincipalAxes, L"Y", kId, 67, nullptr, nullptr},
     {1, kPrincipal, kModuli, L"Zxp", kId, 44, nullptr,
      L"Plastic Section Modulus:  First moment of balanced areas about an axis parallel to the principal X axis. "
      L"Zx*fy=Mpx"},
@@ -131,6 +144,18 @@ SectionSheetPlanResult SectionSheetPlan(const CSubSection& sub)
 std::span<const PageBox> GeometricPageBoxes() { return kGeometricBoxes; }
 std::span<const PageBox> ElasticPageBoxes() { return kElasticBoxes; }
 std::span<const PageBox> PlasticPageBoxes() { return kPlasticBoxes; }
+
+CString PageUnitText(const wchar_t* text, CBaseSubSection& units)
+{
+    CString shown(text);
+    for (const UnitMark& mark : kUnitMarks) {
+        if (shown.Find(mark.mark) < 0) continue;
+        CString unit;
+        units.getUnits(mark.unitCode, unit);
+        shown.Replace(mark.mark, CString(L"(") + unit + L")");
+    }
+    return shown;
+}
 
 CString PageValueText(double v, int decimals)
 {

@@ -8,6 +8,7 @@
 
 #include "platform/core/CString.h"
 
+class CBaseSubSection;
 class CSubSection;
 
 // The sheet's pages, in the order they are added.
@@ -68,6 +69,12 @@ struct PageBox {
 std::span<const PageBox> GeometricPageBoxes();
 std::span<const PageBox> ElasticPageBoxes();
 std::span<const PageBox> PlasticPageBoxes();
+
+// A group title or label of the tables as the page shows it: its unit
+// marks "(u)", "(u^2)", "(u^3)", "(u^4)" and "(moment)" become the units
+// that units.getUnits names in the current unit system ("(in²)",
+// "(N·cm)"); other texts are shown as they are.
+CString PageUnitText(const wchar_t* text, CBaseSubSection& units);
 
 // v with decimals places ("%.*f", C locale); a magnitude below 1e-8 shows
 // as 0. Decimals outside 0..15 are taken as the nearest of them.

@@ -30,6 +30,12 @@ CDragDropTreeCtrl::CDragDropTreeCtrl(wxWindow* parent, wxWindowID id, SectionTre
   Bind(wxEVT_LEFT_UP, &CDragDropTreeCtrl::OnLeftUp, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDragDropTreeCtrl::OnCaptureLost, this);
   Bind(wxEVT_TIMER, &CDragDropTreeCtrl::OnScrollTimer, this, m_scrollTimer.GetId());
+  // What the user opens or closes stays so when the rows are shown again.
+  for (const auto type : {wxEVT_TREE_ITEM_EXPANDED, wxEVT_TREE_ITEM_COLLAPSED})
+    Bind(type, [this, type](wxTreeEvent& event) {
+      event.Skip();
+      if (!m_showing) m_model.SetExpanded(RowOf(event.GetItem()), type == wxEVT_TREE_ITEM_EXPANDED);
+    });
 }
 
 CDragDropTreeCtrl::~CDragDropTreeCtrl() {
@@ -40,6 +46,7 @@ CDragDropTreeCtrl::~CDragDropTreeCtrl() {
 void CDragDropTreeCtrl::ShowRows() {
   if (m_dragging) endDrag(HasCapture());
   m_dropTarget = wxTreeItemId();
+  m_showing = true;
   Freeze();
   DeleteAllItems();
   m_items.clear();
@@ -57,6 +64,7 @@ void CDragDropTreeCtrl::ShowRows() {
   // one the control highlights its top item itself.
   if (const wxTreeItemId selected = ItemOf(m_model.selectedRow()); selected.IsOk()) SelectItem(selected);
   Thaw();
+  m_showing = false;
 }
 
 int CDragDropTreeCtrl::RowOf(const wxTreeItemId& item) const {

@@ -61,6 +61,7 @@ class CDragDropTreeCtrl : public wxTreeCtrl {
   SectionTreeModel& m_model;
   std::vector<wxTreeItemId> m_items;  // by row
   bool m_dragging = false;
+  bool m_showing = false;              // the rows are being put in: expansions are not the user's
   int m_dragRow = -1;
   wxPoint m_pressed;                   // where the left button went down
   std::unique_ptr<wxDragImage> m_dragImage;

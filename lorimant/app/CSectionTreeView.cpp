@@ -90,6 +90,7 @@ void CSectionTreeView::rowsChanged() { m_tree->ShowRows(); }
 bool CSectionTreeView::askText(const CString& prompt, CString& answer) {
   CGetStringDlg dialog(wxGetTopLevelParent(this));
   dialog.m_prompt = prompt;
+  dialog.m_answer = answer;
   if (dialog.DoModal() != IDOK) return false;
   answer = dialog.m_answer;
   return true;

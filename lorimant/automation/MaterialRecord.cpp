@@ -6,6 +6,7 @@
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/CModel.h"
+#include "platform/core/Settings.h"
 #include "platform/ole/COleDispatchException.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
@@ -115,6 +116,34 @@ CString NoMaterialDatabaseText(const CString& file)
     text += L" Connect to one with Connect To Existing Database, or make one with Create New Database "
             L"(Materials > Database Connection), and try again.";
     return text;
+}
+
+namespace {
+
+// Where the windows keep the database last created or connected.
+constexpr const wchar_t* kDatabaseSection = L"Settings";
+constexpr const wchar_t* kLastDatabaseEntry = L"MaterialDatabase";
+// The Windows program's default, which names the data folder's file here.
+constexpr const wchar_t* kDefaultDatabase = L"C://Users//Public//Documents//Quenholt//Quenholt.sqldb";
+
+bool isFile(const CString& path) {
+    std::error_code error;
+    return !path.IsEmpty() && std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error);
+}
+
+}  // namespace
+
+CString NewDocumentMaterialDatabase()
+{
+    const CString last = Settings::GetProfileString(kDatabaseSection, kLastDatabaseEntry);
+    if (isFile(last)) return last;
+    const CString fallback = resolveMaterialDatabasePath(kDefaultDatabase);
+    return isFile(fallback) ? fallback : CString();
+}
+
+void RememberMaterialDatabase(const CString& path)
+{
+    Settings::WriteProfileString(kDatabaseSection, kLastDatabaseEntry, path);
 }
 
 std::unique_ptr<CSQLDatabase> OpenMaterialDatabase(const CModel& model, bool needMetals)

@@ -67,6 +67,15 @@ bool IsMaterialDatabaseFile(const CString& file);
 // connected, and to connect to an existing one or create a new one.
 CString NoMaterialDatabaseText(const CString& file);
 
+// The material database a new document connects: the one the user last
+// created or connected in the windows while its file is still there, else
+// the default file Quenholt.sqldb in the data folder
+// (defaultMaterialDatabaseFolder) when that is there; empty without either.
+CString NewDocumentMaterialDatabase();
+// Remembers path (in the settings) as the database the user last created
+// or connected; a failure to write it is only that.
+void RememberMaterialDatabase(const CString& path);
+
 // The connection a macro's material call uses: refuses (code 1, saying to
 // call CreateDatabase or ConnectDatabase first) when the model's database
 // file does not exist or, with needMetals, holds no table of metals.

@@ -18,6 +18,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/CShapesCollect.h"
+#include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
@@ -245,8 +246,9 @@ bool CXSectionAnalysisDoc::OnNewDocument() {
   CloseAllModelessDialogs();
   replaceModel(new CXSectionAnalysis());
   MakeCurrent();
-  const CString database = resolveMaterialDatabasePath(L"C://Users//Public//Documents//Quenholt//Quenholt.sqldb");
-  if (std::filesystem::exists(database.ToUtf8())) {
+  // The database the user last made or chose, else the default one.
+  const CString database = NewDocumentMaterialDatabase();
+  if (!database.IsEmpty()) {
     m_model->materialDatabasePath = database;
     gLogMsg.Format(L"xscn.ConnectDatabase \"%s\"", JournalQuotedText(database));
     LogIt();

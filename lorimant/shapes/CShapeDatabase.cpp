@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cwctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -239,4 +240,35 @@ void CShapeDatabase::filter(CSQLDatabase& db) {
           t.prefix);
   }
   m_sections = std::move(found);
+}
+
+namespace {
+
+// True when item begins with prefix, without regard to case.
+bool beginsWith(const CString& item, const CString& prefix) {
+  if (item.GetLength() < prefix.GetLength()) return false;
+  for (int i = 0; i < prefix.GetLength(); ++i)
+    if (std::towlower(static_cast<wint_t>(item[i])) != std::towlower(static_cast<wint_t>(prefix[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int ListTypeAhead::Type(const std::vector<CString>& items, int current, wchar_t ch, long long nowMs) {
+  const bool goesOn = !m_typed.IsEmpty() && nowMs - m_lastMs >= 0 && nowMs - m_lastMs < kPauseMs;
+  m_typed = goesOn ? m_typed + CString(ch) : CString(ch);
+  m_lastMs = nowMs;
+  // One letter typed over and over steps through the items of that letter;
+  // a longer prefix is looked for from the item shown on.
+  bool oneLetter = true;
+  for (int i = 1; i < m_typed.GetLength(); ++i)
+    oneLetter = oneLetter && std::towlower(static_cast<wint_t>(m_typed[i])) == std::towlower(static_cast<wint_t>(m_typed[0]));
+  const CString prefix = oneLetter ? CString(ch) : m_typed;
+  const int count = static_cast<int>(items.size());
+  const int start = current < 0 ? 0 : oneLetter ? current + 1 : current;
+  for (int k = 0; k < count; ++k) {
+    const int i = (start + k) % count;
+    if (beginsWith(items[static_cast<std::size_t>(i)], prefix)) return i;
+  }
+  return -1;
 }

@@ -24,6 +24,23 @@ struct ShapePropertyRow {
   std::optional<double> value;
 };
 
+// Typing on a closed sorted drop-down list: each key jumps to the next
+// item that begins with what was typed, without regard to case. Keys typed
+// within kPauseMs of each other make one prefix ("W1" after "W"); the same
+// letter typed again steps on through the items that begin with it.
+class ListTypeAhead {
+ public:
+  static constexpr long long kPauseMs = 1000;
+  // The item to select after ch was typed at nowMs (a steady clock in ms)
+  // on items with item current selected (-1 for none); -1 when no item
+  // begins with what was typed (the selection stays).
+  int Type(const std::vector<CString>& items, int current, wchar_t ch, long long nowMs);
+
+ private:
+  CString m_typed;
+  long long m_lastMs = 0;
+};
+
 class CShapeDatabase {
  public:
   enum {

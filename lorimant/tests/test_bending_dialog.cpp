@@ -160,7 +160,7 @@ TEST_F(BendingDialog, StartUpSetsLabelsModesAndDisablesResultControls) {
   B& s = open(1);
   EXPECT_EQ(controls(s).GetText(B::IDC_LABEL1), CString(L"Axial Force (N)"));
   EXPECT_EQ(controls(s).GetText(B::IDC_LABEL3), CString(L"Moment About NA (N-cm)"));
-  EXPECT_EQ(controls(s).GetText(B::IDC_UNITS), CString(L"UNITS: moments N-cm, stress KPa, force N"));
+  EXPECT_EQ(controls(s).GetText(B::IDC_UNITS), CString(L"UNITS: moments N-cm, stress kPa, force N"));
   EXPECT_EQ(B::columnHeadings()[B::kX], CString(L"X (cm)"));
   gUnitSystem = USCS;
 }
@@ -348,16 +348,21 @@ TEST_F(BendingDialog, ClearingTheResultLocationsEmptiesTheList) {
   EXPECT_TRUE(d.rows().empty());
 }
 
-TEST_F(BendingDialog, MomentAboutTheNeutralAxisFormat) {
+// The moment about the neutral axis is written as the other moments of the
+// dialog are: one moment of 1040232.8 N-cm reads alike in both boxes.
+TEST_F(BendingDialog, MomentAboutTheNeutralAxisReadsAsTheResultant) {
   B& d = open(1);
   apply(d, L"M", L"0", L"0", L"1000");
   auto shown = [&](double moment) {
-    const_cast<B::Results&>(d.results()).momentNA = moment;
+    auto& r = const_cast<B::Results&>(d.results());
+    r.momentNA = r.resultant = moment;
     d.UpdateData(FALSE);
+    EXPECT_EQ(controls(d).GetText(B::IDC_MOMENT_NA), controls(d).GetText(B::IDC_RESULTANT));
     return controls(d).GetText(B::IDC_MOMENT_NA);
   };
-  EXPECT_EQ(shown(100000), CString(L"100000.000"));
-  EXPECT_EQ(shown(100000.5), CString(L"100000.5"));
+  EXPECT_EQ(shown(1040232.81561762), CString(L"1.04023e+06"));
+  EXPECT_EQ(shown(1000.0), CString(L"1000"));
+  EXPECT_EQ(shown(-123.4567), CString(L"-123.457"));
 }
 
 // The summed moments and stresses show six significant digits; a moment

@@ -104,12 +104,17 @@ TEST_F(GuiMaterialDialog, ANewMetalTypedInIsStoredAndJournalled)
             expectStatesFollowTheLogic(dialog);
             EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_FCY_LT)->IsEnabled()); // isotropic at the start
             EXPECT_EQ(labelColour(d, Dlg::IDC_NAME_LABEL), RGB(255, 0, 0));
-            EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_E_UNITS), CString(L"KPa"));
+            EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_E_UNITS), CString(L"kPa"));
             EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DENSITY_UNITS), CString(L"g/cm^3"));
             Type(d, Dlg::IDC_NAME, "GUI-6061");
+            EXPECT_EQ(labelColour(d, Dlg::IDC_NAME_LABEL), RGB(0, 0, 0));
+            EXPECT_EQ(labelColour(d, Dlg::IDC_E_LABEL), RGB(255, 0, 0));
             Type(d, Dlg::IDC_FAMILY, "Aluminium");
             Type(d, Dlg::IDC_E, "70000");
             Type(d, Dlg::IDC_NU, "0.33");
+            // Filled in, the three required labels are no longer red.
+            for (int id : {Dlg::IDC_NAME_LABEL, Dlg::IDC_E_LABEL, Dlg::IDC_NU_LABEL})
+                EXPECT_EQ(labelColour(d, id), RGB(0, 0, 0)) << id;
             Type(d, Dlg::IDC_DENSITY, "2.7");
             Tick(d, Dlg::IDC_ISOTROPIC, false);
             EXPECT_TRUE(d.GetDlgItem(Dlg::IDC_FCY_LT)->IsEnabled());

@@ -9,9 +9,11 @@
 #include <wx/tooltip.h>
 
 #include <cwchar>
+#include <functional>
 #include <memory>
 
 #include "analysis/model/CMetal.h"
+#include "analysis/views/CommonDialogForms.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/SectionPropertyLists.h"
@@ -80,7 +82,7 @@ class GuiSectionProperties : public GuiLorimantTest {
   void expectCells(CColoredListCtrl& list, const std::vector<PropertyListRow>& rows) {
     ASSERT_EQ(list.GetItemCount(), static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
-      const std::array<CString, 5> cells = ListCellTexts(rows[i], *root());
+      const std::array<CString, 5> cells = ListCellTexts(rows[i], *root(), DisplayDecimalsOf(*root()));
       for (int column = 0; column < 5; ++column)
         EXPECT_EQ(list.GetItemText(static_cast<long>(i), column), wxString(cells[column].GetString()))
             << "row " << i << " column " << column;
@@ -115,8 +117,9 @@ TEST_F(GuiSectionProperties, SectionPropertiesFillsBothListsOfTheResultPane) {
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
   ASSERT_EQ(rows.size(), 25u);
   expectCells(elastic, rows);
-  EXPECT_EQ(elastic.GetItemText(0, 2), "8");
-  EXPECT_EQ(elastic.GetItemText(7, 2), "2.66667");
+  // The model's four decimals: the area 4 x 2, Ix = 4 x 2^3 / 12.
+  EXPECT_EQ(elastic.GetItemText(0, 2), "8.0000");
+  EXPECT_EQ(elastic.GetItemText(7, 2), "2.6667");
   EXPECT_EQ(elastic.GetItemText(0, 3), wxString(L"in\u00b2"));
   ASSERT_EQ(PlasticPropertyRows(*root()).size(), 18u);
   expectCells(pane->plasticList(), PlasticPropertyRows(*root()));
@@ -164,7 +167,32 @@ TEST_F(GuiSectionProperties, AMessageDuringTheComputationLeavesTheValuesInThePan
   CScnPropListCtrl& elastic = frame().resultPane()->elasticList();
   ASSERT_EQ(elastic.GetItemCount(), 25);
   // Two 4 x 2 plates.
-  EXPECT_EQ(elastic.GetItemText(0, 2), "16");
+  EXPECT_EQ(elastic.GetItemText(0, 2), "16.0000");
+}
+
+// Display Precision: the pane shows its values with the places chosen.
+TEST_F(GuiSectionProperties, ThePaneShowsTheDisplayPrecision) {
+  meshedPlate();
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::SectionProperties));
+  gui_test::Flush();
+  COutputWnd* pane = frame().resultPane();
+  ASSERT_NE(pane, nullptr);
+  CScnPropListCtrl& elastic = pane->elasticList();
+  ASSERT_EQ(elastic.GetItemCount(), 25);
+  EXPECT_EQ(elastic.GetItemText(7, 2), "2.6667");
+  dialog_test::ModalScript script([&](CDialog& d) {
+    dialog_test::Type(d, CAskValueForm::IDC_VALUE, "2");
+    dialog_test::Click(d, IDOK);
+  });
+  ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::DisplayPrecision));
+  gui_test::Flush();
+  ASSERT_EQ(doc().model()->displayPrecision, 2);
+  ASSERT_EQ(elastic.GetItemCount(), 25);
+  // Ix of the 4 x 2 plate, 32 / 12, and its area.
+  EXPECT_EQ(elastic.GetItemText(7, 2), "2.67");
+  EXPECT_EQ(elastic.GetItemText(0, 2), "8.00");
+  EXPECT_FALSE(gui_test::SaveWindowPng(*pane, "gui_result_pane_two_places").empty());
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
 // The pane belongs to the active document: a new document (no values)
@@ -194,7 +222,7 @@ TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) 
   gui_test::Flush();
   ASSERT_EQ(GetActiveSectionDoc(), &doc());
   ASSERT_EQ(elastic.GetItemCount(), 25);
-  EXPECT_EQ(elastic.GetItemText(0, 2), "8");
+  EXPECT_EQ(elastic.GetItemText(0, 2), "8.0000");
 
   gCloseWithoutAsking = true;
   for (int closing = 0; closing < 2; ++closing) {
@@ -291,6 +319,20 @@ TEST_F(GuiSectionProperties, DisplaySectionPropertiesOpensTheSheetWithTheModelsP
     EXPECT_EQ(area->GetValue(), "8.000");
     EXPECT_FALSE(area->IsEditable());
     EXPECT_EQ(sheet.pages()[0]->boxLabelled("Section Area (u^2)")->GetValue(), "8.000");
+    // What the user reads names the document's units (US customary here).
+    const auto shows = [](wxWindow& page, const wxString& text) {
+      std::function<bool(wxWindow&)> find = [&](wxWindow& w) {
+        if (w.GetLabel() == text) return true;
+        for (wxWindow* child : w.GetChildren())
+          if (find(*child)) return true;
+        return false;
+      };
+      return find(page);
+    };
+    EXPECT_TRUE(shows(*sheet.pages()[0], wxString(L"Section Area (in\u00b2)")));
+    EXPECT_FALSE(shows(*sheet.pages()[0], "Section Area (u^2)"));
+    EXPECT_TRUE(shows(*sheet.pages()[2], wxString(L"Moment Capacities (lb\u00b7in)")));
+    EXPECT_TRUE(shows(*sheet.pages()[2], "Plastic Neutral Axes, from Centroid (in)"));
     EXPECT_EQ(sheet.pages()[0]->boxLabelled("Iy (about Y)")->GetValue(), "42.667");
     wxTextCtrl* zx = sheet.pages()[2]->boxLabelled("Zx");
     ASSERT_NE(zx, nullptr);

@@ -195,6 +195,65 @@ TEST_F(GuiSectionTree, CreateNewSubSectionThroughTheTextDialog) {
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
+// What the user opens stays open when the model changes; the rename box
+// opens with the present name; Paste on a right-clicked sub-section puts
+// the copy there.
+TEST_F(GuiSectionTree, OpenedItemsStayOpenRenameShowsTheNameAndPasteGoesWhereClicked) {
+  wxUIActionSimulator sim;
+  moveTo(sim, onScreen(item("S1")));
+  sim.MouseClick();
+  gui_test::Flush();
+  sim.Char(WXK_RIGHT);
+  gui_test::Flush();
+  ASSERT_TRUE(tree().IsExpanded(item("S1")));
+  // A change of the model rebuilds the tree: S1 stays open, S2 closed.
+  std::istringstream change("xscn.AddRectangle \"S2\",\"D\",1,1,40,0,0,1,0,1\n");
+  std::ostringstream out;
+  ASSERT_TRUE(JournalInterpreter(DocumentAutomationObject(doc()), out).Run(change).ok);
+  frame().RefreshSectionTree();
+  gui_test::Flush();
+  EXPECT_TRUE(tree().IsExpanded(item("S1")));
+  EXPECT_TRUE(item("U1:RECTANGLE").IsOk());
+  EXPECT_FALSE(tree().IsExpanded(item("S2")));
+  newLines();
+
+  // Rename: the real text dialog, preset with "S2".
+  UINT command = SectionTreeCommand::RenameSubSection;
+  CSectionTreeView::SetMenuRunner([&](wxMenu&, wxWindow&, const wxPoint&) {
+    return CSectionTreeView::MenuItemId(command);
+  });
+  CString preset;
+  dialog_test::ModalScript script([&](CDialog& d) {
+    preset = d.GetDlgItemText(467);
+    gui_test::SaveWindowPng(d, "gui_section_tree_rename");
+    dialog_test::Type(d, 467, "Web");
+    dialog_test::Click(d, IDOK);
+  });
+  moveTo(sim, onScreen(item("S2")));
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  gui_test::Flush();
+  EXPECT_EQ(preset, CString(L"S2"));
+  ASSERT_TRUE(item("Web").IsOk());
+  EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.RenameSubSection \"S2\",\"Web\""});
+
+  // Copy C, then Paste on the right-clicked "Web" ("root" is current).
+  command = SectionTreeCommand::CopySectionObject;
+  moveTo(sim, onScreen(item("C:RECTANGLE")));
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  gui_test::Flush();
+  command = SectionTreeCommand::PasteSectionObject;
+  moveTo(sim, onScreen(item("Web")));
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  gui_test::Flush();
+  const CShapeAnalysis* copy = doc().model()->findShape(L"C_1");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->subSection(), nullptr);
+  EXPECT_EQ(copy->subSection()->name(), CString(L"Web"));
+  EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.CopyPasteShape \"Web\",\"C\",\"C_1\""});
+  EXPECT_TRUE(tree().IsExpanded(item("S1")));
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
+}
+
 TEST_F(GuiSectionTree, DraggingAShapeOntoASubSectionMovesIt) {
   const wxPoint from = onScreen(item("C:RECTANGLE"));
   const wxPoint to = onScreen(item("S2"));

@@ -3,6 +3,7 @@
 // picked and OK pressed; the I-beam dialog shows its dimensions and builds
 // them, and the journal replays to the same part.
 #include <wx/choice.h>
+#include <wx/uiaction.h>
 #include <wx/propgrid/manager.h>
 
 #include <string>
@@ -136,6 +137,45 @@ TEST_F(GuiShapeDatabase, AmericanSteelFillsTheIBeamDialog) {
   });
   EXPECT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
   doc->MakeCurrent();
+}
+
+// Keys typed on the closed section list jump to the name typed, and the
+// section is taken as if it had been chosen from the list.
+TEST_F(GuiShapeDatabase, TypingOnTheSectionListJumpsToTheName) {
+  D* dialog = nullptr;
+  ProfileDialogWindow* w = openIBeam(dialog);
+  ASSERT_NE(w, nullptr);
+  bool ran = false;
+  {
+    ModalScript script([&](CDialog& d) {
+      auto* browser = dynamic_cast<CShapeDatabaseWindow*>(&d);
+      ASSERT_NE(browser, nullptr);
+      ran = true;
+      wxChoice& list = *browser->sectionList();
+      // The first name of the sorted list that begins with "W12X".
+      wxString first;
+      for (const wxString& name : list.GetStrings())
+        if (name.StartsWith("W12X")) {
+          first = name;
+          break;
+        }
+      ASSERT_FALSE(first.empty());
+      list.SetFocus();
+      EXPECT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
+      wxUIActionSimulator sim;
+      for (const char key : std::string("w12x")) {
+        sim.Char(key);
+        gui_test::Flush();
+      }
+      EXPECT_EQ(list.GetStringSelection(), first);
+      EXPECT_EQ(w->GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
+      gui_test::SaveWindowPng(*browser, "shape_database_typed");
+      Click(*browser, IDOK);
+    });
+    Click(*w, 1076);
+  }
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
 TEST_F(GuiShapeDatabase, MissingDatabaseIsNamedAndNoBrowserOpens) {

@@ -386,7 +386,7 @@ TEST_F(MaterialDialog, ConvertingThereAndBackGivesTheValuesAgain)
     m.maxCompressionStrain = 0.09;
     store(record);
     auto d = open(Dlg::kEdit, L"AL");
-    EXPECT_EQ(d->text(Dlg::IDC_E_UNITS), L"KPa");
+    EXPECT_EQ(d->text(Dlg::IDC_E_UNITS), L"kPa");
     EXPECT_EQ(d->text(Dlg::IDC_DENSITY_UNITS), L"g/cm^3");
     EXPECT_TRUE(d->IsControlShown(Dlg::IDC_SI_TO_USCS));
     EXPECT_FALSE(d->IsControlShown(Dlg::IDC_USCS_TO_SI));
@@ -409,7 +409,7 @@ TEST_F(MaterialDialog, ConvertingThereAndBackGivesTheValuesAgain)
 
     d->OnBnClickedUSCStoSI();
     EXPECT_EQ(d->m_units, CString(L"SIcm"));
-    EXPECT_EQ(d->text(Dlg::IDC_ULTIMATE_UNITS), L"KPa");
+    EXPECT_EQ(d->text(Dlg::IDC_ULTIMATE_UNITS), L"kPa");
     const std::pair<double, double> stresses[] = {{d->m_E, 70000000.25}, {d->m_Ec, 71000000}, {d->m_G, 26315789.5},
                                                   {d->m_Fcy_l, 370000.7}, {d->m_Fcu_l, 450000}, {d->m_Ftu_l, 470000},
                                                   {d->m_Ftu_lt, 460000}, {d->m_Fbru15, 900000}};
@@ -438,7 +438,7 @@ TEST_F(MaterialDialog, ConvertingThereAndBackGivesTheValuesAgain)
     d->memory.SetCurSel(Dlg::IDC_UNITS, 0);
     d->OnCbnSelChangeUnits();
     EXPECT_EQ(d->m_units, CString(L"SIcm"));
-    EXPECT_EQ(d->text(Dlg::IDC_G_UNITS), L"KPa");
+    EXPECT_EQ(d->text(Dlg::IDC_G_UNITS), L"kPa");
     EXPECT_EQ(d->text(Dlg::IDC_G), L"12,345");
 }
 
@@ -484,6 +484,48 @@ TEST_F(MaterialDialog, ANumberTypedAgainAfterTheIsotropicBoxClearedItConverts)
     d->OnBnClickedSItoUSCS();
     EXPECT_DOUBLE_EQ(d->m_Ftu_lt, 460000 * 0.14503773773);
     EXPECT_EQ(d->text(Dlg::IDC_FTU_LT), L"66,717");
+}
+
+// The three required labels are red while their boxes are empty and turn
+// black as the user fills them (and red again when emptied).
+TEST_F(MaterialDialog, RequiredLabelsFollowWhatIsTyped)
+{
+    auto d = open(Dlg::kAdd);
+    const auto colours = [&] {
+        std::vector<COLORREF> out;
+        for (int id : {Dlg::IDC_NAME_LABEL, Dlg::IDC_E_LABEL, Dlg::IDC_NU_LABEL})
+            out.push_back(d->LabelTextColour(id));
+        return out;
+    };
+    const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0);
+    EXPECT_EQ(colours(), (std::vector<COLORREF>{red, red, red}));
+    const struct {
+        int box;
+        const wchar_t* text;
+        std::vector<COLORREF> expected;
+    } steps[] = {
+        {Dlg::IDC_NAME, L"  ", {red, red, red}},
+        {Dlg::IDC_NAME, L"2024-T3", {black, red, red}},
+        {Dlg::IDC_E, L"10,500,000", {black, black, red}},
+        {Dlg::IDC_NU, L"0.33", {black, black, black}},
+        {Dlg::IDC_NU, L"0.3x", {black, black, red}},
+        {Dlg::IDC_NU, L"0.3", {black, black, black}},
+        {Dlg::IDC_E, L"", {black, red, black}},
+        {Dlg::IDC_E, L"-99,999", {black, red, black}},
+        {Dlg::IDC_NAME, L"", {red, red, black}},
+    };
+    for (const auto& step : steps) {
+        d->type(step.box, step.text);
+        d->OnRequiredBoxChanged();
+        EXPECT_EQ(colours(), step.expected) << step.box << " " << CString(step.text).ToUtf8();
+    }
+    // Values the dialog itself writes (nu completed from E and G) count too.
+    d->type(Dlg::IDC_NAME, L"N");
+    d->type(Dlg::IDC_E, L"70,000");
+    d->type(Dlg::IDC_NU, L"");
+    d->type(Dlg::IDC_G, L"26,316");
+    ASSERT_TRUE(d->handleNuG());
+    EXPECT_EQ(colours(), (std::vector<COLORREF>{black, black, black}));
 }
 
 TEST_F(MaterialDialog, IsotropicAndLockedStatesEnableThePartsControls)
@@ -724,7 +766,7 @@ TEST_F(MaterialDialog, AFailingDatabaseAtTheStartLeavesTheDialogUsable)
     EXPECT_EQ(Hooks::messageBoxes()[0].caption, CString(L"SQL Database Error"));
     EXPECT_EQ(Hooks::messageBoxes()[0].type, MB_OK | MB_ICONSTOP);
     EXPECT_FALSE(d->IsControlEnabled(Dlg::IDC_NAME));
-    EXPECT_EQ(d->text(Dlg::IDC_E_UNITS), L"KPa");
+    EXPECT_EQ(d->text(Dlg::IDC_E_UNITS), L"kPa");
     d->OnCancel();
     EXPECT_EQ(d->EndCode(), IDCANCEL);
     EXPECT_TRUE(written().empty());

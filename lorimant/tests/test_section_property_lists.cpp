@@ -2,7 +2,9 @@
 // the pages of the property sheet and the plan of the sheet, on a 4 x 2
 // rectangle with its corner at the origin (US customary units).
 #include <cmath>
+#include <span>
 
+#include "analysis/model/Globals.h"
 #include "lorimant/analyses/SectionPropertyLists.h"
 #include "lorimant/analyses/SectionPropertyPages.h"
 #include "lorimant/analyses/SectionPropertyValues.h"
@@ -29,7 +31,10 @@ class PropertyListsTest : public AnalysisMethodsTest {
               S_OK)
         << CString(excep.bstrDescription).ToUtf8();
   }
-  std::array<CString, 5> cells(const PropertyListRow& row) { return ListCellTexts(row, *root()); }
+  // The cells as the pane shows them, with the model's display precision.
+  std::array<CString, 5> cells(const PropertyListRow& row) {
+    return ListCellTexts(row, *root(), DisplayDecimalsOf(*root()));
+  }
 };
 
 std::string propListUtf8(const CString& s) { return s.ToUtf8(); }
@@ -44,26 +49,26 @@ TEST_F(PropertyListsTest, ElasticRowsOfTheRectangleInTheirOrderWithTheirClosedFo
     const char* text;
     double closedForm;
   } expected[] = {
-      {"Area", "Ae", "8", A},
-      {"", "Ag", "8", A},
-      {"", "Pang", "0", 0},
-      {"Centroids", "CGx", "2", b / 2},
-      {"", "CGy", "1", h / 2},
-      {"", "McgX", "2", b / 2},
-      {"", "McgY", "1", h / 2},
-      {" Moments of Inertia", "Ix", "2.66667", Ix},
+      {"Area", "Ae", "8.0000", A},
+      {"", "Ag", "8.0000", A},
+      {"", "Pang", "0.0000", 0},
+      {"Centroids", "CGx", "2.0000", b / 2},
+      {"", "CGy", "1.0000", h / 2},
+      {"", "McgX", "2.0000", b / 2},
+      {"", "McgY", "1.0000", h / 2},
+      {" Moments of Inertia", "Ix", "2.6667", Ix},
       {"", "Iy", "10.6667", Iy},
-      {"", "Ixy", "0", 0},
+      {"", "Ixy", "0.0000", 0},
       {"", "Ip", "13.3333", Ix + Iy},
       {"", "Ixa", "10.6667", b * h * h * h / 3},
       {"", "Iya", "42.6667", h * b * b * b / 3},
-      {"", "Ixya", "16", b * b * h * h / 4},
-      {"", "Imin", "2.66667", Ix},
+      {"", "Ixya", "16.0000", b * b * h * h / 4},
+      {"", "Imin", "2.6667", Ix},
       {"", "Imax", "10.6667", Iy},
-      {"Radius of Gyrations", "Kx", "0.57735", std::sqrt(Ix / A)},
+      {"Radius of Gyrations", "Kx", "0.5774", std::sqrt(Ix / A)},
       {"", "Ky", "1.1547", std::sqrt(Iy / A)},
-      {"", "Kp", "1.29099", std::sqrt((Ix + Iy) / A)},
-      {"", "Kmin", "0.57735", std::sqrt(Ix / A)},
+      {"", "Kp", "1.2910", std::sqrt((Ix + Iy) / A)},
+      {"", "Kmin", "0.5774", std::sqrt(Ix / A)},
       {"", "Kmax", "1.1547", std::sqrt(Iy / A)},
   };
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
@@ -96,7 +101,7 @@ TEST_F(PropertyListsTest, ElasticRowsOfTheRectangleInTheirOrderWithTheirClosedFo
   EXPECT_EQ(cells(rows[2])[3], CString(L"degs"));
   EXPECT_EQ(cells(rows[3])[3], CString(L"in"));
   // No unit column for code -1.
-  EXPECT_EQ(ListCellTexts({L"g", L"s", 1.5, -1, L"d"}, *root())[3], CString());
+  EXPECT_EQ(ListCellTexts({L"g", L"s", 1.5, -1, L"d"}, *root(), 4)[3], CString());
 }
 
 TEST_F(PropertyListsTest, WithoutADensityTheMassCentroidRowsAreLeftOut) {
@@ -122,7 +127,7 @@ TEST_F(PropertyListsTest, ValuesBelowOneInAHundredMillionListAsZero) {
   const struct {
     double stored;
     const char* text;
-  } cases[] = {{5e-9, "0"}, {-5e-9, "0"}, {5e-8, "5e-08"}, {-2.5e-7, "-2.5e-07"}};
+  } cases[] = {{5e-9, "0.0000"}, {-5e-9, "0.0000"}, {5e-8, "5.0000e-08"}, {-2.5e-7, "-2.5000e-07"}};
   for (const auto& c : cases) {
     root()->setValue(40, c.stored);   // the principal angle, Pang
     root()->setValue(135, c.stored);  // the modulus-weighted centroid x, CGx
@@ -143,6 +148,68 @@ TEST(PropertyPageTexts, FixedDecimalsWithTheSameRuleForNoise) {
       {5e-8, 8, "0.00000005"}, {-2.5, 0, "-2"}, {1e20, 1, "100000000000000000000.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(PageValueText(c.v, c.decimals).ToUtf8(), c.text) << c.v;
+}
+
+// The pane writes each value with the display precision's places; a value
+// that would read as 0 then keeps its digits with an exponent.
+TEST(PropertyListTexts, DisplayPrecisionPlacesAndTinyValuesWithAnExponent) {
+  const struct {
+    double v;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {2.0 / 3.0, 4, "0.6667"},   {2.0 / 3.0, 2, "0.67"},       {8, 0, "8"},          {1040232.81561762, 3, "1040232.816"},
+      {-0.004, 2, "-4.00e-03"},   {0.006, 2, "0.01"},           {0, 3, "0.000"},      {1.5, 20, "1.500000000000000"},
+      {1.5, -3, "2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListValueText(c.v, c.decimals).ToUtf8(), c.text) << c.v << " " << c.decimals;
+}
+
+// Display Precision changes what the pane's lists show.
+TEST_F(PropertyListsTest, TheListsFollowTheDisplayPrecision) {
+  plate(0.1);
+  const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
+  ASSERT_EQ(rows.size(), 25u);
+  model()->displayPrecision = 2;
+  EXPECT_EQ(propListUtf8(cells(rows[7])[2]), "2.67");  // Ix = 4 * 2^3 / 12
+  model()->displayPrecision = 6;
+  EXPECT_EQ(propListUtf8(cells(rows[7])[2]), "2.666667");
+}
+
+// The sheet names the units of the document, as the pane does, and says
+// from where the principal plastic neutral axes are measured.
+TEST_F(PropertyListsTest, TheSheetsTitlesNameTheDocumentsUnits) {
+  plate(0.1);
+  const EUnitSystem saved = gUnitSystem;
+  const struct {
+    EUnitSystem system;
+    const wchar_t* text;
+    const wchar_t* shown;
+  } cases[] = {
+      {SI, L"Section Area (u^2)", L"Section Area (cm\u00b2)"},
+      {USCS, L"Section Area (u^2)", L"Section Area (in\u00b2)"},
+      {USCS, L"Center of Area (u)", L"Center of Area (in)"},
+      {SI, L"MOI Relative to Centroid (u^4)", L"MOI Relative to Centroid (cm\u2074)"},
+      {USCS, L"Centroidal Elastic Section Modulii (u^3)", L"Centroidal Elastic Section Modulii (in\u00b3)"},
+      {SI, L"Moment Capacities (moment)", L"Moment Capacities (N\u00b7cm)"},
+      {USCS, L"Yield Moments (moment)", L"Yield Moments (lb\u00b7in)"},
+      {USCS, L"Principal Angle", L"Principal Angle"},
+  };
+  for (const auto& c : cases) {
+    gUnitSystem = c.system;
+    EXPECT_EQ(PageUnitText(c.text, *root()), CString(c.shown)) << CString(c.text).ToUtf8();
+  }
+  gUnitSystem = saved;
+  // No title of any page is left with a unit mark unreplaced.
+  for (const auto& boxes : {GeometricPageBoxes(), ElasticPageBoxes(), PlasticPageBoxes()})
+    for (const PageBox& box : boxes)
+      for (const wchar_t* text : {box.group, box.label})
+        EXPECT_EQ(PageUnitText(text, *root()).Find(L"(u"), -1) << CString(text).ToUtf8();
+  // The two systems' neutral axes: from the origin, from the centroid.
+  const std::span<const PageBox> plastic = PlasticPageBoxes();
+  EXPECT_EQ(CString(plastic[0].group), CString(L"Plastic Neutral Axes (u)"));
+  EXPECT_EQ(CString(plastic[10].group), CString(L"Plastic Neutral Axes, from Centroid (u)"));
+  EXPECT_EQ(plastic[10].number, 66);
 }
 
 TEST_F(PropertyListsTest, ANewModelShowsFourDecimalsOnThePages) {

@@ -42,10 +42,12 @@ class ScriptedHost : public SectionTreeHost {
  public:
   std::vector<std::optional<CString>> answers;
   std::vector<CString> prompts;
+  std::vector<CString> presets;  // what each box held when it opened
   int shown = 0;
   void rowsChanged() override { ++shown; }
   bool askText(const CString& prompt, CString& answer) override {
     prompts.push_back(prompt);
+    presets.push_back(answer);
     if (answers.empty() || !answers.front()) {
       if (!answers.empty()) answers.erase(answers.begin());
       return false;
@@ -242,6 +244,40 @@ TEST_F(SectionTree, RowsShowTheWholeSectionInTreeOrder) {
   EXPECT_EQ(tree.rows()[row(L"S1")].image, 4);
 }
 
+// What the user opened or closed stays so across the rebuild that follows
+// every change of the model, also under a name given in the tree.
+TEST_F(SectionTree, ExpandedItemsStayExpandedAcrossModelChanges) {
+  ASSERT_NO_FATAL_FAILURE(section());
+  tree.SetExpanded(row(L"S1"), true);
+  tree.SetExpanded(row(L"Welds"), true);
+  tree.SetExpanded(row(L"root"), false);
+  run("xscn.AddRectangle \"S2\",\"D\",1,1,40,0,0,1,0,1");
+  const auto expanded = [&](const wchar_t* label) { return tree.rows()[row(label)].expanded; };
+  EXPECT_TRUE(expanded(L"S1"));
+  EXPECT_TRUE(expanded(L"Welds"));
+  EXPECT_FALSE(expanded(L"root"));
+  EXPECT_FALSE(expanded(L"S2"));
+  EXPECT_TRUE(tree.rows()[0].expanded);
+  // A shape of the same name as an opened sub-section is another item.
+  run("xscn.AddRectangle \"root\",\"S1\",1,1,50,0,0,1,0,1");
+  EXPECT_FALSE(tree.rows()[row(L"S1:RECTANGLE")].expanded);
+  // Closed again by the user: closed after the next change.
+  tree.SetExpanded(row(L"S1"), false);
+  run("xscn.DeleteShape \"D\"");
+  EXPECT_FALSE(expanded(L"S1"));
+  // Renamed in the tree, an opened sub-section stays open under its new name.
+  tree.SetExpanded(row(L"S2"), true);
+  tree.Click(row(L"S2"));
+  host.answers = {CString(L"Web")};
+  tree.OnCommand(TC::RenameSubSection);
+  EXPECT_TRUE(expanded(L"Web"));
+  EXPECT_FALSE(expanded(L"S1"));
+  // Undone, the rename gives S2 back as it was shown: open.
+  doc->Undo();
+  tree.RebuildTree();
+  EXPECT_TRUE(expanded(L"S2"));
+}
+
 TEST_F(SectionTree, NothingIsBuiltWithoutADocumentOrWhileItsModelCloses) {
   ASSERT_NO_FATAL_FAILURE(run("xscn.AddRectangle \"root\",\"R\",1,1,0,0,0,1,0,1"));
   const std::size_t built = tree.rows().size();
@@ -416,6 +452,8 @@ TEST_F(SectionTree, RenameSubSection) {
     tree.OnCommand(TC::RenameSubSection);
   }
   EXPECT_EQ(host.prompts, std::vector<CString>(3, CString(L"Enter new name for subsection")));
+  // Each time the box came preset with the name the sub-section had then.
+  EXPECT_EQ(host.presets, std::vector<CString>(3, CString(L"S1")));
   EXPECT_EQ(newMessages(), (std::vector<std::string>{"Rename SubSection: SubSection named S2 already exists.",
                                                      "Subsection Rename: Name for subsection may not be empty"}));
   EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.RenameSubSection \"S1\",\"Flange\""});
@@ -644,6 +682,33 @@ TEST_F(SectionTree, PasteMakesAFreshCopyEachTime) {
   tree.OnCommand(TC::PasteSectionObject);
   EXPECT_EQ(newMessages(), std::vector<std::string>{"Paste Section Object: Shape object could not be found"});
   EXPECT_EQ(newLines(), std::vector<std::string>{});
+}
+
+// A right click on a sub-section picks it as Paste's target; without one
+// picked the copy goes into the current sub-section.
+TEST_F(SectionTree, PasteGoesIntoThePickedSubSection) {
+  ASSERT_NO_FATAL_FAILURE(section());
+  tree.Click(row(L"C:RECTANGLE"));
+  tree.OnCommand(TC::CopySectionObject);
+  tree.Click(row(L"S2"));
+  tree.OnCommand(TC::PasteSectionObject);
+  EXPECT_EQ(ownerOf(L"C_1"), "S2");
+  EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.CopyPasteShape \"S2\",\"C\",\"C_1\""});
+  EXPECT_EQ(model().currentSubSectionMutable(), sub(L"root"));
+  // A click on a shape picks no sub-section: the current one takes it.
+  tree.Click(row(L"A:RECTANGLE"));
+  tree.OnCommand(TC::PasteSectionObject);
+  EXPECT_EQ(ownerOf(L"C_2"), "root");
+  // A profile pastes as a sub-section of the picked one (S2 has no meshes,
+  // though "root", the current one, has).
+  tree.Click(row(L"L1:EXTRUDED_L"));
+  tree.OnCommand(TC::CopySectionObject);
+  tree.Click(row(L"S2"));
+  tree.OnCommand(TC::PasteSectionObject);
+  ASSERT_NE(sub(L"L1_1"), nullptr);
+  EXPECT_EQ(sub(L"L1_1")->parent(), sub(L"S2"));
+  newLines();
+  newMessages();
 }
 
 // Undo replaces the model: the selection taken before it is gone.

@@ -204,3 +204,32 @@ TEST_F(ShapeDatabaseTest, MissingDatabaseFilesAreNamed) {
 }
 
 }  // namespace shape_database_logic_test
+
+// Typing on the closed section list, as on a sorted drop-down list: a
+// prefix typed without a pause, the same letter again stepping on, a pause
+// starting afresh, no match keeping the selection.
+TEST(ListTypeAheadTest, TypingJumpsToTheNameTyped) {
+  const std::vector<CString> items = {L"C10X15.3", L"C10X20", L"HP10X42", L"W10X100", L"W10X12", L"W12X14", L"WT5X11"};
+  ListTypeAhead typing;
+  const struct {
+    wchar_t ch;
+    long long at;
+    int current;
+    int expected;
+  } keys[] = {
+      {L'w', 0, -1, 3},      // the first W
+      {L'1', 100, 3, 3},     // "w1": W10X100 is shown and begins so
+      {L'2', 200, 3, 5},     // "w12"
+      {L'x', 300, 5, 5},     // "w12x"
+      {L'W', 2000, 5, 6},    // after a pause: the W after the one shown
+      {L'W', 2100, 6, 3},    // again: on round to the first W
+      {L'W', 2200, 3, 4},
+      {L'h', 5000, 4, 2},
+      {L'z', 7000, 2, -1},   // nothing begins with z
+      {L'c', 9000, -1, 0},
+      {L'c', 9100, 0, 1},
+  };
+  for (const auto& key : keys)
+    EXPECT_EQ(typing.Type(items, key.current, key.ch, key.at), key.expected) << static_cast<char>(key.ch) << key.at;
+  EXPECT_EQ(ListTypeAhead().Type({}, -1, L'a', 0), -1);
+}

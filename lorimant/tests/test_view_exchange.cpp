@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -692,6 +693,48 @@ TEST_F(MaterialDatabase, ConnectRefusesFoldersAndTextFilesAndTakesADatabase) {
   ASSERT_TRUE(run(EC::ShowDatabasePath));
   EXPECT_EQ(lastMessage(), std::make_pair(wide(file), CString(L"Path To Current Database")));
   EXPECT_EQ(ask.types.back() & MB_ICONMASK, MB_ICONINFORMATION);
+}
+
+// A new document connects to the database the user last created or
+// connected; once that file is gone, to the data folder's default, or none.
+TEST_F(MaterialDatabase, ANewDocumentConnectsTheDatabaseLastMadeOrChosen) {
+  // The profile that keeps the choice is the test's own.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = config != nullptr ? config : "";
+  setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  struct Restore {
+    std::string value;
+    ~Restore() { value.empty() ? unsetenv("XDG_CONFIG_HOME") : setenv("XDG_CONFIG_HOME", value.c_str(), 1); }
+  } restore{savedConfig};
+  const auto newDocument = [&](const CString& expected) {
+    CXSectionAnalysisDoc other(&frame);
+    other.hidden = true;
+    other.OnNewDocument();
+    EXPECT_EQ(other.model()->materialDatabasePath, expected);
+    const std::vector<std::string> lines = journalLines(other);
+    const bool journalled = std::find(lines.begin(), lines.end(),
+                                      "xscn.ConnectDatabase \"" + expected.ToUtf8() + "\"") != lines.end();
+    EXPECT_EQ(journalled, !expected.IsEmpty());
+    doc->MakeCurrent();
+  };
+  newDocument(CString());
+  ASSERT_TRUE(run(EC::CreateDatabase));
+  newDocument(wide(file));
+
+  // Another one chosen with Connect: that one from now on.
+  const fs::path chosen = root_ / "chosen.sqldb";
+  fs::copy_file(file, chosen);
+  ask.file = wide(chosen);
+  ASSERT_TRUE(run(EC::ConnectDatabase));
+  newDocument(wide(chosen));
+
+  // Gone: the default in the data folder when there is one.
+  fs::remove(chosen);
+  newDocument(CString());
+  const fs::path fallback = root_ / "data" / "lorimant" / "Quenholt.sqldb";
+  fs::create_directories(fallback.parent_path());
+  fs::copy_file(file, fallback);
+  newDocument(wide(fallback));
 }
 
 }  // namespace test_view_exchange

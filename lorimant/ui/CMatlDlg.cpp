@@ -262,6 +262,10 @@ void CMatlDlg::bindEvents() {
       wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_logic.OnBnClickedIsotropic(); }, Dlg::IDC_ISOTROPIC);
   Bind(
       wxEVT_CHOICE, [this](wxCommandEvent&) { m_logic.OnCbnSelChangeUnits(); }, Dlg::IDC_UNITS);
+  // The required labels turn black as their boxes are filled.
+  for (int id : {Dlg::IDC_NAME, Dlg::IDC_E, Dlg::IDC_NU})
+    Bind(
+        wxEVT_TEXT, [this](wxCommandEvent&) { m_logic.OnRequiredBoxChanged(); }, id);
   m_swatch->Bind(wxEVT_PAINT, &CMatlDlg::onSwatchPaint, this);
   m_swatch->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
     if (m_logic.IsControlEnabled(Dlg::IDC_SWATCH)) m_logic.OnMatlClr();

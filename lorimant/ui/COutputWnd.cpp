@@ -36,14 +36,15 @@ void addColumns(CColoredListCtrl& list) {
   for (int i = 0; i < 5; ++i) list.AddColumn(kColumns[i], i);
 }
 
-// Replaces the list's rows by rows, with units in the current unit system;
+// Replaces the list's rows by rows, with units in the current unit system
+// and the model's display precision;
 // the columns fit their texts (an emptied list keeps its widths, so that
 // its headings stay readable).
 void showRows(CColoredListCtrl& list, const std::vector<PropertyListRow>& rows, CSubSection& units) {
   list.DeleteAllItems();
   if (rows.empty()) return;
   for (const PropertyListRow& row : rows) {
-    const std::array<CString, 5> cells = ListCellTexts(row, units);
+    const std::array<CString, 5> cells = ListCellTexts(row, units, DisplayDecimalsOf(units));
     const int item = list.AddItem(list.GetItemCount(), 0, cells[0].GetString());
     for (int column = 1; column < 5; ++column) list.AddItem(item, column, cells[static_cast<size_t>(column)].GetString());
   }

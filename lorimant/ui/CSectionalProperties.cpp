@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "drevoline/section/CSubSection.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/WxConvert.h"
 
@@ -40,8 +41,8 @@ wxFlexGridSizer* makeGrid() {
 }  // namespace
 
 CSectionPropertyPage::CSectionPropertyPage(wxWindow* parent, int templateId, std::span<const PageBox> boxes,
-                                           int decimals)
-    : wxPanel(parent, templateId), m_table(boxes), m_decimals(decimals), m_boxes(boxes.size(), nullptr) {
+                                           CSubSection& sub, int decimals)
+    : wxPanel(parent, templateId), m_table(boxes), m_decimals(decimals), m_sub(&sub), m_boxes(boxes.size(), nullptr) {
   m_top = new wxBoxSizer(wxVERTICAL);
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   int last = 0;
@@ -57,7 +58,7 @@ wxSizer* CSectionPropertyPage::makeColumn(int column) {
   for (const PageBox& row : m_table) {
     if (row.column != column) continue;
     if (row.columnTitle != nullptr && *row.columnTitle != L'\0') {
-      auto* framed = new wxStaticBoxSizer(wxVERTICAL, this, toWx(row.columnTitle));
+      auto* framed = new wxStaticBoxSizer(wxVERTICAL, this, shown(row.columnTitle));
       parent = framed->GetStaticBox();
       sizer = framed;
     }
@@ -77,10 +78,10 @@ wxSizer* CSectionPropertyPage::makeColumn(int column) {
         gridParent = parent;
         sizer->Add(grid, 0, wxEXPAND | wxALL, 6);
       } else {
-        auto* groupBox = new wxStaticBoxSizer(wxVERTICAL, parent, toWx(row.group));
+        auto* groupBox = new wxStaticBoxSizer(wxVERTICAL, parent, shown(row.group));
         gridParent = groupBox->GetStaticBox();
         // The box's title is not counted in its size: the box is made wide enough for it.
-        gridParent->SetMinSize(wxSize(gridParent->GetTextExtent(toWx(row.group)).x + kTitleMargin, -1));
+        gridParent->SetMinSize(wxSize(gridParent->GetTextExtent(shown(row.group)).x + kTitleMargin, -1));
         groupBox->Add(grid, 0, wxEXPAND | wxALL, 4);
         sizer->Add(groupBox, 0, wxEXPAND | wxALL, 4);
       }
@@ -96,7 +97,7 @@ wxSizer* CSectionPropertyPage::makeColumn(int column) {
 }
 
 wxStaticText* CSectionPropertyPage::addRow(wxWindow* parent, wxSizer* grid, const PageBox& row) {
-  auto* label = new wxStaticText(parent, wxID_ANY, toWx(row.label));
+  auto* label = new wxStaticText(parent, wxID_ANY, shown(row.label));
   grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
   auto* box = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kPropertyBoxWidth, -1),
                              wxTE_READONLY | wxTE_RIGHT);
@@ -119,20 +120,24 @@ bool CSectionPropertyPage::TransferDataToWindow() {
   return true;
 }
 
+wxString CSectionPropertyPage::shown(const wchar_t* text) const {
+  return wxString(PageUnitText(text, *m_sub).GetString());
+}
+
 wxTextCtrl* CSectionPropertyPage::boxLabelled(const wxString& label, size_t from) const {
   for (size_t i = from; i < m_table.size(); ++i)
     if (toWx(m_table[i].label) == label) return m_boxes[i];
   return nullptr;
 }
 
-CGeometricPropsPage::CGeometricPropsPage(wxWindow* parent, int decimals)
-    : CSectionPropertyPage(parent, IDD, GeometricPageBoxes(), decimals) {}
+CGeometricPropsPage::CGeometricPropsPage(wxWindow* parent, CSubSection& sub, int decimals)
+    : CSectionPropertyPage(parent, IDD, GeometricPageBoxes(), sub, decimals) {}
 
-CElasticPropPage::CElasticPropPage(wxWindow* parent, int decimals)
-    : CSectionPropertyPage(parent, IDD, ElasticPageBoxes(), decimals) {}
+CElasticPropPage::CElasticPropPage(wxWindow* parent, CSubSection& sub, int decimals)
+    : CSectionPropertyPage(parent, IDD, ElasticPageBoxes(), sub, decimals) {}
 
-CPlasticPropsDlg::CPlasticPropsDlg(wxWindow* parent, int decimals)
-    : CSectionPropertyPage(parent, IDD, PlasticPageBoxes(), decimals) {
+CPlasticPropsDlg::CPlasticPropsDlg(wxWindow* parent, CSubSection& sub, int decimals)
+    : CSectionPropertyPage(parent, IDD, PlasticPageBoxes(), sub, decimals) {
   AddNote(toWx(kPlasticPageNote));
 }
 
@@ -146,15 +151,15 @@ CSectionalProperties::CSectionalProperties(wxWindow* parent, CSubSection& sub, c
     const wchar_t* caption = nullptr;
     switch (kind) {
       case SectionSheetPage::geometric:
-        page = new CGeometricPropsPage(book, decimals);
+        page = new CGeometricPropsPage(book, sub, decimals);
         caption = kGeometricPageCaption;
         break;
       case SectionSheetPage::elastic:
-        page = new CElasticPropPage(book, decimals);
+        page = new CElasticPropPage(book, sub, decimals);
         caption = kElasticPageCaption;
         break;
       case SectionSheetPage::plastic:
-        page = new CPlasticPropsDlg(book, decimals);
+        page = new CPlasticPropsDlg(book, sub, decimals);
         caption = kPlasticPageCaption;
         break;
     }

@@ -24,8 +24,10 @@ class wxTextCtrl;
 // when its data exchange runs.
 class CSectionPropertyPage : public wxPanel {
  public:
-  // The page (window id templateId) over boxes, the table it shows.
-  CSectionPropertyPage(wxWindow* parent, int templateId, std::span<const PageBox> boxes, int decimals);
+  // The page (window id templateId) over boxes, the table it shows, for
+  // sub (whose units its titles name).
+  CSectionPropertyPage(wxWindow* parent, int templateId, std::span<const PageBox> boxes, CSubSection& sub,
+                       int decimals);
 
   // The sub-section the next data exchange reads (the sheet hands it over).
   void SetSubSection(CSubSection* sub) { m_sub = sub; }
@@ -34,7 +36,8 @@ class CSectionPropertyPage : public wxPanel {
 
   // The box of the table's row index (null outside).
   wxTextCtrl* box(size_t index) const { return index < m_boxes.size() ? m_boxes[index] : nullptr; }
-  // The box of the first row labelled label at or after row from (null when none).
+  // The box of the first row whose table label is label at or after row
+  // from (null when none).
   wxTextCtrl* boxLabelled(const wxString& label, size_t from = 0) const;
   std::span<const PageBox> table() const { return m_table; }
   int decimals() const { return m_decimals; }
@@ -46,6 +49,8 @@ class CSectionPropertyPage : public wxPanel {
  private:
   wxSizer* makeColumn(int column);
   wxStaticText* addRow(wxWindow* parent, wxSizer* grid, const PageBox& row);
+  // A title or label of the table as shown, its unit marks in the sub-section's units.
+  wxString shown(const wchar_t* text) const;
 
   std::span<const PageBox> m_table;
   int m_decimals;
@@ -57,13 +62,13 @@ class CSectionPropertyPage : public wxPanel {
 class CGeometricPropsPage : public CSectionPropertyPage {
  public:
   enum { IDD = 1219 };
-  CGeometricPropsPage(wxWindow* parent, int decimals);
+  CGeometricPropsPage(wxWindow* parent, CSubSection& sub, int decimals);
 };
 
 class CElasticPropPage : public CSectionPropertyPage {
  public:
   enum { IDD = 107 };
-  CElasticPropPage(wxWindow* parent, int decimals);
+  CElasticPropPage(wxWindow* parent, CSubSection& sub, int decimals);
 };
 
 // The plastic page: its note at the top and a tooltip on each box its table
@@ -71,7 +76,7 @@ class CElasticPropPage : public CSectionPropertyPage {
 class CPlasticPropsDlg : public CSectionPropertyPage {
  public:
   enum { IDD = 113 };
-  CPlasticPropsDlg(wxWindow* parent, int decimals);
+  CPlasticPropsDlg(wxWindow* parent, CSubSection& sub, int decimals);
 };
 
 class CSectionalProperties : public wxPropertySheetDialog {

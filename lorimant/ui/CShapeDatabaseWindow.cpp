@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
@@ -25,6 +26,11 @@ constexpr int kGridWidth = 620;
 constexpr int kGridHeight = 420;
 // Room beside a grid label: the margin and the cell padding.
 constexpr int kLabelPadding = 40;
+
+long long nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -81,6 +87,10 @@ void CShapeDatabaseWindow::bindEvents() {
   m_sections->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     RunGuarded([this] { OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
   });
+  // A key typed while the closed section list has the focus jumps to a name.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!typeAhead(event)) event.Skip();
+  });
   m_properties->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     RunGuarded([this] { OnSelchangePropertyList(CString(m_properties->GetStringSelection().ToStdWstring())); });
   });
@@ -92,6 +102,20 @@ void CShapeDatabaseWindow::bindEvents() {
         });
       },
       IDC_FILTER_SECTIONS);
+}
+
+bool CShapeDatabaseWindow::typeAhead(const wxKeyEvent& event) {
+  const wxChar ch = event.GetUnicodeKey();
+  if (wxWindow::FindFocus() != m_sections || ch == WXK_NONE || !wxIsprint(ch) || event.HasModifiers()) return false;
+  std::vector<CString> items;
+  for (const wxString& item : m_sections->GetStrings()) items.emplace_back(item.ToStdWstring().c_str());
+  const int found = m_typeAhead.Type(items, m_sections->GetSelection(), static_cast<wchar_t>(ch), nowMs());
+  if (found >= 0 && found != m_sections->GetSelection()) {
+    m_sections->SetSelection(found);
+    // As if chosen from the list: the grid and the profile dialog follow.
+    RunGuarded([this] { OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
+  }
+  return true;
 }
 
 BOOL CShapeDatabaseWindow::OnInitDialog() {

@@ -9,6 +9,7 @@
 #include "platform/ui/CDialog.h"
 
 class wxChoice;
+class wxKeyEvent;
 class wxPropertyGridManager;
 
 class CShapeDatabaseWindow : public CDialog, public CShapeDatabase {
@@ -37,6 +38,11 @@ class CShapeDatabaseWindow : public CDialog, public CShapeDatabase {
  private:
   wxSizer* makeFilterGroup();
   void bindEvents();
+  // A printable key while the section list has the focus: the list jumps
+  // to the name typed (ListTypeAhead); true when the key was taken.
+  bool typeAhead(const wxKeyEvent& event);
+
+  ListTypeAhead m_typeAhead;
 
   wxChoice* m_sections = nullptr;
   wxChoice* m_properties = nullptr;

@@ -11,7 +11,7 @@ CUnits::CUnits(wxWindow* parent) : CDialog(IDD, parent, "Units") {}
 void CUnits::CreateControls() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Units");
   wxWindow* box = group->GetStaticBox();
-  group->Add(AddRadio(IDC_SI, "SI (cm,KPa)", true, box), 0, wxALL, 5);
+  group->Add(AddRadio(IDC_SI, "SI (cm,kPa)", true, box), 0, wxALL, 5);
   group->Add(AddRadio(IDC_USCS, "USCS (in,lbf)", false, box), 0, wxALL, 5);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(group, 1, wxEXPAND | wxALL, 10);

@@ -1,4 +1,4 @@
-// The dialog that asks for a unit system: "SI (cm,KPa)" or "USCS (in,lbf)".
+// The dialog that asks for a unit system: "SI (cm,kPa)" or "USCS (in,lbf)".
 // It only returns the choice (m_selection after IDOK); the opener decides
 // what it changes. There is no Cancel button: Escape and the close box
 // cancel.

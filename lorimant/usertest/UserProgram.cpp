@@ -87,6 +87,28 @@ Box viewArea(const Picture& p) {
   return b;
 }
 
+Box treeArea(const Box& main, const Box& view) {
+  return Box{main.x, view.y, std::max(0, view.x - main.x - 12), view.height};
+}
+
+std::vector<int> treeItemRows(const Picture& p) {
+  std::vector<int> middles;
+  int start = -1;
+  for (int y = 0; y <= p.area.height; ++y) {
+    int dark = 0;
+    for (int x = 0; y < p.area.height && x < p.area.width; ++x) {
+      const Rgb c = p.pixels[static_cast<std::size_t>(y) * p.area.width + x];
+      dark += c.r + c.g + c.b < 200;
+    }
+    if (dark > 0 && start < 0) start = y;
+    if (dark == 0 && start >= 0) {
+      if (y - start >= 5) middles.push_back(p.area.y + (start + y) / 2);
+      start = -1;
+    }
+  }
+  return middles;
+}
+
 fs::path freshCaseFolder(const std::string& name) {
   const fs::path folder = fs::current_path() / "user_test" / name;
   fs::remove_all(folder);

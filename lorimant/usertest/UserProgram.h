@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "lorimant/usertest/XSession.h"
 
@@ -49,7 +50,15 @@ std::string describe(const Box& box);
 // icon or a panel, is no part of the view).
 Box viewArea(const Picture& mainWindow);
 
-// The folder of one test case, user_test/name under the working folder,
+// The section tree in the main window: left of the view, below the
+// view's top.
+Box treeArea(const Box& main, const Box& view);
+// The rows of the tree's items from the top: each item's text is dark on a
+// light ground (a selected item's is light on blue and is not found).
+// Returns the middle of each row.
+std::vector<int> treeItemRows(const Picture& p);
+
+// The folder of one test case,// The folder of one test case, user_test/name under the working folder,
 // emptied and made anew: its documents, journals and screenshots.
 std::filesystem::path freshCaseFolder(const std::string& name);
 

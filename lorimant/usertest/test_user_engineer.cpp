@@ -11,6 +11,13 @@
 // toolkit, which moves it in from the edges of the display when it would
 // not fit there.
 //
+// The section tree keeps what the user opened: the user clicks the
+// sub-section S1 (two rectangles) and opens it with the Right key; Rename
+// SubSection from its context menu opens the text box with the present name
+// in it, the user adds "2" at its end; the model changes and the tree is
+// built again, S1 (now S12) still open with its two rectangles showing,
+// and again after Ctrl+Z gives S1 its name back.
+//
 // The standard steel shape browser: on a document holding an I-beam, a
 // double click on the beam opens its I-Beam dialog, "American Steel" opens
 // the browser, and the first section of its list is picked. The property
@@ -23,8 +30,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lorimant/usertest/UserProgram.h"
 
@@ -274,6 +283,122 @@ TEST(UserEngineer, SteelBrowserShowsEveryPropertyNameWhole) {
       kStateSeconds);
   program.savePng("browser_section_picked");
   EXPECT_TRUE(filled) << rows << " pixel rows of names; names cut by the column line:" << cut;
+  EXPECT_TRUE(program.closeAllButMain());
+  EXPECT_TRUE(program.alive()) << program.status();
+}
+
+// How many pixels of row y of picture show the selection's blue: the
+// width of a selected item's label.
+int selectionWidth(const Picture& p, int y) {
+  int n = 0;
+  for (int px = p.area.x; px < p.area.x + p.area.width; ++px) {
+    const Rgb c = p.at(px, y);
+    n += c.b > 180 && c.r < 120 && c.g > 90 && c.g < 180;
+  }
+  return n;
+}
+
+// True when a journal in the folder's temp folder holds line.
+bool journalHolds(const fs::path& folder, const std::string& line) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) {
+    std::ifstream in(e.path());
+    // The journal's lines end with CR LF.
+    for (std::string l; std::getline(in, l);)
+      if (l == line || l == line + "\r") return true;
+  }
+  return false;
+}
+
+TEST(UserEngineer, TreeKeepsWhatTheUserOpenedAndRenamesFromThePresentName) {
+  XSession x;
+  ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+  const fs::path folder = freshCaseFolder("tree_opened");
+  ASSERT_TRUE(runMacro(folder,
+                       "xscn.SetUnitSystem QHT_SI\n"
+                       "xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1\n"
+                       "xscn.CreateSubSection \"S1\",\"root\"\n"
+                       "xscn.AddRectangle \"S1\",\"U1\",2,2,6,0,0,1,0,1\n"
+                       "xscn.AddRectangle \"S1\",\"U2\",2,2,9,0,0,1,0,1\n"
+                       "xscn.AddRectangle \"root\",\"B\",4,2,12,0,0,1,0,1\n"
+                       "xscn.FileSave \"tree.qhscn\""))
+      << "the macro failed: see " << (folder / "make.out");
+  ProgramUnderTest program(x, folder, folder / "tree.qhscn");
+  ASSERT_TRUE(program.waitForView()) << "no view: the program " << program.status();
+  const Box tree = treeArea(program.mainWindow().box, program.view());
+  // root, S1, A, B (the document's own item is selected: light text)
+  std::vector<int> items;
+  XSession::waitFor([&] { return (items = treeItemRows(x.grab(tree))).size() >= 4; }, kStateSeconds);
+  ASSERT_GE(items.size(), 4u) << "the tree shows " << items.size() << " items";
+  const int s1 = items[1];
+
+  // S1 picked (its text turns light, the document's dark), then opened.
+  x.moveTo(tree.x + 92, s1);
+  x.click(1);
+  XSession::waitFor([&] { return treeItemRows(x.grab(tree)) != items; }, kStateSeconds);
+  const std::size_t closed = treeItemRows(x.grab(tree)).size();
+  x.key("Right");
+  ASSERT_TRUE(XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() == closed + 2; }, kStateSeconds))
+      << "Right did not open S1 with its two rectangles: " << treeItemRows(x.grab(tree)).size() << " rows";
+  program.savePng("tree_opened");
+  ASSERT_GT(selectionWidth(x.grab(tree), s1), 0) << "S1 is not shown selected";
+
+  // Rename SubSection, the fifth entry of the menu (four enabled entries
+  // down from the top: Delete Load Condition is disabled).
+  x.moveTo(tree.x + 92, s1);
+  x.click(3);
+  Box menu;
+  ASSERT_TRUE(program.waitForMenu(menu)) << "no context menu:" << program.windowsOnScreen();
+  for (int i = 0; i < 4; ++i) x.key("Down");
+  x.key("Return");
+  ASSERT_TRUE(program.waitNoMenu()) << "the menu stayed open";
+  Box box;
+  const Window ask = program.waitForWindow("", &box);
+  ASSERT_NE(ask, 0u) << "no text box for the new name:" << program.windowsOnScreen();
+  x.focus(ask);
+  // Drawn once its text box, white and wide, shows.
+  const auto boxDrawn = [&] {
+    const Picture p = x.grab(box);
+    for (int y = p.area.y; y < p.area.y + p.area.height; ++y) {
+      int run = 0;
+      for (int px = p.area.x; px < p.area.x + p.area.width && run < 150; ++px) run = white(p.at(px, y)) ? run + 1 : 0;
+      if (run >= 150) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(program.waitFor(boxDrawn)) << "the text box is not drawn at " << describe(box);
+  program.savePng("tree_rename_box");
+  // The box holds "S1": the user adds to it.
+  x.key("End");
+  x.type("2");
+  x.key("Return");
+  ASSERT_TRUE(program.waitGone(ask)) << "the text box stayed open";
+  EXPECT_TRUE(program.waitFor([&] { return journalHolds(folder, "xscn.RenameSubSection \"S1\",\"S12\""); }))
+      << "the rename did not start from the present name (see tree_rename_box.png)";
+
+  // The tree was built again: S12 still open, its two rectangles shown.
+  const bool open =
+      XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() >= closed + 2; }, kStateSeconds);
+  program.savePng("tree_after_rename");
+  EXPECT_TRUE(open) << "the tree shows " << treeItemRows(x.grab(tree)).size() << " rows, " << closed
+                    << " with S1 closed";
+
+  // Ctrl+Z on the tree brings S1 back, still open.
+  x.moveTo(tree.x + 92, s1);
+  x.click(1);
+  x.chord({"Control_L"}, "z");
+  EXPECT_TRUE(program.waitFor([&] { return journalHolds(folder, "xscn.Undo"); })) << "Ctrl+Z did not undo";
+  // The tree is built from the model Undo restored: nothing in it selected
+  // (S12's highlight gone, the document's top row highlighted instead),
+  // S1 with its rectangles: six rows of dark text.
+  const bool stillOpen = XSession::waitFor(
+      [&] {
+        const Picture p = x.grab(tree);
+        return selectionWidth(p, s1) == 0 && treeItemRows(p).size() >= closed + 2;
+      },
+      kStateSeconds);
+  program.savePng("tree_after_undo");
+  EXPECT_TRUE(stillOpen) << "after Undo the tree shows " << treeItemRows(x.grab(tree)).size() << " rows";
   EXPECT_TRUE(program.closeAllButMain());
   EXPECT_TRUE(program.alive()) << program.status();
 }

@@ -109,32 +109,6 @@ bool waitForShapes(ProgramUnderTest& program, int shapes) {
          program.waitFor([&] { return shapesShown(program) == shapes; }, kStartSeconds);
 }
 
-// The section tree: left of the view, below the view's top.
-Box treeArea(const Box& main, const Box& view) {
-  return Box{main.x, view.y, std::max(0, view.x - main.x - 12), view.height};
-}
-
-// The rows of the tree's items from the top: each item's text is dark on a
-// light ground (a selected item's is light on blue and is not found).
-// Returns the middle of each row.
-std::vector<int> treeItemRows(const Picture& p) {
-  std::vector<int> middles;
-  int start = -1;
-  for (int y = 0; y <= p.area.height; ++y) {
-    int dark = 0;
-    for (int x = 0; y < p.area.height && x < p.area.width; ++x) {
-      const Rgb c = p.pixels[static_cast<std::size_t>(y) * p.area.width + x];
-      dark += c.r + c.g + c.b < 200;
-    }
-    if (dark > 0 && start < 0) start = y;
-    if (dark == 0 && start >= 0) {
-      if (y - start >= 5) middles.push_back(p.area.y + (start + y) / 2);
-      start = -1;
-    }
-  }
-  return middles;
-}
-
 // The number of pixels in which two pictures of one area differ.
 int differingPixels(const Picture& a, const Picture& b) {
   int n = 0;

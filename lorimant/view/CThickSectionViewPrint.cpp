@@ -373,7 +373,7 @@ void CThickSectionView::printPropertyTable(CDC* dc, int top, const wchar_t* titl
   const std::vector<PropertyListRow> rows =
       sub == nullptr ? std::vector<PropertyListRow>{} : plastic ? PlasticPropertyRows(*sub) : ElasticPropertyRows(*sub);
   std::vector<std::array<CString, 5>> cells;
-  for (const PropertyListRow& row : rows) cells.push_back(ListCellTexts(row, *sub));
+  for (const PropertyListRow& row : rows) cells.push_back(ListCellTexts(row, *sub, DisplayDecimalsOf(*sub)));
   const int R = m_bodyLineHeight;
   const int d = m_bodyMetrics.tmDescent;
   const int y0 = -top;

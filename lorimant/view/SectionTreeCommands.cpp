@@ -1,6 +1,7 @@
 // The section tree pane's context-menu commands. Each writes the journal
 // line that replays it and does its work through the automation method of
 // that line.
+#include <optional>
 #include <utility>
 
 #include "analysis/model/CLoadCondition.h"
@@ -164,7 +165,10 @@ void SectionTreeModel::OnRenameSubSection() {
   if (selectedShape() != nullptr || m_selection.subSection == nullptr) return;
   CXSectionAnalysisDoc* doc = activeDocument();
   if (doc == nullptr) return;
-  CString newName;
+  // The box starts with the present name: the user edits it. (A selection
+  // whose sub-section has gone is said after the question, as before.)
+  const CSubSection* shown = selectedSubSection();
+  CString newName = shown != nullptr ? shown->name() : CString();
   if (!m_host->askText(L"Enter new name for subsection", newName)) return;
   CSubSection* sub = selectedSubSection();
   if (sub == nullptr) {
@@ -176,7 +180,11 @@ void SectionTreeModel::OnRenameSubSection() {
     refuseTreeCommand(L"Name for subsection may not be empty", L"Subsection Rename");
     return;
   }
-  shownOnFailure(L"Subsection Rename", [&] { doc->RenameSubSectionTo(sub->name(), newName); });
+  const CString oldName = sub->name();
+  // Taken first: the rename builds the rows anew under the new name.
+  const std::optional<CString> key = keyOf(sub);
+  if (shownOnFailure(L"Subsection Rename", [&] { doc->RenameSubSectionTo(oldName, newName); }) && key)
+    keepExpansionsOf(*key, oldName, newName);
   RebuildTree();
 }
 
@@ -219,14 +227,16 @@ void SectionTreeModel::OnCopySectionObject() {
 }
 
 // Each paste makes a fresh copy of the remembered shape (or of the profile
-// it outlines) in the current sub-section under a name of its own. The shape
+// it outlines) under a name of its own, in the sub-section the user picked
+// (the right-clicked one), else in the current one. The shape
 // is looked up by name in the document it was copied from only: another
 // document's shape of that name is not the one the user copied.
 void SectionTreeModel::OnPasteSectionObject() {
   CXSectionAnalysisDoc* doc = activeDocument();
   if (m_copiedShape.IsEmpty() || doc == nullptr) return;
   CXSectionAnalysis& model = *doc->model();
-  CSubSection* current = model.currentSubSectionMutable();
+  CSubSection* current = selectedSubSection();
+  if (current == nullptr) current = model.currentSubSectionMutable();
   CShapeAnalysis* shape = doc == m_copiedFrom ? model.findShape(m_copiedShape) : nullptr;
   if (shape == nullptr) {
     refuseTreeCommand(L"Shape object could not be found", kPaste);

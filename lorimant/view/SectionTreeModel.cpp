@@ -163,6 +163,8 @@ bool SectionTreeModel::RebuildTree() {
   top.expanded = true;
   m_rows.push_back(top);
   if (CSubSection* root = model->rootSubSection()) addRows(*model, *root, 0);
+  for (SectionTreeRow& row : m_rows)
+    if (const auto it = m_userExpanded.find(row.key); it != m_userExpanded.end()) row.expanded = it->second;
   m_host->rowsChanged();
   return true;
 }
@@ -177,9 +179,37 @@ void SectionTreeModel::DeleteAllItems() {
   m_host->rowsChanged();
 }
 
+void SectionTreeModel::SetExpanded(int row, bool expanded) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  m_rows[row].expanded = expanded;
+  m_userExpanded[m_rows[row].key] = expanded;
+}
+
+std::optional<CString> SectionTreeModel::keyOf(const CSubSection* sub) const {
+  for (const SectionTreeRow& row : m_rows)
+    if (row.kind == SectionTreeObject::SubSection && row.subSection == sub) return row.key;
+  return std::nullopt;
+}
+
+void SectionTreeModel::keepExpansionsOf(const CString& key, const CString& oldName, const CString& newName) {
+  // The key ends with the old name: it and every key below it are copied
+  // under the new one (the old ones stay for an Undo of the rename).
+  const int length = key.GetLength();
+  const CString renamed = key.Left(length - oldName.GetLength()) + newName;
+  std::map<CString, bool> copies;
+  for (const auto& [k, open] : m_userExpanded)
+    if (k == key || (k.GetLength() > length && k.Left(length) == key && k[length] == L'/'))
+      copies[renamed + k.Mid(length)] = open;
+  for (const auto& [k, open] : copies) m_userExpanded[k] = open;
+}
+
 int SectionTreeModel::addRow(SectionTreeRow row, int parent) {
   row.parent = parent;
   row.depth = parent < 0 ? 0 : m_rows[parent].depth + 1;
+  // A shape and a sub-section may share a name: the kind is part of the key.
+  if (parent >= 0)
+    row.key.Format(L"%s/%d:%s", static_cast<const wchar_t*>(m_rows[parent].key), static_cast<int>(row.kind),
+                   static_cast<const wchar_t*>(row.kind == SectionTreeObject::None ? row.label : row.name));
   m_rows.push_back(std::move(row));
   return static_cast<int>(m_rows.size()) - 1;
 }

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -81,6 +83,9 @@ struct SectionTreeRow {
   int depth = 0;       // 0 for the document row
   int parent = -1;     // the parent row's index; -1 for the document row
   bool expanded = false;
+  // Names the item across rebuilds: the parent's key and what this row
+  // shows (the document row's key is empty).
+  CString key;
   SectionTreeObject kind = SectionTreeObject::None;
   CString name;        // the shown object's name (empty without an object)
   CSubSection* subSection = nullptr;       // kind SubSection or Profile
@@ -117,8 +122,8 @@ class SectionTreeHost {
   virtual ~SectionTreeHost() = default;
   // The rows were built again (or emptied): the window shows them.
   virtual void rowsChanged() {}
-  // Asks for a text under prompt; false when the user cancels. Without a
-  // window nothing can be asked.
+  // Asks for a text under prompt, the box preset to answer; false when the
+  // user cancels. Without a window nothing can be asked.
   virtual bool askText(const CString& /*prompt*/, CString& /*answer*/) { return false; }
 };
 
@@ -166,6 +171,10 @@ class SectionTreeModel {
   const std::vector<SectionTreeRow>& rows() const { return m_rows; }
   // Counts the rebuilds: a row index is only meaningful with the count it was read at.
   unsigned generation() const { return m_generation; }
+  // The user opened (or closed) row: the item shows so after every rebuild
+  // while an item of the same key is built (an item the user never touched
+  // shows as the tree first shows it).
+  void SetExpanded(int row, bool expanded);
 
   // ---- selection (null when none, or when it no longer lies in the active model) ----
   CSubSection* selectedSubSection() const;
@@ -226,6 +235,12 @@ class SectionTreeModel {
   const SectionTreeRow* liveRow(int row) const;
   // Forgets selected objects that are no longer in model.
   void dropGoneSelection(CXSectionAnalysis* model);
+  // The key of the row that shows sub (none when no row does).
+  std::optional<CString> keyOf(const CSubSection* sub) const;
+  // The sub-section of the row keyed key was renamed from oldName to
+  // newName: what the user opened or closed in it stays so (and stays so
+  // under the old name, should an Undo bring it back).
+  void keepExpansionsOf(const CString& key, const CString& oldName, const CString& newName);
   void addRows(CXSectionAnalysis& model, CSubSection& sub, int parent);
   int addRow(SectionTreeRow row, int parent);
   // A row under parent for a material (none without one).
@@ -241,6 +256,7 @@ class SectionTreeModel {
   CXSectionAnalysis* m_rowsModel = nullptr;
   unsigned m_generation = 0;
   Selection m_selection;
+  std::map<CString, bool> m_userExpanded;  // by row key: what the user opened or closed
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used
 };

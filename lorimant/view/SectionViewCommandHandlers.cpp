@@ -93,6 +93,8 @@ void CThickSectionView::OnDisplayPrecision() {
     return;
   }
   m->displayPrecision = static_cast<int>(value);
+  // The result pane shows the values with the new number of places.
+  if (m_document != nullptr) m_document->frame()->SectionShownChanged();
 }
 
 void CThickSectionView::OnCalculator() {

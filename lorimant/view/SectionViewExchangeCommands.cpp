@@ -14,6 +14,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -220,6 +221,8 @@ void CThickSectionView::OnCreateDatabase() {
   journal(pathLine(L"xscn.CreateDatabase", path));
   for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef"));
   m->materialDatabasePath = path;
+  // The next new document connects to it.
+  RememberMaterialDatabase(path);
   showMessage(CString(L"Database successfully created at ") + folder, CString(),
               MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
@@ -251,6 +254,7 @@ void CThickSectionView::OnConnectDatabase() {
   }
   journal(pathLine(L"xscn.ConnectDatabase", path));
   m->materialDatabasePath = path;
+  RememberMaterialDatabase(path);
   showMessage(L"To update material properties of existing objects, save the document, and re-load it.",
               L"SQL Database Change", MB_OK | MB_ICONEXCLAMATION);
 }
