@@ -1,5 +1,6 @@
 // Metals: compliance and stiffness, Ramberg-Osgood queries, copies, unit
 // conversion and the archive record.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -316,6 +317,56 @@ TEST(Materials, UnitConversionRoundTrip) {
   // Inches go back to centimetres (2.54 cm per inch).
   EXPECT_NEAR(m.thickness, 0.375, 1e-15);
   EXPECT_EQ(m.Fsu_LT, kUnset);
+}
+
+// Every value of a metal converts by its own factor, each way on its own
+// (a member left out of both ways would pass a round trip): the stresses
+// and moduli by kPa and psi, the density by g/cm^3 and lb/in^3, the
+// thickness by cm and in; the ratios, exponents and strains keep their value.
+TEST(Materials, EachValueConvertsByItsFactorEachWay) {
+  constexpr double kPsiPerKPa = 0.14503773773, kKPaPerPsi = 6.894757293178;
+  constexpr double kLbIn3PerGCm3 = 0.03612729, kGCm3PerLbIn3 = 27.6801, kCmPerIn = 2.54;
+  const struct {
+    const char* name;
+    std::function<double(const CMetal&)> value;
+    double toUS, toSI;
+  } members[] = {
+      {"E", [](const CMetal& m) { return m.E(); }, kPsiPerKPa, kKPaPerPsi},
+      {"Ec", [](const CMetal& m) { return m.Ec; }, kPsiPerKPa, kKPaPerPsi},
+      {"G", [](const CMetal& m) { return m.G; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fsy_L", [](const CMetal& m) { return m.Fsy_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fcy_L", [](const CMetal& m) { return m.Fcy_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fty_L", [](const CMetal& m) { return m.Fty_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fsu_L", [](const CMetal& m) { return m.Fsu_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fcu_L", [](const CMetal& m) { return m.Fcu_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Ftu_L", [](const CMetal& m) { return m.Ftu_L; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fsy_LT", [](const CMetal& m) { return m.Fsy_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fcy_LT", [](const CMetal& m) { return m.Fcy_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fty_LT", [](const CMetal& m) { return m.Fty_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fsu_LT", [](const CMetal& m) { return m.Fsu_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fcu_LT", [](const CMetal& m) { return m.Fcu_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Ftu_LT", [](const CMetal& m) { return m.Ftu_LT; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fbru15", [](const CMetal& m) { return m.Fbru15; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fbru20", [](const CMetal& m) { return m.Fbru20; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fbry15", [](const CMetal& m) { return m.Fbry15; }, kPsiPerKPa, kKPaPerPsi},
+      {"Fbry20", [](const CMetal& m) { return m.Fbry20; }, kPsiPerKPa, kKPaPerPsi},
+      {"density", [](const CMetal& m) { return m.density(); }, kLbIn3PerGCm3, kGCm3PerLbIn3},
+      {"thickness", [](const CMetal& m) { return m.thickness; }, 1.0 / kCmPerIn, kCmPerIn},
+      {"nu", [](const CMetal& m) { return m.nu(); }, 1.0, 1.0},
+      {"alpha[2]", [](const CMetal& m) { return m.alpha[2]; }, 1.0, 1.0},
+      {"nYield[3]", [](const CMetal& m) { return m.nYield[3]; }, 1.0, 1.0},
+      {"nUltimate[1]", [](const CMetal& m) { return m.nUltimate[1]; }, 1.0, 1.0},
+      {"maxTensileStrain", [](const CMetal& m) { return m.maxTensileStrain; }, 1.0, 1.0},
+      {"maxCompressionStrain", [](const CMetal& m) { return m.maxCompressionStrain; }, 1.0, 1.0},
+  };
+  const CMetal given = fullySetMetal();
+  CMetal us = given, si = given;
+  us.convertSIcmToUSCSin();
+  si.convertUSCSinToSIcm();
+  for (const auto& m : members) {
+    EXPECT_NEAR(m.value(us), m.value(given) * m.toUS, 1e-14 * m.value(given) * m.toUS) << m.name << " to USCS";
+    EXPECT_NEAR(m.value(si), m.value(given) * m.toSI, 1e-14 * m.value(given) * m.toSI) << m.name << " to SI";
+  }
 }
 
 TEST(Materials, UnsetValuesStayUnset) {

@@ -1,7 +1,9 @@
 // Welded meshes at size, and their storage round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <map>
 
@@ -32,6 +34,15 @@ std::unique_ptr<CMesh> namedMesh(const char* name, CCompositeCurve* curve, int e
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The processor time this thread has taken, in seconds: what a load costs
+// whatever else the machine runs.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -102,28 +113,43 @@ TEST(MeshReviewWeld, LargeWeldedPairAreaAndRoundTrip)
 }
 
 // Loading tens of thousands of elements finds each element's nodes by
-// number without scanning the node list for every element.
+// number without scanning the node list for every element: four times the
+// elements take about four times as long (a scan would take sixteen).
 TEST(MeshReviewWeld, LargeMeshLoadsInLinearTime)
 {
     auto curve = polygonCurve(rectangle(0, 0, 1, 1));
     Curves resolver;
     resolver.byName = {{"A", curve.get()}};
-    auto m = namedMesh("A", curve.get(), 12000, 0.05, resolver);
-    m->create2DFEM(1.0);
     auto steel = mesh_test::metal("Steel");
     mesh_test::ScopedModel model(steel);
-    m->setMaterial(steel);
-    ASSERT_GT(m->trng3Elements.size(), 20000u);
-    const Bytes bytes = test_support::stored([&](CArchive& ar) { m->Serialize(ar); });
-    auto t0 = std::chrono::steady_clock::now();
-    CMesh back;
-    back.setModel(&resolver);
-    test_support::loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); });
-    back.resolveReferences();
-    printf("load %.2fs\n", secondsSince(t0));
-    ASSERT_EQ(back.trng3Elements.size(), m->trng3Elements.size());
-    for (std::size_t i = 0; i < back.trng3Elements.size(); i += 97)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(back.trng3Elements[i]->nodes[k]->id(), m->trng3Elements[i]->nodes[k]->id());
-    EXPECT_EQ(test_support::stored([&](CArchive& ar) { back.Serialize(ar); }), bytes);
+    // The least processor time of three loads of a mesh of about twice
+    // extra elements, each checked whole.
+    const auto loadSeconds = [&](int extra, std::size_t leastElements) {
+        auto m = namedMesh("A", curve.get(), extra, 0.05, resolver);
+        m->create2DFEM(1.0);
+        m->setMaterial(steel);
+        EXPECT_GT(m->trng3Elements.size(), leastElements);
+        const Bytes bytes = test_support::stored([&](CArchive& ar) { m->Serialize(ar); });
+        double fastest = 1e9;
+        for (int pass = 0; pass < 3; ++pass) {
+            const double t0 = threadSeconds();
+            CMesh back;
+            back.setModel(&resolver);
+            test_support::loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+            back.resolveReferences();
+            fastest = std::min(fastest, threadSeconds() - t0);
+            EXPECT_EQ(back.trng3Elements.size(), m->trng3Elements.size());
+            if (pass == 0) {
+                for (std::size_t i = 0; i < back.trng3Elements.size(); i += 97)
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_EQ(back.trng3Elements[i]->nodes[k]->id(), m->trng3Elements[i]->nodes[k]->id());
+                EXPECT_EQ(test_support::stored([&](CArchive& ar) { back.Serialize(ar); }), bytes);
+            }
+        }
+        return fastest;
+    };
+    const double small = loadSeconds(3000, 5000u);
+    const double large = loadSeconds(12000, 20000u);
+    printf("load %.3fs and %.3fs\n", small, large);
+    EXPECT_LT(large, 8.0 * small);
 }

@@ -224,6 +224,26 @@ TEST_F(HeadlessOutput, AJournalReplaysTwiceInItsOwnFolder) {
     EXPECT_NE(r.out.find("\ne = 29000\n"), std::string::npos) << r.out;
 }
 
+// A database that holds a row its journal does not make is not the one the
+// journal made: a replay refuses it, whatever rows the journal makes are
+// there too, and the row the journal does not know stays.
+TEST_F(HeadlessOutput, AReplayRefusesADatabaseHoldingARowItDoesNotMake) {
+    ProgramRun r = run(kSession);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run("xscn.ConnectDatabase \"mat.sqldb\"\n"
+            "xscn.AddMaterialDef \"brass\",\"Brass\",\"Bar\",\"H02\",\"Any\",\"B\",\"SI\",\"C26000\",True,11000,"
+            "11000,8.5,1,50,50,40,40,40,40,50,50,30,30,0.34,4000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,0.002,"
+            "10,10,10,10,10,10,10,10,0.01,0.01\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run(kSession);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("already exists. It is left as it is"), std::string::npos) << r.err;
+    r = run("xscn.ConnectDatabase \"mat.sqldb\"\nb = xscn.MaterialExists(\"brass\")\ns = xscn.MaterialExists(\"steel\")\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nb = 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\ns = 1\n"), std::string::npos) << r.out;
+}
+
 // A section whose database has a relative name finds it beside the
 // document from any folder, keeping the name as stored; without the
 // database the section still opens and the run says which one is missing.

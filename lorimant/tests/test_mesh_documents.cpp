@@ -2,8 +2,6 @@
 // (100000) saves, opens in a fresh document and analyses; a small document
 // whose stored mesh states huge array limits opens quickly and without
 // making arrays of those sizes.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include "analysis/tests/test_materials_support.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "platform/tests/AllocationProbe.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::alloy;
@@ -23,13 +22,6 @@ const std::vector<double> kIBeam = {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2,
                                     0, 3, 0, 0, 0, 0, 0};
 constexpr int kIBeamOrigin = 16;  // the two placement indices are integers
 constexpr double kIBeamArea = 29.41460;
-
-// The process's peak resident memory so far, in megabytes.
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 class MeshDocuments : public AnalysisMethodsTest {
  protected:
@@ -138,10 +130,12 @@ TEST_F(MeshDocuments, HugeStoredLimitsOfASmallDocumentMakeNoHugeArrays) {
   }
   std::ofstream(root_ / "huge.lor", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
-  const double before = peakMegabytes();
+  // The largest single request while it opens, which no earlier test's
+  // peak can hide (the process's peak memory only grows).
   CXSectionAnalysisDoc fresh;
-  const HRESULT hr = openFresh(fresh, "huge.lor");
-  EXPECT_LT(peakMegabytes() - before, 200.0);
+  HRESULT hr = E_FAIL;
+  const allocation_probe::Usage opening = allocation_probe::measure([&] { hr = openFresh(fresh, "huge.lor"); });
+  if (opening.measured) EXPECT_LT(opening.largestRequest, std::size_t{16} << 20);
   // Opened: the mesh keeps its stated limits and every record.
   ASSERT_EQ(hr, S_OK) << CString(excep.bstrDescription).ToUtf8();
   const CMesh* mesh = fresh.model()->rootSubSection()->findMesh(L"plate");
