@@ -257,7 +257,9 @@ void CSQLDatabase::connect()
         throw sql_exception(reason + ": " + file);
     // A write-protected file is opened read-only, so that nothing writes it
     // (root included, whom the system would let).
-    open(sqldb::writePermitted(file) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    const bool permitted = sqldb::writePermitted(file);
+    open(permitted ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    writeProtected_ = !permitted;
     // Opening is lazy: reading the schema proves that the file is a database.
     std::string refusal;
     try {
@@ -275,7 +277,7 @@ void CSQLDatabase::connect()
 sqlite3* CSQLDatabase::writableHandle()
 {
     sqlite3* db = handle();
-    if (sqlite3_db_readonly(db, "main") == 1)
+    if (writeProtected_)
         throw sql_exception("the database file is write-protected, so nothing is written to it: " + wideToUtf8(path_));
     return db;
 }
@@ -283,6 +285,7 @@ sqlite3* CSQLDatabase::writableHandle()
 void CSQLDatabase::close()
 {
     names_.reset();
+    writeProtected_ = false;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -177,8 +177,9 @@ public:
 
 private:
     sqlite3* handle();
-    // The connection for a change; throws naming the file when it is
-    // write-protected.
+    // The connection for a change; throws naming the file when it was
+    // connected read-only because it is write-protected (a file SQLite
+    // itself keeps read-only fails with SQLite's own words).
     sqlite3* writableHandle();
     void open(int flags);
     sqldb::Statement query(const std::string& sql);
@@ -188,4 +189,5 @@ private:
     std::wstring path_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<sqldb::Statement> names_;
+    bool writeProtected_ = false;  // connected read-only because the file may not be written
 };
