@@ -247,7 +247,8 @@ bool boxesMeet(const CCompositeCurve& a, const CCompositeCurve& b)
 // only touch apart, and a mesh cannot take two holes sharing an edge. The
 // pieces are united as solids are, then turned back into holes. When no two
 // holes' boxes meet, or the pieces enclose material between them (the sum
-// gives a circuit of negative area), the holes stay as they are.
+// gives a circuit of negative area), or the sum fails, the holes stay as
+// they are.
 void uniteTouchingHoles(CurveList& curves)
 {
     std::vector<CCompositeCurve*> holes;
@@ -273,7 +274,12 @@ void uniteTouchingHoles(CurveList& curves)
         H.appendCurve(solid.release());
     }
     H.setMode(true);
-    H.compute(-1);
+    // The pieces are copies: a sum that fails leaves the holes as given.
+    try {
+        H.compute(-1);
+    } catch (...) {
+        return;
+    }
     if (H.nCurves() != 0)
         return;
     OwnedCurves united(H.getCurves(true));

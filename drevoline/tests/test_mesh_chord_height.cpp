@@ -189,7 +189,7 @@ TEST_F(ChordHeight, RolledBeamPlasticModulusConvergesToTheClosedForm) {
   // at no more than half the depth from the axis.
   const double Z = Ipe300::plasticModulus();
   ASSERT_NEAR(Z, 628.356, 5e-4);  // the tabulated 628.4 cm^3
-  for (double h : {1e-3, 1e-5}) {
+  for (double h : {1e-2, 1e-3, 1e-4, 1e-5}) {
     SCOPED_TRACE("chord height " + std::to_string(h));
     Section sec;
     CShapeAnalysis* beam = sec.outline(Ipe300::curve());
