@@ -519,8 +519,11 @@ class ScopeTaken {
 
 // The sum of the shapes' integrals takes a hole away whole: a hole that
 // reaches outside the material would take away area that is not there.
-// Refused, as the zero area is, by a wide text naming the hole.
+// Refused, as the zero area is, by a wide text naming the hole. Holes
+// without any solid are left to the zero-area failure, which says why.
 void refuseHolesOutsideMaterial(const std::vector<CShapeAnalysis*>& shapes) {
+  if (std::none_of(shapes.begin(), shapes.end(), [](const CShapeAnalysis* s) { return !s->isNegative(); }))
+    return;
   const CShapeAnalysis* hole = hole_cover::firstHoleOutsideMaterial(shapes);
   if (hole == nullptr)
     return;
