@@ -400,6 +400,11 @@ private:
     Point<double> direction(double t, bool weighted) const;
     // Chord height search from count k0 (tol must be positive).
     int chordHeightCount(double tol, int k0) const;
+    // Fills the polygon cache with k + 1 points evenly spaced in parameter;
+    // false (the cache then incomplete) as soon as a span's chord sags by
+    // tol or more from the curve at the span's middle parameter (no test
+    // when tol is not positive).
+    bool polygonSpans(bool setParameter, int k, double tol);
     // Records an edit: the program-wide count and a new edit serial.
     void edited()
     {

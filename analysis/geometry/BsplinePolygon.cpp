@@ -469,20 +469,14 @@ void Bspline::polygon(bool setParameter, double tol, double spacing)
     const double s1 = endParameter();
     const double R = s1 - s0;
     if (m_deg != 1) {
-        const int k = chordHeightCount(tol, 3);
-        m_polygon.SetSize(0, k + 1);  // one allocation: grown point by point the copies would cost k squared
-        const double h = R / k;
-        double t = s0;
-        for (int i = 0; i <= k; ++i) {
-            // The last point is the end of the range, whatever the sum of steps gave.
-            const double ti = (i == k || t > s1) ? s1 : t;
-            Point<double> P;
-            eval(ti, &P, 1e-7);
-            if (setParameter)
-                P.z = ti;
-            m_polygon.Add(P);
-            t = t + h;
-        }
+        // The search tests one span only, in the middle of the range; where
+        // the curve runs faster (the ends of a rational arc) the chords sag
+        // more. The count grows as the search does until every span keeps
+        // within the tolerance.
+        // At the most spans allowed the points are taken as they come.
+        int k = chordHeightCount(tol, 3);
+        while (!polygonSpans(setParameter, k, k < kMaxChordCount ? tol : 0.0))
+            k = std::min(k + k / 2, kMaxChordCount);
         return;
     }
     if (spacing > 0.0) {
@@ -499,6 +493,37 @@ void Bspline::polygon(bool setParameter, double tol, double spacing)
             P.z = Lt == 0.0 ? s0 : s0 + Li / Lt * R;
         m_polygon.Add(P);
     }
+}
+
+bool Bspline::polygonSpans(bool setParameter, int k, double tol)
+{
+    const double s0 = startParameter();
+    const double s1 = endParameter();
+    m_polygon.RemoveAll();
+    m_polygon.SetSize(0, k + 1);  // one allocation: grown point by point the copies would cost k squared
+    const double h = (s1 - s0) / k;
+    double t = s0;
+    Point<double> before;
+    double tBefore = s0;
+    for (int i = 0; i <= k; ++i) {
+        // The last point is the end of the range, whatever the sum of steps gave.
+        const double ti = (i == k || t > s1) ? s1 : t;
+        Point<double> P;
+        eval(ti, &P, 1e-7);
+        if (i > 0 && tol > 0.0) {
+            Point<double> mid;
+            eval((tBefore + ti) / 2.0, &mid, 1e-7);
+            if (!(((before + P) / 2.0 - mid).length() < tol))
+                return false;
+        }
+        before = P;
+        tBefore = ti;
+        if (setParameter)
+            P.z = ti;
+        m_polygon.Add(P);
+        t = t + h;
+    }
+    return true;
 }
 
 void Bspline::linearPoints(double spacing, bool setParameter)

@@ -144,6 +144,10 @@ public:
     // True once arcsMutable has handed the list out: it may have changed
     // since without an edit counted.
     bool listHandedOut() const { return m_listHandedOut; }
+    // The distance below which polygon() takes two successive points for one,
+    // for the chord-height tolerance tol: 0.001, or ten times tol when that is
+    // less, so that a fine tolerance is not undone by dropping its points.
+    static double polygonMergeDistance(double tol);
     // The polygon cache.
     const CArray<Point<double>>& polygonPoints() const { return m_polygon; }
     // The polygon cache, writable (shapes move it with their outline).

@@ -1,5 +1,6 @@
 // Composite curves: polygon approximations, point counts, plane normal,
 // well-spread points and the transforms.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,8 +11,14 @@
 // ---------------------------------------------------------------------------
 // Polygons
 
+double CCompositeCurve::polygonMergeDistance(double tol)
+{
+    return std::min(0.001, 10.0 * tol);
+}
+
 void CCompositeCurve::polygon(bool setParameter, double tol, double spacing)
 {
+    const double merge = polygonMergeDistance(tol);
     m_polygon.RemoveAll();
     bool firstArc = true;
     POSITION pos = m_arcs.GetHeadPosition();
@@ -23,7 +30,7 @@ void CCompositeCurve::polygon(bool setParameter, double tol, double spacing)
         // Each later arc begins where the one before it ended.
         for (INT_PTR i = firstArc ? 0 : 1; i < pts.GetSize(); ++i) {
             if (!m_polygon.IsEmpty() &&
-                (pts[i] - m_polygon[m_polygon.GetSize() - 1]).lengthSquared() < 1e-6)
+                (pts[i] - m_polygon[m_polygon.GetSize() - 1]).lengthSquared() < merge * merge)
                 continue;
             m_polygon.Add(pts[i]);
         }

@@ -231,6 +231,25 @@ TEST_F(BsplinePolygon, CurvedPolygonKeepsTheChordHeight)
     EXPECT_THROW(arc.estimatePolygonPtCount(-1.0, &chord), std::logic_error);
 }
 
+// A half circle made from its centre and ends runs slowest at the middle of
+// its range, where the count search looks: every chord must still keep
+// within the tolerance of the circle (its sag r - |mid - centre|).
+TEST_F(BsplinePolygon, EverySpanOfAHalfCircleKeepsTheChordHeight)
+{
+    const double r = 0.5;
+    Point<double> centre = P(1, 2), start = P(1 + r, 2), end = P(1 - r, 2), normal(0, 0, 1);
+    Bspline half(&centre, &start, &end, &normal);
+    for (double tol : {1e-3, 1e-5, 1e-7}) {
+        half.polygon(false, tol, 0.0);
+        const auto& pts = half.polygonPoints();
+        double worst = 0.0;
+        for (INT_PTR i = 0; i + 1 < pts.GetSize(); ++i)
+            worst = std::max(worst, r - ((pts[i] + pts[i + 1]) / 2.0 - centre).length());
+        EXPECT_LT(worst, tol) << pts.GetSize() << " points";
+        EXPECT_GT(worst, tol / 4) << "no more points than the tolerance needs";
+    }
+}
+
 // A tolerance too small for any drawing would ask millions of points of
 // the radius-10 quarter circle (its chord height 1e-12 needs about 3.5
 // million pieces): it gets 65,536 pieces, evenly spaced, ending at its end.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
@@ -21,6 +22,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/HoleCover.h"
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 
@@ -258,6 +260,26 @@ void WriteIgesStartGlobal(const char* version)
                            unit.resolution, unit.maxCoordinate));
 }
 
+namespace {
+
+// A hole that crosses the outline of the material belongs to no solid: the
+// file would keep the material whole where the hole cuts it. Refused, naming
+// the hole, before anything is written.
+void refuseHolesAcrossTheOutline(const std::vector<CShapeAnalysis*>& shapes)
+{
+    for (const CShapeAnalysis* hole : shapes) {
+        if (!hole->isNegative() || hole_cover::outlineCover(*hole, shapes) != hole_cover::Cover::Part)
+            continue;
+        static std::wstring message;
+        message = L"The hole \"" + std::wstring(static_cast<const wchar_t*>(hole->name())) +
+                  L"\" crosses the outline of the material and cannot be written as drawn. Unite the shapes "
+                  L"(Union) to cut the material where the hole crosses its outline, then write the file.";
+        throw message.c_str();
+    }
+}
+
+}  // namespace
+
 int writeSectionShapes(CXSectionAnalysis* model)
 {
     if (model == nullptr) {
@@ -272,6 +294,7 @@ int writeSectionShapes(CXSectionAnalysis* model)
     std::vector<CShapeAnalysis*> shapes;
     for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
         shapes.push_back(list->GetNext(pos));
+    refuseHolesAcrossTheOutline(shapes);
     // Each solid outline in list order, then the holes inside it; a hole
     // inside no solid is not written.
     for (CShapeAnalysis* outer : shapes) {

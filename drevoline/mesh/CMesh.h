@@ -631,6 +631,9 @@ public:
     std::vector<std::unique_ptr<CFETrng3>> trng3Elements;
     std::vector<std::unique_ptr<CFEQuad4>> quad4Elements;
     int nHoles = 0;
+    // Boundary points closer than this in x-y are one point; create() sets it
+    // from the chord-height tolerance of the polygons it loads.
+    double polygonMergeDistance = 0.001;
     CCurveResolver* model = nullptr;  // not owned
 
     // Capacity of holePoints.

@@ -65,6 +65,7 @@ void CMesh::create(int extraNodes, CCompositeCurve* outer, int holeCount, CCompo
     if (holeCount > kMaxHoles)
         throw std::logic_error("Too many holes to mesh");
     boundaryCurves.clear();
+    polygonMergeDistance = CCompositeCurve::polygonMergeDistance(spacing);
     nNodes = extraNodes;
     outer->polygon(true, spacing, -1.0);
     nNodes += static_cast<int>(outer->polygonPoints().GetSize());

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Points closer than this in x-y to the point kept before them are one
-// point (the merge distance of the composite curves' polygons).
-constexpr double kMergeDistance = 0.001;
 // A closing gap at least this wide is an open polygon.
 constexpr double kWatertightGap = 0.001;
 // The last point repeats the first when this close.
@@ -25,6 +22,27 @@ double planarDistance(const Point<double>& a, const Point<double>& b)
 }
 
 constexpr double kDegrees = 180.0 / 3.141592653589793;
+
+// Points closer than this are one point.
+constexpr double kCoincident = 1e-6;
+// A point whose two legs are parallel to this sine of their angle lies on
+// the straight line through its neighbours. The angle test of the mesh's
+// colinear2d (0.81 degrees) is far too coarse here: a curve sampled to a
+// fine chord height turns by less than that at every point, and dropping
+// those points would undo the tolerance the user asked for.
+constexpr double kStraightSine = 1e-9;
+
+// p adds nothing to the closed polygon between a and b: it coincides with
+// one of them, or the three lie on one straight line.
+bool redundantPoint(const Point<double>& a, const Point<double>& p, const Point<double>& b)
+{
+    const double ux = a.x - p.x, uy = a.y - p.y;
+    const double vx = b.x - p.x, vy = b.y - p.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu < kCoincident || lv < kCoincident)
+        return true;
+    return std::fabs(ux * vy - uy * vx) <= kStraightSine * lu * lv;
+}
 
 }  // namespace
 
@@ -82,10 +100,10 @@ void CMesh::removeColinear(CArray<Point<double>>* poly)
             Point<double> p = (*poly)[cur];
             Point<double> a = (*poly)[prev[cur]];
             Point<double> b = (*poly)[next[cur]];
-            // The angle is measured at p itself: measured at a neighbour
+            // The turn is measured at p itself: measured at a neighbour
             // across a long edge, the small turn of a finely sampled curve
             // looks straight and whole fillets would be dropped.
-            if (!colinear2d(&a, &p, &b)) {
+            if (!redundantPoint(a, p, b)) {
                 cur = next[cur];
                 continue;
             }
@@ -123,7 +141,9 @@ void CMesh::addPolygon(CCompositeCurve* curve, CArray<Point<double>>* points, in
     pts.SetSize(0, points->GetSize());
     for (const Point<double>& q : *points) {
         const Point<double> p(q.x, q.y, 0.0);
-        if (!pts.IsEmpty() && planarDistance(pts[pts.GetSize() - 1], p) < kMergeDistance)
+        // Points closer than the merge distance of the curves' polygons to
+        // the point kept before them are one point.
+        if (!pts.IsEmpty() && planarDistance(pts[pts.GetSize() - 1], p) < polygonMergeDistance)
             continue;
         pts.Add(p);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
@@ -14,6 +15,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/HoleCover.h"
 #include "drevoline/section/PlaneTurn.h"
 
 #include "platform/core/Hooks.h"
@@ -515,6 +517,23 @@ class ScopeTaken {
   Scope m_scope;
 };
 
+// The sum of the shapes' integrals takes a hole away whole: a hole that
+// reaches outside the material would take away area that is not there.
+// Refused, as the zero area is, by a wide text naming the hole. Holes
+// without any solid are left to the zero-area failure, which says why.
+void refuseHolesOutsideMaterial(const std::vector<CShapeAnalysis*>& shapes) {
+  if (std::none_of(shapes.begin(), shapes.end(), [](const CShapeAnalysis* s) { return !s->isNegative(); }))
+    return;
+  const CShapeAnalysis* hole = hole_cover::firstHoleOutsideMaterial(shapes);
+  if (hole == nullptr)
+    return;
+  static std::wstring text;
+  text = L"The hole \"" + std::wstring(static_cast<const wchar_t*>(hole->name())) +
+         L"\" reaches outside the material, so the section properties would take away area that is not there. "
+         L"Unite the shapes (Union) to cut the material where the hole crosses its outline.";
+  throw text.c_str();
+}
+
 }  // namespace
 
 void CSubSection::compute(bool checkMaterials, int, bool) {
@@ -534,8 +553,10 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
                                  s->name().ToUtf8() + "\" has no " +
                                  (m->E() < 0.0 ? "elastic modulus (E)" : "shear modulus (G12)") + ".");
       });
-    if (!m_propertiesUpToDate)
+    if (!m_propertiesUpToDate) {
+      refuseHolesOutsideMaterial(m_scope->shapes);
       thickSectionProperties();
+    }
   } catch (...) {
     m_propertiesUpToDate = false;
     throw;

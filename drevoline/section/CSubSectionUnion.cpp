@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
@@ -230,10 +231,80 @@ void mapCurves(CurveList& curves, const UnionFrame& t, bool back)
         mapCurve(*curves.GetNext(pos), t, back);
 }
 
+// Two curves' control boxes meet or overlap.
+bool boxesMeet(const CCompositeCurve& a, const CCompositeCurve& b)
+{
+    Point<double> alo, ahi, blo, bhi;
+    if (!a.controlBox(alo, ahi) || !b.controlBox(blo, bhi))
+        return false;
+    constexpr double slack = 1e-6;
+    return alo.x <= bhi.x + slack && blo.x <= ahi.x + slack && alo.y <= bhi.y + slack && blo.y <= ahi.y + slack;
+}
+
+// Holes that touch or overlap, united into one hole each: a hole drawn in
+// pieces (the hollow of a box section drawn as two rectangles) is one hole
+// to the user, but the walk of the negative routing leaves pieces that
+// only touch apart, and a mesh cannot take two holes sharing an edge. The
+// pieces are united as solids are, then turned back into holes. When no two
+// holes' boxes meet, or the pieces enclose material between them (the sum
+// gives a circuit of negative area), or the sum fails, the holes stay as
+// they are.
+void uniteTouchingHoles(CurveList& curves)
+{
+    std::vector<CCompositeCurve*> holes;
+    POSITION pos = curves.GetHeadPosition();
+    while (pos) {
+        CCompositeCurve* c = curves.GetNext(pos);
+        if (c->isNegative())
+            holes.push_back(c);
+    }
+    bool meet = false;
+    for (std::size_t i = 0; i < holes.size() && !meet; ++i)
+        for (std::size_t j = i + 1; j < holes.size() && !meet; ++j)
+            meet = boxesMeet(*holes[i], *holes[j]);
+    if (!meet)
+        return;
+    CBooleanSum H;
+    for (const CCompositeCurve* h : holes) {
+        auto solid = std::make_unique<CCompositeCurve>(*h);
+        solid->name(h->name());
+        solid->sign(1);
+        if (solid->area() < 0.0)
+            solid->reverse();
+        H.appendCurve(solid.release());
+    }
+    H.setMode(true);
+    // The pieces are copies: a sum that fails leaves the holes as given.
+    try {
+        H.compute(-1);
+    } catch (...) {
+        return;
+    }
+    if (H.nCurves() != 0)
+        return;
+    OwnedCurves united(H.getCurves(true));
+    POSITION at = united->GetHeadPosition();
+    while (at) {
+        const CCompositeCurve* c = united->GetNext(at);
+        if (c->isNegative() || c->area() <= 0.0)
+            return;
+    }
+    for (CCompositeCurve* h : holes) {
+        curves.RemoveAt(curves.Find(h));
+        delete h;
+    }
+    while (!united->IsEmpty()) {
+        CCompositeCurve* c = united->RemoveHead();
+        c->sign(-1);
+        curves.AddTail(c);
+    }
+}
+
 // The union curves of the sub-section's outline copies (the list is
 // emptied: its curves go to the sums).
 OwnedCurves unite(CurveList& curves, int maxCircuits)
 {
+    uniteTouchingHoles(curves);
     CBooleanSum A, B, C;
     while (!curves.IsEmpty()) {
         CCompositeCurve* c = curves.RemoveHead();
