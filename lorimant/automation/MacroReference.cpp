@@ -402,10 +402,11 @@ runs every call as before.
   Marks may nest (the outermost pair is the step); a macro that ends, or
   stops on a failing line, inside a pair ends the step there. Keep
   `xscn.Undo` and `xscn.Redo` outside the marks.
-- `'Name base TEXT` stands before an `xscn.ReadIGES` line: the shapes read
-  from the file take generated names (`da$$`, `ea$$`, ...), and the run
-  starts them from TEXT, as the window did, so that later lines naming
-  those shapes find the same shapes.
+- `'Name base TEXT` sets where generated names (`da$$`, `ea$$`, ...) go on
+  from. The window writes it before an `xscn.ReadIGES` line, whose shapes
+  take generated names, and after the lines of copies it named itself (the
+  duplicates), so that the run names what it makes as the window did and
+  later lines naming those shapes find the same shapes.
 
 `xscn.ClearAll`, the last line of every journal's header, also starts the
 generated names where a new document starts them.

@@ -165,6 +165,7 @@ class CommandSteps : public journal_test::JournalSessionTest {
   struct Replayed {
     std::vector<BYTE> bytes;  // its geometry
     long depth = -1;
+    CString names;  // where generated names go on from
     std::vector<std::string> section;
   };
   Replayed replay(std::size_t n) {
@@ -175,6 +176,7 @@ class CommandSteps : public journal_test::JournalSessionTest {
     const JournalRunResult r = ReplayJournalLines(lines, [&](CXSectionAnalysisDoc& d) {
       out.bytes = geometry(*d.model());
       out.depth = d.UndoSteps();
+      out.names = getBaseName();
       out.section = describe(*d.model());
     });
     EXPECT_TRUE(r.ok) << r.lineNumber << ": " << r.line << ": " << r.description;
@@ -302,9 +304,12 @@ TEST_F(CommandSteps, ReplayTakesTheWindowsStepsOnSeveralPicks) {
     SCOPED_TRACE(row.label);
     ASSERT_NO_FATAL_FAILURE(row.act());
     view->ClearPicks();
+    const CString windowNames = getBaseName();
     const Replayed replayed = replay(body().size());
     EXPECT_EQ(replayed.section, describe(*model()));
     EXPECT_EQ(replayed.depth - replayedSetUpDepth, doc->UndoSteps() - setUpDepth);
+    // Names generated from here on (an import's) come out the same.
+    EXPECT_EQ(replayed.names, windowNames);
     const std::vector<BYTE> window = geometry(*model());
     ASSERT_TRUE(replayed.bytes == window) << firstDifference(replayed.bytes, window);
   }
