@@ -124,11 +124,20 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
     ASSERT_TRUE(program.shapePoint(sx, sy)) << "no point inside a rectangle";
     const Picture before = program.grabView();
 
-    // Ctrl+A picks every shape: all four show highlighted.
+    // A click picks one rectangle (and gives the view the keyboard); Ctrl+A
+    // picks every shape: the highlight then spans all four.
+    const Box all = boundsOf(before, isShapePixel);
     x.moveTo(sx, sy);
+    x.click(1);
+    ASSERT_TRUE(program.waitForView([](const Picture& p) { return !boundsOf(p, isHighlightPixel).empty(); }))
+        << "no highlight after a click";
     x.chord({"Control_L"}, "a");
-    ASSERT_TRUE(program.waitForView([](const Picture& p) { return bands(p, isHighlightPixel) == 4; }))
-        << "Ctrl+A did not pick the four rectangles";
+    const bool allPicked = program.waitForView([&](const Picture& p) {
+      const Box lit = boundsOf(p, isHighlightPixel);
+      return std::abs(lit.y - all.y) <= 4 && std::abs(lit.height - all.height) <= 8;
+    });
+    program.savePng("journal_all_picked");
+    ASSERT_TRUE(allPicked) << "Ctrl+A did not pick the four rectangles";
     // Translate from the context menu of a picked shape.
     x.click(3);
     Box menu;
@@ -154,7 +163,7 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
     ASSERT_TRUE(program.waitGone(dialog)) << "Return left the Translation Vector window open";
     // The move shows: the picks are gone and the view framed the section anew.
     ASSERT_TRUE(program.waitForView([&](const Picture& p) {
-      return bands(p, isHighlightPixel) == 0 && p.pixels != before.pixels;
+      return boundsOf(p, isHighlightPixel).empty() && p.pixels != before.pixels;
     })) << "the translation changed nothing in the view";
     program.savePng("journal_translated");
     const Picture moved = program.grabView();
