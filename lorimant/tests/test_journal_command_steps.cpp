@@ -165,7 +165,7 @@ class CommandSteps : public journal_test::JournalSessionTest {
   struct Replayed {
     std::vector<BYTE> bytes;  // its geometry
     long depth = -1;
-    CString names;  // where generated names go on from
+    std::string names;  // where generated names go on from
     std::vector<std::string> section;
   };
   Replayed replay(std::size_t n) {
@@ -173,14 +173,17 @@ class CommandSteps : public journal_test::JournalSessionTest {
     const std::vector<std::string> b = body();
     lines.insert(lines.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
     Replayed out;
+    // The generator is the process's: the window goes on from its own names.
+    const CString windowNames = getBaseName();
     const JournalRunResult r = ReplayJournalLines(lines, [&](CXSectionAnalysisDoc& d) {
       out.bytes = geometry(*d.model());
       out.depth = d.UndoSteps();
-      out.names = getBaseName();
+      out.names = getBaseName().ToUtf8();
       out.section = describe(*d.model());
     });
     EXPECT_TRUE(r.ok) << r.lineNumber << ": " << r.line << ": " << r.description;
     doc->MakeCurrent();  // the replay made its own document current
+    setBaseName(windowNames);
     return out;
   }
 
@@ -304,7 +307,7 @@ TEST_F(CommandSteps, ReplayTakesTheWindowsStepsOnSeveralPicks) {
     SCOPED_TRACE(row.label);
     ASSERT_NO_FATAL_FAILURE(row.act());
     view->ClearPicks();
-    const CString windowNames = getBaseName();
+    const std::string windowNames = getBaseName().ToUtf8();
     const Replayed replayed = replay(body().size());
     EXPECT_EQ(replayed.section, describe(*model()));
     EXPECT_EQ(replayed.depth - replayedSetUpDepth, doc->UndoSteps() - setUpDepth);
