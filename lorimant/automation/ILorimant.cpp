@@ -69,6 +69,8 @@ void ClearAll(CXSectionAnalysisDoc& doc)
         model.clear();
         model.deleteOrphanShapes();
         model.initialize();
+        // What follows takes the names it took in the window's new section.
+        doc.RestartNames();
         RefreshModelChanged(doc, true);
         if (!model.shapes.IsEmpty()) throw std::logic_error("Not all shapes removed in clear.");
     });

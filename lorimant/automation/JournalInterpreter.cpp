@@ -4,9 +4,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "analysis/model/Utilities.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/automation/MacroReference.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 
 namespace {
 
@@ -211,12 +214,27 @@ JournalRunResult JournalInterpreter::Run(const JournalMacro& macro)
     } restore;
     gRunning.macro = &macro;
     gRunning.number = ++gRuns;
+    // The groups this run opens end with it, however it ends (the step of
+    // a group that a failed line left is stored as far as it got).
+    struct CloseGroups {
+        JournalInterpreter& interpreter;
+        std::size_t keep;
+        ~CloseGroups()
+        {
+            try {
+                interpreter.closeGroups(keep);
+            } catch (...) {
+                // The document's next check-point stores the section whole.
+            }
+        }
+    } groups{*this, m_openGroups.size()};
     for (const JournalMacro::Line& line : macro.statements) {
         gRunning.index = static_cast<std::size_t>(&line - macro.statements.data());
         const JournalStatement& s = line.statement;
         try {
             if (s.kind == JournalStatement::Kind::Call || s.kind == JournalStatement::Kind::Assign)
                 m_out << trimmedUtf8(line.text) << std::endl;
+            if (s.kind == JournalStatement::Kind::None) mark(line.text);
             execute(s);
         } catch (const std::exception& e) {
             result.ok = false;
@@ -226,7 +244,59 @@ JournalRunResult JournalInterpreter::Run(const JournalMacro& macro)
             return result;
         }
     }
+    try {
+        closeGroups(groups.keep);
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.lineNumber = macro.statements.empty() ? 0 : macro.statements.back().number;
+        result.description = e.what();
+    }
     return result;
+}
+
+namespace {
+
+// The document as a macro's object: the members of its dispatch table, and
+// the document itself for the marks of a window command's lines.
+class DocumentObject final : public DispatchTableObject<CXSectionAnalysisDoc> {
+public:
+    explicit DocumentObject(CXSectionAnalysisDoc& doc)
+        : DispatchTableObject(L"LorimantDocument", ILorimantDispatchTable(), Unowned(doc)), document(doc)
+    {
+    }
+    CXSectionAnalysisDoc& document;
+};
+
+}  // namespace
+
+void JournalInterpreter::mark(const std::string& line)
+{
+    const CString text = CString::FromUtf8(line);
+    CString base;
+    if (JournalNameBaseOf(text, &base)) {
+        setBaseName(base);
+        return;
+    }
+    const JournalCommandMark m = JournalCommandMarkOf(text);
+    if (m == JournalCommandMark::None) return;
+    if (m == JournalCommandMark::Ends) {
+        if (!m_openGroups.empty()) closeGroups(m_openGroups.size() - 1);
+        return;
+    }
+    const auto object = Variable(L"xscn").GetObject<IAutomationObject>();
+    const auto* document = dynamic_cast<const DocumentObject*>(object.get());
+    if (document == nullptr) return;  // no document to take the step
+    document->document.BeginStepGroup();
+    m_openGroups.push_back(&document->document);
+}
+
+void JournalInterpreter::closeGroups(std::size_t keep)
+{
+    while (m_openGroups.size() > keep) {
+        CXSectionAnalysisDoc* doc = m_openGroups.back();
+        m_openGroups.pop_back();
+        doc->EndStepGroup();
+    }
 }
 
 void JournalInterpreter::execute(const JournalStatement& s)
@@ -335,6 +405,5 @@ void JournalInterpreter::assign(const CString& name, COleVariant value) { m_vari
 
 std::shared_ptr<IAutomationObject> DocumentAutomationObject(CXSectionAnalysisDoc& doc)
 {
-    using Object = DispatchTableObject<CXSectionAnalysisDoc>;
-    return std::make_shared<Object>(L"LorimantDocument", ILorimantDispatchTable(), Object::Unowned(doc));
+    return std::make_shared<DocumentObject>(doc);
 }

@@ -53,6 +53,8 @@ struct JournalMacro {
 // "Exit Sub" or "End Sub".
 JournalMacro ParseJournalMacro(std::istream& macro);
 
+class CXSectionAnalysisDoc;
+
 class JournalInterpreter {
 public:
     // An interpreter whose variable `xscn` holds document; each statement
@@ -65,6 +67,9 @@ public:
     // runs the statements until the end or the first one that fails.
     JournalRunResult Run(std::istream& macro);
     // Runs a parsed macro's statements until the end or the first that fails.
+    // The lines between a window command's begin and end marks (see
+    // JournalCommand.h) take one undo step of the document `xscn` holds; a
+    // group the macro leaves open ends with the run.
     JournalRunResult Run(const JournalMacro& macro);
 
     // The value a variable holds (ignoring case); empty when it has none.
@@ -75,11 +80,18 @@ private:
     COleVariant call(const JournalCall& c);
     COleVariant evaluate(const JournalValue& v) const;
     void assign(const CString& name, COleVariant value);
+    // A comment line the window writes for its replay: a name base sets
+    // the name generator's base; a command's begin mark opens a step group
+    // on the document `xscn` holds, its end mark closes the last one opened.
+    void mark(const std::string& line);
+    // Closes the step groups opened after the first `keep`.
+    void closeGroups(std::size_t keep);
     // " Did you mean ...?" for an undefined name: enumeration and variable names.
     std::string suggestion(const CString& name) const;
 
     std::ostream& m_out;
     std::map<std::wstring, COleVariant> m_variables;  // by folded name
+    std::vector<CXSectionAnalysisDoc*> m_openGroups;   // documents, innermost last
 };
 
 // While a macro runs: the calls that its statements after the running one

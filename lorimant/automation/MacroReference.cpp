@@ -384,6 +384,34 @@ journal of the run (also after a failure; none when no journal could be
 made), and a last line saying the macro finished. Everything else (messages of failed steps, warnings) goes to
 standard error.
 
+## Journals of work in the windows
+
+A journal replays to the section the user saw, Undo for Undo. Two kinds of
+comment line carry what the replay needs beyond the calls; a reader that
+does not know them (an older version, Pashwell) takes them for comments and
+runs every call as before.
+
+- A command of the window that acts on several picks (Translate, Rotate,
+  Mirror and their duplicates, points between two points or at a radius,
+  Set Material, Mesh Selected, local size controls at several vertices) is
+  one undo step in the window but writes one line per shape or point. Its
+  lines stand between `'Begin command NAME` and `'End command NAME` (NAME
+  says which command, `Translate` for example). A run takes one undo step
+  for the lines between the two marks, so a following `xscn.Undo` undoes
+  the whole command, as it did in the window; marks with no line between
+  them take no step. A command on one pick writes its line without marks.
+  Marks may nest (the outermost pair is the step); a macro that ends, or
+  stops on a failing line, inside a pair ends the step there. Keep
+  `xscn.Undo` and `xscn.Redo` outside the marks.
+- `'Name base TEXT` sets where generated names (`da$$`, `ea$$`, ...) go on
+  from. The window writes it before an `xscn.ReadIGES` line, whose shapes
+  take generated names, and after the lines of copies it named itself (the
+  duplicates), so that the run names what it makes as the window did and
+  later lines naming those shapes find the same shapes.
+
+`xscn.ClearAll`, the last line of every journal's header, also starts the
+generated names where a new document starts them.
+
 ## Units
 
 A new document has no unit system: set it first with

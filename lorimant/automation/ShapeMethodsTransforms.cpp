@@ -56,7 +56,13 @@ void MirrorShape(CXSectionAnalysisDoc& doc, const CString& nm, double x, double 
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         refuseBadMirrorLine(x, y, ux, uy);
         Point<double> p(x, y, 0.0), n(ux, uy, 0.0);
-        for (CShapeAnalysis* s : shapesNamed(model, ResolveShape(model, nm), nm)) s->mirror(&p, &n);
+        // Each takes the mirrored flag, as the window's mirror gives it: the
+        // replay of its line leaves the shape the user saw (its editor then
+        // warns that mirroring is not tracked).
+        for (CShapeAnalysis* s : shapesNamed(model, ResolveShape(model, nm), nm)) {
+            s->mark = true;
+            s->mirror(&p, &n);
+        }
         RefreshModelChanged(doc);
     });
 }

@@ -167,6 +167,8 @@ CBaseXSectionAnalysisDoc::CBaseXSectionAnalysisDoc() : CUndo(100) {}
 void CBaseXSectionAnalysisDoc::DeleteContents() { throw std::logic_error("should never be called"); }
 
 void CBaseXSectionAnalysisDoc::CheckPoint() {
+  // Inside a step group check points are disabled: the group's end stores.
+  if (m_stepGroupDepth > 0) m_stepGroupChanged = true;
   if (checkPointSuppressed) {
     // The change stays in the section, unstored.
     NoteUndeclaredChange();
@@ -177,6 +179,19 @@ void CBaseXSectionAnalysisDoc::CheckPoint() {
   CUndo::CheckPoint();
   snapshotTaken = true;
   SetModifiedFlag(true);
+}
+
+void CBaseXSectionAnalysisDoc::BeginStepGroup() {
+  if (m_stepGroupDepth++ == 0) m_stepGroupChanged = false;
+  DisableCheckPoint();
+}
+
+void CBaseXSectionAnalysisDoc::EndStepGroup() {
+  if (m_stepGroupDepth == 0) return;
+  EnableCheckPoint();
+  if (--m_stepGroupDepth > 0 || !m_stepGroupChanged) return;
+  m_stepGroupChanged = false;
+  CheckPoint();
 }
 
 void CBaseXSectionAnalysisDoc::CommandBegun() {
@@ -234,6 +249,10 @@ void CXSectionAnalysisDoc::MakeCurrent() {
   if (m_model != nullptr) m_model->setUnitLabels(OutputUnitSystem());
 }
 
+void CXSectionAnalysisDoc::RestartNames() const {
+  if (!m_newSectionNameBase.IsEmpty()) setBaseName(m_newSectionNameBase);
+}
+
 void CXSectionAnalysisDoc::setUnitSystem(int units) {
   m_unitSystem = units;
   gUnitSystem = static_cast<EUnitSystem>(units);
@@ -245,6 +264,7 @@ void CXSectionAnalysisDoc::setUnitSystem(int units) {
 bool CXSectionAnalysisDoc::OnNewDocument() {
   CloseAllModelessDialogs();
   replaceModel(new CXSectionAnalysis());
+  m_newSectionNameBase = getBaseName();
   MakeCurrent();
   // The database the user last made or chose, else the default one.
   const CString database = NewDocumentMaterialDatabase();

@@ -41,6 +41,13 @@ class CBaseXSectionAnalysisDoc : public CUndo {
   // record (NoteUndeclaredChange).
   void CommandBegun();
   void CommandEnded();
+  // One window command replayed from its journal lines: the check-points
+  // those lines take between BeginStepGroup and EndStepGroup make a single
+  // undo step, taken at the end when any of them asked for one (calls nest;
+  // an EndStepGroup without a begin does nothing).
+  void BeginStepGroup();
+  void EndStepGroup();
+  bool InStepGroup() const { return m_stepGroupDepth > 0; }
 
   bool checkPointSuppressed = false;  // profile builders set it around their inner steps
   bool snapshotTaken = false;         // false while a snapshot is being stored
@@ -50,6 +57,8 @@ class CBaseXSectionAnalysisDoc : public CUndo {
   bool m_modified = false;
   int m_commandDepth = 0;
   bool m_lastCheckPointDeclared = false;  // in the running command
+  int m_stepGroupDepth = 0;
+  bool m_stepGroupChanged = false;  // a check-point was asked for in the open group
 };
 
 class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
@@ -116,6 +125,12 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   // Publishes this document's model and unit system in the globals and
   // makes it the active document.
   void MakeCurrent();
+  // Generated names go on as they do from this document's new empty section
+  // (its model and root made):
+  // a replayed journal, which clears the section first, then names what it
+  // makes as the window work it records did. A document that was never
+  // new keeps the names going.
+  void RestartNames() const;
 
   CXSectionAnalysis* model() const { return m_model; }
   CLog* journal() const { return m_log.get(); }
@@ -193,6 +208,7 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   std::unique_ptr<StoredPicture> m_picture;
   CString m_openFailure;
   CString m_openingFolder;  // the folder of the file being opened, while it is read
+  CString m_newSectionNameBase;  // the name base once the new empty section is made
   std::vector<ModelessDialog*> m_dialogs;
 };
 

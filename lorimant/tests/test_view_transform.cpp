@@ -19,7 +19,13 @@ class SectionTransform : public SectionViewTest {
   void pickShape(CShapeAnalysis* s) {
     view->addPickList(view->findDspRecord(static_cast<const void*>(s)));
   }
-  std::string lastJournalLine() const { return lines(journals().back()).back(); }
+  // The last call journalled (the comments a replay reads are passed over).
+  std::string lastJournalLine() const {
+    const std::vector<std::string> all = lines(journals().back());
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (it->rfind("'", 0) != 0) return *it;
+    return {};
+  }
   // The model's shape other than s.
   CShapeAnalysis* otherThan(const CShapeAnalysis* s) const {
     for (POSITION pos = model()->shapes.GetHeadPosition(); pos != nullptr;) {

@@ -11,6 +11,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
 #include "analysis/geometry/AngleUnits.h"
@@ -57,6 +58,13 @@ bool noDisplacement(const Point<double>& v) { return std::fabs(v.x) < kSamePlace
 // Polygons and unions have no defining points, hence no origin: nothing
 // can already stand at the place they move to.
 bool hasOrigin(const CShapeAnalysis* shape) { return !shape->definingPoints.empty(); }
+
+// After copies whose names the generator gave: the window took more names
+// than the replay of the lines, which name the copies, takes; the replay
+// goes on from the names the window goes on from.
+void journalNameBase(CXSectionAnalysisDoc* doc, bool copied) {
+  if (doc != nullptr && copied) JournalNameBase(*doc, getBaseName());
+}
 
 }  // namespace
 
@@ -156,7 +164,9 @@ void CThickSectionView::mirrorPicked(bool duplicate, Point<double> point, Point<
   m_stationDisplay = 0;
   bool complete = true;
   const std::vector<CShapeAnalysis*> shapes = pickedShapes(&complete);
+  const JournalCommandScope marks(m_document, duplicate ? L"MirrorDuplicate" : L"Mirror", shapes.size());
   for (CShapeAnalysis* s : shapes) mirrorShape(s, duplicate, point, normal);
+  journalNameBase(m_document, duplicate && !shapes.empty());
   // An entry without a record ends the walk: the picks stay, no change routine.
   if (!complete) return;
   finishTransform(true);
@@ -173,7 +183,10 @@ void CThickSectionView::rotatePicked(bool duplicate, double cx, double cy, doubl
   }
   m_stationDisplay = 0;
   bool changed = false;
-  for (CShapeAnalysis* s : pickedShapes()) changed = rotateShape(s, duplicate, cx, cy, degrees) || changed;
+  const std::vector<CShapeAnalysis*> shapes = pickedShapes();
+  const JournalCommandScope marks(m_document, duplicate ? L"RotateDuplicate" : L"Rotate", shapes.size());
+  for (CShapeAnalysis* s : shapes) changed = rotateShape(s, duplicate, cx, cy, degrees) || changed;
+  journalNameBase(m_document, duplicate && changed);
   finishTransform(changed);
 }
 
@@ -181,6 +194,9 @@ void CThickSectionView::translatePicked(Point<double> v, bool duplicate) {
   if (model() == nullptr) return;
   m_stationDisplay = 0;
   bool changed = false;
-  for (CShapeAnalysis* s : pickedShapes()) changed = translateShape(s, v, duplicate) || changed;
+  const std::vector<CShapeAnalysis*> shapes = pickedShapes();
+  const JournalCommandScope marks(m_document, duplicate ? L"TranslateDuplicate" : L"Translate", shapes.size());
+  for (CShapeAnalysis* s : shapes) changed = translateShape(s, v, duplicate) || changed;
+  journalNameBase(m_document, duplicate && changed);
   finishTransform(changed);
 }

@@ -14,8 +14,10 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/ILorimant.h"
+#include "analysis/model/Utilities.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionExchange.h"
@@ -131,7 +133,11 @@ void CThickSectionView::OnImportIges() {
   EnsureRootSubSection();
   try {
     CString file = path;
+    // The imported shapes take generated names: the replay starts them
+    // where they start here.
+    const CString names = getBaseName();
     m->readIGES(file, true);
+    JournalNameBase(*m_document, names);
     journal(pathLine(L"xscn.ReadIGES", path));
     // The imported shapes are a change like any other: one undo step.
     m_document->ModelChanged();

@@ -16,6 +16,7 @@
 #include "lorimant/automation/MaterialAssignment.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
@@ -107,7 +108,9 @@ void CThickSectionView::OnSetMaterialSelected() {
   // A profile takes the material as a whole: two of its pieces picked give
   // it one line.
   std::vector<const CSubSection*> profilesDone;
-  for (CShapeAnalysis* shape : pickedShapes()) {
+  const std::vector<CShapeAnalysis*> shapes = pickedShapes();
+  const JournalCommandScope marks(m_document, L"SetMaterial", shapes.size());
+  for (CShapeAnalysis* shape : shapes) {
     CSubSection* owner = shape->subSection();
     if (owner != nullptr && owner->isFormedOrExtrudedSection()) {
       if (std::find(profilesDone.begin(), profilesDone.end(), owner) != profilesDone.end()) continue;

@@ -19,6 +19,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
 
@@ -73,44 +74,49 @@ void CThickSectionView::OnCreate2DMesh() {
   if (m == nullptr || m_document == nullptr || ask == nullptr) return;
   if (m->currentSubSectionMutable() == nullptr) throw std::logic_error("current subsection does not exist");
   CWaitCursor wait;
+  // A cancelled dialog changed nothing: no line, and no undo step.
+  MeshParameters parameters;
+  if (!ask->meshParameters(parameters)) return;
+  const JournalCommandScope marks(m_document, L"MeshSelected",
+                                  static_cast<std::size_t>(COpenGLView::m_pickList.GetCount()));
   CString failure;
+  bool meshed = false;  // a line was journalled
   try {
-    MeshParameters parameters;
-    if (ask->meshParameters(parameters)) {
-      const ElementType& type = elementType(parameters.elementType);
-      // A profile is meshed as a whole: two of its pieces picked mesh it once.
-      std::vector<const CSubSection*> profilesMeshed;
-      bool stopped = false;
-      for (POSITION pos = COpenGLView::m_pickList.GetHeadPosition(); pos != nullptr && !stopped;) {
-        const DspRecord* r = findDspRecord(COpenGLView::m_pickList.GetNext(pos));
-        if (r == nullptr) throw std::logic_error("null pointer to selected object");
-        if (r->kind != SectionRecord::kShapeKind || r->object == nullptr) continue;
-        auto* shape = static_cast<CShapeAnalysis*>(r->object);
-        if (shape->isNegative()) {
-          showMessage(L"Meshing negative objects is not allowed.", kMeshingCaption, MB_OK | MB_ICONINFORMATION);
-          stopped = true;
-        } else if (!shape->material()) {
-          showMessage(L"Material must be defined for object before it may be meshed", kMeshingCaption,
-                      MB_OK | MB_ICONINFORMATION);
-          stopped = true;
-        } else if (CSubSection* profile = profileOf(shape)) {
-          if (std::find(profilesMeshed.begin(), profilesMeshed.end(), profile) != profilesMeshed.end()) continue;
-          profilesMeshed.push_back(profile);
-          m->meshSubSection(profile, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
-                            parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", JournalQuotedText(profile->name()), type.text,
-                         parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
-          journal();
-        } else {
-          m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
-                       parameters.lastValue, kMeshBudget);
-          gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text,
-                         parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
-          journal();
-        }
+    const ElementType& type = elementType(parameters.elementType);
+    // A profile is meshed as a whole: two of its pieces picked mesh it once.
+    std::vector<const CSubSection*> profilesMeshed;
+    bool stopped = false;
+    for (POSITION pos = COpenGLView::m_pickList.GetHeadPosition(); pos != nullptr && !stopped;) {
+      const DspRecord* r = findDspRecord(COpenGLView::m_pickList.GetNext(pos));
+      if (r == nullptr) throw std::logic_error("null pointer to selected object");
+      if (r->kind != SectionRecord::kShapeKind || r->object == nullptr) continue;
+      auto* shape = static_cast<CShapeAnalysis*>(r->object);
+      if (shape->isNegative()) {
+        showMessage(L"Meshing negative objects is not allowed.", kMeshingCaption, MB_OK | MB_ICONINFORMATION);
+        stopped = true;
+      } else if (!shape->material()) {
+        showMessage(L"Material must be defined for object before it may be meshed", kMeshingCaption,
+                    MB_OK | MB_ICONINFORMATION);
+        stopped = true;
+      } else if (CSubSection* profile = profileOf(shape)) {
+        if (std::find(profilesMeshed.begin(), profilesMeshed.end(), profile) != profilesMeshed.end()) continue;
+        profilesMeshed.push_back(profile);
+        m->meshSubSection(profile, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
+                          parameters.lastValue, kMeshBudget);
+        gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", JournalQuotedText(profile->name()), type.text,
+                       parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
+        journal();
+        meshed = true;
+      } else {
+        m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
+                     parameters.lastValue, kMeshBudget);
+        gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text,
+                       parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
+        journal();
+        meshed = true;
       }
-      if (!stopped) ClearPicks();
     }
+    if (!stopped) ClearPicks();
   } catch (const std::exception& e) {
     failure = CString(e.what());
   } catch (const wchar_t* text) {
@@ -120,7 +126,10 @@ void CThickSectionView::OnCreate2DMesh() {
   }
   if (!failure.IsEmpty()) showMessage(failure, kMeshFailureCaption, MB_OK | MB_ICONSTOP);
   RebuildAndRedraw();
-  m_document->ModelChanged();
+  // The undo step of what the journal's lines replay: none when nothing
+  // was meshed (a refusal at the first pick), so that a later Undo undoes
+  // the same command in the window and in the replay.
+  if (meshed) m_document->ModelChanged();
 }
 
 void CThickSectionView::OnMoveChildMeshes() {
@@ -156,11 +165,17 @@ void CThickSectionView::OnLocalSizeControl() {
     showMessage(L"The element size and the radius must be positive.", kSizeControlCaption, MB_OK | MB_ICONSTOP);
     return;
   }
-  for (const PickedDot& dot : pickedDots()) {
+  // Refused before anything changes: a refusal half way would leave lines
+  // journalled and no undo step taken.
+  const std::vector<PickedDot> dots = pickedDots();
+  for (const PickedDot& dot : dots)
     if (dot.shape == nullptr) {
       showMessage(L"Point is not associated with a shape.", kSizeControlCaption, MB_OK | MB_ICONSTOP);
       return;
     }
+  if (dots.empty()) return;  // no point, no control: nothing to store
+  const JournalCommandScope marks(m_document, L"LocalSizeControl", dots.size());
+  for (const PickedDot& dot : dots) {
     // The model keeps the control for the shape's next meshing, as the
     // replay of the line does.
     m->addPendingSizeControl(dot.shape->name(), LocalSizeControl{dot.location.x, dot.location.y, radius, size});

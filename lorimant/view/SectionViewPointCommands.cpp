@@ -11,6 +11,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/core/Hooks.h"
 #include "analysis/geometry/AngleUnits.h"
@@ -71,13 +72,19 @@ void CThickSectionView::OnKeyinLocation() {
   if (m == nullptr || m_document == nullptr) return;
   ViewPrompts* ask = prompts();
   double x = 0.0, y = 0.0;
+  bool added = false;
   if (ask != nullptr && ask->askPoint(x, y) && std::isfinite(x) && std::isfinite(y)) {
     // A point needs a sub-section to belong to.
     EnsureRootSubSection();
-    if (CSubSection* sub = m->currentSubSectionMutable()) addJournalledPoint(sub, x, y);
+    if (CSubSection* sub = m->currentSubSectionMutable()) {
+      addJournalledPoint(sub, x, y);
+      added = true;
+    }
   }
   ClearPicks();
-  m_document->ModelChanged();
+  // A cancelled dialog changed nothing: no undo step (which would also drop
+  // what Redo could bring back), as its replay, which has no line, takes none.
+  if (added) m_document->ModelChanged();
   RebuildAndRedraw();
   fullView();
 }
@@ -99,10 +106,13 @@ void CThickSectionView::OnAddPointsBetween() {
   if (!twoPickedDots(&p1, &p2, nullptr)) return;
   const Point<double> d = directionBetween(p1, p2);
   const double step = std::hypot(p2.x - p1.x, p2.y - p1.y) / (n + 1);
-  for (int k = 0; k < n; ++k)
-    addJournalledPoint(sub, p1.x + step * (k + 1) * d.x, p1.y + step * (k + 1) * d.y);
-  ClearPicks();
-  m_document->ModelChanged();
+  {
+    const JournalCommandScope marks(m_document, L"AddPointsBetween", static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+      addJournalledPoint(sub, p1.x + step * (k + 1) * d.x, p1.y + step * (k + 1) * d.y);
+    ClearPicks();
+    m_document->ModelChanged();
+  }
   RebuildAndRedraw();
 }
 
@@ -143,12 +153,15 @@ void CThickSectionView::OnPointsAtRadius() {
   const double span = circle.end - circle.start;
   const int n = circle.points;
   const double step = spansWholeTurns(span) ? span / n : (n > 1 ? span / (n - 1) : 0.0);
-  for (int k = 0; k < n; ++k) {
-    const double a = (circle.start + step * k) * kDegreesToRadians;
-    addJournalledPoint(sub, centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a));
+  {
+    const JournalCommandScope marks(m_document, L"PointsAtRadius", static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double a = (circle.start + step * k) * kDegreesToRadians;
+      addJournalledPoint(sub, centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a));
+    }
+    ClearPicks();
+    m_document->ModelChanged();
   }
-  ClearPicks();
-  m_document->ModelChanged();
   RebuildAndRedraw();
 }
 

@@ -48,6 +48,11 @@ const LineCase kLineCases[] = {
     {"Dim xscn As LorimantDocument", {}},
     // The journal's form of the fit names the sub-section.
     {"polygon.LinearFit \"root\"", {"invoke(polygon,'LinearFit','root');"}},
+    // The marks the window writes around one command's lines, and the name
+    // base before an IGES import: comments of the script.
+    {"'Begin command Translate", {"%Begin command Translate"}},
+    {"'End command Translate", {"%End command Translate"}},
+    {"'Name base ca$$", {"%Name base ca$$"}},
     // Edge cases.
     {"xscn.ClearAll", kPreamble},
     {"xscn.ClearAll ", {"xscn.ClearAll( );"}},
