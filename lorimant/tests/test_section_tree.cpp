@@ -544,7 +544,7 @@ TEST_F(SectionTree, DragStartRules) {
         << CString(c.label).ToUtf8();
   }
   // A profile under a sub-section in union cannot leave it.
-  run("xscn.ChangeSubSectionParent \"L1\",\"S1\"\nxscn.SetCurrentSubSection \"S1\"\nxscn.BreakUnion\nxscn.Union");
+  run("xscn.SetCurrentSubSection \"S1\"\nxscn.BreakUnion\nxscn.ChangeSubSectionParent \"L1\",\"S1\"\nxscn.Union");
   newMessages();
   EXPECT_FALSE(tree.BeginDrag(row(L"L1:EXTRUDED_L")));
   EXPECT_EQ(newMessages(),
