@@ -4,6 +4,7 @@
 // the section's area stays what it was.
 #include <cmath>
 
+#include "lorimant/automation/CArbitraryShape.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "test_automation_profiles_support.h"
 
@@ -77,6 +78,16 @@ TEST_F(UnionHidesShapes, AddingPastingOrMovingUnderAUnionIsRefusedAndCountsNothi
     expectRefused(call(L"ChangeShapeParent", {COleVariant(L"free"), COleVariant(L"IB1")}));
     expectRefused(call(L"GroupAdd", {COleVariant(L"G"), COleVariant(L"free"), COleVariant::FromBool(true)}));
     expectRefused(build(L"AddIBeam", L"G", L"IB4", kIBeam, kIBeamOrigin));
+    COleVariant made;
+    ASSERT_EQ(call(L"AddArbitraryShape", {COleVariant(L"P1"), I2(1)}, &made), S_OK) << excep.bstrDescription.ToUtf8();
+    auto outline = made.GetObject<CArbitraryShape>();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {0, 1}}) outline->AddPoint(x, y);
+    for (const wchar_t* fit : {L"LinearFit", L"SplineFit"}) {
+        excep = EXCEPINFO();
+        const auto& table = ArbitraryShapeDispatchTable();
+        expectRefused(
+            table.Invoke(*outline, table.GetIDOfName(fit), DISPATCH_METHOD, {COleVariant(L"IB1")}, nullptr, &excep));
+    }
     EXPECT_EQ(doc->model()->findSubSection(L"IB2"), nullptr);
     EXPECT_EQ(doc->model()->findSubSection(L"IB4"), nullptr);
     EXPECT_FALSE(doc->busy);
