@@ -438,15 +438,23 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // Deletes the meshes a meshSubSection of a sub-section named name makes:
   // name itself and name_k for k >= 2.
   void deleteSubSectionMeshes(const CString& name);
+  // The meshes the analyses and their results read: the own meshes and,
+  // unless this sub-section's union stands in for its subtree, those of
+  // every sub-section below it, each before its children -- the regions
+  // whose shapes getShapesRecursive() hands to the section properties.
+  std::vector<CMesh*> analysedMeshes() const;
   // The first mesh of that name; null when none.
   CMesh* getShapesMesh(CString name) { return findMeshMutable(name); }
   bool hasMesh(const CString& name) const { return findMesh(name) != nullptr; }
-  // A mesh is held, or every shape of the subtree has a mesh of its name.
+  // An analysed mesh is held, or every shape of the subtree has a mesh of
+  // its name (true for an empty tree).
   bool isMeshed() const;
-  // Box of the meshes: the first sets min and max, the rest widen x and y.
+  // Box of the analysed meshes: the first sets min and max, the rest widen
+  // x and y.
   void meshExtents(Point<double>& min, Point<double>& max);
-  // The first element whose box holds p strictly inside and that contains
-  // p; null when none (a point on an element's box is not found).
+  // The first element of the analysed meshes that holds p, its edges and
+  // corners included, else the nearest one when p lies within rounding
+  // (a billionth of the mesh's size) of its outline; null when none.
   CFETrng3* findTrng3Element(Point<double>* p);
   CFEQuad4* findQuad4Element(Point<double>* p);
   void renameMesh(const CString& oldName, const CString& newName);

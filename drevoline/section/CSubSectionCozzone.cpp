@@ -65,7 +65,7 @@ void CSubSection::cozzoneStresses(double fo, double F, double, Point<double>& na
   CFENodeAnalysis* C = mostDistantPointFromNeutralAxis(naPoint, a, 1, false, true);
   const double lt = std::fabs(signedDistanceFromLine(&naPoint, a, &T->position));
   const double lc = std::fabs(signedDistanceFromLine(&naPoint, a, &C->position));
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       const double v = signedDistanceFromLine(&naPoint, a, &node->position);
       if (v > 0.0 && tensionSide)
@@ -83,9 +83,9 @@ std::shared_ptr<CMetal> cozzoneMetal(CSubSection& s) {
   std::shared_ptr<CMetal> metal = s.singleMaterial();
   if (!metal)
     throw std::logic_error(kNoSingleMaterial);
-  // Both solutions read the nodes of the sub-section's own meshes: without
+  // Both solutions read the nodes of the sub-section's meshes: without
   // them the symmetry and the axis's crossing would be refused by mistake.
-  if (s.meshes.empty())
+  if (s.analysedMeshes().empty())
     throw std::logic_error("Plastic values need a meshed section");
   return metal;
 }

@@ -223,7 +223,7 @@ DspRecord* CSubSection::displayLinePlot(Point<double>& p1, Point<double>& p2, RE
   for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D})
     glDisable(cap);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  for (const CMesh* mesh : meshes) {
+  for (const CMesh* mesh : analysedMeshes()) {
     for (const auto& e : mesh->trng3Elements) {
       Point<double> a, b;
       if (e->pointsOnLine(p1, p2, &a, &b))

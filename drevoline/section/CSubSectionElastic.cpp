@@ -96,7 +96,7 @@ void refuseNonFinite(std::initializer_list<double> loads) {
 // Properties recomputed and the load condition `name` found or made
 // (type 3) and applied; its section forces.
 CSectionForces* prepareCondition(CSubSection& s, const CString& name) {
-  refuseQuadrilaterals(s.meshes);
+  refuseQuadrilaterals(s.analysedMeshes());
   if (!s.forceRecalcProperties())
     throw std::logic_error("Section properties are not up to date.");
   s.scnPrpUTD(true);
@@ -166,9 +166,9 @@ void CSubSection::applyElasticBendingForces(CSectionForces* sf) {
   sf->ultimateWarning = L"";
   if (!scnPrpUTD())
     throw std::logic_error("Section properties are not up to date.");
-  refuseQuadrilaterals(meshes);
+  refuseQuadrilaterals(analysedMeshes());
   const bool L = sf->option;
-  for (CMesh* mesh : meshes) {
+  for (CMesh* mesh : analysedMeshes()) {
     for (const auto& node : mesh->nodes) {
       node->elementResults.clear();
       const double x = node->position.x, y = node->position.y;
@@ -232,20 +232,21 @@ void CSubSection::calcRestrainedMoments(CSectionForces* sf, double angle, double
 
 bool CSubSection::computePointOnNeutralAxis(CSectionForces* sf) {
   Point<double> c(getValue(135), getValue(136), 0.0);
-  for (CMesh* m : meshes)
+  for (CMesh* m : analysedMeshes())
     if (m->pointOnNeutralAxis(sf, c))
       return true;
   return false;
 }
 
 void CSubSection::findNeutralAxisAngle() {
-  if (!currentLoadCondition || !currentLoadCondition->scnForces() || meshes.empty())
+  const std::vector<CMesh*> all = analysedMeshes();
+  if (!currentLoadCondition || !currentLoadCondition->scnForces() || all.empty())
     return;
   // The last mesh the zero-stress line crosses gives the angle. A line that
   // misses every mesh (an axial load alone, or an axis beside the section)
   // has no angle to give: the analysis keeps the one it has.
   double angle = 0.0;
-  for (auto m = meshes.rbegin(); m != meshes.rend(); ++m)
+  for (auto m = all.rbegin(); m != all.rend(); ++m)
     if ((*m)->neutralAxisAngle(&angle)) {
       currentLoadCondition->scnForcesMutable()->resultantNeutralAxisAngle = angle;
       return;
@@ -258,7 +259,7 @@ void CSubSection::computeResultantElasticBendingForces(CSectionForces* sf) const
   const double axisAngle = sf->neutralAxisAngle * kDegToRad;
   const double unit = stressAreaFactor();
   double force = 0.0, aboutAxis = 0.0, Mx = 0.0, My = 0.0;
-  for (const CMesh* mesh : meshes) {
+  for (const CMesh* mesh : analysedMeshes()) {
     for (const auto& e : mesh->trng3Elements) {
       const double F = e->averageValue(STRESS_ZZ) * e->area() * unit;
       const Point<double> centre = e->center();
@@ -283,7 +284,7 @@ void CSubSection::calcResultantMomentsForces(double* Mx, double* My, double* P) 
   const double cx = getValue(135), cy = getValue(136);
   *Mx = *My = *P = 0.0;
   const double unit = stressAreaFactor();
-  for (const CMesh* mesh : meshes) {
+  for (const CMesh* mesh : analysedMeshes()) {
     for (const auto& e : mesh->trng3Elements) {
       const double F = e->averageValue(STRESS_ZZ) * e->area() * unit;
       const Point<double> centre = e->center();
@@ -298,7 +299,7 @@ CFENodeAnalysis* CSubSection::mostDistantPointFromNeutralAxis(Point<double> poin
                                                               bool L) {
   CFENodeAnalysis* found = nullptr;
   double best = 0.0;
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       const double d = signedDistanceFromLine(&point, angle, &node->position);
       if (tension ? d > best : d < best) {
@@ -310,7 +311,7 @@ CFENodeAnalysis* CSubSection::mostDistantPointFromNeutralAxis(Point<double> poin
     throw std::logic_error("unable to find point at max distance from NA");
   // Among the nodes as far as the best, the one of the smallest strain limit.
   double limit = found->maxStrain(tension, L);
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       const double d = signedDistanceFromLine(&point, angle, &node->position);
       if (std::fabs(d - best) >= 1e-8)

@@ -106,7 +106,7 @@ std::vector<Point<double>> unionVertices(const CSubSection& s) {
 CFENodeAnalysis* CSubSection::findClosestNode(Point<double>& p) {
   CFENodeAnalysis* best = nullptr;
   double bestD2 = 1e20;
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       const double d2 = (node->position - p).lengthSquared();
       if (d2 < bestD2) {
@@ -311,7 +311,7 @@ void CSubSection::findExtremeValuesForMaterials() {
       kept.push_back(o);
   }
   extremeValues.swap(kept);
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
       if (!e->material)
         continue;
@@ -337,7 +337,7 @@ void CSubSection::boxForce(Point<double>& corner1, Point<double>& corner2, doubl
     return;
   Point<double> point = sf->neutralPoint;
   const double angle = sf->resultantNeutralAxisAngle * kDegToRad;
-  for (const CMesh* mesh : meshes)
+  for (const CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
       double f = 0.0, m = 0.0, a = 0.0;
       e->boxForce(corner1, corner2, point, angle, &f, &m, &a, flag);
@@ -357,7 +357,7 @@ void CSubSection::calcAreaAndForceAboutLine(bool useX, Point<double> a, Point<do
   double* out[12] = {r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12};
   for (double* o : out)
     *o = 0.0;
-  for (const CMesh* mesh : meshes) {
+  for (const CMesh* mesh : analysedMeshes()) {
     double v[12];
     mesh->splitArea(useX, a, b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
                     &v[11]);

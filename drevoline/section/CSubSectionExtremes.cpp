@@ -108,7 +108,7 @@ void storeExtremes(CSectionForces* sf, RESULTS kind, const ExtremeScan& scan) {
 
 void CSubSection::maxmin(CSectionForces* sf, RESULTS kind) {
   ExtremeScan scan;
-  scanMeshNodes(meshes, kind, scan);
+  scanMeshNodes(analysedMeshes(), kind, scan);
   if (!scan.found && sf)
     scanShapeBoundaries(*this, sf, kind, scan);
   resultMax = scan.hi;

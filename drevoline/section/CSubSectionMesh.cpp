@@ -16,6 +16,22 @@ void CSubSection::destroyMeshesAndWelds() {
   welds.clear();
 }
 
+std::vector<CMesh*> CSubSection::analysedMeshes() const {
+  std::vector<CMesh*> out;
+  std::vector<const CSubSection*> pending{this};
+  while (!pending.empty()) {
+    const CSubSection* s = pending.back();
+    pending.pop_back();
+    out.insert(out.end(), s->meshes.begin(), s->meshes.end());
+    if (s->unionShapes != nullptr && !s->unionShapes->IsEmpty())
+      continue;
+    for (auto c = s->children.rbegin(); c != s->children.rend(); ++c)
+      if (*c != nullptr)
+        pending.push_back(*c);
+  }
+  return out;
+}
+
 void CSubSection::deleteMesh(const CString& name) {
   auto doomed = std::stable_partition(meshes.begin(), meshes.end(), [&](const CMesh* m) { return m->name != name; });
   for (auto it = doomed; it != meshes.end(); ++it)

@@ -3,6 +3,7 @@
 // analyses use to find the element under a point.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -294,7 +295,7 @@ void CSubSection::executeWelds() {
 // ---- look-ups ----
 
 bool CSubSection::isMeshed() const {
-  if (!meshes.empty())
+  if (!analysedMeshes().empty())
     return true;
   auto all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
@@ -306,7 +307,7 @@ bool CSubSection::isMeshed() const {
 
 void CSubSection::meshExtents(Point<double>& min, Point<double>& max) {
   bool first = true;
-  for (CMesh* m : meshes) {
+  for (CMesh* m : analysedMeshes()) {
     Point<double> lo, hi;
     m->extents(lo, hi);
     if (first) {
@@ -329,36 +330,87 @@ bool inBox(const Point<double>& p, const Point<double>& lo, const Point<double>&
   return lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y;
 }
 
-// lo < p < hi in x and y.
-bool strictlyInBox(const Point<double>& p, const Point<double>& lo, const Point<double>& hi) {
-  return lo.x < p.x && p.x < hi.x && lo.y < p.y && p.y < hi.y;
+// Whether p lies in the element, its edges and corners included (the
+// elements run counter-clockwise).
+template <class Element>
+bool holdsClosed(const Element& el, const Point<double>& p) {
+  const std::size_t n = el.nodes.size();
+  if (n < 3)
+    return false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Point<double>& a = el.nodes[k]->position;
+    const Point<double>& b = el.nodes[(k + 1) % n]->position;
+    if (orient2d(&a.x, &b.x, &p.x) < 0.0)
+      return false;
+  }
+  return true;
 }
 
-// The first element of the meshes' lists that holds p; null when none.
+// Distance from p to the segment ab.
+double segmentDistance(const Point<double>& p, const Point<double>& a, const Point<double>& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, ll = dx * dx + dy * dy;
+  double t = ll > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / ll : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Distance from p to the element's outline.
+template <class Element>
+double outlineDistance(const Element& el, const Point<double>& p) {
+  const std::size_t n = el.nodes.size();
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < n; ++k)
+    d = std::min(d, segmentDistance(p, el.nodes[k]->position, el.nodes[(k + 1) % n]->position));
+  return d;
+}
+
+// How far outside a mesh a point may lie and still belong to its nearest
+// element, as a share of the mesh's size: the rounding of a boundary node
+// (a corner computed from a placement and a rotation) must not push a
+// point typed on the outline out of the section.
+constexpr double kOnOutlineShare = 1e-9;
+
+// The first element of the meshes' lists whose closed region holds p: a
+// point on an edge or a corner belongs to the first element that has it.
+// Failing that, the element nearest to p when p lies within rounding of a
+// mesh's outline; null when none.
 template <class Element, class ListOf>
-Element* findElement(std::vector<CMesh*>& meshes, const Point<double>* p, ListOf list) {
+Element* findElement(const std::vector<CMesh*>& meshes, const Point<double>* p, ListOf list) {
   exactinit();
+  if (!std::isfinite(p->x) || !std::isfinite(p->y))
+    return nullptr;
+  Element* nearest = nullptr;
+  double nearestDistance = std::numeric_limits<double>::infinity();
   for (CMesh* m : meshes) {
     Point<double> lo, hi;
     m->extents(lo, hi);
-    if (!inBox(*p, lo, hi))
+    const double tol = kOnOutlineShare * std::max(hi.x - lo.x, hi.y - lo.y);
+    const Point<double> slack(tol, tol, 0.0);
+    if (!inBox(*p, lo - slack, hi + slack))
       continue;
     for (auto& el : list(*m)) {
       Point<double> elo, ehi;
       el->extents(elo, ehi);
-      if (strictlyInBox(*p, elo, ehi) && el->contains(p))
+      if (!inBox(*p, elo - slack, ehi + slack))
+        continue;
+      if (inBox(*p, elo, ehi) && holdsClosed(*el, *p))
         return el.get();
+      const double d = outlineDistance(*el, *p);
+      if (d <= tol && d < nearestDistance) {
+        nearest = el.get();
+        nearestDistance = d;
+      }
     }
   }
-  return nullptr;
+  return nearest;
 }
 
 }  // namespace
 
 CFETrng3* CSubSection::findTrng3Element(Point<double>* p) {
-  return findElement<CFETrng3>(meshes, p, [](CMesh& m) -> auto& { return m.trng3Elements; });
+  return findElement<CFETrng3>(analysedMeshes(), p, [](CMesh& m) -> auto& { return m.trng3Elements; });
 }
 
 CFEQuad4* CSubSection::findQuad4Element(Point<double>* p) {
-  return findElement<CFEQuad4>(meshes, p, [](CMesh& m) -> auto& { return m.quad4Elements; });
+  return findElement<CFEQuad4>(analysedMeshes(), p, [](CMesh& m) -> auto& { return m.quad4Elements; });
 }

@@ -53,7 +53,7 @@ void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle,
                                             double* My) {
   *force = *momentNA = *Mx = *My = 0.0;
   const double a = angle * kDegToRad;
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
       const CMetal& metal = metalOf(e.get());
       double corner[3];
@@ -78,7 +78,7 @@ void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle,
 
 void CSubSection::calcPlasticStressesAtNodes(CSectionForces* sf, double distance, double strain, bool L) {
   const double a = sf->neutralAxisAngle * kDegToRad;
-  for (CMesh* mesh : meshes)
+  for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       node->elementResults.clear();
       if (node->elements.empty())
@@ -101,7 +101,7 @@ void CSubSection::computeResultantBendingForces(CSectionForces* sf) {
   const double a = sf->neutralAxisAngle * kDegToRad;
   double force = 0.0, aboutAxis = 0.0, Mx = 0.0, My = 0.0;
   const double unit = stressAreaFactor();
-  for (const CMesh* mesh : meshes)
+  for (const CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
       const double F = e->averageValue(STRESS_ZZ) * e->area() * unit;
       const Point<double> c = e->center();

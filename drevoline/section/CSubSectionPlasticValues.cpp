@@ -92,7 +92,7 @@ Point<double> meshCentroid(const std::vector<CMesh*>& meshes) {
 }  // namespace
 
 double CSubSection::solvePlasticValues(bool alongY, bool principal) {
-  if (meshes.empty())
+  if (analysedMeshes().empty())
     throw std::logic_error("Plastic values need a meshed section");
   const std::shared_ptr<CMetal> metal = singleMaterial();
   const double Fy = metal ? metal->minYield(true) : 0.0;
@@ -151,7 +151,7 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
   if (!isMultipleMaterials()) {
     // The extreme fibres of the elastic modulus S = I / N lie at their
     // distances from the centroid, about which I is taken.
-    const Point<double> g = meshCentroid(meshes);
+    const Point<double> g = meshCentroid(analysedMeshes());
     const double mid = alongY ? g.x : g.y;
     const double N = std::max(std::fabs((alongY ? low.x : low.y) - mid), std::fabs((alongY ? high.x : high.y) - mid));
     if (std::fabs(r[1] - r[7]) > 0.001)
@@ -172,7 +172,7 @@ void CSubSection::plasticValuesFromMesh() {
   for (auto& row : plasticValues)
     for (PlasticValues& v : row)
       v = PlasticValues();
-  if (meshes.empty() || !arePlasticWeightsDefined())
+  if (analysedMeshes().empty() || !arePlasticWeightsDefined())
     return;
   double plasticArea = 0.0;
   std::unique_ptr<ShapeList> all = getShapesRecursive();

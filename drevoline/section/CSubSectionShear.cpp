@@ -31,7 +31,7 @@ void CSubSection::shearCorrectionFactor(double c, Point<double> naPoint, double 
   *Q = 0.0;
   double actual = 0.0, linear = 0.0;
   const double a = angle * kDegToRad;
-  for (const CMesh* mesh : meshes)
+  for (const CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
       const Point<double> centre = e->center();
       const double d = signedDistanceFromLine(&naPoint, a, &centre);

@@ -54,7 +54,7 @@ inline std::shared_ptr<CLoadCondition> takeOrMakeLoadCondition(CSubSection& s, c
 // scale of the force tests.
 inline double forceCapacity(const CSubSection& s, bool L) {
   double total = 0.0;
-  for (const CMesh* mesh : s.meshes)
+  for (const CMesh* mesh : s.analysedMeshes())
     for (const auto& e : mesh->trng3Elements)
       if (e->material != nullptr)
         total += e->area() * std::fabs(e->material->ultimateStress(true, L));

@@ -288,14 +288,52 @@ TEST_F(SubSectionMesh, ExecuteWeldsWithoutMeshesKeepsTheWelds) {
   EXPECT_EQ(root->welds.size(), 1u);
 }
 
-TEST_F(SubSectionMesh, ElementLookUpFindsInsidePointsOnly) {
+// The analyses read the meshes of the regions the properties count: the own
+// ones, then each child's, depth first; a union stands in for the shapes
+// below it, and so its sub-section's own meshes for the meshes below it.
+TEST_F(SubSectionMesh, AnalysedMeshesFollowTheShapesThePropertiesCount) {
+  CSubSection* a = child(L"A");
+  CSubSection* b = child(L"B");
+  auto* a1 = new CSubSection(&model, a);
+  a1->name(L"A1");
+  a->addChildSubSection(a1);
+  model.subSections.push_back(a1);
+  root->meshShape(rect(root, L"r", 0, 0, 1, 1), TRNG3, 10, 0, 0.5, 100000, 0);
+  a->meshShape(rect(a, L"a", 1, 0, 2, 1), TRNG3, 10, 0, 0.5, 100000, 0);
+  a1->meshShape(rect(a1, L"a1", 2, 0, 3, 1), TRNG3, 10, 0, 0.5, 100000, 0);
+  b->meshShape(rect(b, L"b", 3, 0, 4, 1), TRNG3, 10, 0, 0.5, 100000, 0);
+  EXPECT_EQ(names(root->analysedMeshes()), (std::vector<CString>{L"r", L"a", L"a1", L"b"}));
+  EXPECT_EQ(names(a->analysedMeshes()), (std::vector<CString>{L"a", L"a1"}));
+  EXPECT_TRUE(root->isMeshed());
+  Point<double> inA1(2.5, 0.5, 0);
+  EXPECT_NE(root->findTrng3Element(&inA1), nullptr);
+  EXPECT_EQ(b->findTrng3Element(&inA1), nullptr);
+  Point<double> lo, hi;
+  root->meshExtents(lo, hi);
+  EXPECT_DOUBLE_EQ(hi.x, 4.0);
+  // A's union replaces its shapes and A1's: A1's mesh is no longer read.
+  setUnion(a, {{1, 0, 3, 1}}, {});
+  a->meshSubSection(TRNG3, 10, 0, 0.5, 100000, 0);
+  EXPECT_EQ(names(root->analysedMeshes()), (std::vector<CString>{L"r", L"A", L"b"}));
+}
+
+TEST_F(SubSectionMesh, ElementLookUpFindsInsideAndBoundaryPoints) {
   root->meshShape(rect(root, L"R", 0, 0, 2, 1), TRNG3, 10, 0, 0.25, 100000, 0);
   Point<double> inside(0.731, 0.417, 0);
   CFETrng3* e = root->findTrng3Element(&inside);
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->contains(&inside));
-  // A mesh corner lies on its elements' boxes; outside points have none.
-  for (Point<double> p : {Point<double>(0, 0, 0), Point<double>(2, 1, 0), Point<double>(3, 0.5, 0)})
+  // A corner or an edge point of the mesh belongs to an element that has
+  // it; a point outside, even by a millionth, to none.
+  for (Point<double> p : {Point<double>(0, 0, 0), Point<double>(2, 1, 0), Point<double>(0, 1, 0),
+                          Point<double>(2, 0.5, 0), Point<double>(1, 0, 0)}) {
+    CFETrng3* at = root->findTrng3Element(&p);
+    ASSERT_NE(at, nullptr) << p.x << "," << p.y;
+    Point<double> lo, hi;
+    at->extents(lo, hi);
+    EXPECT_TRUE(lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y) << p.x << "," << p.y;
+  }
+  for (Point<double> p : {Point<double>(3, 0.5, 0), Point<double>(2 + 1e-6, 1, 0), Point<double>(-1e-6, 0, 0)})
     EXPECT_EQ(root->findTrng3Element(&p), nullptr) << p.x << "," << p.y;
   EXPECT_EQ(root->findQuad4Element(&inside), nullptr);
   Point<double> lo, hi;

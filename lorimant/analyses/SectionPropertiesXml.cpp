@@ -150,7 +150,7 @@ bool PlasticPropertiesAvailable(const CSubSection& sub)
 {
     // The values must also exist: a mesh too coarse for them, or yields
     // too small for plastic weights, leaves them uncomputed.
-    return sub.isFcyDefined() && !sub.isMultipleMaterials() && !sub.meshes.empty() && sub.plasticValuesComputed;
+    return sub.isFcyDefined() && !sub.isMultipleMaterials() && !sub.analysedMeshes().empty() && sub.plasticValuesComputed;
 }
 
 void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,

@@ -160,7 +160,7 @@ CString PlasticPropertiesRefusal(const CSubSection& sub)
     if (sub.plasticValuesComputed) return CString();
     CString text;
     const CString name = sub.name();
-    if (sub.meshes.empty()) {
+    if (sub.analysedMeshes().empty()) {
         text.Format(L"Plastic values need a mesh: sub-section \"%s\" has no mesh. Mesh it (MeshSubSection or "
                     L"MeshShape), then run ComputeAllSectionProperties.",
                     name);

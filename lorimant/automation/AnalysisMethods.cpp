@@ -279,7 +279,7 @@ void BruhnPlasticBendingAnalysis(CXSectionAnalysisDoc& doc, const CString& subSe
         const CurrentStateKept kept(&doc);  // its load condition, also when the analysis fails
         CSubSection& sub = NamedSubSection(model, subSection);
         if (!sub.forceRecalcProperties()) RefuseUncomputedProperties(sub);
-        // The solution reads the sub-section's own meshes (as the view's command).
+        // The solution reads the meshes of the sub-section and of its children (as the view's command).
         if (!sub.isMeshed())
             AfxThrowOleDispatchException(1, L"All objects must be meshed before performing a plastic bending analysis.");
         RefuseMissingPlasticWeights(sub);

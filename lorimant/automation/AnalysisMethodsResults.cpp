@@ -6,7 +6,6 @@
 
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CSectionForces.h"
-#include "analysis/predicates/Predicates.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
@@ -69,25 +68,6 @@ void checkMeshRequest(long nodes, double tolerance, double thickness)
         AfxThrowOleDispatchException(1001, L"The number of nodes must lie between 0 and 100000");
     if (!std::isfinite(tolerance) || !std::isfinite(thickness))
         AfxThrowOleDispatchException(1001, L"The mesh sizes must be finite numbers");
-}
-
-// Whether p lies in a triangle element of the sub-section, its edges and
-// corners included: the model's element search passes over points on an
-// element's bounding box and answers them from the closest node.
-bool inClosedTriangle(const CSubSection& sub, const Point<double>& p)
-{
-    for (const CMesh* m : sub.meshes)
-        for (const auto& el : m->trng3Elements) {
-            if (el->nodes.size() != 3) continue;
-            bool inside = true;
-            for (int k = 0; k < 3 && inside; ++k) {
-                const Point<double>& a = el->nodes[k]->position;
-                const Point<double>& b = el->nodes[(k + 1) % 3]->position;
-                inside = orient2d(&a.x, &b.x, &p.x) >= 0.0;
-            }
-            if (inside) return true;
-        }
-    return false;
 }
 
 // The section forces of the current sub-section's current load condition;
@@ -227,7 +207,7 @@ double GetValueAtLocation(CXSectionAnalysisDoc& doc, int value, double x, double
             AfxThrowOleDispatchException(1, text);
         }
         Point<double> p(x, y, 0.0);
-        if (sub.findTrng3Element(&p) == nullptr && !inClosedTriangle(sub, p))
+        if (sub.findTrng3Element(&p) == nullptr)
             AfxThrowOleDispatchException(1002, L"Location does not lie inside of any triangle");
         double stress = 0.0, strain = 0.0;
         CString material;

@@ -32,6 +32,12 @@ void RefuseTakenShapeName(const CXSectionAnalysis& model, const CString& name)
     if (ResolveShape(model, name) != nullptr) AfxThrowOleDispatchException(2, L"Object with that name already exists.");
 }
 
+void RefuseWhileUnionHides(const CSubSection& target)
+{
+    for (const CSubSection* s = &target; s != nullptr; s = s->parent())
+        if (s->isUnionOn()) AfxThrowOleDispatchException(1, L"You must turn off the union before adding new shapes");
+}
+
 void RefuseDeletingHeldSubSection(CXSectionAnalysis& model, const CSubSection& sub)
 {
     // The root may have been moved under a group that heads a tree of its

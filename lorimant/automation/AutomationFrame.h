@@ -48,6 +48,11 @@ CSubSection& ExistingSubSection(const CXSectionAnalysis& model, const CString& n
 // Refuses (2) "Object with that name already exists." when a shape of the
 // model has the name.
 void RefuseTakenShapeName(const CXSectionAnalysis& model, const CString& name);
+// Refuses (1) "You must turn off the union before adding new shapes", as
+// the view's shape commands do, when target or a sub-section above it has
+// its union on: that union stands in for the shapes below it, so a shape
+// added or moved there would be listed but counted nowhere.
+void RefuseWhileUnionHides(const CSubSection& target);
 // Refuses (1001) "Cannot delete the current group or root group. Change
 // current first" when sub is the root, the current sub-section or one the
 // current sub-section lies in: its deletion would take the whole section

@@ -27,6 +27,7 @@ FitPlace fitPlace(CXSectionAnalysisDoc& doc, const CString& name, const CString&
     CSubSection* parent = ResolveSubSection(model, parentName);
     if (parent == nullptr)
         AfxThrowOleDispatchException(1, CString(L"Parent does not exist: ") + parentName);
+    RefuseWhileUnionHides(*parent);
     RefuseTakenShapeName(model, name);
     return {&model, parent};
 }

@@ -11,6 +11,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/view/services/ViewAutomation.h"
@@ -130,6 +131,9 @@ void ProfileBuild::checkNameAndPoints(const CString& nameArgument) const
 
 void ProfileBuild::createSubSection(const CString& parentName)
 {
+    // Under a union the profile would be counted nowhere: refused before
+    // anything is made.
+    if (const CSubSection* parent = m_model.findSubSection(parentName)) RefuseWhileUnionHides(*parent);
     ILorimant::CreateSubSection(m_doc, m_name, parentName);
     m_profile = m_model.findSubSectionMutable(m_name);
     if (m_profile == nullptr) RefuseProfile(L"The profile could not be created.");

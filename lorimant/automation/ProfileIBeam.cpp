@@ -98,22 +98,24 @@ void AddIBeam(CXSectionAnalysisDoc& doc, const CString& parentName, const CStrin
             b.fillet(L"_lowerLeftFillet", llfr, 180 - la, Anchor(ll, 3), 0, 1, 90);
             if (toes) b.fillet(L"_lowerLeftToeFillet", toe, 90, Anchor(ll, 4), 0, 1, 360 - la, -1);
         }
-        // The upper fillets' sweeps are widened a thousandth of a degree so
-        // that they overlap the flange rather than touch it.
+        // Every fillet and toe has its exact sweep: it meets web and flange
+        // along their faces, as the lower ones do, and the union joins the
+        // touching pieces (a sweep widened to overlap the flange would move
+        // the arc and make a symmetric beam lopsided).
         CShapeAnalysis& urf = b.parallelogram(L"_upperRightFlange", ur, urft, 90, ua, Anchor(w, 4), 1, 2, 270);
         if (sloped) {
             CShapeAnalysis& t3 = b.triangle(L"_upperTriangle", ur, ur, h, Anchor(urf, 3), 1, 2, 270);
-            b.fillet(L"_upperRightFillet", urfr, ss + 0.001, Anchor(t3, 3), 0, 1, 270);
-            if (toes) b.fillet(L"_upperRightToeFillet", toe, ss + 0.001, Anchor(urf, 4), 0, 1, 90, -1);
+            b.fillet(L"_upperRightFillet", urfr, ss, Anchor(t3, 3), 0, 1, 270);
+            if (toes) b.fillet(L"_upperRightToeFillet", toe, ss, Anchor(urf, 4), 0, 1, 90, -1);
         } else {
-            b.fillet(L"_upperRightFillet", urfr, ua + 0.001, Anchor(urf, 3), 0, 1, 270);
+            b.fillet(L"_upperRightFillet", urfr, ua, Anchor(urf, 3), 0, 1, 270);
             if (toes) b.fillet(L"_upperRightToeFillet", toe, 90, Anchor(urf, 4), 0, 1, ua, -1);
         }
         CShapeAnalysis& ul = b.parallelogram(L"_upperLeftFlange", ulfl, ulft, 180 - ua, 90, Anchor(w, 1), 0, 3, 270);
         if (sloped) {
             CShapeAnalysis& t4 = b.triangle(L"_upperLeftTriangle", ulfl, 0, h, Anchor(ul, 4), 0, 1, 180);
-            b.fillet(L"_upperLeftFillet", ulfr, ss + 0.001, Anchor(t4, 3), 0, 2, 270);
-            if (toes) b.fillet(L"_upperLeftToeFillet", toe, ss + 0.001, Anchor(ul, 3), 0, 2, 90, -1);
+            b.fillet(L"_upperLeftFillet", ulfr, ss, Anchor(t4, 3), 0, 2, 270);
+            if (toes) b.fillet(L"_upperLeftToeFillet", toe, ss, Anchor(ul, 3), 0, 2, 90, -1);
         } else {
             b.fillet(L"_upperLeftFillet", ulfr, 180 - ua, Anchor(ul, 4), 0, 2, 270);
             if (toes) b.fillet(L"_upperLeftToeFillet", toe, 90, Anchor(ul, 3), 0, 1, ua - 90, -1);

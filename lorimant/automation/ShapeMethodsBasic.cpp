@@ -90,6 +90,7 @@ void buildBasicShape(CXSectionAnalysisDoc& doc, const BasicShapeForm& form, cons
         CSubSection* parent = ResolveSubSection(model, at.parent);
         if (parent == nullptr)
             throw std::logic_error("Parent does not exist: " + std::string(CStringA(at.parent).GetString()));
+        RefuseWhileUnionHides(*parent);
         double slot[5];
         for (int i = 0; i < 5; ++i) {
             const int from = form.slots[i];

@@ -68,6 +68,7 @@ void GroupAdd(CXSectionAnalysisDoc& doc, const CString& scnnm, const CString& ob
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& group = ExistingSubSection(model, scnnm, L"Subsection does not exist");
         CShapeAnalysis& shape = existingShape(model, objnm, L"Shape does not exist");
+        RefuseWhileUnionHides(group);
         if (resetParent) {
             for (CSubSection* s : model.subSections)
                 if (s->name() != scnnm) s->removeChildShape(&shape);

@@ -68,6 +68,7 @@ void ChangeSubSectionParent(CXSectionAnalysisDoc& doc, const CString& name, cons
         CSubSection& parent = ExistingSubSection(model, parentName, L"Parent subsection does not exist.");
         // Under itself or its own descendant the sub-section would leave the tree.
         if (isAncestor(&sub, &parent)) AfxThrowOleDispatchException(1, L"A subsection cannot be its own parent.");
+        RefuseWhileUnionHides(parent);
         if (CSubSection* old = sub.parent()) old->removeChildSubSection(&sub);
         parent.addChildSubSection(&sub);
         model.verifySubsections();
@@ -81,6 +82,7 @@ void ChangeShapeParent(CXSectionAnalysisDoc& doc, const CString& name, const CSt
         CShapeAnalysis* shape = ResolveShape(model, name);
         if (shape == nullptr) AfxThrowOleDispatchException(1, L"Shape or parent subsection does not exist.");
         CSubSection& parent = ExistingSubSection(model, parentName, L"Parent subsection does not exist.");
+        RefuseWhileUnionHides(parent);
         if (CSubSection* old = shape->subSection()) old->removeChildShape(shape);
         model.addShapeToLists(&parent, shape);
         doc.ModelChanged();
@@ -122,6 +124,7 @@ void CopyPasteShape(CXSectionAnalysisDoc& doc, const CString& parentName, const 
         CShapeAnalysis* shape = ResolveShape(model, shapeName);
         if (shape == nullptr) AfxThrowOleDispatchException(1, L"Shape object could not be found");
         CSubSection& parent = ExistingSubSection(model, parentName, L"Parent subsection does not exist.");
+        RefuseWhileUnionHides(parent);
         refuseTakenShapeName(model, copyName);
         auto copy = std::make_unique<CShapeAnalysis>(shape);
         copy->name(copyName);
@@ -138,6 +141,7 @@ void CopyPasteSubSection(CXSectionAnalysisDoc& doc, const CString& parentName, c
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& source = ExistingSubSection(model, subsectionName, L"Subsection does not exist");
         CSubSection& parent = ExistingSubSection(model, parentName, L"Parent subsection does not exist.");
+        RefuseWhileUnionHides(parent);
         const std::unique_ptr<ShapeList> shapes = source.getShapes();
         if (shapes && shapes->GetCount() > 1)
             AfxThrowOleDispatchException(1, L"Subsection may have only one shape assocated with it");

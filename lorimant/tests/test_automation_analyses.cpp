@@ -227,9 +227,10 @@ TEST_F(AutomationAnalyses, CozzoneNeedsAnFoUltimateOfAtLeastOne) {
   EXPECT_EQ(root()->displayedResult, STRESS_ZZ);
 }
 
-TEST_F(AutomationAnalyses, PlasticAnalysesOfASubSectionWhoseMeshesLieInAChildAreRefusedAsUnmeshed) {
+TEST_F(AutomationAnalyses, PlasticAnalysesOfASubSectionReadTheMeshesOfItsChildren) {
   // The 4 x 4 square is meshed in the child "A"; root, current, has no mesh
-  // of its own, so none of the three plastic solutions has nodes to read.
+  // of its own, and its properties count the square: its plastic solutions
+  // read the child's mesh.
   ASSERT_EQ(invoke(L"CreateSubSection", {COleVariant(L"A"), COleVariant(L"root")}), S_OK);
   CSubSection* child = model()->findSubSectionMutable(L"A");
   ASSERT_NE(child, nullptr);
@@ -237,13 +238,14 @@ TEST_F(AutomationAnalyses, PlasticAnalysesOfASubSectionWhoseMeshesLieInAChildAre
   child->meshShape(child->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_FALSE(child->meshes.empty());
   ASSERT_TRUE(root()->meshes.empty());
-  ASSERT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK) << CString(excep.bstrDescription).ToUtf8();
-  expectRefused(invoke(L"BruhnPlasticBendingAnalysis", {COleVariant(L"root"), COleVariant(L"LC"), COleVariant(0.0)}),
-                1, L"All objects must be meshed before performing a plastic bending analysis.");
-  expectRefused(invoke(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(1.5)}), 1,
-                L"Plastic values need a meshed section");
-  expectRefused(invoke(L"ComputeCozzoneUnsymmetricMethod", {COleVariant(2.0), COleVariant(0.01)}), 1,
-                L"Plastic values need a meshed section");
+  ASSERT_EQ(invoke(L"ComputeAllSectionProperties", {COleVariant(L"root")}), S_OK)
+      << CString(excep.bstrDescription).ToUtf8();
+  // A square's plastic modulus b h^2 / 4.
+  EXPECT_NEAR(value(L"GetValue", {I2(SA_PlasticSectionModulusAboutPlasticCentroidalX_Zx)}), 4 * 4 * 4 / 4.0, 1e-3);
+  EXPECT_EQ(invoke(L"BruhnPlasticBendingAnalysis", {COleVariant(L"root"), COleVariant(L"LC"), COleVariant(0.0)}), S_OK)
+      << CString(excep.bstrDescription).ToUtf8();
+  EXPECT_EQ(invoke(L"ComputeCozzonePlasticMomentsGivenFo", {COleVariant(60.0), COleVariant(1.5)}), S_OK)
+      << CString(excep.bstrDescription).ToUtf8();
   // The child itself, meshed, solves plastic bending.
   EXPECT_EQ(invoke(L"BruhnPlasticBendingAnalysis", {COleVariant(L"A"), COleVariant(L"LC"), COleVariant(0.0)}), S_OK)
       << CString(excep.bstrDescription).ToUtf8();

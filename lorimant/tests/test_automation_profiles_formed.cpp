@@ -142,13 +142,14 @@ TEST_F(ProfileTest, SymmetricIBeamAgreesWithItsPiecesAndThePublishedFigures) {
     c.fillet(5, 8.8, 0.5, 1, -1);
     const Props m = measured(L"I1");
     const Props e = c.props();
-    // The upper fillets are a thousandth of a degree wider than square.
-    EXPECT_NEAR(m.area, e.area, 1e-5);
-    EXPECT_NEAR(m.ixc, e.ixc, 1e-4);
-    EXPECT_NEAR(m.iyc, e.iyc, 1e-4);
+    // Every fillet has its exact sweep: the union is the drawn section.
+    EXPECT_NEAR(m.area, e.area, 1e-11);
+    EXPECT_NEAR(m.ixc, e.ixc, 1e-9);
+    EXPECT_NEAR(m.iyc, e.iyc, 1e-9);
     EXPECT_NEAR(m.area, 29.41460, 1e-5);
-    EXPECT_NEAR(m.cx, 4.5, 1e-6);
-    EXPECT_NEAR(m.cy, 5.0, 1e-6);
+    EXPECT_NEAR(m.cx, 4.5, 1e-12);
+    EXPECT_NEAR(m.cy, 5.0, 1e-12);
+    EXPECT_NEAR(m.ixyc, 0.0, 1e-12);
     EXPECT_NEAR(m.ixc, 460.27053, 1e-4);
     EXPECT_NEAR(m.iyc, 146.51551, 1e-4);
     const CShapeAnalysis* u = profileShape(L"I1");
@@ -157,6 +158,29 @@ TEST_F(ProfileTest, SymmetricIBeamAgreesWithItsPiecesAndThePublishedFigures) {
     EXPECT_EQ(doc->model()->findSubSection(L"I1")->kindArguments.size(), 20u);
     EXPECT_EQ(journalLines().back(),
               "xscn.AddIBeam  \"root\",\"I1\",10,1,4,1.2,9,1.2,0.5,0.5,90,4,1.2,9,1.2,0.5,0.5,90,0,3,0,0,0,0,0");
+}
+
+// A beam symmetric about both axes has its centroid at the middle and no
+// product of inertia: no piece may stand a sliver wider or narrower than
+// its mirror image. On sloped flanges a rounded toe's arc crosses the seam
+// of flange and triangle a few degrees off its tangent, where the union's
+// curve intersection holds the crossing to about 1e-8 only: those beams
+// are held to that.
+TEST_F(ProfileTest, SymmetricIBeamsHaveTheirCentroidAtTheMiddleAndNoProductOfInertia) {
+    struct Case {
+        const wchar_t* name;
+        double slope, toe, centroidTol, productTol;
+    };
+    for (const Case& c : {Case{L"F", 0, 0, 1e-12, 1e-12}, Case{L"T", 0, 0.3, 1e-12, 1e-12}, Case{L"S", 5, 0, 1e-12, 1e-12},
+                          Case{L"ST", 5, 0.3, 1e-7, 1e-5}, Case{L"S20", 20, 0.3, 1e-7, 1e-5}}) {
+        SCOPED_TRACE(CString(c.name).ToUtf8());
+        ASSERT_EQ(build(L"AddIBeam", L"root", c.name, iBeam(c.slope, 90, 90, c.toe), kIBeamAt), S_OK)
+            << excep.bstrDescription.ToUtf8();
+        const Props m = measured(c.name);
+        EXPECT_NEAR(m.cx, 4.5, c.centroidTol);
+        EXPECT_NEAR(m.cy, 5.0, c.centroidTol);
+        EXPECT_NEAR(m.ixyc, 0.0, c.productTol);
+    }
 }
 
 TEST_F(ProfileTest, SlopedIBeamHasItsTrianglesAndBothFlangesSquare) {

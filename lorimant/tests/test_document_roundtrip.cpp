@@ -251,7 +251,7 @@ const MethodCase kMethods[] = {
     {"DeleteWelds", "xscn.DeleteWelds"},
     {"ExecuteWelds", "xscn.ExecuteWelds"},
     {"DeleteSubSection", "xscn.DeleteSubSection \"U\""},
-    {"ChangeSubSectionParent", "xscn.ChangeSubSectionParent \"M1\",\"U\""},
+    {"ChangeSubSectionParent", "xscn.CreateSubSection \"S3\",\"root\"\nxscn.ChangeSubSectionParent \"M1\",\"S3\""},
     {"ChangeSubSectionParentOfAChild",
      "xscn.CreateSubSection \"S2\",\"root\"\nxscn.ChangeSubSectionParent \"U\",\"S2\""},
     {"ChangeShapeParent", "xscn.ChangeShapeParent \"A_M1\",\"M1\""},

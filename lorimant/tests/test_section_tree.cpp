@@ -582,7 +582,7 @@ TEST_F(SectionTree, DragStartRules) {
         << CString(c.label).ToUtf8();
   }
   // A profile under a sub-section in union cannot leave it.
-  run("xscn.ChangeSubSectionParent \"L1\",\"S1\"\nxscn.SetCurrentSubSection \"S1\"\nxscn.BreakUnion\nxscn.Union");
+  run("xscn.SetCurrentSubSection \"S1\"\nxscn.BreakUnion\nxscn.ChangeSubSectionParent \"L1\",\"S1\"\nxscn.Union");
   newMessages();
   EXPECT_FALSE(tree.BeginDrag(row(L"L1:EXTRUDED_L")));
   EXPECT_EQ(newMessages(),
@@ -675,6 +675,17 @@ TEST_F(SectionTree, PasteMakesAFreshCopyEachTime) {
   EXPECT_EQ(newLines(), std::vector<std::string>{"xscn.CopyPasteSubSection \"root\",\"L1\",\"L1_1\""});
   ASSERT_NE(sub(L"L1_1"), nullptr);
   EXPECT_TRUE(hasRow(L"L1_1:EXTRUDED_L"));
+  // Into S1, whose union stands in for its shapes, the profile would count
+  // nowhere: refused as the shape commands refuse, nothing made.
+  run("xscn.SetCurrentSubSection \"S1\"");
+  newLines();
+  tree.OnCommand(TC::PasteSectionObject);
+  EXPECT_EQ(newMessages(),
+            std::vector<std::string>{"Paste Section Object: You must turn off the union before adding new shapes"});
+  EXPECT_EQ(newLines(), std::vector<std::string>{});
+  EXPECT_EQ(sub(L"L1_2"), nullptr);
+  run("xscn.SetCurrentSubSection \"root\"");
+  newLines();
 
   // The source went: nothing to paste.
   run("xscn.DeleteShape \"L1\"");

@@ -109,7 +109,7 @@ void CThickSectionView::computeResultRange(CSubSection* sub, CSectionForces* for
 
 void CThickSectionView::postMeshes(CSubSection* sub) {
   bool drawn = false;
-  for (CMesh* mesh : sub->meshes) {
+  for (CMesh* mesh : sub->analysedMeshes()) {
     if (DspRecord* old = findDspRecord(static_cast<const void*>(mesh))) {
       POSITION pos = m_displayList.Find(old);
       if (pos != nullptr) deleteActive(pos);

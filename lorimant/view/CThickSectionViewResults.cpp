@@ -181,7 +181,7 @@ void CThickSectionView::stressDisplay(CSubSection* sub, bool on) {
 }
 
 bool CThickSectionView::plasticMarkerShown(const CSubSection* sub) {
-  return sub->isFcyDefined() && sub->isSingleMaterial() && !sub->meshes.empty();
+  return sub->isFcyDefined() && sub->isSingleMaterial() && !sub->analysedMeshes().empty();
 }
 
 std::vector<CThickSectionView::ResultArrow> CThickSectionView::plasticArrows(CSubSection* sub,
@@ -330,7 +330,7 @@ void CThickSectionView::drawColourScale(double lo, double hi) {
 }
 
 void CThickSectionView::drawResults(CSubSection* sub, CSectionForces* forces, int kind) {
-  const bool scale = stressDisplay(sub) && !sub->meshes.empty() && std::isfinite(sub->resultMin) &&
+  const bool scale = stressDisplay(sub) && !sub->analysedMeshes().empty() && std::isfinite(sub->resultMin) &&
                      std::isfinite(sub->resultMax) && sub->resultMax > sub->resultMin;
   // What the overlays draw, before any of their labels is placed.
   if (scale) m_in->labelLayout.reserve(colourScaleBar());

@@ -144,8 +144,10 @@ void CThickSectionView::profileDialogFinished(ModelessDialog* dialog) {
 
 bool CThickSectionView::refuseWhileUnionOn() {
   CXSectionAnalysis* m = model();
+  // A union above the current sub-section hides its shapes as well.
   const CSubSection* sub = m != nullptr ? m->currentSubSection() : nullptr;
-  if (sub == nullptr || !sub->isUnionOn()) return false;
+  while (sub != nullptr && !sub->isUnionOn()) sub = sub->parent();
+  if (sub == nullptr) return false;
   showMessage(CString(L"You must turn off the union before adding new shapes"), CString(), MB_OK);
   return true;
 }
