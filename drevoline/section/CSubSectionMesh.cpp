@@ -18,15 +18,22 @@ void CSubSection::destroyMeshesAndWelds() {
 
 void CSubSection::deleteMesh(const CString& name) {
   auto doomed = std::stable_partition(meshes.begin(), meshes.end(), [&](const CMesh* m) { return m->name != name; });
+  if (doomed == meshes.end())
+    return;
   for (auto it = doomed; it != meshes.end(); ++it)
     delete *it;
   meshes.erase(doomed, meshes.end());
+  // Plastic values and bending results are computed over the meshes.
+  scnPrpUTD(false);
 }
 
 void CSubSection::deleteMesh() {
+  if (meshes.empty())
+    return;
   for (CMesh* m : meshes)
     delete m;
   meshes.clear();
+  scnPrpUTD(false);
 }
 
 void CSubSection::renameMesh(const CString& oldName, const CString& newName) {
