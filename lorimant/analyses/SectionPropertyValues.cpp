@@ -158,6 +158,43 @@ const CSubSection* meshHolder(const CSubSection& sub)
 
 }  // namespace
 
+const wchar_t* ValuelessPropertyNote(int valueId)
+{
+    static const struct {
+        int id;
+        const wchar_t* note;
+    } kNotes[] = {
+        {SA_AreaBalanceInertiaAboutPrincipalMin,
+         L"12 (SA_AreaBalanceInertiaAboutPrincipalMin) names no value this program computes."},
+        {SA_AreaBalanceInertiaAboutPrincipalMax,
+         L"13 (SA_AreaBalanceInertiaAboutPrincipalMax) names no value this program computes."},
+        {SA_AreaPlasticCentroidXc,
+         L"26 (SA_AreaPlasticCentroidXc) names no value this program computes."},
+        {SA_AreaPlasticCentroidYc,
+         L"27 (SA_AreaPlasticCentroidYc) names no value this program computes."},
+        {SA_AreaIPolar,
+         L"28 (SA_AreaIPolar) names no value this program computes; the polar moment of inertia is "
+         L"SA_AreaPolarMomentOfInertia (18)."},
+        {SA_PlasticPrincipalPointNeutralAxisX_PNAxp,
+         L"32 (SA_PlasticPrincipalPointNeutralAxisX_PNAxp) names no value this program computes; the point on the "
+         L"plastic neutral axis is SA_PlasticCentroidalPointNeutralAxisX_PNAx and Y (30, 31)."},
+        {SA_PlasticPrincipalPointNeutralAxisY_PNAyp,
+         L"33 (SA_PlasticPrincipalPointNeutralAxisY_PNAyp) names no value this program computes; the point on the "
+         L"plastic neutral axis is SA_PlasticCentroidalPointNeutralAxisX_PNAx and Y (30, 31)."},
+        {SA_PlasticMomentAboutCentroidalX_MxResult,
+         L"62 (SA_PlasticMomentAboutCentroidalX_MxResult) names no value this program computes; a plastic bending "
+         L"analysis gives its resultant moment SA_PlasticResultantMoment_Mr (59) at the angle "
+         L"SA_PlasticResultantMomentAngle_MrAngle (61)."},
+        {SA_PlasticMomentAboutCentroidalY_MyResult,
+         L"63 (SA_PlasticMomentAboutCentroidalY_MyResult) names no value this program computes; a plastic bending "
+         L"analysis gives its resultant moment SA_PlasticResultantMoment_Mr (59) at the angle "
+         L"SA_PlasticResultantMomentAngle_MrAngle (61)."},
+    };
+    for (const auto& n : kNotes)
+        if (n.id == valueId) return n.note;
+    return nullptr;
+}
+
 CString MissingYieldsText(const CSubSection& sub)
 {
     return plasticStopper(sub, false);

@@ -117,7 +117,12 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID)
         const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
         const CSectionForces* forces = lc ? lc->scnForces() : nullptr;
         const ForcesRow* row = findRow(std::begin(kLoadValueRows), std::end(kLoadValueRows), valueID);
-        if (row == nullptr) throw std::logic_error("GetValue has unrecognized valueID");
+        if (row == nullptr) {
+            // A name of the type library without a value says so.
+            if (const wchar_t* note = ValuelessPropertyNote(valueID))
+                throw std::logic_error("GetValue has unrecognized valueID: " + CString(note).ToUtf8());
+            throw std::logic_error("GetValue has unrecognized valueID");
+        }
         // Values of a plastic bending analysis: the applied load condition
         // must hold one, current.
         if (forces == nullptr || forces->kind != 6) {
