@@ -454,8 +454,8 @@ TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
 }
 
 // What is drawn from the solution goes with it: an edit of the material
-// puts the solution out of date and the arrow is no longer drawn; solving
-// again draws it again.
+// puts the solution out of date and the arrow is no longer drawn, also once
+// the properties are computed again; solving again draws it again.
 TEST_F(CozzoneDialog, TheArrowGoesWhenAMaterialEditPutsTheSolutionOutOfDate) {
   host.client = CRect(0, 0, 1000, 1000);
   view->OnSize(0, 1000, 1000);
@@ -471,6 +471,9 @@ TEST_F(CozzoneDialog, TheArrowGoesWhenAMaterialEditPutsTheSolutionOutOfDate) {
     CMetal edited = *metal();
     edited.Fcy_L = edited.Fcy_LT = 0.9 * edited.Fcy_L;
     ASSERT_TRUE(TakeEditedMaterial(*doc->model(), edited));
+    // The dialog shows the new MxMax: the properties are computed again,
+    // which does not make the solution current.
+    ASSERT_TRUE(doc->model()->rootSubSection()->forceRecalcProperties());
     view->RebuildAndRedraw();
     EXPECT_EQ(countPixels(508, 499, 606, 500, blue), 0);
     solveGiven(d, c, L"60000", L"40000");
