@@ -156,6 +156,7 @@ TEST_F(ResultCurrency, EveryResultIsGivenUntilTheSectionChangesAndRefusedAfter) 
          ASSERT_TRUE(TakeEditedMaterial(*model(), edited));
        }},
       {"the meshes deleted", true, [this] { ok(L"DeleteMeshes", {}); }},
+      {"the shapes united", true, [this] { ok(L"Union", {}); }},
       {"the shape meshed again", true,
        [this] {
          ok(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(9), COleVariant(0.01), COleVariant(0.5)});
