@@ -75,10 +75,11 @@ TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutAPlastic
     EXPECT_EQ(invoke(L"GetValue", {I2(id)}, &result), DISP_E_EXCEPTION) << id;
     EXPECT_EQ(excep.wCode, 1) << id;
     const std::string text = CString(excep.bstrDescription).ToUtf8();
-    if (id == 0 || id == 73)
+    if (id == 0 || id == 73) {
       EXPECT_EQ(text, "GetValue has unrecognized valueID");
-    else
+    } else {
       EXPECT_EQ(text.rfind("GetValue has unrecognized valueID: " + std::to_string(id) + " (SA_", 0), 0u) << text;
+    }
   }
   // The neutral-axis values of a plastic analysis name it, with no load
   // applied and with a load that no plastic analysis made.

@@ -83,7 +83,7 @@ TEST(DocumentedNames, APropertyThatCannotBeSetIsRefusedSayingSo) {
     const MacroRun run = runMacro(lines);
     EXPECT_FALSE(run.result.ok) << c.line;
     EXPECT_EQ(run.result.line, c.line);
-    if (c.description != nullptr) EXPECT_EQ(run.result.description.rfind(c.description, 0), 0u) << run.result.description;
+    EXPECT_EQ(run.result.description.rfind(c.description, 0), 0u) << run.result.description;
   }
 }
 

@@ -171,8 +171,9 @@ TEST_F(ResultCurrency, EveryResultIsGivenUntilTheSectionChangesAndRefusedAfter) 
     const double fb = value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)});
     step.run();
     for (const Probe& p : probes()) EXPECT_EQ(p.refusalOf(*this), step.changes ? p.stale : "") << p.what;
-    if (!step.changes)
+    if (!step.changes) {
       EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), fb);
+    }
   }
 }
 
