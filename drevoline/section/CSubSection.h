@@ -166,16 +166,27 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   bool plasticValuesComputed = false;
   // Kept by the Cozzone solutions.
   double cozzoneMoment = 0.0, cozzoneFb = 0.0;
+  // Which solution made the Cozzone results: none (never run here, or the
+  // section was read from a file, which keeps no results), the symmetric
+  // one given fo, or the unsymmetric one given a strain.
+  enum class CozzoneRun { None, GivenFo, Unsymmetric };
+  CozzoneRun cozzoneRun() const { return m_cozzoneRun; }
   // True from a Cozzone solution until the section changes (a change marks
   // the properties out of date; a forced recomputation does not).
-  bool cozzoneUpToDate() const { return m_cozzoneUpToDate; }
-  // Sets that flag of this sub-section alone.
-  void cozzoneUpToDate(bool utd);
-  // True from a bending analysis (elastic, plastic, Cozzone) until the
-  // section changes; false after loading, where the node results and the
-  // extremes of the load conditions are not kept.
-  bool bendingUpToDate() const { return m_bendingUpToDate; }
-  // Sets that flag of this sub-section alone.
+  bool cozzoneUpToDate() const { return current(m_cozzone); }
+  // Stamps the Cozzone results as made by run from the section as it is
+  // now (None forgets them).
+  void cozzoneMade(CozzoneRun run);
+  // True while the results of the applied load condition (its section
+  // forces' extremes and neutral axis and the node values) were computed
+  // from the section as it is now; false after loading, where the node
+  // results and the extremes of the load conditions are not kept.
+  bool bendingUpToDate() const;
+  // Whether lc's analysis results were computed from the section as it is
+  // now: each load condition keeps the revision it was analysed at.
+  bool loadResultsCurrent(const std::shared_ptr<CLoadCondition>& lc) const;
+  // true: the applied load condition's results have just been computed from
+  // the section as it is now; false: forgets every load condition's.
   void bendingUpToDate(bool utd);
   double cozzoneLimitingStrain = 0.0;
   // The tension strain of the last unsymmetric solution, on the same linear
@@ -192,8 +203,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // properties flag are as they were however the scope is left.
   class PoseGuard {
    public:
-    explicit PoseGuard(CSubSection* s)
-        : m_s(s), m_utd(s->m_propertiesUpToDate), m_cozzone(s->m_cozzoneUpToDate), m_bending(s->m_bendingUpToDate) {}
+    explicit PoseGuard(CSubSection* s);
     PoseGuard(const PoseGuard&) = delete;
     PoseGuard& operator=(const PoseGuard&) = delete;
     ~PoseGuard() { restore(); }
@@ -211,9 +221,10 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
       double angle;
     };
     CSubSection* m_s;
-    bool m_utd;
-    bool m_cozzone;
-    bool m_bending;
+    // The revisions of m_s's subtree and ancestors before the first move:
+    // the moves undone give the section back, so the results computed from
+    // it before are current again.
+    std::vector<std::pair<CSubSection*, std::uint64_t>> m_revisions;
     std::vector<Step> m_steps;
   };
 
@@ -496,10 +507,18 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   DspRecord* displayLinePlot(Point<double>& p1, Point<double>& p2, RESULTS kind);
 
   // ---- properties state ----
-  bool scnPrpUTD() const { return m_propertiesUpToDate; }
-  // Sets the flag; out of date also reaches every ancestor, whose sums
-  // include this subtree, and clears the Cozzone and bending flags of
-  // this sub-section and of every ancestor.
+  // Every result of a sub-section (its properties, its Cozzone results, the
+  // results of each load condition) keeps the revision of the section it
+  // was computed from; the section's revision moves on at every change of
+  // its subtree's shapes, materials or meshes, so a result is current
+  // exactly while the two are equal. Revisions are unique program-wide, so
+  // that no result can match another section's or an earlier state's.
+  std::uint64_t revision() const { return m_revision; }
+  bool scnPrpUTD() const { return current(m_properties); }
+  // true: the properties have just been computed from the section as it
+  // is now. false: the section changed: this sub-section and every
+  // ancestor, whose sums include this subtree, move on to a new revision,
+  // which leaves each of their results out of date.
   void scnPrpUTD(bool utd);
 
   // ---- section properties ----
@@ -740,21 +759,34 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // CShapeAnalysis::anyGeneratedNegative(), as the computation took it.
   bool anyGeneratedNegativeNow() const;
 
-  // Sets one of the three state flags below of this sub-section alone.
-  void setStateFlag(bool CSubSection::*flag, bool value);
+  // A result's stamp: the revision it was computed from; 0 never computed.
+  struct ResultStamp {
+    std::uint64_t revision = 0;
+  };
+  bool current(const ResultStamp& r) const { return r.revision != 0 && r.revision == m_revision; }
+  // Stamps r with the present revision (the result is current).
+  void stamp(ResultStamp& r);
+  // A revision no sub-section has had yet.
+  static std::uint64_t newRevision();
+  // Ends the era of the out-of-date marks (see m_markedInEra).
+  static void endMarkEra();
   // The parent link changes: ancestors' marks no longer hold for this subtree.
   void setParent(CSubSection* p);
 
-  bool m_propertiesUpToDate = false;
-  bool m_cozzoneUpToDate = false;
-  bool m_bendingUpToDate = false;
+  std::uint64_t m_revision = newRevision();
+  ResultStamp m_properties;
+  ResultStamp m_cozzone;
+  CozzoneRun m_cozzoneRun = CozzoneRun::None;
+  // The load conditions analysed, each with the revision it was analysed at.
+  std::vector<std::pair<std::weak_ptr<CLoadCondition>, std::uint64_t>> m_loadStamps;
   // A change marks its sub-section and every ancestor out of date. Walking
   // up the whole chain for every change would make a deep tree's edits
   // quadratic, so the walk stops at a sub-section whose mark it can trust:
-  // one marked in the present era, which promises that this sub-section and
-  // every ancestor still have all three flags false. An era ends (the
-  // shared counter moves on) whenever any sub-section's flag turns true or
-  // any parent link changes, the two events that can break that promise:
+  // one marked in the present era, which promises that no result of this
+  // sub-section or of an ancestor was stamped since. An era ends (the
+  // shared counter moves on) whenever any result is stamped, a pose guard
+  // gives revisions back, or any parent link changes, the events that can
+  // break that promise:
   // an ancestor computed again above descendants still out of date (which
   // computing a parent does: it sums its subtree's shapes, not its
   // children's flags) or a subtree hung under a parent that is up to date.

@@ -137,7 +137,7 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(hi.y, na, 0.0, M * hi.y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
-  cozzoneUpToDate(true);
+  cozzoneMade(CozzoneRun::GivenFo);
   bendingUpToDate(true);
   resultKind = 3;
   refreshDots();
@@ -192,7 +192,7 @@ void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   cozzoneRecord(*this, M);
   shearCorrectionFactor(y, centroid, 0.0, M * y / I, STRESS_ZZ, &shearRatio, &shearQ);
   pose.restore();
-  cozzoneUpToDate(true);
+  cozzoneMade(CozzoneRun::Unsymmetric);
   bendingUpToDate(true);
   resultKind = 3;
   refreshDots();

@@ -34,15 +34,22 @@ std::vector<CMesh*> CSubSection::analysedMeshes() const {
 
 void CSubSection::deleteMesh(const CString& name) {
   auto doomed = std::stable_partition(meshes.begin(), meshes.end(), [&](const CMesh* m) { return m->name != name; });
+  if (doomed == meshes.end())
+    return;
   for (auto it = doomed; it != meshes.end(); ++it)
     delete *it;
   meshes.erase(doomed, meshes.end());
+  // Plastic values and bending results are computed over the meshes.
+  scnPrpUTD(false);
 }
 
 void CSubSection::deleteMesh() {
+  if (meshes.empty())
+    return;
   for (CMesh* m : meshes)
     delete m;
   meshes.clear();
+  scnPrpUTD(false);
 }
 
 void CSubSection::renameMesh(const CString& oldName, const CString& newName) {

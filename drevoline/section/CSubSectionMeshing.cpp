@@ -112,6 +112,8 @@ void CSubSection::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, dou
   gLogMsg.Format(L"xscn.MeshShape \"%s\",%d, %d,%s,%s", JournalQuotedText(shape->name()),
                  static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
   meshes.push_back(m.release());
+  // Plastic values and bending results are computed over the meshes.
+  scnPrpUTD(false);
 }
 
 void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, int e, int f) {
@@ -177,6 +179,7 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
                  static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
   for (auto& m : made)
     meshes.push_back(m.release());
+  scnPrpUTD(false);
   if (scn())
     for (const Solid& s : solids)
       scn()->forgetPendingSizeControls(s.shape->name());
@@ -195,9 +198,12 @@ void CSubSection::deleteSubSectionMeshes(const CString& base) {
            k != L"1" && k[0] != L'0';
   };
   auto doomed = std::stable_partition(meshes.begin(), meshes.end(), [&](const CMesh* m) { return !made(m); });
+  if (doomed == meshes.end())
+    return;
   for (auto it = doomed; it != meshes.end(); ++it)
     delete *it;
   meshes.erase(doomed, meshes.end());
+  scnPrpUTD(false);
 }
 
 // ---- merging and welding ----
@@ -290,6 +296,7 @@ void CSubSection::executeWelds() {
   m->clearFEM();
   m->create2DFEM(1.0);
   meshes.push_back(m.release());
+  scnPrpUTD(false);
 }
 
 // ---- look-ups ----

@@ -27,6 +27,15 @@ void requireFiniteMove(double a, double b, double c) {
 
 }  // namespace
 
+CSubSection::PoseGuard::PoseGuard(CSubSection* s) : m_s(s) {
+  // The moves reach the shapes of the whole subtree and the sums of every
+  // ancestor.
+  for (CSubSection* below : s->subtree())
+    m_revisions.emplace_back(below, below->m_revision);
+  for (CSubSection* a = s->m_parent; a != nullptr; a = a->m_parent)
+    m_revisions.emplace_back(a, a->m_revision);
+}
+
 void CSubSection::PoseGuard::translate(Point<double> d) {
   requireFiniteMove(d.x, d.y, d.z);
   m_s->translate(&d);
@@ -56,12 +65,14 @@ void CSubSection::PoseGuard::restore() {
       m_s->rotate(s.p.x, s.p.y, -s.angle);
     }
   }
-  m_s->setStateFlag(&CSubSection::m_propertiesUpToDate, m_utd);
-  // The moves undone leave the Cozzone results as current as they were.
-  if (moved) {
-    m_s->cozzoneUpToDate(m_cozzone);
-    m_s->bendingUpToDate(m_bending);
-  }
+  if (!moved)
+    return;
+  // The section is back as it was: so are the revisions of its subtree and
+  // of its ancestors, and every result computed from it before is current
+  // again; one computed while it was moved is not.
+  for (const auto& [s, revision] : m_revisions)
+    s->m_revision = revision;
+  endMarkEra();
 }
 
 // ---- plastic neutral axis ----

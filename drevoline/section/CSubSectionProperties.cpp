@@ -169,14 +169,22 @@ namespace {
 // no era, so that a sub-section's mark starts untrusted.
 std::atomic<std::uint64_t> gMarkEra{1};
 
-void endMarkEra() { gMarkEra.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+void CSubSection::endMarkEra() { gMarkEra.fetch_add(1, std::memory_order_relaxed); }
+
+namespace {
+
+// Revisions come from one counter for the whole program: 0 is no revision.
+std::atomic<std::uint64_t> gRevisions{0};
 
 }  // namespace
 
-void CSubSection::setStateFlag(bool CSubSection::*flag, bool value) {
-  if (value && !(this->*flag))
-    endMarkEra();
-  this->*flag = value;
+std::uint64_t CSubSection::newRevision() { return gRevisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+void CSubSection::stamp(ResultStamp& r) {
+  endMarkEra();
+  r.revision = m_revision;
 }
 
 void CSubSection::setParent(CSubSection* p) {
@@ -185,20 +193,52 @@ void CSubSection::setParent(CSubSection* p) {
   m_parent = p;
 }
 
-void CSubSection::cozzoneUpToDate(bool utd) { setStateFlag(&CSubSection::m_cozzoneUpToDate, utd); }
+void CSubSection::cozzoneMade(CozzoneRun run) {
+  m_cozzoneRun = run;
+  if (run == CozzoneRun::None)
+    m_cozzone = ResultStamp();
+  else
+    stamp(m_cozzone);
+}
 
-void CSubSection::bendingUpToDate(bool utd) { setStateFlag(&CSubSection::m_bendingUpToDate, utd); }
+bool CSubSection::loadResultsCurrent(const std::shared_ptr<CLoadCondition>& lc) const {
+  if (!lc)
+    return false;
+  for (const auto& [analysed, revision] : m_loadStamps)
+    if (analysed.lock() == lc)
+      return revision == m_revision;
+  return false;
+}
+
+bool CSubSection::bendingUpToDate() const { return loadResultsCurrent(curAppLC()); }
+
+void CSubSection::bendingUpToDate(bool utd) {
+  // Load conditions that are gone need no stamp.
+  std::erase_if(m_loadStamps, [](const auto& entry) { return entry.first.expired(); });
+  if (!utd) {
+    m_loadStamps.clear();
+    return;
+  }
+  const std::shared_ptr<CLoadCondition> lc = curAppLC();
+  if (!lc)
+    return;
+  endMarkEra();
+  for (auto& entry : m_loadStamps)
+    if (entry.first.lock() == lc) {
+      entry.second = m_revision;
+      return;
+    }
+  m_loadStamps.emplace_back(lc, m_revision);
+}
 
 void CSubSection::scnPrpUTD(bool utd) {
   if (utd) {
-    setStateFlag(&CSubSection::m_propertiesUpToDate, true);
+    stamp(m_properties);
     return;
   }
   const std::uint64_t era = gMarkEra.load(std::memory_order_relaxed);
   for (CSubSection* s = this; s != nullptr && s->m_markedInEra != era; s = s->m_parent) {
-    s->m_propertiesUpToDate = false;
-    s->m_cozzoneUpToDate = false;
-    s->m_bendingUpToDate = false;
+    s->m_revision = newRevision();
     s->m_markedInEra = era;
   }
 }
@@ -543,7 +583,7 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
     computeERatios();
     computePlasticRatios(true);
     if (m_scope->shapes.empty()) {
-      m_propertiesUpToDate = false;
+      m_properties = ResultStamp();
       return;
     }
     if (checkMaterials)
@@ -553,12 +593,12 @@ void CSubSection::compute(bool checkMaterials, int, bool) {
                                  s->name().ToUtf8() + "\" has no " +
                                  (m->E() < 0.0 ? "elastic modulus (E)" : "shear modulus (G12)") + ".");
       });
-    if (!m_propertiesUpToDate) {
+    if (!current(m_properties)) {
       refuseHolesOutsideMaterial(m_scope->shapes);
       thickSectionProperties();
     }
   } catch (...) {
-    m_propertiesUpToDate = false;
+    m_properties = ResultStamp();
     throw;
   }
 }
@@ -576,17 +616,17 @@ bool CSubSection::computeProperties() {
     }
     compute(isMultipleMaterials(), 5, true);
   } catch (const wchar_t* text) {
-    m_propertiesUpToDate = false;
+    m_properties = ResultStamp();
     AfxMessageBox(text);
     return false;
   } catch (const char* text) {
-    m_propertiesUpToDate = false;
+    m_properties = ResultStamp();
     AfxMessageBox(text);
     return false;
   }
   if (m_scope->shapes.empty())
     return false;
-  setStateFlag(&CSubSection::m_propertiesUpToDate, true);
+  stamp(m_properties);
   return true;
 }
 
@@ -596,7 +636,7 @@ errMsg CSubSection::updateScnPrp(int method, bool b) {
 }
 
 bool CSubSection::forceRecalcProperties() {
-  m_propertiesUpToDate = false;
+  m_properties = ResultStamp();
   return computeProperties();
 }
 
@@ -608,7 +648,7 @@ void CSubSection::thickSectionProperties() {
   radiusGyrations();
   elasticSectionModulii();
   lastComputationName = m_name;
-  setStateFlag(&CSubSection::m_propertiesUpToDate, true);
+  stamp(m_properties);
 }
 
 void CSubSection::areaFirstMomentsCG() {
@@ -625,7 +665,7 @@ void CSubSection::areaFirstMomentsCG() {
         plastic[k] += s->getValue(kPlasticSums[k]);
   });
   if (m_values[18] < 1e-10) {
-    m_propertiesUpToDate = false;
+    m_properties = ResultStamp();
     throw L"Section properties calculation failed: area is zero or negative ";
   }
   const double A = m_values[17];

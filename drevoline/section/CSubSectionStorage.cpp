@@ -218,6 +218,9 @@ void CSubSection::Serialize(CArchive& ar) {
     ar >> x >> y;
     addConstructionPoint(x, y);
   }
-  m_propertiesUpToDate = false;
+  // A file keeps no results: none read is current.
+  m_properties = ResultStamp();
+  cozzoneMade(CozzoneRun::None);
+  bendingUpToDate(false);
   currentLoadCondition.reset();
 }

@@ -416,6 +416,8 @@ void CSubSection::createUnion(CList<CCompositeCurve*>* curves, std::shared_ptr<C
             model->shapes.AddTail(shape.get());
         shape.release();
     }
+    // The properties now sum the union's outlines.
+    scnPrpUTD(false);
 }
 
 void CSubSection::removeUnion()
@@ -438,6 +440,8 @@ void CSubSection::removeUnion()
     for (CMesh* m : meshes)
         delete static_cast<CObject*>(m);
     meshes.clear();
+    // The properties sum the shapes again, and the meshes are gone.
+    scnPrpUTD(false);
 }
 
 bool CSubSection::isUnionOn() const

@@ -21,9 +21,14 @@ void transferMeshes(CSubSection* s, CSubSection* current) {
     return;
   if (!s->isFormedOrExtrudedSection() && !s->isUnionOn())
     return;
+  if (s->meshes.empty())
+    return;
   for (CMesh* m : s->meshes)
     current->meshes.push_back(m);
   s->meshes.clear();
+  // Each holds other meshes now: what was computed over them is out of date.
+  s->scnPrpUTD(false);
+  current->scnPrpUTD(false);
 }
 
 }  // namespace
@@ -51,10 +56,15 @@ void CXSectionAnalysis::moveMeshesToRoot() {
   if (!root)
     return;
   for (CSubSection* c : root->children) {
+    if (c->meshes.empty())
+      continue;
     while (!c->meshes.empty()) {
       root->meshes.push_back(c->meshes.back());
       c->meshes.pop_back();
     }
+    // Each holds other meshes now: what was computed over them is out of date.
+    c->scnPrpUTD(false);
+    root->scnPrpUTD(false);
   }
 }
 

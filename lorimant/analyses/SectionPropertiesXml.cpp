@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -231,7 +232,14 @@ double GetXmlValueAttribute(CXmlReader& reader)
 {
     const CString text = GetXmlAttributeText(reader, L"Value");
     reader.MoveToElement();
-    return wcstod_l(text.GetString(), nullptr, numericLocale());
+    const double value = wcstod_l(text.GetString(), nullptr, numericLocale());
+    // A number beyond the range of a double ("1e999"), an infinity or a NaN
+    // is no property of a section: the read fails rather than keep it.
+    if (!std::isfinite(value)) {
+        const std::string message = "Value attribute is not a finite number: \"" + text.ToUtf8() + "\"";
+        fail(message.c_str());
+    }
+    return value;
 }
 
 std::vector<std::unique_ptr<SectionPropertiesRecord>>& SectionPropertySets()

@@ -69,7 +69,9 @@ std::unique_ptr<SectionPropertiesRecord> ReadSectionPropertiesXml(const CString&
 CString GetXmlAttributeText(CXmlReader& reader, const wchar_t* name);
 
 // The attribute "Value" of the current element as a number (C locale);
-// text that is no number gives 0. Throws as GetXmlAttributeText.
+// text that is no number gives 0. Throws as GetXmlAttributeText, and
+// std::logic_error "Value attribute is not a finite number: "TEXT"" for a
+// number out of the range of a double, an infinity or a NaN.
 double GetXmlValueAttribute(CXmlReader& reader);
 
 // The records read by the automation method ReadSectionProperties, in

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "analysis/model/CMetal.h"
+#include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
+#include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/ResultCurrency.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 
 namespace {
@@ -135,7 +139,61 @@ CString plasticStopper(const CSubSection& sub, bool withoutMaterial)
     return CString();
 }
 
+// The other sub-section that holds a mesh made from sub (named like sub,
+// or like it with "_" and a number); null when none does.
+const CSubSection* meshHolder(const CSubSection& sub)
+{
+    const CXSectionAnalysis* model = sub.scn();
+    if (model == nullptr) return nullptr;
+    const std::wstring base(sub.name().GetString());
+    const auto madeFrom = [&](const CMesh* m) {
+        const std::wstring n(m->name.GetString());
+        return n == base || (n.size() > base.size() + 1 && n.compare(0, base.size() + 1, base + L"_") == 0 &&
+                             n.find_first_not_of(L"0123456789", base.size() + 1) == std::wstring::npos);
+    };
+    for (const CSubSection* other : model->subSections)
+        if (other != &sub && std::any_of(other->meshes.begin(), other->meshes.end(), madeFrom)) return other;
+    return nullptr;
+}
+
 }  // namespace
+
+const wchar_t* ValuelessPropertyNote(int valueId)
+{
+    static const struct {
+        int id;
+        const wchar_t* note;
+    } kNotes[] = {
+        {SA_AreaBalanceInertiaAboutPrincipalMin,
+         L"12 (SA_AreaBalanceInertiaAboutPrincipalMin) names no value this program computes."},
+        {SA_AreaBalanceInertiaAboutPrincipalMax,
+         L"13 (SA_AreaBalanceInertiaAboutPrincipalMax) names no value this program computes."},
+        {SA_AreaPlasticCentroidXc,
+         L"26 (SA_AreaPlasticCentroidXc) names no value this program computes."},
+        {SA_AreaPlasticCentroidYc,
+         L"27 (SA_AreaPlasticCentroidYc) names no value this program computes."},
+        {SA_AreaIPolar,
+         L"28 (SA_AreaIPolar) names no value this program computes; the polar moment of inertia is "
+         L"SA_AreaPolarMomentOfInertia (18)."},
+        {SA_PlasticPrincipalPointNeutralAxisX_PNAxp,
+         L"32 (SA_PlasticPrincipalPointNeutralAxisX_PNAxp) names no value this program computes; the point on the "
+         L"plastic neutral axis is SA_PlasticCentroidalPointNeutralAxisX_PNAx and Y (30, 31)."},
+        {SA_PlasticPrincipalPointNeutralAxisY_PNAyp,
+         L"33 (SA_PlasticPrincipalPointNeutralAxisY_PNAyp) names no value this program computes; the point on the "
+         L"plastic neutral axis is SA_PlasticCentroidalPointNeutralAxisX_PNAx and Y (30, 31)."},
+        {SA_PlasticMomentAboutCentroidalX_MxResult,
+         L"62 (SA_PlasticMomentAboutCentroidalX_MxResult) names no value this program computes; a plastic bending "
+         L"analysis gives its resultant moment SA_PlasticResultantMoment_Mr (59) at the angle "
+         L"SA_PlasticResultantMomentAngle_MrAngle (61)."},
+        {SA_PlasticMomentAboutCentroidalY_MyResult,
+         L"63 (SA_PlasticMomentAboutCentroidalY_MyResult) names no value this program computes; a plastic bending "
+         L"analysis gives its resultant moment SA_PlasticResultantMoment_Mr (59) at the angle "
+         L"SA_PlasticResultantMomentAngle_MrAngle (61)."},
+    };
+    for (const auto& n : kNotes)
+        if (n.id == valueId) return n.note;
+    return nullptr;
+}
 
 CString MissingYieldsText(const CSubSection& sub)
 {
@@ -161,6 +219,15 @@ CString PlasticPropertiesRefusal(const CSubSection& sub)
     CString text;
     const CString name = sub.name();
     if (sub.analysedMeshes().empty()) {
+        if (const CSubSection* holder = meshHolder(sub)) {
+            // A profile's mesh, or that of a united sub-section that was
+            // not current, goes to the sub-section current when it is made.
+            text.Format(L"Plastic values need a mesh: sub-section \"%s\" has none of its own; its mesh went to "
+                        L"sub-section \"%s\", which was current when it was meshed. Make \"%s\" current "
+                        L"(SetCurrentSubSection) and mesh it again, then run ComputeAllSectionProperties.",
+                        name, holder->name().GetString(), name);
+            return text;
+        }
         text.Format(L"Plastic values need a mesh: sub-section \"%s\" has no mesh. Mesh it (MeshSubSection or "
                     L"MeshShape), then run ComputeAllSectionProperties.",
                     name);
@@ -185,19 +252,9 @@ CString SectionPropertyRefusal(const CSubSection& sub, int valueId)
     const bool property =
         std::any_of(std::begin(kValueRows), std::end(kValueRows), [&](const ValueRow& r) { return r.id == valueId; });
     if (!property) return CString();
-    CString text;
+    CString text = ResultRefusal(sub, plastic ? ResultKind::PlasticProperties : ResultKind::SectionProperties);
+    if (!text.IsEmpty()) return text;
     const CString name = sub.name();
-    const wchar_t* run = plastic ? L"ComputeAllSectionProperties" : L"ComputeGeomSectionProperties";
-    if (sub.lastComputationName.IsEmpty() && !sub.scnPrpUTD()) {
-        text.Format(L"The section properties of \"%s\" have not been computed: run %s first.", name, run);
-        return text;
-    }
-    if (!sub.scnPrpUTD()) {
-        text.Format(L"The section properties of \"%s\" are out of date (the section changed since they were "
-                    L"computed): run %s again.",
-                    name, run);
-        return text;
-    }
     if (plastic && NeedsOneMaterial(valueId) && sub.isMultipleMaterials()) {
         text.Format(L"Plastic values are not computed for sub-section \"%s\": it uses more than one material.", name);
         return text;

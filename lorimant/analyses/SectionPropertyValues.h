@@ -14,6 +14,11 @@ class CSubSection;
 // plastic neutral-axis values of a load condition, unknown identifiers).
 std::optional<double> SectionPropertyValue(const CSubSection& sub, int valueId);
 
+// For an identifier that the type library names but that gives no value
+// (12, 13, 26, 27, 28, 32, 33, 62, 63): what GetValue says of it, naming the
+// value to read instead where there is one. Null for any other identifier.
+const wchar_t* ValuelessPropertyNote(int valueId);
+
 // True for the identifiers of the plastic properties (shape factors,
 // plastic moduli, capacities, yield moments, plastic hinges).
 bool IsPlasticPropertyId(int valueId);

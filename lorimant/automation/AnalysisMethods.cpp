@@ -9,6 +9,7 @@
 #include "analysis/model/CSectionForces.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/ResultCurrency.h"
 #include "lorimant/analyses/SectionPropertyValues.h"
 #include "lorimant/automation/AnalysisMethodsSupport.h"
 #include "lorimant/automation/AutomationFrame.h"
@@ -62,33 +63,10 @@ const ForcesRow kBendingRows[] = {
     {BA_NeutralAxisAngle, [](const CSectionForces& f) { return f.neutralAxisAngle; }},
 };
 
-// The macro method that makes the results of a section-forces record of
-// this analysis kind (4 and 5 elastic, 6 plastic, 7 Cozzone).
-const wchar_t* analysisMethod(int kind)
+// Refuses (1) a result that is not current (ResultRefusal).
+void requireCurrent(const CSubSection& s, ResultKind kind, const std::shared_ptr<CLoadCondition>& lc = nullptr)
 {
-    switch (kind) {
-    case 5: return L"ApplyRestrainedBendingForces";
-    case 6: return L"BruhnPlasticBendingAnalysis";
-    case 7: return L"ComputeCozzonePlasticMomentsGivenFo";
-    default: return L"ApplyUnrestrainedBendingForces";
-    }
-}
-
-// Bending results live in memory only while the section is the one they
-// were computed for: a load never analysed has none, a document opened
-// from a file keeps none, and a changed section makes them stale.
-void refuseStaleBending(const CSubSection& s, const CString& loadName, int kind)
-{
-    CString text;
-    if (kind < 4 || kind > 7)
-        text.Format(L"Load condition \"%s\" has not been analysed: run ApplyUnrestrainedBendingForces or "
-                    L"ApplyRestrainedBendingForces with it first.",
-                    loadName.GetString());
-    else if (!s.bendingUpToDate())
-        text.Format(L"The bending results of load condition \"%s\" are not current (the section changed since "
-                    L"they were computed, or the document was opened from a file, which keeps no results): run "
-                    L"%s again.",
-                    loadName.GetString(), analysisMethod(kind));
+    const CString text = ResultRefusal(s, kind, lc);
     if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
 }
 
@@ -110,23 +88,6 @@ double cozzoneResult(const CSubSection& s, int id)
     case BA_COZZONE_Q: return s.shearQ;
     default: AfxThrowOleDispatchException(1, L"Unsupported result.");
     }
-}
-
-// The Cozzone results are kept only by a Cozzone solution: before one,
-// their zeros are no result.
-// A section changed since they were kept makes them stale.
-void refuseWithoutCozzone(const CSubSection& s)
-{
-    CString text;
-    if (s.cozzoneFb == 0.0 && s.cozzoneMoment == 0.0)
-        text.Format(L"The Cozzone method has not been run on sub-section \"%s\": run "
-                    L"ComputeCozzonePlasticMomentsGivenFo first.",
-                    s.name().GetString());
-    else if (!s.scnPrpUTD() || !s.cozzoneUpToDate())
-        text.Format(L"The Cozzone results of sub-section \"%s\" are out of date (the section changed since "
-                    L"they were computed): run ComputeCozzonePlasticMomentsGivenFo again.",
-                    s.name().GetString());
-    if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
 }
 
 // Refuses (1) a load condition that BendingAnalysisResult cannot read:
@@ -156,7 +117,12 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID)
         const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
         const CSectionForces* forces = lc ? lc->scnForces() : nullptr;
         const ForcesRow* row = findRow(std::begin(kLoadValueRows), std::end(kLoadValueRows), valueID);
-        if (row == nullptr) throw std::logic_error("GetValue has unrecognized valueID");
+        if (row == nullptr) {
+            // A name of the type library without a value says so.
+            if (const wchar_t* note = ValuelessPropertyNote(valueID))
+                throw std::logic_error("GetValue has unrecognized valueID: " + CString(note).ToUtf8());
+            throw std::logic_error("GetValue has unrecognized valueID");
+        }
         // Values of a plastic bending analysis: the applied load condition
         // must hold one, current.
         if (forces == nullptr || forces->kind != 6) {
@@ -166,7 +132,7 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID)
                         valueID, sub.name().GetString());
             AfxThrowOleDispatchException(1, text);
         }
-        refuseStaleBending(sub, lc->name(), forces->kind);
+        requireCurrent(sub, ResultKind::LoadCondition, lc);
         return row->read(*forces);
     });
 }
@@ -179,7 +145,7 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
         case BA_COZZONE_RUPTUREMODULUSABOUTXP:
         case BA_COZZONE_RUPTUREMOMENTABOUTXP:
         case BA_COZZONE_SHEARCORRECTIONFACTOR:
-        case BA_COZZONE_Q: refuseWithoutCozzone(sub); return cozzoneResult(sub, result);
+        case BA_COZZONE_Q: requireCurrent(sub, ResultKind::Cozzone); return cozzoneResult(sub, result);
         case BA_COZZONE_MSBENDING:
         case BA_COZZONE_MSSHEAR:
             AfxThrowOleDispatchException(1, L"The Cozzone margins of safety are computed by the Cozzone Method "
@@ -201,7 +167,7 @@ double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseN
             return row->read(*forces);
         const ForcesRow* row = findRow(std::begin(kBendingRows), std::end(kBendingRows), result);
         if (row == nullptr) AfxThrowOleDispatchException(1, L"Unsupported result.");
-        refuseStaleBending(sub, lc->name(), forces->kind);
+        requireCurrent(sub, ResultKind::LoadCondition, sub.findLoadCondition(loadCaseName));
         if ((result == BA_PointOnNeutralAxisX || result == BA_PointOnNeutralAxisY) && !forces->hasNeutralPoint())
             refuseLoadCondition(L"No point on the neutral axis was found", L"(no mesh, or no stress changes sign) for",
                                 loadCaseName, sub);
@@ -256,19 +222,10 @@ void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CStrin
             sub.applyRestrainedBendingForces(loadCaseName, p, a, b, grainL != 0);
         else
             sub.applyUnrestrainedBendingForces(loadCaseName, p, a, b, grainL != 0);
-        // The analysis has just recomputed the properties and leaves the
-        // outlines as they were: they stay up to date through the change
-        // routine, which marks them out of date for commands that edit.
-        // So do the Cozzone results: the section is the one they were made for.
-        const bool upToDate = sub.scnPrpUTD();
-        const bool cozzoneUpToDate = sub.cozzoneUpToDate();
-        {
-            const CheckPointsHeld held(doc);  // the bending dialog's Apply is no undo step
-            RefreshModelChanged(doc);
-        }
-        if (upToDate) sub.scnPrpUTD(true);
-        sub.cozzoneUpToDate(cozzoneUpToDate);
-        sub.bendingUpToDate(true);
+        // The analysis changed no section: its results and those kept
+        // before stay current.
+        const CheckPointsHeld held(doc);  // the bending dialog's Apply is no undo step
+        RefreshModelChanged(doc);
     });
 }
 
@@ -346,6 +303,8 @@ double ShapeVQIb(CXSectionAnalysisDoc& doc, const CString& shapeName, double v, 
         if (shape == nullptr) AfxThrowOleDispatchException(1001, L"Object not found");
         const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
         if (!lc) AfxThrowOleDispatchException(1, L"Load condition does not exist.");
+        // Q is taken about the neutral axis that analysis found.
+        requireCurrent(sub, ResultKind::LoadCondition, lc);
         return sub.shapeVQIxb(lc->name(), shape, v, b);
     });
 }
@@ -353,7 +312,10 @@ double ShapeVQIb(CXSectionAnalysisDoc& doc, const CString& shapeName, double v, 
 double CozzoneMaxShear(CXSectionAnalysisDoc& doc, double v, double b, int principal)
 {
     return AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        return CurrentSubSection(model).cozzoneShear(v, b, principal != 0);
+        const CSubSection& sub = CurrentSubSection(model);
+        // The shear factor and Q are the Cozzone solution's.
+        requireCurrent(sub, ResultKind::Cozzone);
+        return sub.cozzoneShear(v, b, principal != 0);
     });
 }
 

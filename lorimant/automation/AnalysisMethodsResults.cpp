@@ -12,6 +12,7 @@
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/analyses/ResultCurrency.h"
 #include "lorimant/automation/AnalysisMethodsSupport.h"
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
@@ -70,13 +71,22 @@ void checkMeshRequest(long nodes, double tolerance, double thickness)
         AfxThrowOleDispatchException(1001, L"The mesh sizes must be finite numbers");
 }
 
-// The section forces of the current sub-section's current load condition;
-// refuses (1) without one.
+// Refuses (1) unless the results of the applied load condition of sub (its
+// node values and its section forces' extremes) are current.
+void requireCurrentLoadResults(const CSubSection& sub)
+{
+    const CString text = ResultRefusal(sub, ResultKind::LoadCondition);
+    if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
+}
+
+// The section forces of the current sub-section's current load condition,
+// whose results are current; refuses (1) without one.
 CSectionForces& currentForces(CSubSection& sub)
 {
     const std::shared_ptr<CLoadCondition> lc = sub.curAppLC();
     CSectionForces* forces = lc ? lc->scnForcesMutable() : nullptr;
     if (forces == nullptr) AfxThrowOleDispatchException(1, L"There is no current load condition.");
+    requireCurrentLoadResults(sub);
     return *forces;
 }
 
@@ -197,15 +207,9 @@ double GetValueAtLocation(CXSectionAnalysisDoc& doc, int value, double x, double
     return AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& sub = CurrentSubSection(model);
         const RESULTS kind = resultKind(value);
-        // Without an applied analysis the nodes hold no result: a zero
-        // there would pass for one.
-        if (!sub.curAppLC()) {
-            CString text;
-            text.Format(L"No analysis has been applied to sub-section \"%s\": run ApplyUnrestrainedBendingForces, "
-                        L"ApplyRestrainedBendingForces or SetCurrentLoad first.",
-                        sub.name().GetString());
-            AfxThrowOleDispatchException(1, text);
-        }
+        // Without a current analysis the nodes hold no result of this
+        // section: a zero there, or an old value, would pass for one.
+        requireCurrentLoadResults(sub);
         Point<double> p(x, y, 0.0);
         if (sub.findTrng3Element(&p) == nullptr)
             AfxThrowOleDispatchException(1002, L"Location does not lie inside of any triangle");
@@ -259,6 +263,7 @@ void LinePlot(CXSectionAnalysisDoc& doc, double x1, double y1, double x2, double
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection& sub = CurrentSubSection(model);
         const RESULTS kind = resultKind(result);
+        requireCurrentLoadResults(sub);
         auto* view = dynamic_cast<SectionViewServices*>(doc.activeView());
         if (view == nullptr) AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
         view->makeCurrent();

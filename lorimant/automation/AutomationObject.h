@@ -39,6 +39,18 @@ HRESULT CallDispatchMember(const CDispatchTable<T>& table, T& target, const CStr
     return table.Invoke(target, entry->dispid, DISPATCH_METHOD, std::move(args), result, excep, argErr);
 }
 
+// Sets the property of table called name to value on target, as
+// IAutomationObject::PutProperty does; DISP_E_UNKNOWNNAME when the table has
+// no member of that name, DISP_E_MEMBERNOTFOUND when it cannot be set.
+template <class T>
+HRESULT PutDispatchProperty(const CDispatchTable<T>& table, T& target, const CString& name, const COleVariant& value,
+                            EXCEPINFO* excep, UINT* argErr)
+{
+    const DispatchEntry<T>* entry = FindDispatchMember(table, name, 0);
+    if (entry == nullptr) return DISP_E_UNKNOWNNAME;
+    return table.Invoke(target, entry->dispid, DISPATCH_PROPERTYPUT, {value}, nullptr, excep, argErr);
+}
+
 // The parameter types of the member of table that a call of name with
 // arity arguments reaches; null when the table has no member of that name.
 template <class T>
@@ -86,6 +98,11 @@ public:
     }
 
     std::vector<CString> MemberNames() const override { return DispatchMemberNames(m_table); }
+
+    HRESULT PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr) override
+    {
+        return PutDispatchProperty(m_table, *m_target, name, value, excep, argErr);
+    }
 
 private:
     CString m_typeName;

@@ -180,6 +180,11 @@ HRESULT CMetalMaterial::CallMethod(const CString& name, std::vector<COleVariant>
     return CallDispatchMember(MaterialDispatchTable(), *this, name, std::move(args), result, excep, argErr);
 }
 
+HRESULT CMetalMaterial::PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr)
+{
+    return PutDispatchProperty(MaterialDispatchTable(), *this, name, value, excep, argErr);
+}
+
 const std::vector<VARTYPE>* CMetalMaterial::MemberParameters(const CString& name, std::size_t arity) const
 {
     return DispatchMemberParameters(MaterialDispatchTable(), name, arity);

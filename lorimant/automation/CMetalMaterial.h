@@ -17,6 +17,7 @@ public:
     CString TypeName() const override { return L"Material"; }
     HRESULT CallMethod(const CString& name, std::vector<COleVariant> args, COleVariant* result, EXCEPINFO* excep,
                        UINT* argErr) override;
+    HRESULT PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr) override;
     const std::vector<VARTYPE>* MemberParameters(const CString& name, std::size_t arity) const override;
     std::vector<CString> MemberNames() const override;
 

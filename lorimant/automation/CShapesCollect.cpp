@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/geometry/Bspline.h"
+#include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CEnumVARIANT.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/AutomationFrame.h"
@@ -40,22 +42,42 @@ void CShape::SetName(const CString& name)
     });
 }
 
+namespace {
+
+// The points of a shape's outline: the defining points of its kind, or,
+// for a shape that keeps none (a polygon, a shape read in) and whose
+// outline is made of straight lines only, its corners in outline order.
+std::vector<Point<double>> outlinePoints(const CShapeAnalysis& s)
+{
+    if (!s.definingPoints.empty()) return s.definingPoints;
+    std::vector<Point<double>> corners;
+    if (s.boundary == nullptr || !s.boundary->isLinear()) return corners;
+    const CList<Bspline*>& arcs = s.boundary->arcs();
+    for (POSITION pos = arcs.GetHeadPosition(); pos != nullptr;) {
+        const Bspline* arc = arcs.GetNext(pos);
+        if (arc->nPts() > 0) corners.push_back(arc->cpts(0));
+    }
+    return corners;
+}
+
+}  // namespace
+
 SHORT CShape::PointCount() const
 {
-    return AutomationObjectMethod([&] { return static_cast<SHORT>(validShape().definingPoints.size()); });
+    return AutomationObjectMethod([&] { return static_cast<SHORT>(outlinePoints(validShape()).size()); });
 }
 
 void CShape::PointCoord(SHORT index, double& x, double& y) const
 {
     AutomationObjectMethod([&] {
-        const CShapeAnalysis& s = validShape();
-        const int count = static_cast<int>(s.definingPoints.size());
+        const std::vector<Point<double>> points = outlinePoints(validShape());
+        const int count = static_cast<int>(points.size());
         if (index <= 0 || index > count) {
             CString message;
             message.Format(L"index must be between 1 and %d", count);
             AfxThrowOleDispatchException(1001, message);
         }
-        const Point<double> p = s.pointCoord(index);
+        const Point<double>& p = points[static_cast<std::size_t>(index - 1)];
         x = p.x;
         y = p.y;
     });
@@ -165,6 +187,16 @@ HRESULT CShapesCollect::CallMethod(const CString& name, std::vector<COleVariant>
                                    EXCEPINFO* excep, UINT* argErr)
 {
     return CallDispatchMember(ShapesDispatchTable(), *this, name, std::move(args), result, excep, argErr);
+}
+
+HRESULT CShape::PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr)
+{
+    return PutDispatchProperty(ShapeDispatchTable(), *this, name, value, excep, argErr);
+}
+
+HRESULT CShapesCollect::PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr)
+{
+    return PutDispatchProperty(ShapesDispatchTable(), *this, name, value, excep, argErr);
 }
 
 const std::vector<VARTYPE>* CShape::MemberParameters(const CString& name, std::size_t arity) const

@@ -26,6 +26,7 @@ public:
     CString TypeName() const override { return L"Shape"; }
     HRESULT CallMethod(const CString& name, std::vector<COleVariant> args, COleVariant* result, EXCEPINFO* excep,
                        UINT* argErr) override;
+    HRESULT PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr) override;
     const std::vector<VARTYPE>* MemberParameters(const CString& name, std::size_t arity) const override;
     std::vector<CString> MemberNames() const override;
 
@@ -68,6 +69,7 @@ public:
     CString TypeName() const override { return L"Shapes"; }
     HRESULT CallMethod(const CString& name, std::vector<COleVariant> args, COleVariant* result, EXCEPINFO* excep,
                        UINT* argErr) override;
+    HRESULT PutProperty(const CString& name, const COleVariant& value, EXCEPINFO* excep, UINT* argErr) override;
     const std::vector<VARTYPE>* MemberParameters(const CString& name, std::size_t arity) const override;
     std::vector<CString> MemberNames() const override;
 

@@ -232,7 +232,8 @@ JournalRunResult JournalInterpreter::Run(const JournalMacro& macro)
         gRunning.index = static_cast<std::size_t>(&line - macro.statements.data());
         const JournalStatement& s = line.statement;
         try {
-            if (s.kind == JournalStatement::Kind::Call || s.kind == JournalStatement::Kind::Assign)
+            if (s.kind == JournalStatement::Kind::Call || s.kind == JournalStatement::Kind::Assign ||
+                s.kind == JournalStatement::Kind::SetProperty)
                 m_out << trimmedUtf8(line.text) << std::endl;
             if (s.kind == JournalStatement::Kind::None) mark(line.text);
             execute(s);
@@ -320,18 +321,54 @@ void JournalInterpreter::execute(const JournalStatement& s)
         assign(s.target, std::move(value));
         return;
     }
+    case JournalStatement::Kind::SetProperty:
+        setProperty(s.target, s.property, s.hasCall ? call(s.call) : evaluate(s.value));
+        return;
     }
+}
+
+void JournalInterpreter::setProperty(const CString& variable, const CString& property, const COleVariant& value)
+{
+    const auto object = objectOf(variable);
+    EXCEPINFO excep;
+    UINT argErr = 0;
+    const HRESULT hr = object->PutProperty(property, value, &excep, &argErr);
+    if (hr == S_OK) return;
+    const std::string typeName = utf8(object->TypeName());
+    const MacroMember* member = FindMacroMember(typeName, utf8(property), 0);
+    const std::string name = member != nullptr ? member->name : utf8(property);
+    switch (hr) {
+    case DISP_E_EXCEPTION:
+        throw StatementFailure(utf8(excep.bstrDescription) + " (error " + std::to_string(excep.wCode) + ")");
+    case DISP_E_UNKNOWNNAME: {
+        std::vector<std::string> names;
+        for (const CString& n : object->MemberNames()) names.push_back(utf8(n));
+        throw StatementFailure(typeName + " has no property " + name + "." + DidYouMean(name, names));
+    }
+    case DISP_E_MEMBERNOTFOUND:
+        throw StatementFailure(name + " of " + typeName + " cannot be set: it is read only or a method.");
+    case DISP_E_TYPEMISMATCH:
+    case DISP_E_OVERFLOW:
+        throw StatementFailure(std::string(hr == DISP_E_OVERFLOW ? "Overflow" : "Type mismatch") + " in the value of " +
+                               name + ": " + JournalValueText(value) + " given.");
+    default:
+        throw StatementFailure("Setting " + name + " failed.");
+    }
+}
+
+std::shared_ptr<IAutomationObject> JournalInterpreter::objectOf(const CString& variable) const
+{
+    const COleVariant holder = Variable(variable);
+    const auto object = holder.GetObject<IAutomationObject>();
+    if (object != nullptr) return object;
+    const bool known = m_variables.count(folded(variable)) != 0;
+    throw StatementFailure(known ? "Object variable " + utf8(variable) + " is not set."
+                                 : "Variable not defined: " + utf8(variable) + "." + suggestion(variable));
 }
 
 COleVariant JournalInterpreter::call(const JournalCall& c)
 {
-    const COleVariant holder = Variable(c.object);
-    const auto object = holder.GetObject<IAutomationObject>();
-    if (object == nullptr) {
-        const bool known = m_variables.count(folded(c.object)) != 0;
-        throw StatementFailure(known ? "Object variable " + utf8(c.object) + " is not set."
-                                     : "Variable not defined: " + utf8(c.object) + "." + suggestion(c.object));
-    }
+    const auto object = objectOf(c.object);
     // An output parameter takes a variable, which receives the value after
     // the call; the doubles live in outputs until then.
     const std::vector<VARTYPE>* params = object->MemberParameters(c.member, c.args.size());

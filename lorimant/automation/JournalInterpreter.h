@@ -78,6 +78,10 @@ public:
 private:
     void execute(const JournalStatement& s);
     COleVariant call(const JournalCall& c);
+    // object.property = value: a refusal of the put stops the statement.
+    void setProperty(const CString& variable, const CString& property, const COleVariant& value);
+    // The object a variable holds; fails when it holds none.
+    std::shared_ptr<IAutomationObject> objectOf(const CString& variable) const;
     COleVariant evaluate(const JournalValue& v) const;
     void assign(const CString& name, COleVariant value);
     // A comment line the window writes for its replay: a name base sets

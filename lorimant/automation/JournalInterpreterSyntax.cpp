@@ -167,6 +167,14 @@ public:
             s.target = name("a variable name");
             expect(L"=");
             rightSide(s);
+        } else if (peek().kind == Token::Kind::Name && isSymbol(L".", 1) && peek(2).kind == Token::Kind::Name &&
+                   isSymbol(L"=", 3)) {
+            s.kind = JournalStatement::Kind::SetProperty;
+            s.target = name("an object name");
+            expect(L".");
+            s.property = name("a property name");
+            expect(L"=");
+            rightSide(s);
         } else if (peek().kind == Token::Kind::Name && isSymbol(L".", 1)) {
             s.kind = JournalStatement::Kind::Call;
             s.hasCall = true;

@@ -1,7 +1,7 @@
 // The statements of the macro language that journals are written in, one
 // line at a time: the fixed header and epilogue lines, Dim lines, calls on
-// automation objects with or without parentheses, and assignments of their
-// results (Set included). Parsing knows no objects; the interpreter
+// automation objects with or without parentheses, assignments of their
+// results (Set included), and assignments to their properties. Parsing knows no objects; the interpreter
 // (JournalInterpreter.h) gives the statements their meaning.
 #pragma once
 
@@ -43,11 +43,13 @@ struct JournalStatement {
         Dim,     // declares names
         Call,    // a call whose result is not kept
         Assign,  // target = call or value; "Set target = ..." sets `set`
+        SetProperty,  // target.property = call or value
     };
 
     Kind kind = Kind::None;
     std::vector<CString> names;  // Dim: the names declared
-    CString target;              // Assign
+    CString target;              // Assign, SetProperty: the variable
+    CString property;            // SetProperty: the property set
     bool set = false;            // Assign written with Set
     bool hasCall = false;        // Call, or Assign of a call's result
     JournalCall call;

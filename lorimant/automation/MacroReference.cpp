@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "lorimant/analyses/SectionPropertyValues.h"
 #include "lorimant/automation/CArbitraryShape.h"
 #include "lorimant/automation/CMetalMaterial.h"
 #include "lorimant/automation/CShapesCollect.h"
@@ -15,6 +16,12 @@
 #include "lorimant/automation/MacroReferenceData.h"
 
 namespace {
+
+// A value of tagSectionAnalysisValue that GetValue refuses: it names no value.
+bool valueless(const MacroEnumeration& e, LONG value)
+{
+    return e.name == "tagSectionAnalysisValue" && ValuelessPropertyNote(static_cast<int>(value)) != nullptr;
+}
 
 std::string lowered(std::string s)
 {
@@ -319,7 +326,8 @@ std::string MacroListText()
     }
     for (const MacroEnumeration& e : MacroEnumerations()) {
         out << "\n" << e.name << ":\n";
-        for (const auto& [n, v] : e.values) out << "  " << n << " = " << v << "\n";
+        for (const auto& [n, v] : e.values)
+            out << "  " << n << " = " << v << (valueless(e, v) ? "  (no value: GetValue refuses it)" : "") << "\n";
     }
     return out.str();
 }
@@ -350,6 +358,9 @@ this reference and `lorimant --list` every method and enumeration name.
   `0.3333333333333333`).
 - A method that returns an object needs `Set`: `Set polygon = xscn.AddArbitraryShape("P1", 1)`,
   then `polygon.AddPoint 0, 0`. `Set polygon = Nothing` lets it go.
+- A property that can be set takes its value after `=`:
+  `xscn.GroupCurrent = "S1"`, `shape.name = "Q"`. A property that cannot be
+  set (`PointCount`, `Count`) is refused, saying so.
 - Output parameters (`out Double` below) take a variable name, which receives
   the value: `xscn.ExtremeValues QHT_STRESSZZ, mx, mn` sets `mx` and `mn`.
 - `Dim a, b As Double` declares variables (declaring is optional; the types
@@ -497,6 +508,13 @@ std::string MacroReferenceMarkdown(const std::vector<BuilderPoints>& points)
         out << "### " << e.name << "\n\n| Name | Value |\n|---|---|\n";
         for (const auto& [n, v] : e.values) out << "| " << n << " | " << v << " |\n";
         out << "\n";
+        std::string valuelessNames;
+        for (const auto& [n, v] : e.values)
+            if (valueless(e, v)) valuelessNames += std::string(valuelessNames.empty() ? "" : ", ") + n;
+        if (!valuelessNames.empty())
+            out << "These name no value that the program computes: `GetValue` refuses them, saying so and naming "
+                   "the value to read instead where there is one: "
+                << valuelessNames << ".\n\n";
     }
     std::string object;
     for (const MacroMember& m : MacroMembers()) {

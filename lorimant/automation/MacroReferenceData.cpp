@@ -197,7 +197,9 @@ const MemberDescription kDescriptions[] = {
      "centroidal x axis over the largest distance of a fibre from that axis), SA_AreaElasticSectionModulusY is "
      "Sy = Iy / c_x, and the Xp and Yp pair the same about the principal axes; MxCapacity is Fy Zx and MxYield "
      "Fy Sx. A value not computed, out of date, or needing a section of one material is refused, saying why; "
-     "the plastic bending values (PNAx, Mna, Mr and their angles) need BruhnPlasticBendingAnalysis.",
+     "the plastic bending values (PNAx, Mna, Mr and their angles) need BruhnPlasticBendingAnalysis. Nine names "
+     "of the enumeration give no value (12, 13, 26, 27, 28, 32, 33, 62 and 63, listed under "
+     "tagSectionAnalysisValue): they are refused, naming the value to read instead where there is one.",
      "the value: lengths in cm or in, areas, first and second moments and moduli in their powers, moments in "
      "N·cm or lb·in, angles in degrees", ""},
     {"LorimantDocument", "CreateFatSectionLoad", "name, Vx, Vy, Vz, Mx, My, Mz",
@@ -279,7 +281,9 @@ const MemberDescription kDescriptions[] = {
     {"LorimantDocument", "Redo", "", "Redoes the last undone change.", "", "xscn.Redo"},
     {"LorimantDocument", "WriteSectionProperties", "fileName, SectionName",
      "Writes the section properties of the current sub-section as XML.", "", ""},
-    {"LorimantDocument", "ReadSectionProperties", "fileName", "Reads a section-properties XML file as a named set.",
+    {"LorimantDocument", "ReadSectionProperties", "fileName",
+     "Reads a section-properties XML file as a named set. A file that is not well formed, or a Value that is not a "
+     "finite number (\"1e999\", \"inf\", \"nan\"), is refused and nothing is kept.",
      "", ""},
     {"LorimantDocument", "GetFileSectionValue", "SectionName, valueID", "A value of a set read by ReadSectionProperties.",
      "the value (0 for an identifier the file format does not carry; a value the format carries and the file "

@@ -467,7 +467,10 @@ std::unique_ptr<CXSectionAnalysisDoc::StoredPicture> CXSectionAnalysisDoc::readP
 int CXSectionAnalysisDoc::ModelChanged() {
   if (m_model == nullptr) return 0;
   CheckPoint();
-  if (CSubSection* current = m_model->currentSubSectionMutable()) current->scnPrpUTD(false);
+  // No mark of the results here: the model moves a section's revision on at
+  // each change of what its results are computed from, and many commands
+  // that end here change none of it (a load condition, the current
+  // sub-section, an analysis run), so the results they leave stay current.
   m_frame->ClearPropertyLists();
   return m_frame->RefreshSectionTree();
 }

@@ -110,7 +110,8 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   void Serialize(CArchive& ar) override;
 
   // The change routine of every model-changing command: check-point,
-  // properties out of date, result pane emptied, tree rebuilt. 0 without a model.
+  // result pane emptied, tree rebuilt (the model itself puts the results of
+  // a changed section out of date). 0 without a model.
   int ModelChanged();
   // Asks once per model for the unit system and journals the choice.
   void AskUnitSystem();

@@ -102,6 +102,7 @@ void CXSectionAnalysisDoc::DeleteMeshes() {
     current->meshes.clear();
     for (CWeld* weld : current->welds) delete weld;
     current->welds.clear();
+    current->scnPrpUTD(false);  // plastic values and bending results were the meshes'
   }
   ModelChanged();
   gLogMsg = L"xscn.DeleteMeshes";

@@ -155,7 +155,7 @@ TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
             << "pass " << pass << " id " << id;
       } else {
         EXPECT_EQ(hr, DISP_E_EXCEPTION) << id;
-        EXPECT_EQ(CString(excep.bstrDescription).ToUtf8(), "GetValue has unrecognized valueID")
+        EXPECT_EQ(CString(excep.bstrDescription).ToUtf8().rfind("GetValue has unrecognized valueID", 0), 0u)
             << "pass " << pass << " id " << id;
       }
     }

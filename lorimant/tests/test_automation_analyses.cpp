@@ -69,9 +69,17 @@ TEST_F(AutomationAnalyses, GetValueOfAnISectionGivesItsClosedForms) {
 
 TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutAPlasticAnalysis) {
   iSection();
+  // The type library's names without a value say so after the same text.
   for (int id : {12, 13, 26, 27, 28, 32, 33, 62, 63, 0, 73}) {
     COleVariant result;
-    expectRefused(invoke(L"GetValue", {I2(id)}, &result), 1, L"GetValue has unrecognized valueID");
+    EXPECT_EQ(invoke(L"GetValue", {I2(id)}, &result), DISP_E_EXCEPTION) << id;
+    EXPECT_EQ(excep.wCode, 1) << id;
+    const std::string text = CString(excep.bstrDescription).ToUtf8();
+    if (id == 0 || id == 73) {
+      EXPECT_EQ(text, "GetValue has unrecognized valueID");
+    } else {
+      EXPECT_EQ(text.rfind("GetValue has unrecognized valueID: " + std::to_string(id) + " (SA_", 0), 0u) << text;
+    }
   }
   // The neutral-axis values of a plastic analysis name it, with no load
   // applied and with a load that no plastic analysis made.

@@ -17,6 +17,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/CozzoneLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
+#include "lorimant/automation/MaterialAssignment.h"
 #include "test_cozzone_support.h"
 #include "test_view_png.h"
 
@@ -449,6 +450,35 @@ TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
     EXPECT_GT(countPixels(585, 503, 589, 516, black) + countPixels(585, 484, 589, 497, black), 5);
     EXPECT_EQ(countPixels(512, 510, 608, 514, blue) + countPixels(512, 486, 608, 490, blue), 0);
     view_test::SaveViewPng(*view, "view_cozzone");
+  });
+}
+
+// What is drawn from the solution goes with it: an edit of the material
+// puts the solution out of date and the arrow is no longer drawn, also once
+// the properties are computed again; solving again draws it again.
+TEST_F(CozzoneDialog, TheArrowGoesWhenAMaterialEditPutsTheSolutionOutOfDate) {
+  host.client = CRect(0, 0, 1000, 1000);
+  view->OnSize(0, 1000, 1000);
+  view->SetGridPosition(GridPosition::NoShow);
+  build();
+  view->fullView();
+  S d(*view);
+  run(d, [&](CMemoryControls& c) {
+    const auto blue = [](const Rgba8& p) { return p.blue > 200 && p.red < 40 && p.green < 40; };
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(messages().empty());
+    ASSERT_EQ(countPixels(508, 499, 606, 500, blue), 2 * 99);
+    CMetal edited = *metal();
+    edited.Fcy_L = edited.Fcy_LT = 0.9 * edited.Fcy_L;
+    ASSERT_TRUE(TakeEditedMaterial(*doc->model(), edited));
+    // The dialog shows the new MxMax: the properties are computed again,
+    // which does not make the solution current.
+    ASSERT_TRUE(doc->model()->rootSubSection()->forceRecalcProperties());
+    view->RebuildAndRedraw();
+    EXPECT_EQ(countPixels(508, 499, 606, 500, blue), 0);
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(messages().empty());
+    EXPECT_EQ(countPixels(508, 499, 606, 500, blue), 2 * 99);
   });
 }
 

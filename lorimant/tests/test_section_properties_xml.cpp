@@ -259,6 +259,16 @@ TEST_F(SectionPropertiesXmlTest, UnreadableFilesFailWithTheirMessageInsteadOfARe
          "Value attribute not found"},
         {"noname.xml", "<SectionPropertiesExport><Area Value=\"1\"/></SectionPropertiesExport>",
          "Value attribute not found"},
+        // Beyond the range of a double, or no finite number: no section's value.
+        {"huge.xml", "<SectionPropertiesExport SectionName=\"a\"><Area Value=\"1e999\"/></SectionPropertiesExport>",
+         "Value attribute is not a finite number: \"1e999\""},
+        {"minushuge.xml",
+         "<SectionPropertiesExport SectionName=\"a\"><IxxA Value=\"-1e400\"/></SectionPropertiesExport>",
+         "Value attribute is not a finite number: \"-1e400\""},
+        {"inf.xml", "<SectionPropertiesExport SectionName=\"a\"><Area Value=\"inf\"/></SectionPropertiesExport>",
+         "Value attribute is not a finite number: \"inf\""},
+        {"nan.xml", "<SectionPropertiesExport SectionName=\"a\"><Area Value=\"nan\"/></SectionPropertiesExport>",
+         "Value attribute is not a finite number: \"nan\""},
     };
     for (const auto& c : cases) {
         writeText(root_ / c.file, c.text);

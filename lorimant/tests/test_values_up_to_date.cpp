@@ -90,7 +90,7 @@ TEST_F(UpToDate, GeometricValuesAreRefusedUntilComputedAndAgainAfterAnEdit) {
   EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 52.0);
   // Identifiers that are no section property keep their own refusal.
   COleVariant r;
-  expectRefused(invoke(L"GetValue", {I2(12)}, &r), 1, L"GetValue has unrecognized valueID");
+  expectRefused(invoke(L"GetValue", {I2(99)}, &r), 1, L"GetValue has unrecognized valueID");
 }
 
 TEST_F(UpToDate, UndoRedoAndOpenNeverHandBackTheOtherGeometrysArea) {
@@ -225,8 +225,8 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
             "ApplyRestrainedBendingForces or SetCurrentLoad first.");
   for (int id : {BA_COZZONE_RUPTUREMODULUSABOUTXP, BA_COZZONE_Q})
     EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}),
-              "The Cozzone method has not been run on sub-section \"root\": run "
-              "ComputeCozzonePlasticMomentsGivenFo first.");
+              "The Cozzone method has not been run on sub-section \"root\" (a document read from a file keeps no "
+              "Cozzone results): run ComputeCozzonePlasticMomentsGivenFo or ComputeCozzoneUnsymmetricMethod first.");
   // The margins of safety come from the dialog's allowables only.
   for (int id : {BA_COZZONE_MSBENDING, BA_COZZONE_MSSHEAR})
     EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L""), I2(id)}),

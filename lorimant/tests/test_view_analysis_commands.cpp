@@ -446,6 +446,7 @@ class ResultOverlays : public SectionViewTest {
     f->resultantNeutralAxisAngle = 0.0;
     f->resultantNeutralAxisMoment = 5.0;
     root()->curAppLC(lc);
+    root()->bendingUpToDate(true);  // as the analysis that made it
     openView<PlasticResultView>(800, 600);
     view->SetGridPosition(GridPosition::NoShow);
   }

@@ -157,6 +157,7 @@ TEST_F(SectionViewTest, ExtremeStressValuesAtTheirNodes) {
   forces->minStress = -5.0;
   forces->maxStress = 7.0;
   root()->curAppLC(lc);
+  root()->bendingUpToDate(true);  // as the analysis that made it
   openView<StressView>();
   view->SetGridPosition(GridPosition::NoShow);
   const auto count = [&](int x0, int y0, int x1, int y1, Rgba8 colour) {

@@ -119,7 +119,9 @@ void CThickSectionView::drawScene() {
   std::shared_ptr<CLoadCondition> lc = sub->appliedLoad();
   if (!lc) resultKind(sub, 0);
   const int kind = resultKind(sub);
-  if (lc && (kind == STRESS_ZZ || kind == STRAIN_ZZ)) {
+  // Whatever is drawn from the applied load condition's results goes with
+  // them once they are out of date.
+  if (lc && (kind == STRESS_ZZ || kind == STRAIN_ZZ) && sub->bendingUpToDate()) {
     // With the scale of the contour the meshes show (their range, from the
     // rebuild).
     drawResults(sub, lc->scnForcesMutable(), kind);

@@ -117,7 +117,7 @@ void CThickSectionView::postMeshes(CSubSection* sub) {
     // A mesh too small to draw is left out; the meshes after it still are drawn.
     if (mesh->nodes.size() < 2) continue;
     DspRecord* record = nullptr;
-    if (stressDisplay(sub)) {
+    if (stressDisplay(sub) && (!sub->appliedLoad() || sub->bendingUpToDate())) {
       if (std::shared_ptr<CLoadCondition> lc = sub->appliedLoad()) {
         // The contour shows the kind the view labels (a Cozzone solution
         // sets only the kind).

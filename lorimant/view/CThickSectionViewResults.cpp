@@ -187,7 +187,8 @@ bool CThickSectionView::plasticMarkerShown(const CSubSection* sub) {
 std::vector<CThickSectionView::ResultArrow> CThickSectionView::plasticArrows(CSubSection* sub,
                                                                             CSectionForces* forces) const {
   std::vector<ResultArrow> arrows;
-  if (sub == nullptr || forces == nullptr || !sub->scnPrpUTD()) return arrows;
+  // Drawn from the applied load condition's results while they are current.
+  if (sub == nullptr || forces == nullptr || !sub->bendingUpToDate()) return arrows;
   const double halfWidth = (static_cast<double>(m_windowMax.x) - m_windowMin.x) / 2.0;
   if (!std::isfinite(halfWidth) || halfWidth <= 0.0) return arrows;
   double angle = std::atan2(forces->resultantMy, forces->resultantMx) * kRadiansToDegrees;

@@ -35,4 +35,13 @@ public:
     // The names of the object's members in table order; empty when it does
     // not list them.
     virtual std::vector<CString> MemberNames() const { return {}; }
+    // Sets the property called name (ignoring case) to value. Returns what a
+    // dispatch table's Invoke of a put returns (DISP_E_MEMBERNOTFOUND for a
+    // member that cannot be set), and DISP_E_UNKNOWNNAME when the object has
+    // no member of that name.
+    virtual HRESULT PutProperty(const CString& /*name*/, const COleVariant& /*value*/, EXCEPINFO* /*excep*/,
+                                UINT* /*argErr*/)
+    {
+        return static_cast<HRESULT>(0x80020006u);  // DISP_E_UNKNOWNNAME (COleVariant.h)
+    }
 };
