@@ -199,7 +199,7 @@ int runHeadless(const StartUp& s)
     ::close(report);
     if (!result.ok && !result.syntaxErrors.empty()) {
         std::cerr << macroName << ": nothing was run: " << result.syntaxErrors.size()
-                  << (result.syntaxErrors.size() == 1 ? " line is" : " lines are") << " not a statement.\n";
+                  << (result.syntaxErrors.size() == 1 ? " line is" : " lines are") << " wrong.\n";
         for (const JournalLineFailure& e : result.syntaxErrors)
             std::cerr << macroName << ":" << e.lineNumber << ": " << e.line << "\n"
                       << "  " << e.description << "\n";
