@@ -234,7 +234,9 @@ int printReference(const StartUp& s)
     }
     std::vector<std::string> names;
     for (const MacroMember& m : MacroMembers()) names.push_back(m.name);
-    std::cerr << "Lorimant: no method is called " << s.file << "." << DidYouMean(s.file, names)
+    for (const MacroEnumeration& e : MacroEnumerations())
+        for (const auto& value : e.values) names.push_back(value.first);
+    std::cerr << "Lorimant: no method or enumeration name is " << s.file << "." << DidYouMean(s.file, names)
               << " (lorimant --list names them all.)\n";
     return 2;
 }
