@@ -196,7 +196,8 @@ const MemberDescription kDescriptions[] = {
      "the axis its name gives: SA_AreaElasticSectionModulusX is Sx = Ix / c_y (the second moment about the "
      "centroidal x axis over the largest distance of a fibre from that axis), SA_AreaElasticSectionModulusY is "
      "Sy = Iy / c_x, and the Xp and Yp pair the same about the principal axes; MxCapacity is Fy Zx and MxYield "
-     "Fy Sx. A value not computed, out of date, or needing a section of one material is refused, saying why; "
+     "Fy Sx. The modulus-weighted values (SA_Elastic...) count each area E / Eref times, Eref being the lowest E "
+     "in the section. A value not computed, out of date, or needing a section of one material is refused, saying why; "
      "the plastic bending values (PNAx, Mna, Mr and their angles) need BruhnPlasticBendingAnalysis.",
      "the value: lengths in cm or in, areas, first and second moments and moduli in their powers, moments in "
      "N·cm or lb·in, angles in degrees", ""},
