@@ -116,13 +116,17 @@ struct ImportScope {
     }
 };
 
-// The wide text of a malformed parameter record, kept until the next one.
-const wchar_t* parameterFailure()
+// The wide text of a malformed parameter record of fileName, kept until the
+// next one: the record, then its line number and the file.
+const wchar_t* parameterFailure(const CString& fileName)
 {
-    static wchar_t text[257];
-    std::swprintf(text, 257, L"Error reading parametric data section on line:  %s",
-                  currentLineText().c_str());
-    return text;
+    // A last line without a line feed has not been counted yet.
+    const int lineNumber = S.lineCount + (S.input != nullptr && std::feof(S.input) ? 1 : 0);
+    static std::wstring text;
+    text = CString::FromUtf8("Error reading parametric data section on line:  " + currentLineText() + " (line " +
+                             std::to_string(lineNumber) + " of \"" + fileName.ToUtf8() + "\")")
+               .GetString();
+    return text.c_str();
 }
 
 // True when the current line, a Terminate line, counts one or more
@@ -199,14 +203,14 @@ void checkParameterPointer(const CDirectoryEntry* entry)
 }
 
 // Reads every entry's parameter record.
-void readParameterSection()
+void readParameterSection(const CString& fileName)
 {
     // The list may not change while it is walked: take a copy.
     const std::vector<CDirectoryEntry*> entries = S.directory;
     for (CDirectoryEntry* entry : entries) {
         checkParameterPointer(entry);
         if (readParameterEntity(entry) != 0 || S.errorCode != 0)
-            throw parameterFailure();
+            throw parameterFailure(fileName);
         if (S.fieldStatus != -2)
             findRecordEnd();
         readRecordLine();
@@ -292,7 +296,7 @@ void CXSectionAnalysis::readIGES(CString& fileName, bool intoCurrent)
     S.model = this;
     readSections();
     const double factor = lengthFactor();
-    readParameterSection();
+    readParameterSection(fileName);
     scope.closeFile();
     try {
         placeEntityCurves();

@@ -187,6 +187,11 @@ int writeFile(CXSectionAnalysis* model, const char* version, const Point<double>
 
 }  // namespace
 
+namespace {
+// Why the last file WrtIGES could not open was refused ("Access was denied to ...").
+CString gOpenRefusal;
+}  // namespace
+
 int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, double ox, double oy,
             double oz, double nx, double ny, double nz, double ax, double ay, double az, int level,
             int color)
@@ -198,6 +203,7 @@ int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, 
     CSafeFile target;
     CFileException refused;
     if (!target.Open(path, CFile::modeWrite, &refused)) {
+        gOpenRefusal = refused.ErrorText();
         std::fprintf(stderr, "%s,%d,WrtIGES:Cant open %s.\n", "iges", 336, path.ToUtf8().c_str());
         return 4002;
     }
@@ -409,6 +415,10 @@ void WriteIgesDirectoryEntry(int firstParameterLine, int form)
 void CXSectionAnalysis::writeIGES(CString& fileName, CStringA& b)
 {
     // The exchange frame: origin (0, 0, 0), normal point (0, 0, 1), axis point (1, 0, 0).
-    if (WrtIGES(this, fileName, b.GetString(), 0, 0, 0, 0, 0, 1.0, 1.0, 0, 0, 1, 1) == 4002)
-        throw L"Can't open IGES file for writing";
+    if (WrtIGES(this, fileName, b.GetString(), 0, 0, 0, 0, 0, 1.0, 1.0, 0, 0, 1, 1) == 4002) {
+        // The text names the cause as the other writers do; it lives until the next refusal.
+        static CString text;
+        text = L"Can't open IGES file for writing: " + gOpenRefusal;
+        throw text.GetString();
+    }
 }

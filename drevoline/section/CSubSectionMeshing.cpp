@@ -97,12 +97,19 @@ CString solidMeshName(const CString& base, std::size_t k) {
   return n;
 }
 
+// "No material is defined for part." naming the shape and how to give it one.
+std::logic_error noMaterial(const CShapeAnalysis& shape) {
+  return std::logic_error("No material is defined for part. The shape \"" + shape.name().ToUtf8() +
+                          "\" has none: give it one (ApplyMaterialToShape, or ApplyMaterialToAll for its "
+                          "sub-section) before meshing.");
+}
+
 }  // namespace
 
 void CSubSection::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, double c, double d, int e, int f) {
   auto m = newMesh(shape->name(), type, e, f, scn(), shape->material());
   if (!m->material)
-    throw std::logic_error("No material is defined for part.");
+    throw noMaterial(*shape);
   takeSizeControls(*m, scn(), shape->name());
   m->create(n, shape->boundary, 0, nullptr, nullptr, d, m->material.get());
   nameSegments(*m, shape->name(), shape->boundary);
@@ -140,8 +147,9 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
   if (solids.empty())
     throw std::logic_error("The sub-section's shapes are not united: unite the shapes with Union before meshing them "
                            "together.");
-  if (std::any_of(solids.begin(), solids.end(), [](const Solid& s) { return !s.shape->material(); }))
-    throw std::logic_error("No material is defined for part.");
+  for (const Solid& s : solids)
+    if (!s.shape->material())
+      throw noMaterial(*s.shape);
 
   for (CShapeAnalysis* h : holes) {
     CCompositeCurve* curve = h->boundary;

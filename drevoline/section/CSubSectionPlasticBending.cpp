@@ -4,6 +4,7 @@
 // balances (Bruhn's method, bending about a line through the centroid,
 // bending for given moments).
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,16 @@ double limitingStrain(double et, double ec, double dt, double dc) {
   return ec < dc * et / dt ? dt * ec / dc : et;
 }
 
+// "Strain exceeds ultimate." naming the material, the strain and the
+// ultimate strain its curve reaches at Ftu (Fcu in compression).
+std::logic_error strainBeyondUltimate(const CMetal& metal, double strain, bool tension, bool L) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Strain exceeds ultimate. The strain %g passes the ultimate strain %g ",
+                std::fabs(strain), metal.plasticUltimateStrain(tension, L));
+  return std::logic_error(text + ("(" + plastic::curveValuesText(metal, tension, L) + "): lower the strain or check " +
+                                  (tension ? "Ftu" : "Fcu") + ", alpha and n."));
+}
+
 }  // namespace
 
 void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle, double distance, int, double strain,
@@ -62,7 +73,7 @@ void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle,
       const double elementStrain = (corner[0] + corner[1] + corner[2]) / 3.0;
       const bool tension = elementStrain > 0.0;
       if (std::fabs(elementStrain) > metal.plasticUltimateStrain(tension, L))
-        throw std::logic_error("Strain exceeds ultimate.");
+        throw strainBeyondUltimate(metal, elementStrain, tension, L);
       double stress = 0.0;
       for (double s : corner)
         stress += solveRambergOsgoodForStress(&metal, s, tension, L);

@@ -1,6 +1,7 @@
 // The Ramberg-Osgood curve of a metal turned round (stress for a strain),
 // Tanabe's fo and the exponents of the section's single metal.
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "analysis/model/CMetal.h"
@@ -19,6 +20,17 @@ double rambergOsgoodStrain(double s, double E, double alpha, double Fy, double n
 }
 
 }  // namespace
+
+std::string plastic::curveValuesText(const CMetal& metal, bool tension, bool L) {
+  const char* const u = tension ? "Ftu" : "Fcu";
+  const char* const y = tension ? "Fty" : "Fcy";
+  char text[512];
+  std::snprintf(text, sizeof text, "Material \"%s\", %s: %s %g, %s %g, E %g, alpha %g, n %g",
+                metal.name.ToUtf8().c_str(), tension ? "tension" : "compression", u, metal.ultimateStress(tension, L),
+                y, metal.yieldStress(tension, L), metal.youngsModulus(tension, L), metal.plasticAlpha(tension, L),
+                metal.plasticUltimateExponent(tension, L));
+  return text;
+}
 
 double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, double strain, bool tension,
                                                 bool L) const {
@@ -50,7 +62,12 @@ double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, doubl
     else
       hi = s;
   }
-  throw std::logic_error("Unable to solve for Ramberg Osgood stress value");
+  char strainText[64];
+  std::snprintf(strainText, sizeof strainText, "%g", e);
+  throw std::logic_error("Unable to solve for Ramberg Osgood stress value. No stress up to " +
+                         std::string(tension ? "Ftu" : "Fcu") + " gives the strain " + strainText + " (" +
+                         plastic::curveValuesText(*metal, tension, L) + "): check alpha, n and " +
+                         (tension ? "Ftu." : "Fcu."));
 }
 
 double CSubSection::solveStressGivenStrain(double strain, bool) const {

@@ -26,6 +26,11 @@ inline constexpr int kStepCap = 200;
 }
 
 
+// The values of metal's Ramberg-Osgood curve in one direction, named as the
+// material's fields are: "Material "2024-T3", tension: Ftu 64, Fty 47, E
+// 10700, alpha 0.002, n 19.4" (the stored values, in the material's units).
+std::string curveValuesText(const CMetal& metal, bool tension, bool L);
+
 // A new section-forces load condition of that name, appended to s's list
 // and made the applied one.
 inline std::shared_ptr<CLoadCondition> newLoadCondition(CSubSection& s, const CString& name) {

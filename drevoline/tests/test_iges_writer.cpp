@@ -353,7 +353,8 @@ TEST_F(IgesWriter, Failures)
         model.writeIGES(path, version);
         ADD_FAILURE() << "no refusal";
     } catch (const wchar_t* text) {
-        EXPECT_STREQ(text, L"Can't open IGES file for writing");
+        EXPECT_EQ(std::wstring(text).rfind(L"Can't open IGES file for writing: ", 0), 0u) << wideToUtf8(text);
+        EXPECT_NE(std::wstring(text).find(L"/nonexistent-folder/out.igs."), std::wstring::npos) << wideToUtf8(text);
     }
     EXPECT_EQ(GetCapturedStderr(), "iges,336,WrtIGES:Cant open /nonexistent-folder/out.igs.\n");
 

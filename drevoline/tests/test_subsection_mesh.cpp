@@ -119,7 +119,8 @@ TEST_F(SubSectionMesh, ShapeWithoutMaterialIsRefused) {
     root->meshShape(r, TRNG3, 20, 0, 0.25, 100000, 0);
     FAIL() << "no error";
   } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "No material is defined for part.");
+    EXPECT_STREQ(e.what(), "No material is defined for part. The shape \"R\" has none: give it one "
+                           "(ApplyMaterialToShape, or ApplyMaterialToAll for its sub-section) before meshing.");
   }
   EXPECT_TRUE(root->meshes.empty());
 }

@@ -154,9 +154,18 @@ bool PlasticPropertiesAvailable(const CSubSection& sub)
     return sub.isFcyDefined() && !sub.isMultipleMaterials() && !sub.analysedMeshes().empty() && sub.plasticValuesComputed;
 }
 
-void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,
-                               bool withPlastic)
+CString ElasticGroupDescription(double referenceModulus)
 {
+    CString text = L"Modulus weighted section properties: each area counts E / Eref times its size, where the "
+                   L"reference modulus Eref is the lowest E in the section";
+    if (referenceModulus > 0.0) text.AppendFormat(L" (Eref = %.10g)", referenceModulus);
+    return text;
+}
+
+void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,
+                               bool withPlastic, double referenceModulus)
+{
+    const CString elastic = ElasticGroupDescription(referenceModulus);
     xmlOpenStream(path.GetString());
     // A failure on the way drops the document: no file, the old one kept.
     struct Dropped {
@@ -168,7 +177,7 @@ void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, 
     const PropertyGroup groups[] = {
         {L"GeometricSectionProperties", L"Area based section properties (not accounting for mass)",
          GeometricSectionPropertyTable()},
-        {L"ElasticSectionProperties", L"Modulus weighted section properties", ElasticSectionPropertyTable()},
+        {L"ElasticSectionProperties", elastic.GetString(), ElasticSectionPropertyTable()},
         {L"PlasticSectionProperties", L"Plastic Section Properties", PlasticSectionPropertyTable()},
     };
     // The plastic group, last, only when asked for.

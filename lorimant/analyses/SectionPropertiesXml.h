@@ -30,9 +30,15 @@ bool PlasticPropertiesAvailable(const CSubSection& sub);
 // groups, and the plastic group when withPlastic, each value from value and
 // each dimension in the output unit system (OutputUnitSystem). Failures of the
 // XML writer leave as its own thrown texts (char* or wchar_t*); the file
-// then holds what was closed so far.
+// then holds what was closed so far. The elastic group's description
+// names the reference modulus its areas are weighted against (the lowest
+// E in the section), with referenceModulus when it is above 0.
 void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,
-                               bool withPlastic);
+                               bool withPlastic, double referenceModulus = 0.0);
+
+// "Modulus weighted section properties: ..." naming the reference modulus
+// (the lowest E in the section) and its value when it is above 0.
+CString ElasticGroupDescription(double referenceModulus);
 
 // What a read-back of one export holds: its section name and one value per
 // element name the reader accepts (0 for elements the file lacks).

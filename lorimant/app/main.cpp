@@ -241,7 +241,7 @@ int runHeadless(const StartUp& s)
     ::close(report);
     if (!result.ok && !result.syntaxErrors.empty()) {
         std::cerr << macroName << ": nothing was run: " << result.syntaxErrors.size()
-                  << (result.syntaxErrors.size() == 1 ? " line is" : " lines are") << " not a statement.\n";
+                  << (result.syntaxErrors.size() == 1 ? " line is" : " lines are") << " wrong.\n";
         for (const JournalLineFailure& e : result.syntaxErrors)
             std::cerr << macroName << ":" << e.lineNumber << ": " << e.line << "\n"
                       << "  " << e.description << "\n";
@@ -276,7 +276,9 @@ int printReference(const StartUp& s)
     }
     std::vector<std::string> names;
     for (const MacroMember& m : MacroMembers()) names.push_back(m.name);
-    std::cerr << "Lorimant: no method is called " << s.file << "." << DidYouMean(s.file, names)
+    for (const MacroEnumeration& e : MacroEnumerations())
+        for (const auto& value : e.values) names.push_back(value.first);
+    std::cerr << "Lorimant: no method or enumeration name is " << s.file << "." << DidYouMean(s.file, names)
               << " (lorimant --list names them all.)\n";
     return 2;
 }

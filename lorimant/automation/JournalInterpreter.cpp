@@ -1,10 +1,14 @@
 #include "lorimant/automation/JournalInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "analysis/model/Utilities.h"
+#include "lorimant/automation/CArbitraryShape.h"
+#include "lorimant/automation/CMetalMaterial.h"
+#include "lorimant/automation/CShapesCollect.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
 #include "lorimant/automation/MacroReference.h"
@@ -30,7 +34,8 @@ const struct {
     {L"ShapeVQIb", 4, 0},
 };
 
-void toDispatchForm(const CString& member, std::vector<COleVariant>& args)
+template <class Arg>
+void toDispatchForm(const CString& member, std::vector<Arg>& args)
 {
     for (const auto& form : kTypeLibraryForms) {
         if (member.CompareNoCase(form.member) == 0 && args.size() == form.arity) {
@@ -103,6 +108,54 @@ std::string invocationFailure(HRESULT hr, const JournalCall& c, const EXCEPINFO&
     }
 }
 
+// "argument 2 (hold, out Double) of AddPoint is an output: ..." for a value
+// written where a variable must receive the result.
+std::string outputFailure(IAutomationObject& object, const JournalCall& c, const std::vector<VARTYPE>* params,
+                          std::size_t index)
+{
+    const MacroMember* member = FindMacroMember(utf8(object.TypeName()), utf8(c.member), c.args.size());
+    const std::string name = member != nullptr ? member->name : utf8(c.member);
+    return argumentName(member, params, static_cast<UINT>(index)) + " of " + name +
+           " is an output: pass a variable name to receive the value.";
+}
+
+// The value of a literal (a text, a number, True or False, Nothing or an
+// enumeration name); false for a variable's name.
+bool literalValue(const JournalValue& v, COleVariant* value)
+{
+    switch (v.kind) {
+    case JournalValue::Kind::Text: *value = COleVariant(v.text); return true;
+    case JournalValue::Kind::Boolean: *value = COleVariant::FromBool(v.flag); return true;
+    case JournalValue::Kind::Nothing: *value = COleVariant(); return true;
+    case JournalValue::Kind::Number:
+        if (v.integer && std::fabs(v.number) <= std::numeric_limits<LONG>::max())
+            *value = COleVariant(static_cast<LONG>(v.number));
+        else
+            *value = COleVariant(v.number);
+        return true;
+    case JournalValue::Kind::Name: break;
+    }
+    LONG constant = 0;
+    if (!TypeLibraryConstant(v.text, &constant)) return false;
+    *value = COleVariant(constant);
+    return true;
+}
+
+// Refuses the macro on its first faulty line once its faults are listed in
+// line order; leaves a result without faults as it is.
+void refuseOnFirstFault(JournalRunResult& result)
+{
+    if (result.syntaxErrors.empty()) return;
+    std::stable_sort(
+        result.syntaxErrors.begin(), result.syntaxErrors.end(),
+        [](const JournalLineFailure& a, const JournalLineFailure& b) { return a.lineNumber < b.lineNumber; });
+    const JournalLineFailure& first = result.syntaxErrors.front();
+    result.ok = false;
+    result.lineNumber = first.lineNumber;
+    result.line = first.line;
+    result.description = first.description;
+}
+
 std::string trimmedUtf8(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -161,21 +214,145 @@ JournalMacro ParseJournalMacro(std::istream& macro)
         result.ok = false;
         result.lineNumber = number;
         result.description = "The macro could not be read.";
-    } else if (!result.syntaxErrors.empty()) {
-        const JournalLineFailure& first = result.syntaxErrors.front();
-        result.ok = false;
-        result.lineNumber = first.lineNumber;
-        result.line = first.line;
-        result.description = first.description;
+    } else {
+        refuseOnFirstFault(result);
     }
     return parsed;
 }
 
+namespace {
+
+// The object type that each member handing out an object gives, so that
+// the calls on a variable set from it are checked too.
+const struct {
+    const wchar_t* object;
+    const wchar_t* member;
+    const wchar_t* result;
+} kObjectResults[] = {
+    {L"LorimantDocument", L"AddArbitraryShape", L"ArbitraryShape"},
+    {L"LorimantDocument", L"FindShape", L"Shape"},
+    {L"LorimantDocument", L"Shapes", L"Shapes"},
+    {L"LorimantDocument", L"AddMaterial", L"Material"},
+    {L"LorimantDocument", L"FetchMaterial", L"Material"},
+    {L"Shapes", L"Item", L"Shape"},
+};
+
+// An object of a type with its members and no target: it describes its
+// members and must never be called.
+template <class T>
+std::shared_ptr<IAutomationObject> membersOnly(const wchar_t* type, const CDispatchTable<T>& table)
+{
+    return std::make_shared<DispatchTableObject<T>>(type, table, std::shared_ptr<T>());
+}
+
+// The members-only object of the type that object's member hands out; null
+// when the member hands out no object of a known type.
+std::shared_ptr<IAutomationObject> resultObject(const IAutomationObject& object, const CString& member)
+{
+    static const std::map<std::wstring, std::shared_ptr<IAutomationObject>> types = {
+        {L"LorimantDocument", membersOnly(L"LorimantDocument", ILorimantDispatchTable())},
+        {L"Shape", membersOnly(L"Shape", ShapeDispatchTable())},
+        {L"Shapes", membersOnly(L"Shapes", ShapesDispatchTable())},
+        {L"Material", membersOnly(L"Material", MaterialDispatchTable())},
+        {L"ArbitraryShape", membersOnly(L"ArbitraryShape", ArbitraryShapeDispatchTable())},
+    };
+    for (const auto& r : kObjectResults) {
+        if (object.TypeName() != CString(r.object) || member.CompareNoCase(r.member) != 0) continue;
+        return types.at(r.result);
+    }
+    return nullptr;
+}
+
+// What is wrong with call c on object that shows before it runs: a member
+// the object lacks, a wrong number of arguments, a literal of a type the
+// parameter cannot take or a literal where an output needs a variable;
+// empty when none is (or the object does not list its members).
+std::string staticFault(const JournalCall& c, IAutomationObject& object)
+{
+    const std::vector<CString> names = object.MemberNames();
+    if (names.empty()) return {};
+    const std::vector<VARTYPE>* params = object.MemberParameters(c.member, c.args.size());
+    std::vector<COleVariant> args;
+    std::vector<char> literal;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+        const bool output = params != nullptr && params->size() == c.args.size() && ((*params)[i] & VT_BYREF) != 0;
+        COleVariant value;
+        const bool isLiteral = literalValue(c.args[i], &value);
+        if (output && isLiteral) return outputFailure(object, c, params, i);
+        args.push_back(output ? COleVariant() : value);
+        literal.push_back(isLiteral && !output);
+    }
+    toDispatchForm(c.member, args);
+    toDispatchForm(c.member, literal);
+    const std::vector<VARTYPE>* dispatch = object.MemberParameters(c.member, args.size());
+    HRESULT hr = S_OK;
+    UINT argErr = 0;
+    if (dispatch == nullptr) {
+        const bool named = std::any_of(names.begin(), names.end(),
+                                       [&](const CString& n) { return n.CompareNoCase(c.member) == 0; });
+        if (named) return {};
+        hr = DISP_E_UNKNOWNNAME;
+    } else if (dispatch->size() != args.size()) {
+        hr = DISP_E_BADPARAMCOUNT;
+    } else {
+        for (std::size_t i = 0; i < args.size() && hr == S_OK; ++i) {
+            if (literal[i] == 0 || ((*dispatch)[i] & VT_BYREF) != 0) continue;
+            COleVariant coerced = args[i];
+            hr = coerced.ChangeType((*dispatch)[i]);
+            argErr = static_cast<UINT>(i);
+        }
+    }
+    return hr == S_OK ? std::string() : invocationFailure(hr, c, EXCEPINFO(), argErr, object, args);
+}
+
+}  // namespace
+
+void CheckJournalMacro(JournalMacro& macro, const std::shared_ptr<IAutomationObject>& document)
+{
+    // The objects the variables hold as far as the lines show them, by
+    // folded name; a variable missing here holds a value or an unknown object.
+    if (!macro.refusal.ok && macro.refusal.syntaxErrors.empty()) return;  // not read: nothing to check
+    std::map<std::wstring, std::shared_ptr<IAutomationObject>> objects;
+    if (document != nullptr) objects[folded(L"xscn")] = document;
+    auto held = [&](const CString& name) {
+        const auto it = objects.find(folded(name));
+        return it == objects.end() ? nullptr : it->second;
+    };
+    for (const JournalMacro::Line& line : macro.statements) {
+        const JournalStatement& s = line.statement;
+        std::shared_ptr<IAutomationObject> result;
+        if (s.hasCall) {
+            if (const auto object = held(s.call.object)) {
+                const std::string fault = staticFault(s.call, *object);
+                if (!fault.empty()) macro.refusal.syntaxErrors.push_back({line.number, line.text, fault});
+                result = resultObject(*object, s.call.member);
+            }
+            // A variable passed for an output receives a number.
+            for (const JournalValue& v : s.call.args)
+                if (v.kind == JournalValue::Kind::Name) objects.erase(folded(v.text));
+        }
+        if (s.kind != JournalStatement::Kind::Assign) continue;
+        if (!s.hasCall && s.value.kind == JournalValue::Kind::Name) result = held(s.value.text);
+        if (result != nullptr)
+            objects[folded(s.target)] = result;
+        else
+            objects.erase(folded(s.target));
+    }
+    refuseOnFirstFault(macro.refusal);
+}
+
+std::shared_ptr<IAutomationObject> DocumentMembersOnly()
+{
+    return membersOnly(L"LorimantDocument", ILorimantDispatchTable());
+}
+
 JournalRunResult JournalInterpreter::Run(std::istream& macro)
 {
-    // Every line is parsed before the first runs: a macro that stopped on a
-    // misspelt line halfway would already have written files.
-    const JournalMacro parsed = ParseJournalMacro(macro);
+    // Every line is parsed and every call checked before the first runs: a
+    // macro that stopped on a misspelt line halfway would already have
+    // written files.
+    JournalMacro parsed = ParseJournalMacro(macro);
+    CheckJournalMacro(parsed, Variable(L"xscn").GetObject<IAutomationObject>());
     if (!parsed.refusal.ok) return parsed.refusal;
     return Run(parsed);
 }
@@ -382,13 +559,9 @@ COleVariant JournalInterpreter::call(const JournalCall& c)
             continue;
         }
         const JournalValue& v = c.args[i];
-        LONG constant = 0;
-        if (v.kind != JournalValue::Kind::Name || TypeLibraryConstant(v.text, &constant)) {
-            const MacroMember* member = FindMacroMember(utf8(object->TypeName()), utf8(c.member), c.args.size());
-            const std::string name = member != nullptr ? member->name : utf8(c.member);
-            throw StatementFailure(argumentName(member, params, static_cast<UINT>(i)) + " of " + name +
-                                   " is an output: pass a variable name to receive the value.");
-        }
+        COleVariant literal;
+        if (literalValue(v, &literal))
+            throw StatementFailure(outputFailure(*object, c, params, i));
         COleVariant current = Variable(v.text);
         if (current.ChangeType(VT_R8) == S_OK) outputs[i] = current.dblVal;
         receivers.push_back({v.text, i});
@@ -420,18 +593,8 @@ std::string JournalInterpreter::suggestion(const CString& name) const
 
 COleVariant JournalInterpreter::evaluate(const JournalValue& v) const
 {
-    switch (v.kind) {
-    case JournalValue::Kind::Text: return COleVariant(v.text);
-    case JournalValue::Kind::Boolean: return COleVariant::FromBool(v.flag);
-    case JournalValue::Kind::Nothing: return COleVariant();
-    case JournalValue::Kind::Number:
-        if (v.integer && std::fabs(v.number) <= std::numeric_limits<LONG>::max())
-            return COleVariant(static_cast<LONG>(v.number));
-        return COleVariant(v.number);
-    case JournalValue::Kind::Name: break;
-    }
-    LONG constant = 0;
-    if (TypeLibraryConstant(v.text, &constant)) return COleVariant(constant);
+    COleVariant literal;
+    if (literalValue(v, &literal)) return literal;
     const auto it = m_variables.find(folded(v.text));
     if (it == m_variables.end())
         throw StatementFailure("Variable not defined: " + utf8(v.text) + "." + suggestion(v.text));

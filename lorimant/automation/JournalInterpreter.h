@@ -23,8 +23,9 @@ struct JournalLineFailure {
 };
 
 // How a run ended. On failure: the first failing line's number (from 1), its
-// text and what went wrong; syntaxErrors lists every line that is not a
-// statement when the macro was refused before it ran.
+// text and what went wrong; syntaxErrors lists every faulty line, in line
+// order, when the macro was refused before it ran (a line that is not a
+// statement, or a call that cannot succeed: see CheckJournalMacro).
 struct JournalRunResult {
     bool ok = true;
     int lineNumber = 0;
@@ -55,6 +56,19 @@ JournalMacro ParseJournalMacro(std::istream& macro);
 
 class CXSectionAnalysisDoc;
 
+// Checks every call of macro on an object its lines show before anything
+// runs: the member's name, the number of arguments and the type of each
+// literal argument (a text where a number is due, a value where an output
+// needs a variable). Each fault is listed in macro.refusal with its line.
+// `xscn` holds document; a variable set from a member that hands out a
+// shape, the shapes or a material is checked against that object's
+// members; a variable whose object the lines do not show is not checked.
+void CheckJournalMacro(JournalMacro& macro, const std::shared_ptr<IAutomationObject>& document);
+
+// The document's members without a document: what CheckJournalMacro checks
+// `xscn` against before the run's document exists. Never call its members.
+std::shared_ptr<IAutomationObject> DocumentMembersOnly();
+
 class JournalInterpreter {
 public:
     // An interpreter whose variable `xscn` holds document; each statement
@@ -62,8 +76,9 @@ public:
     JournalInterpreter(std::shared_ptr<IAutomationObject> document, std::ostream& out);
 
     // Reads the whole macro (UTF-8, LF or CRLF) and parses every line up to
-    // its end, an "Exit Sub" or "End Sub": a macro with a line that is not
-    // a statement runs nothing and every such line is reported. Otherwise
+    // its end, an "Exit Sub" or "End Sub", and checks its calls: a macro
+    // with a line that is not a statement or a call that cannot succeed
+    // (CheckJournalMacro) runs nothing and every such line is reported. Otherwise
     // runs the statements until the end or the first one that fails.
     JournalRunResult Run(std::istream& macro);
     // Runs a parsed macro's statements until the end or the first that fails.

@@ -287,7 +287,8 @@ std::string ProgramUsageText()
            "       lorimant /p FILE.qhscn         print the document on the default printer and end\n"
            "       lorimant /pt FILE.qhscn PRINTER   print it on that printer (a name ending .pdf: into that file)\n"
            "       lorimant --run [FILE]          run a macro without a window (standard input without FILE)\n"
-           "       lorimant --help [METHOD]       this text, or the parameters of one method\n"
+           "       lorimant --help [NAME]         this text, or one method's parameters, or an enumeration\n"
+           "                                      name's value, meaning and unit\n"
            "       lorimant --list                every method name and every enumeration with its values\n"
            "       lorimant --version             the program's version\n"
            "       lorimant /Automation | /Embedding | --automation | --embedding\n"
@@ -296,7 +297,74 @@ std::string ProgramUsageText()
            "\n"
            "A macro is written in the language of the program's journals; the variable xscn\n"
            "holds the document. A run prints each statement, each value assigned, the files\n"
-           "the methods wrote and the journal of the run. See docs/macros.md.\n";
+           "the methods wrote and the journal of the run. See docs/macros.md.\n"
+           "Units: after xscn.SetUnitSystem QHT_SI every number is in cm, N, N·cm and kPa;\n"
+           "after QHT_USCS (and until a system is set) in in, lbf, lbf·in and psi.\n";
+}
+
+namespace {
+
+// The unit of a kind of value (MacroReferenceData.h) as the reference writes it.
+std::string unitText(const std::string& kind)
+{
+    static const std::map<std::string, std::string> units = {
+        {"length", "cm (QHT_SI), in (QHT_USCS)"},
+        {"area", "cm² (QHT_SI), in² (QHT_USCS)"},
+        {"first", "cm³ (QHT_SI), in³ (QHT_USCS)"},
+        {"second", "cm⁴ (QHT_SI), in⁴ (QHT_USCS)"},
+        {"moment", "N·cm (QHT_SI), lbf·in (QHT_USCS)"},
+        {"stress", "kPa (QHT_SI), psi (QHT_USCS)"},
+        {"strain", "none (a strain: length per length)"},
+        {"angle", "degrees, counter-clockwise"},
+        {"number", "none (a plain number)"},
+        {"mstress", "the material's own: kPa (units SIcm), psi (units USCSin)"},
+        {"mlength", "the material's own: cm (units SIcm), in (units USCSin)"},
+        {"density", "the material's own: g/cm³ (units SIcm), lb/in³ (units USCSin)"},
+        {"text", "none (a text)"},
+        {"flag", "none (True or False)"},
+        {"code", "none (a choice)"},
+        {"none", "none"},
+    };
+    const auto it = units.find(kind);
+    return it == units.end() ? std::string() : it->second;
+}
+
+const EnumerationMeaning* meaningOfEnumerator(const std::string& name)
+{
+    std::size_t count = 0;
+    const EnumerationMeaning* rows = EnumerationMeanings(&count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (lowered(rows[i].name) == lowered(name)) return &rows[i];
+    return nullptr;
+}
+
+// "SA_Area = 1 (tagSectionAnalysisValue)" with its meaning and unit; empty
+// when no enumeration has the name (ignoring case).
+std::string enumeratorText(const std::string& name)
+{
+    for (const MacroEnumeration& e : MacroEnumerations()) {
+        for (const auto& [n, v] : e.values) {
+            if (lowered(n) != lowered(name)) continue;
+            std::string text = n + " = " + std::to_string(v) + " (" + e.name + ")\n";
+            if (const EnumerationMeaning* m = meaningOfEnumerator(n))
+                text += "  " + std::string(m->meaning) + "\n  Unit: " + unitText(m->unit) + "\n";
+            return text;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> EnumerationNamesLackingMeanings()
+{
+    std::vector<std::string> lacking;
+    for (const MacroEnumeration& e : MacroEnumerations())
+        for (const auto& value : e.values) {
+            const EnumerationMeaning* m = meaningOfEnumerator(value.first);
+            if (m == nullptr || *m->meaning == '\0' || unitText(m->unit).empty()) lacking.push_back(value.first);
+        }
+    return lacking;
 }
 
 std::string MacroMemberHelpText(const std::string& name)
@@ -310,7 +378,7 @@ std::string MacroMemberHelpText(const std::string& name)
     for (const MacroMember& m : MacroMembers())
         if (lowered(m.name) == member && (object.empty() || lowered(m.object) == object))
             text += (text.empty() ? "" : "\n") + memberText(m);
-    return text;
+    return text.empty() ? enumeratorText(name) : text;
 }
 
 std::string MacroListText()
@@ -373,10 +441,14 @@ this reference and `lorimant --list` every method and enumeration name.
 - `Exit Sub` or `End Sub` ends the macro; the lines a journal's header and
   epilogue hold (`Sub ...`, `Option Explicit`, `On Error GoTo ErrHandler`,
   ...) are accepted and do nothing.
-- The whole macro is read before its first line runs: when any line is not a
-  statement (a missing quote, a stray comma), nothing runs and every such
-  line is printed on standard error with its number; the program ends with
-  status 1.
+- The whole macro is read and checked before its first line runs: when any
+  line is not a statement (a missing quote, a stray comma) or a call cannot
+  succeed (a method the object does not have, the wrong number of arguments,
+  a text where a number is due, a value where an output needs a variable),
+  nothing runs and every such line is printed on standard error with its
+  number and what is wrong; the program ends with status 1. The calls on
+  `xscn` and on a variable `Set` from `AddArbitraryShape`, `FindShape`,
+  `Shapes`, `Shapes.Item`, `AddMaterial` or `FetchMaterial` are checked.
 - The first statement that fails stops the run: its line number, its text and
   what went wrong are printed on standard error and the program ends with
   status 1.
@@ -385,6 +457,19 @@ this reference and `lorimant --list` every method and enumeration name.
   stay, but one line on standard error names the journal's file or folder
   and the cause, and the program ends with status 1. The journal then holds
   the whole lines written before the failure, or is not made at all.
+
+## The journal
+
+A document journals the commands given in its windows: each writes the
+macro line that repeats it (the `Journal:` line of each method below).
+Automation calls journal only where their entry names a journal line; the
+shape and profile builders, among others, write none, so the journal of a
+`--run` holds little of what the macro did and does not replay it: the
+macro itself is the record of a `--run`. Every document, a `--run`
+included, starts a journal in `$HOME/temp`, named
+`LorimantDocument_<day_hour_minute_second>.log` (`_2`, `_3`, ... when the
+name is taken); the program never deletes them. Remove the old ones with
+`rm ~/temp/LorimantDocument_*.log`.
 
 ## What a run prints
 
@@ -448,6 +533,13 @@ before its analysis); it is never given as 0.
 | density | g/cm³ | lb/in³ |
 | angle | degrees, counter-clockwise | degrees, counter-clockwise |
 
+The modulus-weighted (elastic) properties of a section of several materials
+(`SA_ElasticArea`, `SA_ElasticCGx`, ... `SA_ElasticProductOfInertiaAboutCentroidalAxes_EIxy`)
+count each area E / Eref times its size, where the reference modulus Eref is
+the lowest E in the section: `SA_ElasticArea` is an area in cm² (in²), equal
+to the plain area for one material, and E times it is the axial stiffness
+with E = Eref. The XML export's description of the group gives Eref.
+
 Every moment a macro reads is a force times a length in these units: a
 plastic or yield moment is Fy Z or Fy S with Fy in kPa and Z in cm³ turned
 into N·cm (1 kPa·cm³ = 0.1 N·cm), so that the yield moment applied as a
@@ -505,8 +597,12 @@ std::string MacroReferenceMarkdown(const std::vector<BuilderPoints>& points)
     }
     out << "## Enumerations\n\n";
     for (const MacroEnumeration& e : MacroEnumerations()) {
-        out << "### " << e.name << "\n\n| Name | Value |\n|---|---|\n";
-        for (const auto& [n, v] : e.values) out << "| " << n << " | " << v << " |\n";
+        out << "### " << e.name << "\n\n| Name | Value | Meaning | Unit |\n|---|---|---|---|\n";
+        for (const auto& [n, v] : e.values) {
+            const EnumerationMeaning* m = meaningOfEnumerator(n);
+            out << "| " << n << " | " << v << " | " << (m != nullptr ? m->meaning : "") << " | "
+                << (m != nullptr ? unitText(m->unit) : "") << " |\n";
+        }
         out << "\n";
         std::string valuelessNames;
         for (const auto& [n, v] : e.values)

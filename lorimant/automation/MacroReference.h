@@ -74,10 +74,13 @@ std::string DidYouMean(const std::string& name, const std::vector<std::string>& 
 std::string ProgramUsageText();
 
 // The reference of the member called name (any object, ignoring case) as
-// --help NAME prints it; empty when no object has such a member. NAME may
-// be qualified by its object as the reference's headings write it
-// ("Material.SetValue").
+// --help NAME prints it; else that of the enumeration name (its value,
+// meaning and unit); empty when neither exists. NAME may be qualified by
+// its object as the reference's headings write it ("Material.SetValue").
 std::string MacroMemberHelpText(const std::string& name);
+
+// The enumeration names that lack a meaning or a unit.
+std::vector<std::string> EnumerationNamesLackingMeanings();
 
 // Every member name by object, then every enumeration with its values, as
 // --list prints it.

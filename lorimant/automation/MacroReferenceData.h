@@ -22,3 +22,16 @@ struct ParameterMeaning {
 const MemberDescription* MemberDescriptions(std::size_t* count);
 // The glossary; *count receives its number of entries.
 const ParameterMeaning* ParameterMeanings(std::size_t* count);
+
+// What an enumeration name means and the kind of unit of what it names:
+// "length", "area", "first" (cm³), "second" (cm⁴), "moment", "stress",
+// "strain", "angle", "number", "mstress", "mlength", "density" (the
+// material's own units), "text", "flag", "code" or "none" (reserved).
+struct EnumerationMeaning {
+    const char* name;
+    const char* meaning;
+    const char* unit;
+};
+
+// The meanings of every enumeration name; *count receives their number.
+const EnumerationMeaning* EnumerationMeanings(std::size_t* count);

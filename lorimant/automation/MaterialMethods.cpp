@@ -44,7 +44,7 @@ MetalPtr readMaterial(const CXSectionAnalysis& model, const CString& name, const
         AfxThrowOleDispatchException(1, (CString(L"Could not recover material from database: ") + CString(e.what()))
                                             .GetString());
     } catch (...) {
-        AfxThrowOleDispatchException(1, L"Could not recover material from database");
+        ThrowMaterialNotRecovered(model, name, false);
     }
     if (!metal) AfxThrowOleDispatchException(1, absentText);
     return metal;

@@ -171,6 +171,15 @@ std::unique_ptr<CSQLDatabase> OpenMaterialDatabase(const CModel& model, bool nee
     return db;
 }
 
+void ThrowMaterialNotRecovered(const CModel& model, const CString& name, bool absent)
+{
+    CString text;
+    text.Format(absent ? L"Could not recover material from database: the database \"%s\" holds no material \"%s\"."
+                       : L"Could not recover material from database: the database \"%s\" could not give material \"%s\".",
+                static_cast<const wchar_t*>(model.materialDatabaseFile()), static_cast<const wchar_t*>(name));
+    AfxThrowOleDispatchException(1, text);
+}
+
 std::size_t MaterialTextCapacity(int i) { return kTextCapacities[i]; }
 
 std::array<CString*, 8> MaterialRecord::texts()

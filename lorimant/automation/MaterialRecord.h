@@ -80,3 +80,8 @@ void RememberMaterialDatabase(const CString& path);
 // call CreateDatabase or ConnectDatabase first) when the model's database
 // file does not exist or, with needMetals, holds no table of metals.
 std::unique_ptr<CSQLDatabase> OpenMaterialDatabase(const CModel& model, bool needMetals = true);
+
+// Refuses (code 1) a material that could not be read: "Could not recover
+// material from database: " and that the database file holds no material
+// of that name (absent) or that it could not be read, naming both.
+[[noreturn]] void ThrowMaterialNotRecovered(const CModel& model, const CString& name, bool absent);

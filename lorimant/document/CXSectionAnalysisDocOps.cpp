@@ -115,9 +115,10 @@ std::shared_ptr<CMetal> CXSectionAnalysisDoc::FetchMaterial(CString name) {
     // No database at all says so, and what to do, rather than that the
     // material could not be read.
     std::unique_ptr<CSQLDatabase> db = OpenMaterialDatabase(*m_model);
+    if (!db->matlExists(name.ToStdWString())) ThrowMaterialNotRecovered(*m_model, name, true);
     std::shared_ptr<CMetal> metal = CModel::fetchMetal(*db, name);
     db->close();
-    if (!metal) throw std::logic_error("no such material");
+    if (!metal) ThrowMaterialNotRecovered(*m_model, name, true);
     return metal;
   } catch (const COleDispatchException&) {
     throw;
@@ -126,7 +127,8 @@ std::shared_ptr<CMetal> CXSectionAnalysisDoc::FetchMaterial(CString name) {
     AfxThrowOleDispatchException(
         1, (CString(L"Could not recover material from database: ") + CString(e.what())).GetString());
   } catch (...) {
-    AfxThrowOleDispatchException(1, L"Could not recover material from database");
+    if (m_model == nullptr) AfxThrowOleDispatchException(1, L"Could not recover material from database");
+    ThrowMaterialNotRecovered(*m_model, name, false);
   }
 }
 

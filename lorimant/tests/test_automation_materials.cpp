@@ -411,8 +411,11 @@ TEST_F(AutomationMaterials, ApplyMaterialToAllSkipsHolesAndJoinsTheModelsMateria
 
   expectRefused(invoke(L"ApplyMaterialToAll", {COleVariant(L"Flange"), COleVariant(L"2024")}), 1,
                 L"SubSection doesn't exist");
-  expectRefused(invoke(L"ApplyMaterialToAll", {COleVariant(L"Web"), COleVariant(L"7075")}), 1,
-                L"Could not recover material from database");
+  // The refusal names the material and the database that lacks it.
+  ASSERT_EQ(invoke(L"ApplyMaterialToAll", {COleVariant(L"Web"), COleVariant(L"7075")}), DISP_E_EXCEPTION);
+  const std::string refusal = CString(excep.bstrDescription).ToUtf8();
+  EXPECT_EQ(refusal.rfind("Could not recover material from database: the database \"", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("materials.sqldb\" holds no material \"7075\"."), std::string::npos) << refusal;
 }
 
 TEST_F(AutomationMaterials, ApplyMaterialChoosesSubSectionThenShapeAndRefusesOtherNames) {

@@ -168,7 +168,7 @@ TEST_F(HeadlessOutput, SyntaxErrorsStopTheMacroBeforeAnyLineRuns) {
         "b = xscn.GetValue(SA_Area\n"
         "xscn.FileSave \"third.qhscn\"\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("m.bas: nothing was run: 2 lines are not a statement.\n"
+    EXPECT_NE(r.err.find("m.bas: nothing was run: 2 lines are wrong.\n"
                          "m.bas:7: xscn.AddRectangle \"root\",\"R2\",4,\n  Expected a value.\n"
                          "m.bas:9: b = xscn.GetValue(SA_Area\n"),
               std::string::npos)

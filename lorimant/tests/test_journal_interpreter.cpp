@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +258,76 @@ TEST_F(JournalRun, ReleasedObjectVariableRefusesCalls) {
   EXPECT_EQ(r.description, "Object variable xscn is not set.");
 }
 
+// ---- the check of every call before the macro runs --------------------------
+
+JournalMacro checked(const std::string& text) {
+  std::istringstream in(text);
+  JournalMacro macro = ParseJournalMacro(in);
+  CheckJournalMacro(macro, DocumentMembersOnly());
+  return macro;
+}
+
+// Every call that cannot succeed is listed with its line, on the document
+// and on the objects variables are set to (a material, a shape, the
+// shapes), together with the lines that are not statements.
+TEST(JournalCheck, EveryFaultyCallIsListedWithItsLine) {
+  const struct {
+    const char* line;
+    const char* fault;  // empty: the line is sound
+  } cases[] = {
+      {"xscn.SetUnitSystem QHT_SI", ""},
+      {"xscn.AddRectangle \"root\",\"R1\",4,2,0,0,0,1,0,1", ""},
+      {"xscn.AddRectangel \"root\",\"R2\",4,2,0,0,0,1,0,1",
+       "LorimantDocument has no method AddRectangel. Did you mean AddRectangle?"},
+      {"xscn.MeshShape \"R1\",TRIANGLE_3NODES,20,0.25", "MeshShape takes 5 arguments ("},
+      {"a = xscn.GetValue(\"SA_Area\")",
+       "Type mismatch in argument 1 (valueID, Integer) of GetValue: \"SA_Area\" given."},
+      {"a = xscn.GetValue(SA_Area)", ""},
+      {"xscn.SetUnitsystem 70000", "Overflow in argument 1"},
+      {"xscn.AddRectangle \"root\",\"R2\",4,", "Expected a value."},
+      {"Set m = xscn.FetchMaterial(\"2024-T3\")", ""},
+      {"v = m.GetValue(1)", ""},
+      {"m.SetValue 1, \"any value\"", ""},
+      {"m.GetValu 1", "Material has no method GetValu. Did you mean GetValue"},
+      {"Set s = xscn.FindShape(\"R1\")", ""},
+      {"s.PointCoord 1, x, y", ""},
+      {"s.PointCoord 1, 2, y", "of PointCoord is an output: pass a variable name to receive the value."},
+      {"Set p = xscn.AddArbitraryShape(\"P1\", 1)", ""},
+      {"p.AddPoint \"one\", 2", "Type mismatch in argument 1"},
+      {"p.AddPoint width, 2", ""},
+      {"Set p = xscn.Shapes", ""},
+      {"n = p.Count", ""},
+      {"p.AddPoint 1, 2", "Shapes has no method AddPoint."},
+      {"Set q = m", ""},
+      {"q.Commit 1", "Commit takes no arguments, 1 given."},
+      {"q = 3", ""},
+      {"q.Anything 1, 2", ""},  // q holds a number: what fails is known only when it runs
+      {"ShearStress = xscn.ShapeVQIb(\"LC1\",\"R1\",100,2)", ""},
+      {"ShearStress = xscn.ShapeVQIb(\"R1\",100,2)", ""},
+  };
+  std::string text;
+  std::vector<JournalLineFailure> expected;
+  int number = 0;
+  for (const auto& c : cases) {
+    text += std::string(c.line) + "\n";
+    ++number;
+    if (*c.fault != '\0') expected.push_back({number, c.line, c.fault});
+  }
+  const JournalMacro macro = checked(text);
+  EXPECT_FALSE(macro.refusal.ok);
+  ASSERT_EQ(macro.refusal.syntaxErrors.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const JournalLineFailure& got = macro.refusal.syntaxErrors[i];
+    SCOPED_TRACE(expected[i].line);
+    EXPECT_EQ(got.lineNumber, expected[i].lineNumber);
+    EXPECT_EQ(got.line, expected[i].line);
+    EXPECT_NE(got.description.find(expected[i].description), std::string::npos) << got.description;
+  }
+  EXPECT_EQ(macro.refusal.lineNumber, expected.front().lineNumber);
+  // A sound macro passes; so does every example and the demo.
+  EXPECT_TRUE(checked("xscn.SetUnitSystem QHT_SI\nSet m = xscn.FetchMaterial(\"x\")\nm.Commit\n").refusal.ok);
+}
+
 // ---- running on a real document ---------------------------------------------
 
 using document_test::DocumentTest;
@@ -284,6 +355,31 @@ class JournalReplay : public DocumentTest {
     return interpreter.Run(in);
   }
 };
+
+// A misspelt member on a macro's last line stops it before its first line
+// runs: nothing is meshed or computed, and the refusal comes at once.
+TEST_F(JournalReplay, TypoOnTheLastLineRunsNothing) {
+  std::ostringstream out;
+  std::string journal;
+  const auto start = std::chrono::steady_clock::now();
+  std::istringstream in(
+      "xscn.SetUnitSystem QHT_SI\n"
+      "xscn.AddRectangle \"root\",\"R1\",4,2,0,0,0,1,0,1\n"
+      "xscn.MeshShape \"R1\",TRIANGLE_3NODES,20,0.01,0\n"
+      "xscn.ComputeAllSectionProperties \"LC1\"\n"
+      "xscn.FileSav \"never.qhscn\"\n");
+  bool inspected = false;
+  const JournalRunResult r =
+      RunMacroHeadless(in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.lineNumber, 5);
+  EXPECT_EQ(r.description, "LorimantDocument has no method FileSav. Did you mean FileSave?");
+  EXPECT_FALSE(inspected) << "a document was made";
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(journal, "");
+  EXPECT_LT(seconds, 0.1);
+}
 
 TEST_F(JournalReplay, RealHeaderAndEpilogueReplay) {
   const std::string header = realHeader();

@@ -66,6 +66,23 @@ TEST(MacroReference, ListNamesMembersAndEnumerations) {
     EXPECT_NE(list.find(expected), std::string::npos) << expected;
 }
 
+// --help answers for every enumeration name --list prints: its value, its
+// enumeration, what it means and its unit.
+TEST(MacroReference, HelpAnswersForEveryEnumerationName) {
+  EXPECT_EQ(EnumerationNamesLackingMeanings(), std::vector<std::string>{});
+  for (const MacroEnumeration& e : MacroEnumerations())
+    for (const auto& [name, value] : e.values) {
+      const std::string help = MacroMemberHelpText(name);
+      EXPECT_EQ(help.rfind(name + " = " + std::to_string(value) + " (" + e.name + ")\n  ", 0), 0u) << help;
+      EXPECT_NE(help.find("\n  Unit: "), std::string::npos) << help;
+    }
+  EXPECT_EQ(MacroMemberHelpText("sa_area"),
+            "SA_Area = 1 (tagSectionAnalysisValue)\n  the area A\n  Unit: cm² (QHT_SI), in² (QHT_USCS)\n");
+  EXPECT_NE(MacroMemberHelpText("SA_ElasticArea").find("Eref the lowest E in the section"), std::string::npos);
+  EXPECT_NE(MacroMemberHelpText("QHT_FTU_L").find("Unit: the material's own: kPa (units SIcm), psi"),
+            std::string::npos);
+}
+
 TEST(MacroReference, NearestNamesAreSlipsOnly) {
   const std::vector<std::string> constants = {"TRIANGLE_3NODES", "QUAD_4NODES", "QHT_SI", "SA_Area", "SA_AreaCGx"};
   EXPECT_EQ(NearestNames("TRIANGLES", constants), std::vector<std::string>{"TRIANGLE_3NODES"});

@@ -165,6 +165,19 @@ TEST(SectionPropertyDimension, PutsTheUnitNamesOfTheUnitSystemIn)
         EXPECT_EQ(SectionPropertyDimension(c.unitTemplate, c.units), CString(c.expected)) << narrow(c.unitTemplate);
 }
 
+// The modulus-weighted group says what its areas are weighted against:
+// the lowest E in the section, with its value.
+TEST_F(SectionPropertiesXmlTest, ElasticGroupNamesItsReferenceModulus)
+{
+    const fs::path file = root_ / "composite.xml";
+    WriteSectionPropertiesXml(CString(file.wstring().c_str()), L"c", [](short) { return 1.0; }, false, 10500);
+    EXPECT_NE(readText(file).find("<ElasticSectionProperties Description=\"Modulus weighted section properties: each "
+                                  "area counts E / Eref times its size, where the reference modulus Eref is the "
+                                  "lowest E in the section (Eref = 10500)\">"),
+              std::string::npos)
+        << readText(file);
+}
+
 TEST_F(SectionPropertiesXmlTest, ExportOfTheRectangleInUsUnitsHasTheGroupsRowsAndUnitsAndIsWellFormed)
 {
     gUnitSystem = USCS;

@@ -13,9 +13,10 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
                                   HeadlessRunReport* report)
 {
     TakeWrittenFiles();  // files of an earlier run are not this one's
-    // A macro with a line that is not a statement runs nothing: no
-    // document, no journal, no file.
-    const JournalMacro parsed = ParseJournalMacro(macro);
+    // A macro with a line that is not a statement, or a call that cannot
+    // succeed, runs nothing: no document, no journal, no file.
+    JournalMacro parsed = ParseJournalMacro(macro);
+    CheckJournalMacro(parsed, DocumentMembersOnly());
     if (!parsed.refusal.ok) {
         if (journalPath != nullptr) journalPath->clear();
         if (report != nullptr) report->unitSystem = OutputUnitSystemText();

@@ -364,6 +364,14 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
     return ConversionStatus::Done;
 }
 
+std::filesystem::path scriptFilePath(const std::filesystem::path& folder, const std::filesystem::path& fileName)
+{
+    std::filesystem::path script = folder / fileName;
+    if (!fileName.empty() && !fileName.has_extension())
+        script += ".m";
+    return script;
+}
+
 std::string longLinesText(const ConversionNotes& notes)
 {
     if (notes.longLinesDropped == 0)

@@ -76,6 +76,11 @@ ConversionStatus convertJournal(const std::filesystem::path& journalPath,
                                 const std::filesystem::path& scriptPath,
                                 ConversionNotes* notes = nullptr);
 
+// The script's path: fileName in folder, with the extension ".m" MATLAB
+// expects added when fileName has none ("run" gives "run.m"; "run.txt"
+// stays as it is).
+std::filesystem::path scriptFilePath(const std::filesystem::path& folder, const std::filesystem::path& fileName);
+
 // The message that tells the user which lines were left out for their
 // length; empty when none was.
 std::string longLinesText(const ConversionNotes& notes);

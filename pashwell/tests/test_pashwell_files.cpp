@@ -28,6 +28,21 @@ TEST(PashwellFiles, FixtureJournalGivesTheExpectedScript)
     EXPECT_EQ(readBytes(script), readBytes(dataPath("quenholt_journal.m")));
 }
 
+// A script name without an extension gets MATLAB's ".m"; one with an
+// extension is kept as given.
+TEST(PashwellFiles, ScriptNameWithoutExtensionGetsDotM)
+{
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"replay", "/out/replay.m"},     {"replay.m", "/out/replay.m"},   {"replay.txt", "/out/replay.txt"},
+        {"v1.2/run", "/out/v1.2/run.m"}, {".hidden", "/out/.hidden.m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pashwell::scriptFilePath("/out", c.name), fs::path(c.expected)) << c.name;
+}
+
 TEST(PashwellFiles, JournalThatCannotBeOpenedWritesNoScript)
 {
     ScratchFolder dir;

@@ -95,7 +95,8 @@ void CPashwellDlg::OnBrowseFolder(wxCommandEvent&)
 void CPashwellDlg::OnOK(wxCommandEvent&)
 {
     const std::filesystem::path journal = toPath(logFile_->GetValue());
-    const std::filesystem::path script = toPath(folder_->GetValue()) / toPath(fileName_->GetValue());
+    const std::filesystem::path script =
+        pashwell::scriptFilePath(toPath(folder_->GetValue()), toPath(fileName_->GetValue()));
     std::string failure;
     try {
         pashwell::ConversionNotes notes;
