@@ -112,6 +112,7 @@ void ApplyMaterialToSelected(CXSectionAnalysisDoc& doc, const CString&, const CS
         if (ActiveSectionView* view = doc.activeView())
             for (const CString& name : view->pickedShapeNames())
                 if (CShapeAnalysis* shape = ResolveShape(model, name)) GiveMaterialToShape(model, *shape, metal);
+        doc.ModelChanged();  // a material given is a change of the section: one undo step
         RefreshRedraw(doc);
     });
 }
@@ -138,8 +139,11 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
         // cannot be looked up is left to useExistingDatabase to refuse.
         std::error_code error;
         const auto status = std::filesystem::symlink_status(std::filesystem::path(file), error);
-        if (std::filesystem::exists(status) || (error && status.type() != std::filesystem::file_type::not_found))
-            return useExistingDatabase(model, path, CString(file.c_str()));
+        if (std::filesystem::exists(status) || (error && status.type() != std::filesystem::file_type::not_found)) {
+            useExistingDatabase(model, path, CString(file.c_str()));
+            doc.KeepChange();  // the connection is the document's, no undo step
+            return;
+        }
         try {
             CSQLDatabase::CreateDatabaseFile(file, [](CSQLDatabase& db) {
                 db.createMetalTable();
@@ -152,6 +156,7 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
         }
         model.materialDatabasePath = path;
         NoteFileWritten(CString(file.c_str()));
+        doc.KeepChange();  // the connection is the document's, no undo step
     });
 }
 
@@ -193,6 +198,7 @@ void ConnectDatabase(CXSectionAnalysisDoc& doc, const CString& fileName)
         db.connect();
         db.close();
         model.materialDatabasePath = fileName;
+        doc.KeepChange();  // the connection is the document's, no undo step
     });
 }
 
@@ -241,6 +247,7 @@ void SetMaterialOnSubSection(CXSectionAnalysisDoc& doc, const CString& subSectio
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material not found."));
+        doc.ModelChanged();  // a material given is a change of the section: one undo step
         RefreshRedraw(doc);
     });
 }
@@ -258,6 +265,7 @@ void SetMaterial(CXSectionAnalysisDoc& doc, const CString& subSection, const CSt
             GiveMaterialToShape(model, *shape, metal);
         else
             GiveMaterialToSubSection(model, *named, metal, true);
+        doc.ModelChanged();  // a material given is a change of the section: one undo step
         RefreshRedraw(doc);
     });
 }
@@ -267,6 +275,7 @@ void ApplyMaterialToSubSection(CXSectionAnalysisDoc& doc, const CString& subSect
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material doesn't exist"));
+        doc.ModelChanged();  // a material given is a change of the section: one undo step
         RefreshRedraw(doc);
     });
 }
@@ -277,6 +286,7 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
         CShapeAnalysis* shape = ResolveShape(model, shapeName);
         if (shape == nullptr) AfxThrowOleDispatchException(1, L"Shape doesn't exist");
         GiveMaterialToShape(model, *shape, readMaterial(model, material, L"Material doesn't exist"));
+        doc.ModelChanged();  // a material given is a change of the section: one undo step
         RefreshRedraw(doc);
     });
 }
@@ -290,8 +300,8 @@ void ApplyMaterial(CXSectionAnalysisDoc& doc, const CString& object, const CStri
             ApplyMaterialToShape(doc, object, material);
         else
             AfxThrowOleDispatchException(1, L"Object does not exist");
-        // The view's Set Material on the picks, which writes this line, is one undo step.
-        doc.ModelChanged();
+        // The method called takes the one undo step, as the view's Set
+        // Material on the picks, which writes this line.
     });
 }
 

@@ -154,6 +154,7 @@ bool SectionTreeModel::RebuildTree() {
     ClearSelection();
   else
     dropGoneSelection(model);
+  followAppliedLoadCondition(*model);
   m_rows.clear();
   m_rowsModel = model;
   ++m_generation;
@@ -167,11 +168,23 @@ bool SectionTreeModel::RebuildTree() {
   return true;
 }
 
+void SectionTreeModel::followAppliedLoadCondition(CXSectionAnalysis& model) {
+  const CSubSection* current = model.currentSubSectionMutable();
+  const std::shared_ptr<CLoadCondition> applied = current != nullptr ? current->curAppLC() : nullptr;
+  if (applied == m_appliedSeen.lock()) return;
+  m_appliedSeen = applied;
+  if (!applied) return;
+  ClearSelection();
+  m_selection.model = &model;
+  m_selection.loadCondition = applied;
+}
+
 void SectionTreeModel::DeleteAllItems() {
   m_rows.clear();
   m_rowsModel = nullptr;
   ++m_generation;
   m_selection = Selection();
+  m_appliedSeen.reset();
   m_copiedShape.Empty();
   m_copiedFrom = nullptr;
   m_host->rowsChanged();

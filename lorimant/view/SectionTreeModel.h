@@ -156,7 +156,8 @@ class SectionTreeModel {
   // Builds the rows from the active document's model; nothing without an
   // active document or while its model is being closed (false then). A
   // selection taken from another model, or whose objects have gone, is
-  // cleared. The host is told.
+  // cleared; a load condition applied since the last rebuild becomes the
+  // selection. The host is told.
   bool RebuildTree();
   // Empties the rows and the selection and forgets the copied shape (a
   // document is going: another one could later take its place in memory and
@@ -225,6 +226,9 @@ class SectionTreeModel {
   const SectionTreeRow* liveRow(int row) const;
   // Forgets selected objects that are no longer in model.
   void dropGoneSelection(CXSectionAnalysis* model);
+  // Selects the current sub-section's applied load condition when it is
+  // another than the last rebuild saw.
+  void followAppliedLoadCondition(CXSectionAnalysis& model);
   void addRows(CXSectionAnalysis& model, CSubSection& sub, int parent);
   int addRow(SectionTreeRow row, int parent);
   // A row under parent for a material (none without one).
@@ -240,6 +244,11 @@ class SectionTreeModel {
   CXSectionAnalysis* m_rowsModel = nullptr;
   unsigned m_generation = 0;
   Selection m_selection;
+  // The applied load condition of the current sub-section as the last
+  // rebuild saw it: when another is applied (the ribbon's list, a double
+  // click, a macro), the selection follows it, so that the tree and the
+  // ribbon's list show the same condition.
+  std::weak_ptr<CLoadCondition> m_appliedSeen;
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used
 };

@@ -220,6 +220,7 @@ void CThickSectionView::OnCreateDatabase() {
   journal(pathLine(L"xscn.CreateDatabase", path));
   for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef"));
   m->materialDatabasePath = path;
+  m_document->KeepChange();  // the connection is the document's, no undo step
   showMessage(CString(L"Database successfully created at ") + folder, CString(),
               MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
@@ -237,6 +238,7 @@ void CThickSectionView::OnConnectDatabase() {
   const fs::file_status status = fs::status(filePath(path), error);
   if (error || !fs::exists(status) || fs::is_directory(status)) {
     m->materialDatabasePath.Empty();
+    m_document->KeepChange();
     showMessage(L"Invalid SQLite Database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
@@ -246,11 +248,13 @@ void CThickSectionView::OnConnectDatabase() {
     db.close();
   } catch (...) {
     m->materialDatabasePath.Empty();
+    m_document->KeepChange();
     showMessage(L"Not a valid SQLite database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
   journal(pathLine(L"xscn.ConnectDatabase", path));
   m->materialDatabasePath = path;
+  m_document->KeepChange();  // the connection is the document's, no undo step
   showMessage(L"To update material properties of existing objects, save the document, and re-load it.",
               L"SQL Database Change", MB_OK | MB_ICONEXCLAMATION);
 }
