@@ -112,7 +112,7 @@ void ApplyMaterialToSelected(CXSectionAnalysisDoc& doc, const CString&, const CS
         if (ActiveSectionView* view = doc.activeView())
             for (const CString& name : view->pickedShapeNames())
                 if (CShapeAnalysis* shape = ResolveShape(model, name)) GiveMaterialToShape(model, *shape, metal);
-        doc.ModelChanged();  // a material given is a change of the section: one undo step
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -247,7 +247,7 @@ void SetMaterialOnSubSection(CXSectionAnalysisDoc& doc, const CString& subSectio
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material not found."));
-        doc.ModelChanged();  // a material given is a change of the section: one undo step
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -265,7 +265,7 @@ void SetMaterial(CXSectionAnalysisDoc& doc, const CString& subSection, const CSt
             GiveMaterialToShape(model, *shape, metal);
         else
             GiveMaterialToSubSection(model, *named, metal, true);
-        doc.ModelChanged();  // a material given is a change of the section: one undo step
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -275,7 +275,7 @@ void ApplyMaterialToSubSection(CXSectionAnalysisDoc& doc, const CString& subSect
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material doesn't exist"));
-        doc.ModelChanged();  // a material given is a change of the section: one undo step
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -286,7 +286,7 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
         CShapeAnalysis* shape = ResolveShape(model, shapeName);
         if (shape == nullptr) AfxThrowOleDispatchException(1, L"Shape doesn't exist");
         GiveMaterialToShape(model, *shape, readMaterial(model, material, L"Material doesn't exist"));
-        doc.ModelChanged();  // a material given is a change of the section: one undo step
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -294,14 +294,18 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
 void ApplyMaterial(CXSectionAnalysisDoc& doc, const CString& object, const CString& material)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        if (ResolveSubSection(model, object) != nullptr)
-            ApplyMaterialToSubSection(doc, object, material);
-        else if (ResolveShape(model, object) != nullptr)
-            ApplyMaterialToShape(doc, object, material);
-        else
-            AfxThrowOleDispatchException(1, L"Object does not exist");
-        // The method called takes the one undo step, as the view's Set
-        // Material on the picks, which writes this line.
+        {
+            // The step is this method's own, taken below.
+            const CheckPointsHeld held(doc);
+            if (ResolveSubSection(model, object) != nullptr)
+                ApplyMaterialToSubSection(doc, object, material);
+            else if (ResolveShape(model, object) != nullptr)
+                ApplyMaterialToShape(doc, object, material);
+            else
+                AfxThrowOleDispatchException(1, L"Object does not exist");
+        }
+        // The view's Set Material on the picks, which writes this line, is one undo step.
+        doc.ModelChanged();
     });
 }
 

@@ -494,9 +494,8 @@ class UserChanges : public UserResults {
   void open(const std::string& document) {
     program = std::make_unique<ProgramUnderTest>(x, folder, folder / document);
     ASSERT_TRUE(program->waitForMainWindow(document + " - Lorimant")) << "no main window: " << program->status();
-    ASSERT_TRUE(program->waitFor([&] { return (plate = plateIn(main())).width > 100 || program->shape().width > 100; },
-                                 kStartSeconds))
-        << "the rectangle was not drawn";
+    ASSERT_TRUE(program->waitForView()) << "the rectangle was not drawn: " << program->status();
+    plate = program->shape();
   }
   // Shows the ribbon's Materials page.
   void materialsPage() {
@@ -564,13 +563,27 @@ TEST_F(UserChanges, UndoRightAfterCreateNewDatabaseKeepsItConnected) {
 
   materialsPage();
   click(kCreateDatabase);
-  // The folder chooser: the program's own folder, typed and taken.
-  const Window chooser = program->waitForWindow("Browse to where");
+  // The folder chooser.
+  Box box;
+  const Window chooser = program->waitForWindow("Browse to where", &box);
   ASSERT_NE(chooser, 0u) << "no folder chooser: " << program->windowsOnScreen();
+  // It takes keys once it is drawn (most of it light).
+  const auto light = [](Rgb q) { return q.r > 200 && q.g > 200 && q.b > 200; };
+  ASSERT_TRUE(program->waitFor([&] { return countOf(x.grab(box), box, light) > box.width * box.height / 3; }))
+      << "the folder chooser was not drawn";
   x.focus(chooser);
-  x.chord({"Control_L"}, "l");
-  x.type(fs::canonical(folder).string());
-  x.chord({}, "Return");
+  // It opens on the recent places, the program's own folder (where it opened
+  // the document) first: that row picked, then Open.
+  const Box firstRow{box.x + 160, box.y + 26, box.width - 170, 20};
+  const Picture unpicked = x.grab(firstRow);
+  x.moveTo(box.x + 250, box.y + 36);
+  x.click(1);
+  EXPECT_TRUE(program->waitFor([&] { return x.grab(firstRow).pixels != unpicked.pixels; }, 10.0))
+      << "the first recent place was not picked";
+  program->savePng("folder_picked");
+  x.moveTo(box.x + box.width - 50, box.y + box.height - 23);
+  x.click(1);
+  program->savePng("folder_chosen");
   ASSERT_TRUE(program->waitGone(chooser)) << "the folder chooser stayed";
   ASSERT_TRUE(answer("Lorimant")) << "no message that the database was made: " << program->windowsOnScreen();
   ASSERT_TRUE(fs::exists(folder / "Quenholt.sqldb"));

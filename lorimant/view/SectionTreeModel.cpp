@@ -171,9 +171,14 @@ bool SectionTreeModel::RebuildTree() {
 void SectionTreeModel::followAppliedLoadCondition(CXSectionAnalysis& model) {
   const CSubSection* current = model.currentSubSectionMutable();
   const std::shared_ptr<CLoadCondition> applied = current != nullptr ? current->curAppLC() : nullptr;
+  const bool sameSubSection = current == m_appliedIn && &model == m_appliedModel;
+  m_appliedIn = current;
+  m_appliedModel = &model;
   if (applied == m_appliedSeen.lock()) return;
   m_appliedSeen = applied;
-  if (!applied) return;
+  // Another sub-section made current brings its own applied condition, not
+  // a choice of the user's: the selection stays.
+  if (!applied || !sameSubSection) return;
   ClearSelection();
   m_selection.model = &model;
   m_selection.loadCondition = applied;
@@ -185,6 +190,8 @@ void SectionTreeModel::DeleteAllItems() {
   ++m_generation;
   m_selection = Selection();
   m_appliedSeen.reset();
+  m_appliedIn = nullptr;
+  m_appliedModel = nullptr;
   m_copiedShape.Empty();
   m_copiedFrom = nullptr;
   m_host->rowsChanged();

@@ -226,8 +226,8 @@ class SectionTreeModel {
   const SectionTreeRow* liveRow(int row) const;
   // Forgets selected objects that are no longer in model.
   void dropGoneSelection(CXSectionAnalysis* model);
-  // Selects the current sub-section's applied load condition when it is
-  // another than the last rebuild saw.
+  // Selects the current sub-section's applied load condition when another
+  // one has been applied in it since the last rebuild.
   void followAppliedLoadCondition(CXSectionAnalysis& model);
   void addRows(CXSectionAnalysis& model, CSubSection& sub, int parent);
   int addRow(SectionTreeRow row, int parent);
@@ -249,6 +249,8 @@ class SectionTreeModel {
   // click, a macro), the selection follows it, so that the tree and the
   // ribbon's list show the same condition.
   std::weak_ptr<CLoadCondition> m_appliedSeen;
+  const CSubSection* m_appliedIn = nullptr;         // the sub-section it was seen in; compared, never used
+  const CXSectionAnalysis* m_appliedModel = nullptr;  // and its model; compared, never used
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used
 };
