@@ -463,10 +463,10 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
 
 namespace {
 
-// What the user makes is offered for saving and survives Undo, in a folder
-// of its own ("changes"): the meshed rectangle of the results above,
-// saved as meshed.qhscn, and the plain rectangle without a material
-// database, saved as plain.qhscn.
+// What the user makes is offered for saving and survives Undo, each case
+// in a folder of its own (changes_<case>): the rectangle of the results
+// above meshed and saved as meshed.qhscn, and a rectangle without a
+// material database, saved as plain.qhscn.
 const char* const kChangesDocuments =
     "xscn.FileOpen \"rect.qhscn\"\n"
     "xscn.MeshShape \"plate\",TRIANGLE_3NODES,300,0.1,1\n"
@@ -485,17 +485,21 @@ class UserChanges : public UserResults {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "no X display with the test extension";
-    folder = freshCaseFolder("changes");
+    folder = freshCaseFolder(std::string("changes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(runMacro(folder, kDocument)) << "the macro failed: see " << (folder / "make.out");
     ASSERT_TRUE(runMacro(folder, kChangesDocuments)) << "the macro failed: see " << (folder / "make.out");
     ASSERT_TRUE(runMacro(folder, kPlainDocument)) << "the macro failed: see " << (folder / "make.out");
   }
-  // Opens the document and waits for its rectangle, the title unmarked.
-  void open(const std::string& document) {
+  // Opens the document and waits for its rectangle (of aluminium, or of
+  // no material), the title unmarked.
+  void open(const std::string& document, bool aluminium) {
     program = std::make_unique<ProgramUnderTest>(x, folder, folder / document);
     ASSERT_TRUE(program->waitForMainWindow(document + " - Lorimant")) << "no main window: " << program->status();
-    ASSERT_TRUE(program->waitForView()) << "the rectangle was not drawn: " << program->status();
-    plate = program->shape();
+    if (aluminium)
+      ASSERT_TRUE(program->waitFor([&] { return (plate = plateIn(main())).width > 100; }, kStartSeconds))
+          << "the rectangle was not drawn: " << program->status();
+    else
+      ASSERT_TRUE(program->waitForView()) << "the rectangle was not drawn: " << program->status();
   }
   // Shows the ribbon's Materials page.
   void materialsPage() {
@@ -510,7 +514,7 @@ class UserChanges : public UserResults {
 // A load condition applied in the bending dialog marks the document, and
 // closing it asks whether to save: the condition is in the saved file.
 TEST_F(UserChanges, AnAppliedLoadConditionIsOfferedForSavingAtClosing) {
-  ASSERT_NO_FATAL_FAILURE(open("meshed.qhscn"));
+  ASSERT_NO_FATAL_FAILURE(open("meshed.qhscn", true));
   computationsPage();
   click(kUnrestrainedBending);
   const Window d = openDialog("Unrestrained Bending");
@@ -549,7 +553,7 @@ TEST_F(UserChanges, AnAppliedLoadConditionIsOfferedForSavingAtClosing) {
 // Create New Database, then Undo: the step before is undone, and the
 // database stays connected (Set Material All opens the material list).
 TEST_F(UserChanges, UndoRightAfterCreateNewDatabaseKeepsItConnected) {
-  ASSERT_NO_FATAL_FAILURE(open("plain.qhscn"));
+  ASSERT_NO_FATAL_FAILURE(open("plain.qhscn", false));
   // A step to undo: the rectangle picked and deleted.
   int px = 0, py = 0;
   ASSERT_TRUE(program->shapePoint(px, py));
