@@ -101,6 +101,8 @@ constexpr Spot kPlasticSolve{515, 81};
 constexpr int kBelowMain = 10;
 
 bool dark(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
+// The blue behind a selected item of the section tree.
+bool selected(Rgb p) { return p.b > 180 && p.r < 100 && p.g > 100 && p.g < 170; }
 
 // The close box of the leftmost document tab in the picture: a square of
 // 9 to 13 pixels with dark edges, in the row of the tabs.
@@ -142,7 +144,8 @@ class UserResults : public ::testing::Test {
     return Box{left, v.y + 50, std::max(0, right - left), std::max(0, v.height - 60)};
   }
   // The lines of text in the section tree (left of the view): runs of
-  // pixel rows with dark pixels.
+  // pixel rows with dark pixels, or with the selected item's blue (the
+  // applied load condition is selected: its text is light on blue).
   int treeText() {
     const Picture p = main();
     const Box v = viewIn(p);
@@ -150,7 +153,7 @@ class UserResults : public ::testing::Test {
     int lines = 0;
     bool inLine = false;
     for (int y = tree.y; y < tree.y + tree.height; ++y) {
-      const bool text = countOf(p, Box{tree.x, y, tree.width, 1}, dark) > 0;
+      const bool text = countOf(p, Box{tree.x, y, tree.width, 1}, [](Rgb q) { return dark(q) || selected(q); }) > 0;
       lines += text && !inLine;
       inLine = text;
     }
