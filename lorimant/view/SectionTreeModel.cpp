@@ -432,6 +432,8 @@ void SectionTreeModel::DoubleClick(int row) {
       AfxMessageBox(CString(title) + L" is not available.", title, MB_OK | MB_ICONINFORMATION);
   }
   current->curAppLC(lc);
+  // The ribbon's list shows the condition now applied, as the tree does.
+  doc->frame()->RefreshSectionTree();
 }
 
 // ---- drag and drop ----
