@@ -10,6 +10,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/Hooks.h"
 
@@ -87,6 +88,8 @@ std::shared_ptr<CMetal> CozzoneDialogLogic::metal() const {
 }
 
 void CozzoneDialogLogic::solutionSucceeded(CSubSection& sub, const CString& line) {
+  // The solution's "Cozzone" load condition is no undo step of its own.
+  if (CXSectionAnalysisDoc* doc = m_view.GetDocument()) doc->KeepChange();
   journal(line);
   m_view.RebuildAndRedraw();
   m_moment = sub.cozzoneMoment;

@@ -160,10 +160,10 @@ void MainRibbon::addChoice(wxRibbonPanel& panel, wxSizer& sizer, const RibbonEle
   choice->SetToolTip(wxString(RibbonTooltip(element).GetString()));
   if (!items.empty()) choice->SetSelection(0);
   const int id = element.id;
-  // The Grid list's choice is its command; the Load Condition list is only read.
-  if (!items.empty())
-    choice->Bind(wxEVT_CHOICE,
-                 [this, id](wxCommandEvent& event) { send(WxCommandId(static_cast<UINT>(id)), event.GetSelection()); });
+  // A list's choice is its command, with the item chosen (the Load Condition
+  // list's items are the current sub-section's conditions, filled later).
+  choice->Bind(wxEVT_CHOICE,
+               [this, id](wxCommandEvent& event) { send(WxCommandId(static_cast<UINT>(id)), event.GetSelection()); });
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* label = new wxStaticText(&panel, wxID_ANY, toWx(element.label));
   m_choiceLabels.push_back(label);

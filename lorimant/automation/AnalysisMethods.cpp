@@ -70,6 +70,25 @@ void requireCurrent(const CSubSection& s, ResultKind kind, const std::shared_ptr
     if (!text.IsEmpty()) AfxThrowOleDispatchException(1, text);
 }
 
+// The node results and extremes of an elastic condition made again from
+// the forces it keeps, on properties computed afresh when they are out of
+// date (after an Undo or an opened file, which keep no results): what the
+// view draws of it. Whether the automation's results count as current is
+// left as it was.
+void elasticResultsAgain(CSubSection& sub, CSectionForces& forces)
+{
+    if (!sub.scnPrpUTD()) {
+        if (!sub.forceRecalcProperties()) RefuseUncomputedProperties(sub);
+        sub.scnPrpUTD(true);
+    }
+    sub.applyElasticBendingForces(&forces);
+    if (!sub.computePointOnNeutralAxis(&forces))
+        forces.neutralPoint =
+            Point<double>(CSectionForces::kNoNeutralPoint, CSectionForces::kNoNeutralPoint, 0.0);
+    sub.maxmin(&forces, STRAIN_ZZ);
+    sub.maxmin(&forces, STRESS_ZZ);
+}
+
 template <class Row>
 const Row* findRow(const Row* begin, const Row* end, int id)
 {
@@ -208,7 +227,7 @@ void SetCurrentLoad(CXSectionAnalysisDoc& doc, const CString& name)
         if (!lc) AfxThrowOleDispatchException(1, L"Load condition does not exist.");
         sub.curAppLC(lc);
         CSectionForces* forces = lc->scnForcesMutable();
-        if (forces != nullptr && (forces->kind == 4 || forces->kind == 5)) sub.applyElasticBendingForces(forces);
+        if (forces != nullptr && (forces->kind == 4 || forces->kind == 5)) elasticResultsAgain(sub, *forces);
     });
 }
 
@@ -288,6 +307,7 @@ void ComputeCozzonePlasticMomentsGivenFo(CXSectionAnalysisDoc& doc, double fm, d
         if (!(foUltimate >= 1.0))
             AfxThrowOleDispatchException(1, L"At a minimum you must provide a value for fo Ultimate");
         CSubSection& sub = CurrentSubSection(model);
+        const CurrentStateKept kept(&doc);  // its "Cozzone" load condition is no undo step of its own
         sub.cozzoneMethodSolnsGivenfo(fm, foUltimate);
         sub.displayedResult = STRESS_ZZ;
         sub.resultKind = STRESS_ZZ;

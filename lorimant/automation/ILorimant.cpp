@@ -96,6 +96,7 @@ void ComputeCozzoneUnsymmetricMethod(CXSectionAnalysisDoc& doc, double y, double
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         CSubSection* current = ResolveCurrentSubSection(model);
         if (current == nullptr) AfxThrowOleDispatchException(1, L"There is no current sub-section.");
+        const CurrentStateKept kept(&doc);  // its "Cozzone" load condition is no undo step of its own
         current->cozzoneUnsymmetricMethod(y, strain);
         JournalLine(doc, L"xscn.ComputeCozzoneUnsymmetricMethod %s,%s", y, strain);
         const CheckPointsHeld held(doc);  // the Cozzone dialog's solution is no undo step

@@ -112,6 +112,7 @@ void ApplyMaterialToSelected(CXSectionAnalysisDoc& doc, const CString&, const CS
         if (ActiveSectionView* view = doc.activeView())
             for (const CString& name : view->pickedShapeNames())
                 if (CShapeAnalysis* shape = ResolveShape(model, name)) GiveMaterialToShape(model, *shape, metal);
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -140,8 +141,11 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
         // refuse.
         std::error_code error;
         const auto status = std::filesystem::status(std::filesystem::path(file), error);
-        if (std::filesystem::exists(status) || (error && status.type() != std::filesystem::file_type::not_found))
-            return useExistingDatabase(model, path, CString(file.c_str()));
+        if (std::filesystem::exists(status) || (error && status.type() != std::filesystem::file_type::not_found)) {
+            useExistingDatabase(model, path, CString(file.c_str()));
+            doc.KeepChange();  // the connection is the document's, no undo step
+            return;
+        }
         try {
             CSQLDatabase::CreateDatabaseFile(file, [](CSQLDatabase& db) {
                 db.createMetalTable();
@@ -154,6 +158,7 @@ void CreateDatabase(CXSectionAnalysisDoc& doc, const CString& path)
         }
         model.materialDatabasePath = path;
         NoteFileWritten(CString(file.c_str()));
+        doc.KeepChange();  // the connection is the document's, no undo step
     });
 }
 
@@ -195,6 +200,7 @@ void ConnectDatabase(CXSectionAnalysisDoc& doc, const CString& fileName)
         db.connect();
         db.close();
         model.materialDatabasePath = fileName;
+        doc.KeepChange();  // the connection is the document's, no undo step
     });
 }
 
@@ -243,6 +249,7 @@ void SetMaterialOnSubSection(CXSectionAnalysisDoc& doc, const CString& subSectio
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material not found."));
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -260,6 +267,7 @@ void SetMaterial(CXSectionAnalysisDoc& doc, const CString& subSection, const CSt
             GiveMaterialToShape(model, *shape, metal);
         else
             GiveMaterialToSubSection(model, *named, metal, true);
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -269,6 +277,7 @@ void ApplyMaterialToSubSection(CXSectionAnalysisDoc& doc, const CString& subSect
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
         const CSubSection& sub = existingSubSection(model, subSection);
         GiveMaterialToSubSection(model, sub, readMaterial(model, material, L"Material doesn't exist"));
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -279,6 +288,7 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
         CShapeAnalysis* shape = ResolveShape(model, shapeName);
         if (shape == nullptr) AfxThrowOleDispatchException(1, L"Shape doesn't exist");
         GiveMaterialToShape(model, *shape, readMaterial(model, material, L"Material doesn't exist"));
+        doc.KeepChange();  // a change of the section, no undo step of its own
         RefreshRedraw(doc);
     });
 }
@@ -286,12 +296,16 @@ void ApplyMaterialToShape(CXSectionAnalysisDoc& doc, const CString& shapeName, c
 void ApplyMaterial(CXSectionAnalysisDoc& doc, const CString& object, const CString& material)
 {
     AutomationMethod(doc, [&](CXSectionAnalysis& model) {
-        if (ResolveSubSection(model, object) != nullptr)
-            ApplyMaterialToSubSection(doc, object, material);
-        else if (ResolveShape(model, object) != nullptr)
-            ApplyMaterialToShape(doc, object, material);
-        else
-            AfxThrowOleDispatchException(1, L"Object does not exist");
+        {
+            // The step is this method's own, taken below.
+            const CheckPointsHeld held(doc);
+            if (ResolveSubSection(model, object) != nullptr)
+                ApplyMaterialToSubSection(doc, object, material);
+            else if (ResolveShape(model, object) != nullptr)
+                ApplyMaterialToShape(doc, object, material);
+            else
+                AfxThrowOleDispatchException(1, L"Object does not exist");
+        }
         // The view's Set Material on the picks, which writes this line, is one undo step.
         doc.ModelChanged();
     });

@@ -170,15 +170,23 @@ void CBaseXSectionAnalysisDoc::CheckPoint() {
   // Inside a step group check points are disabled: the group's end stores.
   if (m_stepGroupDepth > 0) m_stepGroupChanged = true;
   if (checkPointSuppressed) {
-    // The change stays in the section, unstored.
+    // The change stays in the section, unstored until the builder's own
+    // check-point; the document has changed all the same.
     NoteUndeclaredChange();
+    changeStored();
     return;
   }
   m_lastCheckPointDeclared = ChangeDeclared();
   snapshotTaken = false;
   CUndo::CheckPoint();
   snapshotTaken = true;
-  SetModifiedFlag(true);
+  changeStored();
+}
+
+void CBaseXSectionAnalysisDoc::KeepChange() {
+  // Marked first: a store that throws still leaves the change in the section.
+  changeStored();
+  StoreCurrentAgain();
 }
 
 void CBaseXSectionAnalysisDoc::BeginStepGroup() {
@@ -492,30 +500,38 @@ void CXSectionAnalysisDoc::LogIt() { m_log->logIt(); }
 // The restored state is a change to save: the file may hold another.
 void CXSectionAnalysisDoc::Undo() {
   const bool restores = CanUndo();
-  const int chosen = m_unitSystem;
+  const KeptSettings kept = keptSettings();
   CUndo::Undo();
-  keepChosenUnitSystem(chosen);
+  keepSettings(kept);
   if (restores) SetModifiedFlag(true);
   MakeCurrent();
 }
 
 void CXSectionAnalysisDoc::Redo() {
   const bool restores = CanRedo();
-  const int chosen = m_unitSystem;
+  const KeptSettings kept = keptSettings();
   CUndo::Redo();
-  keepChosenUnitSystem(chosen);
+  keepSettings(kept);
   if (restores) SetModifiedFlag(true);
   MakeCurrent();
 }
 
-void CXSectionAnalysisDoc::keepChosenUnitSystem(int chosen) {
-  if ((chosen == 0 || chosen == 1) && m_unitSystem != 0 && m_unitSystem != 1) setUnitSystem(chosen);
+CXSectionAnalysisDoc::KeptSettings CXSectionAnalysisDoc::keptSettings() const {
+  KeptSettings kept;
+  kept.units = m_unitSystem;
+  if (m_model != nullptr) kept.database = m_model->materialDatabasePath;
+  return kept;
+}
+
+void CXSectionAnalysisDoc::keepSettings(const KeptSettings& kept) {
+  if ((kept.units == 0 || kept.units == 1) && m_unitSystem != 0 && m_unitSystem != 1) setUnitSystem(kept.units);
+  if (m_model != nullptr) m_model->materialDatabasePath = kept.database;
 }
 
 CurrentStateKept::~CurrentStateKept() {
   if (m_doc == nullptr) return;
   try {
-    m_doc->StoreCurrentAgain();
+    m_doc->KeepChange();
   } catch (...) {
     // The next check point stores the section whole, or reports why not.
   }

@@ -29,6 +29,12 @@ class CBaseXSectionAnalysisDoc : public CUndo {
   CBaseXSectionAnalysisDoc();
   // Takes an undo snapshot (unless suppressed) and marks the document modified.
   void CheckPoint();
+  // A change that is no undo step of its own (an analysis's load condition,
+  // a material database connected): stored again in place of the current
+  // snapshot, so that undoing a later step keeps it, and marks the
+  // document modified. A store that fails leaves the snapshot as it was
+  // (the next check-point stores the section whole); the mark stays.
+  void KeepChange();
   // Snapshot serialisation of the base: nothing.
   void Serialize(CArchive&) override {}
   // Never called on the base: throws std::logic_error "should never be called".
@@ -54,6 +60,11 @@ class CBaseXSectionAnalysisDoc : public CUndo {
   bool busy = false;                  // set while a profile builder runs
 
  private:
+  // Every change the document stores, as an undo step or as part of the
+  // current state, comes through here: it is what marks the document
+  // modified (the title's "*", the save question at closing).
+  void changeStored() { SetModifiedFlag(true); }
+
   bool m_modified = false;
   int m_commandDepth = 0;
   bool m_lastCheckPointDeclared = false;  // in the running command
@@ -194,9 +205,17 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   void replaceModel(CXSectionAnalysis* model);
   // Says which material database an opened section could not find.
   void reportMissingDatabase() const;
-  // After a restore: a state stored before the unit system was chosen
-  // takes the chosen one (chosen: the system before the restore).
-  void keepChosenUnitSystem(int chosen);
+  // What a restore keeps of the state it replaces: the settings the user
+  // made for the document rather than steps of its editing.
+  struct KeptSettings {
+    int units = 2;     // the unit system, once chosen
+    CString database;  // the material database connected (empty: none)
+  };
+  KeptSettings keptSettings() const;
+  // After a restore: a state stored before the unit system was chosen takes
+  // the chosen one, and the restored model keeps the material database the
+  // user connected (connecting is no step that Undo takes back).
+  void keepSettings(const KeptSettings& kept);
 
   SectionFrame m_defaultFrame;
   SectionFrame* m_frame;
@@ -213,10 +232,11 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   std::vector<ModelessDialog*> m_dialogs;
 };
 
-// Held around an analysis that adds load conditions to the section without
-// an undo step of its own: on leaving, the document's current snapshot is
-// stored again, so that undoing a later change gives them back. (A store
-// that fails leaves the snapshot as it was.) A null document: nothing.
+// Held around a change that is no undo step of its own (an analysis that
+// adds load conditions, a material database connected): on leaving, the
+// document keeps the change (KeepChange: stored in the current snapshot, so
+// that undoing a later change gives it back, and the document marked
+// modified). A null document: nothing.
 class CurrentStateKept {
  public:
   explicit CurrentStateKept(CXSectionAnalysisDoc* doc) : m_doc(doc) {}

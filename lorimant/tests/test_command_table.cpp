@@ -24,11 +24,10 @@ bool frameCheck(CommandCheck check) { return check == CommandCheck::None || chec
 const std::set<UINT> kUnplaced = {32978, 32988, 33064, 33134, 33139, 33145, 33169,
                                   33172, 33179, 33227, 33242, 33295, 33298, 40051};
 // Commands with a place or a rule but nothing that runs them: "Pts at
-// Intersections" has no handler and shows disabled; the Load Condition
-// list sends no command (it is read where results are drawn); moving
-// shapes to the back, adding a point by its coordinates and marking the
-// properties out of date are bound by rule only.
-const std::set<UINT> kWithoutHandler = {C::PointsAtIntersections, C::LoadCondition, C::MoveToBack, C::AddPoint,
+// Intersections" has no handler and shows disabled; moving shapes to the
+// back, adding a point by its coordinates and marking the properties out
+// of date are bound by rule only.
+const std::set<UINT> kWithoutHandler = {C::PointsAtIntersections, C::MoveToBack, C::AddPoint,
                                         C::PropertiesOutOfDate};
 
 TEST(CommandTable, EveryEntryHasAHandlerARuleAndAPlace) {

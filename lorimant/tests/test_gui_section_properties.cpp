@@ -291,6 +291,46 @@ TEST_F(GuiSectionProperties, LoadConditionsShowInTheTreeAndTheRibbonList) {
   EXPECT_EQ(list->GetString(0), "LC1");
 }
 
+// A condition chosen in the ribbon's list is applied and selected in the
+// tree; one chosen in the tree (double click) shows in the list: both stay
+// on the same condition. With none applied the list names none.
+TEST_F(GuiSectionProperties, TheRibbonListAndTheTreeStayOnTheSameLoadCondition) {
+  meshedPlate();
+  wxChoice* list = frame().FindRibbonChoice(33331);
+  ASSERT_NE(list, nullptr);
+  for (const wchar_t* name : {L"LC1", L"LC2"})
+    ASSERT_NE(root()->applyUnrestrainedBendingForces(CString(name), 0, 1000, 0, true), nullptr);
+  root()->curAppLC(nullptr);
+  frame().RefreshSectionTree();
+  gui_test::Flush();
+  ASSERT_EQ(list->GetCount(), 2u);
+  EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+
+  SectionTreeModel& tree = frame().sectionTree().logic();
+  list->SetSelection(0);
+  wxCommandEvent choice(wxEVT_CHOICE, list->GetId());
+  choice.SetEventObject(list);
+  choice.SetInt(0);
+  list->HandleWindowEvent(choice);
+  gui_test::Flush();
+  ASSERT_TRUE(root()->curAppLC());
+  EXPECT_EQ(root()->curAppLC()->name(), CString(L"LC1"));
+  EXPECT_EQ(tree.selectedLoadCondition(), root()->curAppLC());
+
+  int lc2 = -1;
+  for (size_t r = 0; r < tree.rows().size(); ++r)
+    if (tree.rows()[r].label.Left(4) == CString(L"LC2:")) lc2 = static_cast<int>(r);
+  ASSERT_GE(lc2, 0);
+  SectionTreeModel::SetLoadDialogHook([](const LoadConditionDialogRequest&) {});
+  tree.Click(lc2);
+  tree.DoubleClick(lc2);
+  SectionTreeModel::SetLoadDialogHook(nullptr);
+  gui_test::Flush();
+  EXPECT_EQ(root()->curAppLC()->name(), CString(L"LC2"));
+  EXPECT_EQ(list->GetStringSelection(), wxString("LC2"));
+  EXPECT_EQ(tree.selectedLoadCondition(), root()->curAppLC());
+}
+
 TEST_F(GuiSectionProperties, DisplaySectionPropertiesOpensTheSheetWithTheModelsPrecision) {
   meshedPlate();
   doc().model()->displayPrecision = 3;

@@ -372,7 +372,11 @@ void CMainFrame::ShowDocument(CXSectionAnalysisDoc& doc) {
   if (child != nullptr && GetActiveChild() != child) child->Activate();
 }
 
-int CMainFrame::RefreshSectionTree() { return m_sectionTree != nullptr ? m_sectionTree->RebuildTree() : 0; }
+int CMainFrame::RefreshSectionTree() {
+  // The ribbon's list shows the conditions the tree shows, and the same one.
+  fillLoadConditionList();
+  return m_sectionTree != nullptr ? m_sectionTree->RebuildTree() : 0;
+}
 
 void CMainFrame::DeleteSectionTree() {
   if (m_sectionTree != nullptr) m_sectionTree->DeleteAllItems();
@@ -407,10 +411,9 @@ void CMainFrame::fillLoadConditionList() {
   wxArrayString names;
   for (const CString& name : choice.names) names.Add(toWx(name));
   if (list->GetStrings() != names) list->Set(names);
-  if (choice.selected >= 0)
-    list->SetSelection(choice.selected);
-  else if (!names.empty() && list->GetSelection() == wxNOT_FOUND)
-    list->SetSelection(0);
+  // With none applied the list names none: a name shown would be taken for
+  // the condition whose results the view draws.
+  list->SetSelection(choice.selected >= 0 ? choice.selected : wxNOT_FOUND);
 }
 
 void CMainFrame::ClearPropertyLists() {

@@ -101,6 +101,8 @@ constexpr Spot kPlasticSolve{515, 81};
 constexpr int kBelowMain = 10;
 
 bool dark(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
+// The blue behind a selected item of the section tree.
+bool selected(Rgb p) { return p.b > 180 && p.r < 100 && p.g > 100 && p.g < 170; }
 
 // The close box of the leftmost document tab in the picture: a square of
 // 9 to 13 pixels with dark edges, in the row of the tabs.
@@ -142,7 +144,8 @@ class UserResults : public ::testing::Test {
     return Box{left, v.y + 50, std::max(0, right - left), std::max(0, v.height - 60)};
   }
   // The lines of text in the section tree (left of the view): runs of
-  // pixel rows with dark pixels.
+  // pixel rows with dark pixels, or with the selected item's blue (the
+  // applied load condition is selected: its text is light on blue).
   int treeText() {
     const Picture p = main();
     const Box v = viewIn(p);
@@ -150,7 +153,7 @@ class UserResults : public ::testing::Test {
     int lines = 0;
     bool inLine = false;
     for (int y = tree.y; y < tree.y + tree.height; ++y) {
-      const bool text = countOf(p, Box{tree.x, y, tree.width, 1}, dark) > 0;
+      const bool text = countOf(p, Box{tree.x, y, tree.width, 1}, [](Rgb q) { return dark(q) || selected(q); }) > 0;
       lines += text && !inLine;
       inLine = text;
     }
@@ -457,6 +460,152 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
     ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail;
     detail.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the user makes is offered for saving and survives Undo, each case
+// in a folder of its own (changes_<case>): the rectangle of the results
+// above meshed and saved as meshed.qhscn, and a rectangle without a
+// material database, saved as plain.qhscn.
+const char* const kChangesDocuments =
+    "xscn.FileOpen \"rect.qhscn\"\n"
+    "xscn.MeshShape \"plate\",TRIANGLE_3NODES,300,0.1,1\n"
+    "xscn.FileSave \"meshed.qhscn\"\n";
+const char* const kPlainDocument =
+    "xscn.SetUnitSystem QHT_SI\n"
+    "xscn.AddRectangle \"root\",\"plate\",10,5,0,0,0,1,0,1\n"
+    "xscn.FileSave \"plain.qhscn\"";
+
+// Ribbon entries of the Materials page (from the main window's top-left corner).
+constexpr Spot kMaterialsTab{231, 13};
+constexpr Spot kCreateDatabase{60, 61};
+constexpr Spot kSetMaterialAll{430, 61};
+
+class UserChanges : public UserResults {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display with the test extension";
+    folder = freshCaseFolder(std::string("changes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_TRUE(runMacro(folder, kDocument)) << "the macro failed: see " << (folder / "make.out");
+    ASSERT_TRUE(runMacro(folder, kChangesDocuments)) << "the macro failed: see " << (folder / "make.out");
+    ASSERT_TRUE(runMacro(folder, kPlainDocument)) << "the macro failed: see " << (folder / "make.out");
+  }
+  // Opens the document and waits for its rectangle (of aluminium, or of
+  // no material), the title unmarked.
+  void open(const std::string& document, bool aluminium) {
+    program = std::make_unique<ProgramUnderTest>(x, folder, folder / document);
+    ASSERT_TRUE(program->waitForMainWindow(document + " - Lorimant")) << "no main window: " << program->status();
+    if (aluminium)
+      ASSERT_TRUE(program->waitFor([&] { return (plate = plateIn(main())).width > 100; }, kStartSeconds))
+          << "the rectangle was not drawn: " << program->status();
+    else
+      ASSERT_TRUE(program->waitForView()) << "the rectangle was not drawn: " << program->status();
+  }
+  // Shows the ribbon's Materials page.
+  void materialsPage() {
+    const Box m = program->mainWindow().box;
+    const Box panels{m.x, m.y + 30, 700, 90};
+    const Picture before = x.grab(panels);
+    click(kMaterialsTab);
+    program->waitFor([&] { return x.grab(panels).pixels != before.pixels; }, 5.0);
+  }
+};
+
+// A load condition applied in the bending dialog marks the document, and
+// closing it asks whether to save: the condition is in the saved file.
+TEST_F(UserChanges, AnAppliedLoadConditionIsOfferedForSavingAtClosing) {
+  ASSERT_NO_FATAL_FAILURE(open("meshed.qhscn", true));
+  computationsPage();
+  click(kUnrestrainedBending);
+  const Window d = openDialog("Unrestrained Bending");
+  ASSERT_NE(d, 0u) << "no bending dialog: " << program->windowsOnScreen();
+  clickIn(d, kBendingName);
+  x.replace("LC1");
+  clickIn(d, kBendingMx);
+  x.replace("1000");
+  clickIn(d, kBendingApply);
+  restAway();
+  ASSERT_TRUE(answer("VERIFICATION")) << program->windowsOnScreen();
+  program->savePng("applied");
+  EXPECT_TRUE(program->waitForMainWindow("meshed.qhscn* - Lorimant", kStateSeconds))
+      << "the title is \"" << program->title() << "\" after Apply";
+
+  x.closeWindow(d);
+  ASSERT_TRUE(gone("Unrestrained Bending"));
+  int cx = 0, cy = 0;
+  const Picture p = main();
+  ASSERT_TRUE(findCloseBox(p, p.area.y + kTabRowY, cx, cy)) << "no tab to close";
+  x.moveTo(cx, cy);
+  x.click(1);
+  ASSERT_TRUE(answer("File Operations")) << "no question File Operations: " << program->windowsOnScreen();
+  // The question to save the changes, answered with its default: Save.
+  const bool asked = program->waitForWindow("Lorimant", nullptr, kStateSeconds) != 0;
+  program->savePng("save_question");
+  ASSERT_TRUE(asked) << "closing asked nothing about saving: " << program->windowsOnScreen();
+  ASSERT_TRUE(answer("Lorimant"));
+  ASSERT_TRUE(program->waitFor([&] { return program->title().rfind("meshed.qhscn", 0) != 0; }))
+      << "the document stayed: " << program->title();
+  // The saved file holds the condition: a macro makes it the applied one.
+  EXPECT_TRUE(runMacro(folder, "xscn.FileOpen \"meshed.qhscn\"\nxscn.SetCurrentLoad \"LC1\""))
+      << "LC1 is not in the saved file: see " << (folder / "make.out");
+}
+
+// Create New Database, then Undo: the step before is undone, and the
+// database stays connected (Set Material All opens the material list).
+TEST_F(UserChanges, UndoRightAfterCreateNewDatabaseKeepsItConnected) {
+  ASSERT_NO_FATAL_FAILURE(open("plain.qhscn", false));
+  // A step to undo: the rectangle picked and deleted.
+  int px = 0, py = 0;
+  ASSERT_TRUE(program->shapePoint(px, py));
+  x.moveTo(px, py);
+  x.click(1);
+  ASSERT_TRUE(program->waitForView([](const Picture& v) { return countOf(v, v.area, isHighlightPixel) > 200; }))
+      << "the rectangle was not picked";
+  x.key("Delete");
+  ASSERT_TRUE(program->waitForView([](const Picture& v) { return countOf(v, v.area, isShapePixel) == 0; }))
+      << "the rectangle was not deleted";
+
+  materialsPage();
+  click(kCreateDatabase);
+  // The folder chooser.
+  Box box;
+  const Window chooser = program->waitForWindow("Browse to where", &box);
+  ASSERT_NE(chooser, 0u) << "no folder chooser: " << program->windowsOnScreen();
+  // It takes keys once it is drawn (most of it light).
+  const auto light = [](Rgb q) { return q.r > 200 && q.g > 200 && q.b > 200; };
+  ASSERT_TRUE(program->waitFor([&] { return countOf(x.grab(box), box, light) > box.width * box.height / 3; }))
+      << "the folder chooser was not drawn";
+  x.focus(chooser);
+  // It opens on the recent places, the program's own folder (where it opened
+  // the document) first: that row picked, then Open.
+  const Box firstRow{box.x + 160, box.y + 26, box.width - 170, 20};
+  const Picture unpicked = x.grab(firstRow);
+  x.moveTo(box.x + 250, box.y + 36);
+  x.click(1);
+  EXPECT_TRUE(program->waitFor([&] { return x.grab(firstRow).pixels != unpicked.pixels; }, 10.0))
+      << "the first recent place was not picked";
+  program->savePng("folder_picked");
+  x.moveTo(box.x + box.width - 50, box.y + box.height - 23);
+  x.click(1);
+  program->savePng("folder_chosen");
+  ASSERT_TRUE(program->waitGone(chooser)) << "the folder chooser stayed";
+  ASSERT_TRUE(answer("Lorimant")) << "no message that the database was made: " << program->windowsOnScreen();
+  ASSERT_TRUE(fs::exists(folder / "Quenholt.sqldb"));
+
+  x.focus(program->mainWindow().id);
+  x.chord({"Control_L"}, "z");
+  EXPECT_TRUE(program->waitForView([](const Picture& v) { return countOf(v, v.area, isShapePixel) > 1000; }))
+      << "Undo did not bring the rectangle back";
+  program->savePng("undone");
+  click(kSetMaterialAll);
+  const Window list = program->waitForWindow("Metals Material Database", nullptr, kStateSeconds);
+  program->savePng("set_material");
+  EXPECT_NE(list, 0u) << "Set Material All opened no material list after Undo (no database connected?): "
+                      << program->windowsOnScreen();
+  if (list != 0) x.closeWindow(list);
 }
 
 }  // namespace

@@ -312,6 +312,13 @@ class CThickSectionView : public CBaseScnView,
   // above 0; else its dialog runs modally with the unit texts, and the
   // result pane is refreshed when the properties are up to date after it.
   void OnCozzone(bool unsymmetric);
+  // The ribbon's Load Condition list: the item-th condition of the current
+  // sub-section becomes the applied one ("xscn.SetCurrentLoad"). An elastic
+  // condition's results are computed again from its stored forces and shown
+  // as stress contours; a plastic or Cozzone condition whose results were
+  // not the ones held says so ("Load Condition") and shows none. The
+  // section tree selects the condition.
+  void OnChooseLoadCondition(int item);
   // Convert Forces, Project Force and Ramberg-Osgood Stress: the dialog of
   // kind, made on first use, shown (brought to the front when open).
   void OnCalculatorDialog(SectionDialogKind kind);

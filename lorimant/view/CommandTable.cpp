@@ -524,7 +524,8 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .run(+[](V& v, int) { v.OnCozzone(true); }, H::makes<SectionDialogKind::CozzoneUnsymmetric>),
     Cmd(C::LoadCondition, "LoadCondition")
         .ribbon(kComputations, L"Analysis", L"Load Condition", "load_condition", Kind::Choice)
-        .rule(Rule::Always),
+        .rule(Rule::Always)
+        .run(+[](V& v, int item) { v.OnChooseLoadCondition(item); }),
     Cmd(C::ConvertForces, "ConvertForces")
         .ribbon(kComputations, L"Utilities", L"Convert Forces or Moments", "convert_forces")
         .rule(Rule::Always)

@@ -154,6 +154,7 @@ bool SectionTreeModel::RebuildTree() {
     ClearSelection();
   else
     dropGoneSelection(model);
+  followAppliedLoadCondition(*model);
   m_rows.clear();
   m_rowsModel = model;
   ++m_generation;
@@ -169,11 +170,30 @@ bool SectionTreeModel::RebuildTree() {
   return true;
 }
 
+void SectionTreeModel::followAppliedLoadCondition(CXSectionAnalysis& model) {
+  const CSubSection* current = model.currentSubSectionMutable();
+  const std::shared_ptr<CLoadCondition> applied = current != nullptr ? current->curAppLC() : nullptr;
+  const bool sameSubSection = current == m_appliedIn && &model == m_appliedModel;
+  m_appliedIn = current;
+  m_appliedModel = &model;
+  if (applied == m_appliedSeen.lock()) return;
+  m_appliedSeen = applied;
+  // Another sub-section made current brings its own applied condition, not
+  // a choice of the user's: the selection stays.
+  if (!applied || !sameSubSection) return;
+  ClearSelection();
+  m_selection.model = &model;
+  m_selection.loadCondition = applied;
+}
+
 void SectionTreeModel::DeleteAllItems() {
   m_rows.clear();
   m_rowsModel = nullptr;
   ++m_generation;
   m_selection = Selection();
+  m_appliedSeen.reset();
+  m_appliedIn = nullptr;
+  m_appliedModel = nullptr;
   m_copiedShape.Empty();
   m_copiedFrom = nullptr;
   m_host->rowsChanged();
@@ -443,7 +463,7 @@ void SectionTreeModel::DoubleClick(int row) {
       AfxMessageBox(CString(title) + L" is not available.", title, MB_OK | MB_ICONINFORMATION);
   }
   current->curAppLC(lc);
-  // The ribbon's list of load conditions shows the applied one.
+  // The ribbon's list shows the condition now applied, as the tree does.
   doc->frame()->SectionShownChanged();
 }
 

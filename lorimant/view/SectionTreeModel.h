@@ -162,7 +162,8 @@ class SectionTreeModel {
   // Builds the rows from the active document's model; nothing without an
   // active document or while its model is being closed (false then). A
   // selection taken from another model, or whose objects have gone, is
-  // cleared. The host is told.
+  // cleared; a load condition applied since the last rebuild becomes the
+  // selection. The host is told.
   bool RebuildTree();
   // Empties the rows and the selection and forgets the copied shape (a
   // document is going: another one could later take its place in memory and
@@ -241,6 +242,9 @@ class SectionTreeModel {
   // newName: what the user opened or closed in it stays so (and stays so
   // under the old name, should an Undo bring it back).
   void keepExpansionsOf(const CString& key, const CString& oldName, const CString& newName);
+  // Selects the current sub-section's applied load condition when another
+  // one has been applied in it since the last rebuild.
+  void followAppliedLoadCondition(CXSectionAnalysis& model);
   void addRows(CXSectionAnalysis& model, CSubSection& sub, int parent);
   int addRow(SectionTreeRow row, int parent);
   // A row under parent for a material (none without one).
@@ -257,6 +261,13 @@ class SectionTreeModel {
   unsigned m_generation = 0;
   Selection m_selection;
   std::map<CString, bool> m_userExpanded;  // by row key: what the user opened or closed
+  // The applied load condition of the current sub-section as the last
+  // rebuild saw it: when another is applied (the ribbon's list, a double
+  // click, a macro), the selection follows it, so that the tree and the
+  // ribbon's list show the same condition.
+  std::weak_ptr<CLoadCondition> m_appliedSeen;
+  const CSubSection* m_appliedIn = nullptr;         // the sub-section it was seen in; compared, never used
+  const CXSectionAnalysis* m_appliedModel = nullptr;  // and its model; compared, never used
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used
 };

@@ -4,13 +4,18 @@
 // dialogs compute and journal themselves.
 #include <memory>
 
+#include "analysis/model/CLoadCondition.h"
+#include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
+#include "analysis/model/CSectionForces.h"
 #include "analysis/model/EUnitSystem.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/SectionFrame.h"
+#include "lorimant/view/SectionTreeModel.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
@@ -23,6 +28,7 @@ constexpr int kRestrainedBendingKind = 5;
 constexpr int kPlasticBendingKind = 6;
 
 constexpr const wchar_t* kCozzoneCaption = L"Cozzone Method";
+constexpr const wchar_t* kLoadConditionCaption = L"Load Condition";
 constexpr const wchar_t* kNoSingleMaterial =
     L"Material not defined, or there are multiple materials used in the section";
 constexpr const wchar_t* kIncompleteMaterial =
@@ -165,6 +171,45 @@ void CThickSectionView::OnCozzone(bool unsymmetric) {
     frame->FillPropertyLists();
   }
   RefreshScene();
+}
+
+void CThickSectionView::OnChooseLoadCondition(int item) {
+  CXSectionAnalysis* m = model();
+  CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
+  if (sub == nullptr || m_document == nullptr) return;
+  const LoadConditionChoice choice = LoadConditionChoiceOf(m_document);
+  if (item < 0 || item >= static_cast<int>(choice.names.size())) return;
+  const CString name = choice.names[static_cast<std::size_t>(item)];
+  const std::shared_ptr<CLoadCondition> was = sub->curAppLC();
+  try {
+    ILorimant::SetCurrentLoad(*m_document, name);
+  } catch (const CException& e) {
+    showMessage(e.ErrorText(), kLoadConditionCaption, MB_OK | MB_ICONEXCLAMATION);
+    m_document->frame()->RefreshSectionTree();
+    return;
+  }
+  CString line;
+  line.Format(L"xscn.SetCurrentLoad \"%s\"", static_cast<const wchar_t*>(JournalQuotedText(name)));
+  journal(line);
+  const std::shared_ptr<CLoadCondition> lc = sub->curAppLC();
+  const CSectionForces* forces = lc ? lc->scnForces() : nullptr;
+  const int kind = forces != nullptr ? forces->kind : 0;
+  if (kind == 4 || kind == 5) {
+    // Its results were made again: shown as the bending dialog shows them.
+    if (!stressDisplay(sub)) resultKind(sub, STRESS_ZZ);
+  } else if (lc != was) {
+    // The nodes hold another condition's results (or none, after an Undo or
+    // an opened file): nothing of them may be drawn as this one's.
+    stressDisplay(sub, false);
+    if (kind == 6 || kind == 7) {
+      CString text;
+      text.Format(L"The results of load condition \"%s\" are not kept: run its analysis (%s) again to see them.",
+                  static_cast<const wchar_t*>(name), kind == 6 ? L"Plastic Analysis" : L"Cozzone Method");
+      showMessage(text, kLoadConditionCaption, MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  RebuildAndRedraw();
+  m_document->frame()->RefreshSectionTree();
 }
 
 void CThickSectionView::OnCalculatorDialog(SectionDialogKind kind) {

@@ -227,6 +227,7 @@ void CThickSectionView::OnCreateDatabase() {
   journal(pathLine(L"xscn.CreateDatabase", path));
   for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef"));
   m->materialDatabasePath = path;
+  m_document->KeepChange();  // the connection is the document's, no undo step
   // The next new document connects to it.
   RememberMaterialDatabase(path);
   showMessage(CString(L"Database successfully created at ") + folder, CString(),
@@ -246,6 +247,7 @@ void CThickSectionView::OnConnectDatabase() {
   const fs::file_status status = fs::status(filePath(path), error);
   if (error || !fs::exists(status) || fs::is_directory(status)) {
     m->materialDatabasePath.Empty();
+    m_document->KeepChange();
     showMessage(L"Invalid SQLite Database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
@@ -255,11 +257,13 @@ void CThickSectionView::OnConnectDatabase() {
     db.close();
   } catch (...) {
     m->materialDatabasePath.Empty();
+    m_document->KeepChange();
     showMessage(L"Not a valid SQLite database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
   journal(pathLine(L"xscn.ConnectDatabase", path));
   m->materialDatabasePath = path;
+  m_document->KeepChange();  // the connection is the document's, no undo step
   RememberMaterialDatabase(path);
   showMessage(L"To update material properties of existing objects, save the document, and re-load it.",
               L"SQL Database Change", MB_OK | MB_ICONEXCLAMATION);
