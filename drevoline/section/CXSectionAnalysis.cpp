@@ -262,6 +262,8 @@ void CXSectionAnalysis::attachSubSection(CSubSection* s, CSubSection* parent, CS
   if (shape != nullptr)
     shape->parent = s;
   subSections.push_back(s);
+  // The parent's subtree now holds the new sub-section and its shape.
+  parent->scnPrpUTD(false);
 }
 
 void CXSectionAnalysis::createSubSection(CSubSection* parent, CSubSection* const templ, CShapeAnalysis* shape) {
