@@ -238,6 +238,7 @@ void CMesh::Serialize(CArchive& ar)
         storeModel(ar, ids);
         return;
     }
+    const ULONGLONG left = ar.BytesLeft();
     bool hasModel = false;
     ar >> hasModel;
     if (!hasModel)
@@ -249,6 +250,9 @@ void CMesh::Serialize(CArchive& ar)
     loadRecords(ar);
     IndexScope index(*this);
     loadModel(ar);
+    // A stream of unknown length (the largest count) tells nothing.
+    const ULONGLONG read = left - ar.BytesLeft();
+    bytesLoaded = left != ~ULONGLONG{0} && read <= left ? static_cast<std::size_t>(read) : 0;
 }
 
 void CMesh::forgetKeptIds()
