@@ -281,6 +281,11 @@ const Row kRows[] = {
                 " MB/s (per CPU second: " + fileOpenSpeed(rs, "16000", "MB_per_cpu_s") + " and " +
                 fileOpenSpeed(rs, "64000", "MB_per_cpu_s") + ")";
      }},
+    {"user-level: one wheel notch on the 64,042-node I-beam, its picture drawn", "none (CPU time)",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_WheelZoomMeshed64k", "", "cpu_ms"), 3) + " ms CPU per notch, " +
+                sig(value(rs, "BM_WheelZoomMeshed64k", "", "rebuilds"), 1) + " display rebuilds";
+     }},
     {"user-level: 30 `TranslateAll` on the 64,042-node I-beam", "none",
      [](const Results& rs) {
          const auto f = [&](const char* counter, int digits = 2) {

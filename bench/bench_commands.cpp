@@ -216,6 +216,35 @@ BENCHMARK(BM_FileOpenSpeed)
     ->Args({64000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// One notch of the wheel on the I-beam meshed into about 64,000 nodes,
+// drawn: the zoom step about a pixel and the picture after it, as a
+// window's paint draws it. In and out by turns, so the view stays put.
+// rebuilds: the display records built during the notches (none: a zoom
+// changes the view's matrix only).
+void BM_WheelZoomMeshed64k(benchmark::State& state)
+{
+    ProfileFolder profile;
+    const std::string file = (profile.path() / "ibeam.qhscn").string();
+    const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
+    Session s;
+    s.run("xscn.FileOpen \"" + file + "\"");
+    s.view().renderPixels();
+    const int rebuilds = s.view().rebuildCount();
+    double cpu = 0.0;
+    int notch = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        s.view().zoomStepAt(notch++ % 2 == 0 ? ZoomIn : ZoomOut, 300, 200);
+        s.view().RefreshScene();
+        s.view().renderPixels();
+        cpu += cpuSeconds() - c0;
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+    state.counters["rebuilds"] = s.view().rebuildCount() - rebuilds;
+}
+BENCHMARK(BM_WheelZoomMeshed64k)->Unit(benchmark::kMillisecond);
+
 // 30 TranslateAll on the I-beam meshed into about 64,000 nodes, each a
 // check point of the undo store. Per command: the time, the heap it leaves
 // allocated and the peak heap above the start; and what the undo store

@@ -691,7 +691,7 @@ UndoRecordCache::Record UndoSnapshotWriter::writeRecord(CArchive& ar, const CObj
   return record;
 }
 
-void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
+void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner, std::size_t expectedBytes) {
   flushToChunk(ar);  // the archive's buffered bytes come before the block
   ++m_blocks;
   m_recording = true;
@@ -703,7 +703,7 @@ void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner) {
   m_pending.clear();
   m_pendingHash = UndoContentHash{};
   auto kept = m_records->m_previous.find(owner);
-  if (kept != m_records->m_previous.end()) m_pending.reserve(kept->second.plain.size());
+  m_pending.reserve(kept != m_records->m_previous.end() ? kept->second.plain.size() : expectedBytes);
 }
 
 void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {

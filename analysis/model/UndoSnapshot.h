@@ -342,13 +342,15 @@ class UndoSnapshotWriter : public CFile {
   // written afresh, but kept as a patch of the block the previous snapshot
   // wrote for owner when few bytes differ (a moved mesh changes its
   // coordinates only).
+  // expectedBytes: about what write writes, when known (a document just
+  // loaded), so that the first snapshot's block is not grown by copies.
   template <class Write>
-  void WriteBlock(CArchive& ar, const void* owner, Write&& write) {
+  void WriteBlock(CArchive& ar, const void* owner, Write&& write, std::size_t expectedBytes = 0) {
     if (m_recording) {  // inside a record, which is kept whole
       write();
       return;
     }
-    beginBlock(ar, owner);
+    beginBlock(ar, owner, expectedBytes);
     try {
       write();
     } catch (...) {
@@ -389,7 +391,7 @@ class UndoSnapshotWriter : public CFile {
   void appendChunk(const UndoChunkPtr& chunk);
   // Writes object afresh as one chunk of its own; its record for the cache.
   UndoRecordCache::Record writeRecord(CArchive& ar, const CObject* object);
-  void beginBlock(CArchive& ar, const void* owner);
+  void beginBlock(CArchive& ar, const void* owner, std::size_t expectedBytes);
   void endBlock(CArchive& ar, const void* owner);
   // Ends the bytes pending so far as chunks (the archive's buffer first).
   void flushToChunk(CArchive& ar);
@@ -492,12 +494,12 @@ void UndoWriteList(CArchive& ar, const void* owner, const UndoListMark& mark, Wr
 void UndoEndRecord(CArchive& ar);
 
 // Writes what write writes through ar; when ar writes an undo snapshot, as
-// a block of owner's (UndoSnapshotWriter::WriteBlock).
+// a block of owner's (UndoSnapshotWriter::WriteBlock, expectedBytes its hint).
 template <class Write>
-void UndoWriteBlock(CArchive& ar, const void* owner, Write&& write) {
+void UndoWriteBlock(CArchive& ar, const void* owner, Write&& write, std::size_t expectedBytes = 0) {
   if (ar.IsStoring()) {
     if (auto* writer = dynamic_cast<UndoSnapshotWriter*>(ar.GetFile())) {
-      writer->WriteBlock(ar, owner, write);
+      writer->WriteBlock(ar, owner, write, expectedBytes);
       return;
     }
   }

@@ -566,6 +566,9 @@ public:
     void Serialize(CArchive& ar) override;
     // Turns the ids a loaded mesh holds into links.
     void resolveReferences();
+    // The bytes the last load of the mesh read (0 when it was not loaded):
+    // what storing it writes again, near enough to size a buffer for it.
+    std::size_t loadedBytes() const { return bytesLoaded; }
 
     // ---- Topology stamp ----
 
@@ -707,6 +710,7 @@ private:
     std::unique_ptr<IdIndex> idIndex;
 
     std::uint64_t topologyStamp = 1;
+    std::size_t bytesLoaded = 0;
     // The ids and links the last store wrote, under the stamp it saw.
     std::unique_ptr<KeptIds> keptIds;
 };

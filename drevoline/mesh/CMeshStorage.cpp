@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -238,6 +239,7 @@ void CMesh::Serialize(CArchive& ar)
         storeModel(ar, ids);
         return;
     }
+    const ULONGLONG left = ar.BytesLeft();
     bool hasModel = false;
     ar >> hasModel;
     if (!hasModel)
@@ -249,6 +251,9 @@ void CMesh::Serialize(CArchive& ar)
     loadRecords(ar);
     IndexScope index(*this);
     loadModel(ar);
+    // A stream of unknown length (the largest count) tells nothing.
+    const ULONGLONG read = left - ar.BytesLeft();
+    bytesLoaded = left != ~ULONGLONG{0} && read <= left ? static_cast<std::size_t>(read) : 0;
 }
 
 void CMesh::forgetKeptIds()
@@ -293,8 +298,12 @@ CMesh::KeptIds CMesh::collectIds(bool& renumbered)
     k.elementCount = storedElementCount(*this);
     for (int i = 0; i < nSegments; ++i)
         segments[i].id = i;
-    // The edge records in the order and with the checks of CEdge's own.
-    CMemFile file;
+    // The edge records in the order and with the checks of CEdge's own,
+    // written into one buffer of their whole size (id, frozen and five
+    // ids each) rather than one grown by copies.
+    constexpr std::size_t kEdgeRecordBytes = 4 + 1 + 5 * 4;
+    const std::size_t edgeBytes = kEdgeRecordBytes * static_cast<std::size_t>(std::max(nEdges, 0));
+    CMemFile file(edgeBytes > 0 && edgeBytes <= std::numeric_limits<UINT>::max() ? static_cast<UINT>(edgeBytes) : 1024);
     {
         CArchive ar(&file, CArchive::store);
         for (int i = 0; i < nEdges; ++i) {

@@ -96,7 +96,7 @@ void CSubSection::Serialize(CArchive& ar) {
     // An undo snapshot keeps a mesh as what changed since the last one (a
     // moved mesh changes its coordinates only).
     for (CMesh* m : meshes)
-      UndoWriteBlock(ar, m, [&] { m->Serialize(ar); });
+      UndoWriteBlock(ar, m, [&] { m->Serialize(ar); }, m->loadedBytes());
     writeZeros(ar, 5);
     ar << static_cast<int>(welds.size());
     for (CWeld* w : welds)

@@ -10,6 +10,7 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CMetal.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/section/ArcIntegrals.h"
 #include "drevoline/section/CBooleanSum.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -204,13 +205,28 @@ struct PieceAreas {
     double material() const { return solids - holes; }
 };
 
+// The area a closed curve encloses, by the arcs' quadrature (a few dozen
+// evaluations per knot span, and nearer the true area than the chord sums
+// of CCompositeCurve::area, which take thousands per arc): the check of a
+// union's area needs it to 1e-5 only, and takes it for every piece and
+// every result curve. Taken about the curve's start, near its arcs.
+double enclosedArea(const CCompositeCurve& c)
+{
+    const Point<double> O = c.startPoint();
+    double a = 0.0;
+    POSITION pos = c.arcs().GetHeadPosition();
+    while (pos)
+        a += arcMoments(*c.arcs().GetNext(pos), O).a;
+    return a;
+}
+
 PieceAreas pieceAreas(const CurveList& curves)
 {
     PieceAreas p;
     POSITION pos = curves.GetHeadPosition();
     while (pos) {
         const CCompositeCurve* c = curves.GetNext(pos);
-        const double a = std::fabs(c->area());
+        const double a = std::fabs(enclosedArea(*c));
         if (c->isNegative()) {
             p.holes += a;
             continue;

@@ -396,7 +396,11 @@ TEST(MeshStorage, AMeshFromTheMesherRoundTripsLinkForLink)
     const Bytes bytes = test_support::stored([&](CArchive& ar) { m->Serialize(ar); });
     CMesh back;
     back.model = &resolver;
+    EXPECT_EQ(back.loadedBytes(), 0u);
     test_support::loaded(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    // What the load read is the whole of what a store writes (the size an
+    // undo snapshot's first block is given for the mesh).
+    EXPECT_EQ(back.loadedBytes(), bytes.size());
     back.resolveReferences();
     EXPECT_EQ(test_support::stored([&](CArchive& ar) { back.Serialize(ar); }), bytes);
 
