@@ -71,16 +71,7 @@ struct Section {
   }
 };
 
-struct ChordHeight : ::testing::Test {
-  EUnitSystem units = gUnitSystem;
-  void SetUp() override {
-    Hooks::reset();
-    gUnitSystem = USCS;
-  }
-  void TearDown() override {
-    gUnitSystem = units;
-    Hooks::reset();
-  }
+struct ChordHeight : plastic_test::UscsTest {
 };
 
 }  // namespace chord_height_test

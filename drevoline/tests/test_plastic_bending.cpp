@@ -64,22 +64,13 @@ struct Pose {
   }
 };
 
-struct Plastic : ::testing::Test {
+struct Plastic : plastic_test::UscsTest {
   CXSectionAnalysis model;
   CSubSection* root = model.rootSubSection();
   // E 10000, Fy 50, Ftu 60, both exponents 10 (Tanabe's and Cozzone's metal).
   std::shared_ptr<CMetal> alloy = plastic_test::uniformMetal(10000, 50, 60, 0.002, 10);
-  EUnitSystem units = gUnitSystem;
   int count = 0;
 
-  void SetUp() override {
-    Hooks::reset();
-    gUnitSystem = USCS;
-  }
-  void TearDown() override {
-    gUnitSystem = units;
-    Hooks::reset();
-  }
   CShapeAnalysis* poly(std::vector<Point<double>> pts) {
     auto* s = new CShapeAnalysis(&model);
     s->polygon(root, CString(("p" + std::to_string(++count)).c_str()), pts.data(), static_cast<int>(pts.size()), 0,

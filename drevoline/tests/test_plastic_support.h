@@ -4,12 +4,32 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "analysis/model/CMetal.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
+#include "analysis/model/Globals.h"
+#include "platform/core/Hooks.h"
 
 namespace plastic_test {
+
+// A test that works in US customary units, with the message hooks reset
+// around it; the unit system of the process is given back afterwards.
+struct UscsTest : ::testing::Test {
+    EUnitSystem units = gUnitSystem;
+    void SetUp() override
+    {
+        Hooks::reset();
+        gUnitSystem = USCS;
+    }
+    void TearDown() override
+    {
+        gUnitSystem = units;
+        Hooks::reset();
+    }
+};
 
 // A metal "alloy" with modulus E, yield Fy and ultimate Fu in tension and
 // compression, Ramberg-Osgood offset alpha and exponent n in all four cases.

@@ -26,21 +26,12 @@ namespace section_holes_test {
 
 constexpr double kPi = std::numbers::pi;
 
-struct SectionHoles : ::testing::Test {
+struct SectionHoles : plastic_test::UscsTest {
   CXSectionAnalysis model;
   CSubSection* root = model.rootSubSection();
   std::shared_ptr<CMetal> steel = plastic_test::uniformMetal(29000, 50, 60, 0.002, 10);
-  EUnitSystem units = gUnitSystem;
   int count = 0;
 
-  void SetUp() override {
-    Hooks::reset();
-    gUnitSystem = USCS;
-  }
-  void TearDown() override {
-    gUnitSystem = units;
-    Hooks::reset();
-  }
   CString nextName(const char* prefix) { return CString((prefix + std::to_string(++count)).c_str()); }
   CShapeAnalysis* box(double x0, double y0, double x1, double y1, bool hole = false) {
     auto* s = new CShapeAnalysis(&model);
