@@ -21,8 +21,13 @@
 // the helpers of ProgramUnderTest (UserProgram.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "lorimant/usertest/UserProgram.h"
@@ -42,6 +47,8 @@ struct Case {
   // the message that says why it cannot be edited; null for a shape that
   // Edit leaves alone.
   const char* editTitle;
+  // The start of the tooltip's text on the shape: its name.
+  const char* tip = "id:S";
 };
 
 // A row is named by its case in GoogleTest's messages.
@@ -80,7 +87,7 @@ const Case kCases[] = {
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
      "xscn.AddRectangle \"root\",\"B\",2,6,0,0,0,1,0,1\n"
      "xscn.Union",
-     kMessage},
+     kMessage, "id:union_root_1"},
     // The union written as IGES and read back into a fresh document.
     {"iges_outline",
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
@@ -89,11 +96,13 @@ const Case kCases[] = {
      "xscn.WriteIGES \"outline.igs\"\n"
      "xscn.ClearAll\n"
      "xscn.ReadIGES \"outline.igs\"",
-     kMessage},
+     kMessage, "id:"},
 };
 
-// The pointer rests this long on the empty grid: twice the hover time.
-constexpr double kRestSeconds = 1.0;
+// Seconds since start.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
@@ -107,17 +116,24 @@ struct Row {
   ProgramUnderTest& program;
   int sx = 0, sy = 0, ex = 0, ey = 0;
   Picture first;
+  // How long the shape's tooltip took to show after the pointer came to
+  // rest on it: the program's hover time and its drawing, as measured. A
+  // tooltip that must not come is looked for as long after a rest begins.
+  double restSeconds = 0;
 };
 
 // White pixels of a tooltip beside the point (x, y): it is drawn above
 // and to the right of the model point it names. The white of a menu
-// (within its window's box) is not counted.
-bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}) {
+// (within its window's box) is not counted, nor, when a picture of the
+// view before is given, what was white there already (the white boxes of
+// the axis labels along the view's edges).
+bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}, const Picture* before = nullptr) {
   const Box beside{x, y - 30, 80, 30};
+  constexpr Rgb kWhite{255, 255, 255};
   int white = 0;
   for (int py = beside.y; py < beside.y + beside.height; ++py)
     for (int px = beside.x; px < beside.x + beside.width; ++px)
-      white += !menu.contains(px, py) && p.at(px, py) == Rgb{255, 255, 255};
+      white += !menu.contains(px, py) && p.at(px, py) == kWhite && (before == nullptr || !(before->at(px, py) == kWhite));
   return white > 40;
 }
 
@@ -144,19 +160,30 @@ AssertionResult keepsFraming(Row& r, const char* after) {
                             << " pixels of its labels and grid along the top and left edges changed";
 }
 
+// The tooltip names the shape under the pointer: its text, in the view's
+// glyphs, beside the pointer (moved in from an edge of the view it would
+// cross).
 AssertionResult restOnShape(Row& r) {
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.sx, r.sy);
-  if (!r.program.waitForView([&](const Picture& p) { return tooltipAt(p, r.sx, r.sy); }))
-    return AssertionFailure() << "no tooltip beside the pointer";
+  const Box around{r.sx - 200, r.sy - 80, 500, 100};
+  if (!r.program.waitForView([&](const Picture& p) { return findViewText(p, around, r.c.tip); }))
+    return AssertionFailure() << "no tooltip \"" << r.c.tip << "\" beside the pointer"
+                              << (tooltipAt(r.program.grabView(), r.sx, r.sy) ? " (a white box of other text)" : "");
+  r.restSeconds = secondsSince(start);
   return AssertionSuccess();
 }
 
+// Moving away hides the shape's tooltip; then the pointer rests on the
+// empty grid as long as the shape's tooltip took to come, and none comes.
 AssertionResult restOnGrid(Row& r) {
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.ex, r.ey);
-  // Moving away hides the shape's tooltip; then the pointer rests.
   if (!r.program.waitForView([&](const Picture& p) { return !tooltipAt(p, r.sx, r.sy); }))
     return AssertionFailure() << "the tooltip stayed after the pointer left the shape";
-  XSession::waitFor([] { return false; }, kRestSeconds);
+  const double left = r.restSeconds - secondsSince(start);
+  if (left > 0 && XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.ex, r.ey, {}, &r.first); }, left))
+    return AssertionFailure() << "a tooltip came on the empty grid";
   return AssertionSuccess();
 }
 
@@ -215,6 +242,7 @@ AssertionResult doubleClickEdits(Row& r) {
 AssertionResult rightClickMenu(Row& r) {
   // A pixel's move starts a rest that the menu must end: no tooltip comes
   // under the menu.
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.sx + 1, r.sy);
   r.x.click(3);
   Box menu;
@@ -226,7 +254,10 @@ AssertionResult rightClickMenu(Row& r) {
         return countOf(p, menu, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > menu.width * menu.height / 2;
       },
       kStateSeconds);
-  if (XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.sx, r.sy, menu); }, kRestSeconds))
+  // Looked for until a rest that began with the move would have shown it
+  // (usually over by the time the menu is drawn), and once at least.
+  if (XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.sx, r.sy, menu); },
+                        std::max(0.0, r.restSeconds - secondsSince(start))))
     return AssertionFailure() << "a tooltip came under the menu";
   r.program.savePng(std::string(r.c.name) + "_menu");
   r.x.key("Down");
@@ -237,12 +268,37 @@ AssertionResult rightClickMenu(Row& r) {
   return keepsFraming(r, "the right click");
 }
 
-// Wheel up zooms in about the pointer (the shape stays under it), down
-// zooms out again. Under the pointer is the pixel 6 below and left of it:
-// a tooltip that comes while the pointer rests lies above and right, its
-// margin 3 pixels past the pointer.
+// Where a pixel goes in a zoom by scale about the pointer at p.
+int zoomedAbout(int p, double scale, int at) { return static_cast<int>(std::lround(p + scale * (at - p))); }
+
+// The shape's bounds after a zoom about the pointer (px, py) keep the model
+// point under the pointer: each edge inside the view lies where a zoom by
+// one scale about the pointer takes it, within a few pixels on both axes.
+// The scale is the ratio of a side whose two edges both lie inside.
+bool zoomedAboutPointer(const Box& before, const Box& after, const Box& view, int px, int py, std::string& why) {
+  constexpr int kSlack = 4;
+  const bool xWhole = after.x > view.x && after.x + after.width < view.x + view.width;
+  const bool yWhole = after.y > view.y && after.y + after.height < view.y + view.height;
+  if (!xWhole && !yWhole) return (why = "the zoomed shape fills the view").empty();
+  const double scale = xWhole ? static_cast<double>(after.width) / before.width
+                              : static_cast<double>(after.height) / before.height;
+  std::ostringstream s;
+  s << "scale " << scale << " about " << px << "," << py << ": the shape " << describe(before) << " went to "
+    << describe(after);
+  why = s.str();
+  if (scale < 1.05) return false;
+  const auto lands = [&](int edge, int pointer, int now, bool inside) {
+    return !inside || std::abs(zoomedAbout(pointer, scale, edge) - now) <= kSlack;
+  };
+  return lands(before.x, px, after.x, after.x > view.x) &&
+         lands(before.x + before.width, px, after.x + after.width, after.x + after.width < view.x + view.width) &&
+         lands(before.y, py, after.y, after.y > view.y) &&
+         lands(before.y + before.height, py, after.y + after.height, after.y + after.height < view.y + view.height);
+}
+
+// Wheel up zooms in about the pointer (the model point under it stays
+// there on both axes), down zooms out again.
 AssertionResult wheelZooms(Row& r) {
-  const int ux = r.sx - 6, uy = r.sy + 6;
   r.x.moveTo(r.sx, r.sy);
   // The whole shape as first shown: a window that closed over it (the edit
   // window, the menu) may have left a part not yet drawn again.
@@ -257,11 +313,12 @@ AssertionResult wheelZooms(Row& r) {
                               << describe(whole);
   r.x.click(4);
   Box zoomed;
+  std::string why;
   if (!r.program.waitForView([&](const Picture& p) {
         zoomed = boundsOf(p, isShapePixel);
-        return zoomed.width > before.width + 2 && isShapePixel(p.at(ux, uy));
+        return zoomed.width > before.width + 2 && zoomedAboutPointer(before, zoomed, p.area, r.sx, r.sy, why);
       }))
-    return AssertionFailure() << "wheel up did not zoom in about the pointer";
+    return AssertionFailure() << "wheel up did not zoom in about the pointer: " << why;
   r.x.click(5);
   Box after;
   if (!r.program.waitForView([&](const Picture& p) {
@@ -277,7 +334,9 @@ AssertionResult wheelZooms(Row& r) {
 // program, or, when that one failed, with its windows closed.
 struct Action {
   const char* name;
-  const char* file;  // the screenshot of its failure is <case>_failed_<file>.png
+  // The screenshot of its failure is <case>_failed_<file>.png, and a copy
+  // that later runs keep is in user_test/failed/.
+  const char* file;
   AssertionResult (*run)(Row&);
 };
 
@@ -318,6 +377,7 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
                       << "); the windows on the screen:" << program.windowsOnScreen();
     if (!done) {
       program.savePng(std::string(c.name) + "_failed_" + action.file);
+      std::cerr << "the screen after " << action.name << ": " << program.saveFailure(action.file).string() << "\n";
       ASSERT_TRUE(program.closeAllButMain()) << "windows stayed open after " << action.name;
     }
   }
