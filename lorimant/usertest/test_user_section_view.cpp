@@ -4,17 +4,18 @@
 //
 // One table of documents, one loop of actions. A document is made by the
 // program's own macro run from builder lines; each row opens it in a fresh
-// program and then: rests the pointer on the shape (its tooltip shows),
-// rests it on the empty grid (the tooltip goes), clicks the shape (it is
-// highlighted and the view stays as it was), clears the pick with Escape,
-// double-clicks the shape (its edit window opens; a message closes on
-// Escape, a shape dialog keeps Escape and closes by its close button; a
-// union and a shape read from IGES say why they cannot be edited),
-// right-clicks it (the menu opens with Edit enabled:
+// program and then: rests the pointer on the shape (its tooltip shows its
+// name), rests it on the empty grid (the tooltip goes and none comes),
+// clicks the shape (it is highlighted and the view stays as it was),
+// clears the pick with Escape, double-clicks the shape (its edit window
+// opens; a message closes on Escape, a shape dialog keeps Escape and closes
+// by its close button; a union and a shape read from IGES say why they
+// cannot be edited), right-clicks it (the menu opens with Edit enabled:
 // choosing Edit opens the edit window again; the view does not zoom), and
-// turns the wheel up (the shape grows about the pointer) and down (it
-// shrinks). After every action the program must still run; a failed action
-// leaves its screenshot and has its windows closed before the next.
+// turns the wheel down and up off the view's middle (the shape shrinks and
+// grows about the pointer, on both axes). After every action the program
+// must still run; a failed action leaves its screenshot and has its
+// windows closed before the next.
 //
 // To add a case: a row of kCases (its builder lines and the title of the
 // window that Edit opens). To add an action: a row of kActions, built from
@@ -286,7 +287,7 @@ bool zoomedAboutPointer(const Box& before, const Box& after, const Box& view, in
   s << "scale " << scale << " about " << px << "," << py << ": the shape " << describe(before) << " went to "
     << describe(after);
   why = s.str();
-  if (scale < 1.05) return false;
+  if (std::abs(scale - 1) < 0.05) return false;
   const auto lands = [&](int edge, int pointer, int now, bool inside) {
     return !inside || std::abs(zoomedAbout(pointer, scale, edge) - now) <= kSlack;
   };
@@ -296,10 +297,15 @@ bool zoomedAboutPointer(const Box& before, const Box& after, const Box& view, in
          lands(before.y + before.height, py, after.y + after.height, after.y + after.height < view.y + view.height);
 }
 
-// Wheel up zooms in about the pointer (the model point under it stays
-// there on both axes), down zooms out again.
+// The wheel zooms about the pointer: the model point under it stays there
+// on both axes. The pointer rests below and left of the view's middle,
+// where the view's own middle (which a zoom about it keeps) is no help;
+// down zooms out first, so that the whole shape stays in sight to be
+// measured, then up zooms in again.
 AssertionResult wheelZooms(Row& r) {
-  r.x.moveTo(r.sx, r.sy);
+  const Box& v = r.program.view();
+  const int px = v.x + v.width / 2 - v.width / 6, py = v.y + v.height / 2 + v.height / 6;
+  r.x.moveTo(px, py);
   // The whole shape as first shown: a window that closed over it (the edit
   // window, the menu) may have left a part not yet drawn again.
   const Box whole = boundsOf(r.first, isShapePixel);
@@ -311,22 +317,21 @@ AssertionResult wheelZooms(Row& r) {
       }))
     return AssertionFailure() << "the shape is not shown whole before the wheel: " << describe(before) << ", at first "
                               << describe(whole);
-  r.x.click(4);
+  r.x.click(5);
   Box zoomed;
   std::string why;
   if (!r.program.waitForView([&](const Picture& p) {
         zoomed = boundsOf(p, isShapePixel);
-        return zoomed.width > before.width + 2 && zoomedAboutPointer(before, zoomed, p.area, r.sx, r.sy, why);
+        return zoomed.width < before.width - 2 && zoomedAboutPointer(before, zoomed, p.area, px, py, why);
       }))
-    return AssertionFailure() << "wheel up did not zoom in about the pointer: " << why;
-  r.x.click(5);
+    return AssertionFailure() << "wheel down did not zoom out about the pointer: " << why;
+  r.x.click(4);
   Box after;
   if (!r.program.waitForView([&](const Picture& p) {
         after = boundsOf(p, isShapePixel);
-        return after.width < zoomed.width - 2;
+        return after.width > zoomed.width + 2 && zoomedAboutPointer(zoomed, after, p.area, px, py, why);
       }))
-    return AssertionFailure() << "wheel down did not zoom out: the shape " << describe(after) << ", zoomed in "
-                              << describe(zoomed) << ", before " << describe(before);
+    return AssertionFailure() << "wheel up did not zoom in about the pointer: " << why;
   return AssertionSuccess();
 }
 
