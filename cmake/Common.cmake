@@ -336,11 +336,26 @@ function(lorimant_batch_check)
   if(NOT LORIMANT_TESTS OR NOT LORIMANT_UNITY_TESTS)
     return()
   endif()
-  add_test(NAME test_batches COMMAND ${CMAKE_COMMAND}
-           -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-           -DSCRATCH_DIR=${PROJECT_BINARY_DIR}/default-configuration
-           -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestBatches.cmake)
+  # The batches follow from the CMake files and the sources (their names
+  # and their namespace lines): checked once per change of any of them.
+  lorimant_run_once_test(test_batches
+                         "CMakeLists.txt;cmake/*;analysis/CMakeLists.txt;analysis/*.cpp;analysis/*.cmake;bench/CMakeLists.txt;bench/*.cpp;bench/*.cmake;drevoline/CMakeLists.txt;drevoline/*.cpp;drevoline/*.cmake;examples/CMakeLists.txt;examples/*.cpp;examples/*.cmake;lorimant/CMakeLists.txt;lorimant/*.cpp;lorimant/*.cmake;ostrevan/CMakeLists.txt;ostrevan/*.cpp;ostrevan/*.cmake;pashwell/CMakeLists.txt;pashwell/*.cpp;pashwell/*.cmake;platform/CMakeLists.txt;platform/*.cpp;platform/*.cmake;tools/CMakeLists.txt;tools/*.cpp;tools/*.cmake"
+                         ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                         -DSCRATCH_DIR=${PROJECT_BINARY_DIR}/default-configuration
+                         -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestBatches.cmake)
   set_tests_properties(test_batches PROPERTIES LABELS unit TIMEOUT 300)
+endfunction()
+
+# Registers the entry name: command runs unless it passed before on the same
+# inputs (the files under the source folder matching the ;-list globs, and
+# the build's cache), and
+# is then reported skipped. Such a check of the tooling takes a minute; its
+# cost starts it with the longest entries, off the end of the run.
+function(lorimant_run_once_test name globs)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DEXTRA=${PROJECT_BINARY_DIR}/CMakeCache.txt
+           -DSTAMP=${PROJECT_BINARY_DIR}/run-once/${name}.passed "-DGLOBS=${globs}" "-DCOMMAND=${ARGN}"
+           -P ${PROJECT_SOURCE_DIR}/cmake/RunOnceForInputs.cmake)
+  set_tests_properties(${name} PROPERTIES COST 1500 SKIP_REGULAR_EXPRESSION "unchanged since its last pass")
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)

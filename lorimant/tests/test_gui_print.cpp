@@ -18,12 +18,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/views/CPrintInfoDlg.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/MainFrameCommands.h"
+#include "lorimant/tests/PdfReading.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CPrintInfoDialog.h"
@@ -35,6 +37,7 @@
 namespace {
 
 using namespace gui_lorimant_test;
+using namespace pdf_reading;
 using dialog_test::Click;
 using dialog_test::ModalScript;
 using dialog_test::Tick;
@@ -51,47 +54,6 @@ int PdfPageCount(const fs::path& pdf) {
     if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
   pclose(out);
   return pages;
-}
-
-// The text of a PDF file, laid out as printed, as pdftotext reads it.
-std::string PdfText(const fs::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
-  pclose(out);
-  return text;
-}
-
-// A word of a PDF page and its box (points, y downwards).
-struct PdfWord {
-  int page;
-  double x0, y0, x1, y1;
-  std::string text;
-};
-
-// The words of every page with their boxes, as pdftotext -bbox finds them.
-std::vector<PdfWord> PdfWords(const fs::path& pdf) {
-  const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
-  FILE* out = popen(command.c_str(), "r");
-  std::vector<PdfWord> words;
-  if (out == nullptr) return words;
-  int page = 0;
-  char line[4096];
-  while (std::fgets(line, sizeof line, out) != nullptr) {
-    if (std::strstr(line, "<page ") != nullptr) ++page;
-    PdfWord w{page, 0, 0, 0, 0, {}};
-    char text[2048];
-    if (std::sscanf(line, " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%2047[^<]", &w.x0, &w.y0, &w.x1,
-                    &w.y1, text) == 5) {
-      w.text = text;
-      words.push_back(w);
-    }
-  }
-  pclose(out);
-  return words;
 }
 
 // The pairs of words of one page whose boxes overlap (by more than a
@@ -368,6 +330,20 @@ TEST_F(GuiPrint, PrintToFileWritesThePdfWithEveryTableAndNoOverprint) {
   EXPECT_GT(words.size(), 100u);
   const std::vector<std::string> overlaps = OverlappingWords(words);
   EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
+  // The plate's row of its shape table: each value under its own heading,
+  // as the document made it (8 x 0.5, its origin at -4, -6, not turned).
+  const auto plate = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+    return w.text == "Plate" && !UnderHeading(words, w, "Width").empty();
+  });
+  ASSERT_NE(plate, words.end()) << "no row of the plate under the rectangle's headings";
+  const std::pair<const char*, double> columns[] = {{"Width", 8}, {"Height", 0.5}, {"x", -4}, {"y", -6}, {"Angle", 0}};
+  for (const auto& [heading, value] : columns) {
+    const std::string printed = UnderHeading(words, *plate, heading);
+    char* end = nullptr;
+    const double read = std::strtod(printed.c_str(), &end);
+    EXPECT_TRUE(!printed.empty() && *end == '\0' && std::abs(read - value) < 1e-9)
+        << "under " << heading << ": \"" << printed << "\", made " << value;
+  }
   const fs::path prefix = PictureFolder() / "gui_print_to_file_page";
   const std::string render = "pdftoppm -png -r 60 '" + pdf.string() + "' '" + prefix.string() + "'";
   EXPECT_EQ(std::system(render.c_str()), 0);

@@ -1,6 +1,8 @@
 // The built program as its own process, watched through an XSession.
 #include "lorimant/usertest/UserProgram.h"
 
+#include "platform/gl/GlyphFont.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -8,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -85,6 +90,65 @@ Box viewArea(const Picture& p) {
     if (sparse(Box{b.x, b.y + b.height - 1, b.width, 1}, b.width)) --b.height, moved = true;
   }
   return b;
+}
+
+namespace {
+
+// Text as the view's bitmap glyphs set its pixels: each glyph's bottom-left
+// pixel xOrigin left of and yOrigin below the pen on the baseline, the pen
+// moving by the advance; rows run top to bottom, as on the screen.
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  std::vector<bool> ink;
+};
+
+TextMask maskOf(const std::string& text) {
+  TextMask mask;
+  const std::shared_ptr<const GlyphFont> font = GlyphFont::systemFont();
+  if (!font) return mask;
+  std::vector<std::pair<int, int>> dots;
+  int pen = 0;
+  for (const char ch : text) {
+    const GlyphFont::Glyph& g = font->glyph(static_cast<unsigned char>(ch));
+    for (int gy = 0; gy < g.height; ++gy)
+      for (int gx = 0; gx < g.width; ++gx)
+        if (g.bit(gx, gy)) dots.emplace_back(pen + gx - g.xOrigin, g.yOrigin - gy);
+    pen += g.advance;
+  }
+  if (dots.empty()) return mask;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  for (const auto& [x, y] : dots) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  mask.width = x1 - x0 + 1;
+  mask.height = y1 - y0 + 1;
+  mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, false);
+  for (const auto& [x, y] : dots) mask.ink[static_cast<std::size_t>(y - y0) * mask.width + (x - x0)] = true;
+  return mask;
+}
+
+bool maskAt(const Picture& p, const TextMask& mask, int left, int top) {
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x) {
+      const Rgb c = p.at(left + x, top + y);
+      if (!near(c, mask.ink[static_cast<std::size_t>(y) * mask.width + x] ? Rgb{0, 0, 0} : Rgb{255, 255, 255}, 8))
+        return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+bool findViewText(const Picture& picture, const Box& area, const std::string& text, int* x, int* y) {
+  const TextMask mask = maskOf(text);
+  if (mask.ink.empty()) return false;
+  for (int top = area.y; top + mask.height <= area.y + area.height; ++top)
+    for (int left = area.x; left + mask.width <= area.x + area.width; ++left)
+      if (maskAt(picture, mask, left, top)) {
+        if (x != nullptr) *x = left;
+        if (y != nullptr) *y = top;
+        return true;
+      }
+  return false;
 }
 
 Box treeArea(const Box& main, const Box& view) {
@@ -398,6 +462,19 @@ std::string ProgramUnderTest::windowsOnScreen() {
 void ProgramUnderTest::savePng(const std::string& name) {
   const Picture p = m_x.grab(Box{0, 0, 1 << 14, 1 << 14});
   p.savePng((m_folder / (name + ".png")).string());
+}
+
+fs::path ProgramUnderTest::saveFailure(const std::string& name) {
+  const fs::path failed = fs::current_path() / "user_test" / "failed";
+  std::error_code ignored;
+  fs::create_directories(failed, ignored);
+  const std::time_t now = std::time(nullptr);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
+  const fs::path path =
+      failed / (m_folder.filename().string() + "_" + name + "_" + stamp + "_" + std::to_string(getpid()) + ".png");
+  m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng(path.string());
+  return path;
 }
 
 }  // namespace user_test

@@ -50,6 +50,13 @@ std::string describe(const Box& box);
 // icon or a panel, is no part of the view).
 Box viewArea(const Picture& mainWindow);
 
+// Where text lies in area of picture as the view draws its flat text (a
+// tooltip, a label): the glyphs of the system font, black, every pixel of
+// their box that no glyph sets white. True with the top-left corner of the
+// glyphs' set pixels in x, y when given.
+bool findViewText(const Picture& picture, const Box& area, const std::string& text, int* x = nullptr,
+                  int* y = nullptr);
+
 // The section tree in the main window: left of the view, below the
 // view's top.
 Box treeArea(const Box& main, const Box& view);
@@ -147,6 +154,10 @@ class ProgramUnderTest {
 
   // The whole screen as name.png in the folder.
   void savePng(const std::string& name);
+  // The whole screen of a failed step, kept under a name of its own in
+  // user_test/failed/ (no later run empties that folder):
+  // <case>_<name>_<UTC time>_<process>.png. Returns its path.
+  std::filesystem::path saveFailure(const std::string& name);
   const std::filesystem::path& folder() const { return m_folder; }
 
  private:

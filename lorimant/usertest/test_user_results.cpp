@@ -190,6 +190,30 @@ class UserResults : public ::testing::Test {
     program->waitFor([&] { return x.grab(around).pixels != before.pixels; }, 5.0);
     x.click(button);
   }
+  // Closes the leftmost document tab by its close box until the question
+  // title comes: the pointer comes from away and rests on the box until
+  // the tabs draw it hovered (or a few seconds pass: the box of the only
+  // tab left may look the same hovered), then clicks. A box found in a
+  // picture taken while the tabs were being laid out anew (a document just
+  // closed) may lie where no tab has it any more: when no question comes,
+  // it is looked for again in a new picture.
+  Window closeFirstTab(const std::string& question) {
+    Window asked = 0;
+    program->waitFor([&] {
+      restAway();
+      int cx = 0, cy = 0;
+      const Picture p = main();
+      if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return false;
+      const Box around{cx - 8, cy - 8, 17, 17};
+      const Picture before = x.grab(around);
+      x.moveTo(cx, cy);
+      program->waitFor([&] { return x.grab(around).pixels != before.pixels; }, 3.0);
+      x.click(1);
+      asked = program->waitForWindow(question, nullptr, 15.0);
+      return asked != 0;
+    });
+    return asked;
+  }
   // Waits for the dialog, places it below the main window (a window
   // placed on the screen draws itself) and gives it the keyboard.
   Window openDialog(const std::string& title, int y = -1) {
@@ -432,13 +456,9 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
       {"closed",
        [&] {
          for (int documents = 2; documents > 0; --documents) {
-           int cx = 0, cy = 0;
            const std::string title = program->title();
-           const Picture p = main();
-           if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return (detail = "no tab to close").empty();
-           x.moveTo(cx, cy);
-           x.click(1);
-           if (!answer("File Operations")) return (detail = "no question File Operations").empty();
+           if (closeFirstTab("File Operations") == 0 || !answer("File Operations"))
+             return (detail = "no question File Operations").empty();
            // The rectangle was changed: its changes are saved.
            if (documents == 2 && !answer("Lorimant")) return (detail = "no question to save").empty();
            // Gone once the window names another document or none.
@@ -455,9 +475,10 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
     const bool done = step.act();
     const bool shown = done && program->waitFor(step.shows);
     program->savePng(step.name);
-    ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name;
-    ASSERT_TRUE(done) << step.name << ": could not be done: " << detail;
-    ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail;
+    const std::string kept = done && shown ? "" : " (the screen: " + program->saveFailure(step.name).string() + ")";
+    ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name << kept;
+    ASSERT_TRUE(done) << step.name << ": could not be done: " << detail << kept;
+    ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail << kept;
     detail.clear();
   }
 }

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "lorimant/tests/PdfReading.h"
 #include "lorimant/usertest/UserProgram.h"
 
 namespace fs = std::filesystem;
@@ -280,18 +283,6 @@ constexpr int kFileTabX = 69, kFileTabY = 13, kPrintButtonX = 243, kPrintButtonY
 constexpr int kInfoOkFromRight = 149, kInfoOkFromBottom = 28;
 constexpr int kFilePrinterX = 80, kFilePrinterY = 86, kPrintFromRight = 56, kPrintFromBottom = 30;
 
-// The text of a PDF file as pdftotext reads it; empty when it cannot.
-std::string pdfText(const fs::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  std::string text;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
-    pclose(out);
-  }
-  return text;
-}
-
 // Print from the File page, "Print to File" chosen in the toolkit's own
 // print dialog: the PDF is written where the dialog says (the home folder's
 // output.pdf) with the report's tables in it.
@@ -317,6 +308,13 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   Box info;
   const Window dialog = program.waitForWindow("Print Information", &info);
   ASSERT_NE(dialog, 0u) << "Print opened no print information dialog: " << program.status();
+  // The title block's first cell, label and value, typed as a user does:
+  // the dialog opens with the first label's box taking the keys.
+  x.focus(dialog);
+  x.type("Project");
+  x.key("Tab");
+  x.type("Spar-7");
+  program.savePng("print_information");
   x.moveTo(info.x + info.width - kInfoOkFromRight, info.y + info.height - kInfoOkFromBottom);
   x.click(1);
   ASSERT_TRUE(program.waitGone(dialog));
@@ -342,9 +340,26 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   ASSERT_TRUE(program.waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
                               3 * kStateSeconds))
       << "Print to File wrote no file";
-  const std::string text = pdfText(pdf);
+  const std::string text = pdf_reading::PdfText(pdf);
   for (const char* heading : {"Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Units"})
     EXPECT_NE(text.find(heading), std::string::npos) << heading << " is not in the PDF:\n" << text;
+  // What the reader looks up: the area of the two 4 x 2 rectangles, 16
+  // square inches, in the Value column of its symbol's row; and the title
+  // block's cell, its value beside its label on one line.
+  const std::vector<pdf_reading::PdfWord> words = pdf_reading::PdfWords(pdf);
+  const auto area = std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Ag"; });
+  ASSERT_NE(area, words.end()) << "no row of the area in the PDF:\n" << text;
+  const std::string value = pdf_reading::UnderHeading(words, *area, "Value", 800.0, 21.0);
+  char* end = nullptr;
+  const double read = std::strtod(value.c_str(), &end);
+  EXPECT_TRUE(!value.empty() && *end == '\0' && std::abs(read - 16.0) < 1e-6)
+      << "under Value in the area's row: \"" << value << "\", the area is 16";
+  const auto cell = std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Spar-7"; });
+  const auto label =
+      std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Project"; });
+  ASSERT_TRUE(cell != words.end() && label != words.end()) << "no title block cell Project: Spar-7 in the PDF:\n" << text;
+  EXPECT_TRUE(cell->page == label->page && std::abs(cell->y0 - label->y0) < 2.0 && cell->x0 > label->x1)
+      << "the title block's value Spar-7 is not beside its label Project:\n" << text;
   program.savePng("print_to_file_printed");
   EXPECT_TRUE(program.alive()) << program.status();
 }

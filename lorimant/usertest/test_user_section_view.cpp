@@ -4,26 +4,33 @@
 //
 // One table of documents, one loop of actions. A document is made by the
 // program's own macro run from builder lines; each row opens it in a fresh
-// program and then: rests the pointer on the shape (its tooltip shows),
-// rests it on the empty grid (the tooltip goes), clicks the shape (it is
-// highlighted and the view stays as it was), clears the pick with Escape,
-// double-clicks the shape (its edit window opens; a message closes on
-// Escape, a shape dialog keeps Escape and closes by its close button; a
-// union and a shape read from IGES say why they cannot be edited),
-// right-clicks it (the menu opens with Edit enabled:
+// program and then: rests the pointer on the shape (its tooltip shows its
+// name), rests it on the empty grid (the tooltip goes and none comes),
+// clicks the shape (it is highlighted and the view stays as it was),
+// clears the pick with Escape, double-clicks the shape (its edit window
+// opens; a message closes on Escape, a shape dialog keeps Escape and closes
+// by its close button; a union and a shape read from IGES say why they
+// cannot be edited), right-clicks it (the menu opens with Edit enabled:
 // choosing Edit opens the edit window again; the view does not zoom), and
-// turns the wheel up (the shape grows about the pointer) and down (it
-// shrinks). After every action the program must still run; a failed action
-// leaves its screenshot and has its windows closed before the next.
+// turns the wheel down and up off the view's middle (the shape shrinks and
+// grows about the pointer, on both axes). After every action the program
+// must still run; a failed action leaves its screenshot and has its
+// windows closed before the next.
 //
 // To add a case: a row of kCases (its builder lines and the title of the
 // window that Edit opens). To add an action: a row of kActions, built from
 // the helpers of ProgramUnderTest (UserProgram.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "lorimant/usertest/UserProgram.h"
 
@@ -42,6 +49,8 @@ struct Case {
   // the message that says why it cannot be edited; null for a shape that
   // Edit leaves alone.
   const char* editTitle;
+  // The start of the tooltip's text on the shape: its name.
+  const char* tip = "id:S";
 };
 
 // A row is named by its case in GoogleTest's messages.
@@ -80,7 +89,7 @@ const Case kCases[] = {
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
      "xscn.AddRectangle \"root\",\"B\",2,6,0,0,0,1,0,1\n"
      "xscn.Union",
-     kMessage},
+     kMessage, "id:union_root_1"},
     // The union written as IGES and read back into a fresh document.
     {"iges_outline",
      "xscn.AddRectangle \"root\",\"A\",6,2,0,0,0,1,0,1\n"
@@ -89,11 +98,13 @@ const Case kCases[] = {
      "xscn.WriteIGES \"outline.igs\"\n"
      "xscn.ClearAll\n"
      "xscn.ReadIGES \"outline.igs\"",
-     kMessage},
+     kMessage, "id:"},
 };
 
-// The pointer rests this long on the empty grid: twice the hover time.
-constexpr double kRestSeconds = 1.0;
+// Seconds since start.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
@@ -107,17 +118,24 @@ struct Row {
   ProgramUnderTest& program;
   int sx = 0, sy = 0, ex = 0, ey = 0;
   Picture first;
+  // How long the shape's tooltip took to show after the pointer came to
+  // rest on it: the program's hover time and its drawing, as measured. A
+  // tooltip that must not come is looked for as long after a rest begins.
+  double restSeconds = 0;
 };
 
 // White pixels of a tooltip beside the point (x, y): it is drawn above
 // and to the right of the model point it names. The white of a menu
-// (within its window's box) is not counted.
-bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}) {
+// (within its window's box) is not counted, nor, when a picture of the
+// view before is given, what was white there already (the white boxes of
+// the axis labels along the view's edges).
+bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}, const Picture* before = nullptr) {
   const Box beside{x, y - 30, 80, 30};
+  constexpr Rgb kWhite{255, 255, 255};
   int white = 0;
   for (int py = beside.y; py < beside.y + beside.height; ++py)
     for (int px = beside.x; px < beside.x + beside.width; ++px)
-      white += !menu.contains(px, py) && p.at(px, py) == Rgb{255, 255, 255};
+      white += !menu.contains(px, py) && p.at(px, py) == kWhite && (before == nullptr || !(before->at(px, py) == kWhite));
   return white > 40;
 }
 
@@ -144,19 +162,30 @@ AssertionResult keepsFraming(Row& r, const char* after) {
                             << " pixels of its labels and grid along the top and left edges changed";
 }
 
+// The tooltip names the shape under the pointer: its text, in the view's
+// glyphs, beside the pointer (moved in from an edge of the view it would
+// cross).
 AssertionResult restOnShape(Row& r) {
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.sx, r.sy);
-  if (!r.program.waitForView([&](const Picture& p) { return tooltipAt(p, r.sx, r.sy); }))
-    return AssertionFailure() << "no tooltip beside the pointer";
+  const Box around{r.sx - 200, r.sy - 80, 500, 100};
+  if (!r.program.waitForView([&](const Picture& p) { return findViewText(p, around, r.c.tip); }))
+    return AssertionFailure() << "no tooltip \"" << r.c.tip << "\" beside the pointer"
+                              << (tooltipAt(r.program.grabView(), r.sx, r.sy) ? " (a white box of other text)" : "");
+  r.restSeconds = secondsSince(start);
   return AssertionSuccess();
 }
 
+// Moving away hides the shape's tooltip; then the pointer rests on the
+// empty grid as long as the shape's tooltip took to come, and none comes.
 AssertionResult restOnGrid(Row& r) {
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.ex, r.ey);
-  // Moving away hides the shape's tooltip; then the pointer rests.
   if (!r.program.waitForView([&](const Picture& p) { return !tooltipAt(p, r.sx, r.sy); }))
     return AssertionFailure() << "the tooltip stayed after the pointer left the shape";
-  XSession::waitFor([] { return false; }, kRestSeconds);
+  const double left = r.restSeconds - secondsSince(start);
+  if (left > 0 && XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.ex, r.ey, {}, &r.first); }, left))
+    return AssertionFailure() << "a tooltip came on the empty grid";
   return AssertionSuccess();
 }
 
@@ -215,6 +244,7 @@ AssertionResult doubleClickEdits(Row& r) {
 AssertionResult rightClickMenu(Row& r) {
   // A pixel's move starts a rest that the menu must end: no tooltip comes
   // under the menu.
+  const auto start = std::chrono::steady_clock::now();
   r.x.moveTo(r.sx + 1, r.sy);
   r.x.click(3);
   Box menu;
@@ -226,7 +256,10 @@ AssertionResult rightClickMenu(Row& r) {
         return countOf(p, menu, [](Rgb q) { return q == Rgb{255, 255, 255}; }) > menu.width * menu.height / 2;
       },
       kStateSeconds);
-  if (XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.sx, r.sy, menu); }, kRestSeconds))
+  // Looked for until a rest that began with the move would have shown it
+  // (usually over by the time the menu is drawn), and once at least.
+  if (XSession::waitFor([&] { return tooltipAt(r.program.grabView(), r.sx, r.sy, menu); },
+                        std::max(0.0, r.restSeconds - secondsSince(start))))
     return AssertionFailure() << "a tooltip came under the menu";
   r.program.savePng(std::string(r.c.name) + "_menu");
   r.x.key("Down");
@@ -237,13 +270,49 @@ AssertionResult rightClickMenu(Row& r) {
   return keepsFraming(r, "the right click");
 }
 
-// Wheel up zooms in about the pointer (the shape stays under it), down
-// zooms out again. Under the pointer is the pixel 6 below and left of it:
-// a tooltip that comes while the pointer rests lies above and right, its
-// margin 3 pixels past the pointer.
+// Where a pixel goes in a zoom by scale about the pointer at p.
+int zoomedAbout(int p, double scale, int at) { return static_cast<int>(std::lround(p + scale * (at - p))); }
+
+// The shape's bounds after a zoom about the pointer (px, py) keep the model
+// point under the pointer: on each axis an edge inside the view lies where
+// a zoom about the pointer takes it, within a few pixels. The scale is the
+// ratio of a side whose two edges both lie inside; a thin tip (a blend's)
+// drawn a pixel thinner may end short, so either side's ratio may serve
+// and one edge of an axis landing is enough. A zoom that drifts moves both
+// edges of an axis off.
+bool zoomedAboutPointer(const Box& before, const Box& after, const Box& view, int px, int py, std::string& why) {
+  constexpr int kSlack = 4;
+  const bool xWhole = after.x > view.x && after.x + after.width < view.x + view.width;
+  const bool yWhole = after.y > view.y && after.y + after.height < view.y + view.height;
+  std::vector<double> scales;
+  if (xWhole) scales.push_back(static_cast<double>(after.width) / before.width);
+  if (yWhole) scales.push_back(static_cast<double>(after.height) / before.height);
+  std::ostringstream s;
+  s << "about " << px << "," << py << " the shape " << describe(before) << " went to " << describe(after);
+  why = s.str();
+  if (scales.empty() || std::abs(scales.front() - 1) < 0.05) return false;
+  const auto lands = [&](int edge, int pointer, int now, bool inside) {
+    if (!inside) return false;
+    for (const double scale : scales)
+      if (std::abs(zoomedAbout(pointer, scale, edge) - now) <= kSlack) return true;
+    return false;
+  };
+  const bool xLands = lands(before.x, px, after.x, after.x > view.x) ||
+                      lands(before.x + before.width, px, after.x + after.width, after.x + after.width < view.x + view.width);
+  const bool yLands = lands(before.y, py, after.y, after.y > view.y) ||
+                      lands(before.y + before.height, py, after.y + after.height, after.y + after.height < view.y + view.height);
+  return xLands && yLands;
+}
+
+// The wheel zooms about the pointer: the model point under it stays there
+// on both axes. The pointer rests below and left of the view's middle,
+// where the view's own middle (which a zoom about it keeps) is no help;
+// down zooms out first, so that the whole shape stays in sight to be
+// measured, then up zooms in again.
 AssertionResult wheelZooms(Row& r) {
-  const int ux = r.sx - 6, uy = r.sy + 6;
-  r.x.moveTo(r.sx, r.sy);
+  const Box& v = r.program.view();
+  const int px = v.x + v.width / 2 - v.width / 6, py = v.y + v.height / 2 + v.height / 6;
+  r.x.moveTo(px, py);
   // The whole shape as first shown: a window that closed over it (the edit
   // window, the menu) may have left a part not yet drawn again.
   const Box whole = boundsOf(r.first, isShapePixel);
@@ -255,21 +324,21 @@ AssertionResult wheelZooms(Row& r) {
       }))
     return AssertionFailure() << "the shape is not shown whole before the wheel: " << describe(before) << ", at first "
                               << describe(whole);
-  r.x.click(4);
+  r.x.click(5);
   Box zoomed;
+  std::string why;
   if (!r.program.waitForView([&](const Picture& p) {
         zoomed = boundsOf(p, isShapePixel);
-        return zoomed.width > before.width + 2 && isShapePixel(p.at(ux, uy));
+        return zoomed.width < before.width - 2 && zoomedAboutPointer(before, zoomed, p.area, px, py, why);
       }))
-    return AssertionFailure() << "wheel up did not zoom in about the pointer";
-  r.x.click(5);
+    return AssertionFailure() << "wheel down did not zoom out about the pointer: " << why;
+  r.x.click(4);
   Box after;
   if (!r.program.waitForView([&](const Picture& p) {
         after = boundsOf(p, isShapePixel);
-        return after.width < zoomed.width - 2;
+        return after.width > zoomed.width + 2 && zoomedAboutPointer(zoomed, after, p.area, px, py, why);
       }))
-    return AssertionFailure() << "wheel down did not zoom out: the shape " << describe(after) << ", zoomed in "
-                              << describe(zoomed) << ", before " << describe(before);
+    return AssertionFailure() << "wheel up did not zoom in about the pointer: " << why;
   return AssertionSuccess();
 }
 
@@ -277,7 +346,9 @@ AssertionResult wheelZooms(Row& r) {
 // program, or, when that one failed, with its windows closed.
 struct Action {
   const char* name;
-  const char* file;  // the screenshot of its failure is <case>_failed_<file>.png
+  // The screenshot of its failure is <case>_failed_<file>.png, and a copy
+  // that later runs keep is in user_test/failed/.
+  const char* file;
   AssertionResult (*run)(Row&);
 };
 
@@ -318,6 +389,7 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
                       << "); the windows on the screen:" << program.windowsOnScreen();
     if (!done) {
       program.savePng(std::string(c.name) + "_failed_" + action.file);
+      std::cerr << "the screen after " << action.name << ": " << program.saveFailure(action.file).string() << "\n";
       ASSERT_TRUE(program.closeAllButMain()) << "windows stayed open after " << action.name;
     }
   }
