@@ -180,6 +180,25 @@ fs::path freshCaseFolder(const std::string& name) {
   return folder;
 }
 
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<fs::path> journals(const fs::path& folder) {
+  std::set<fs::path> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) found.insert(e.path());
+  return found;
+}
+
+std::string printed(const std::string& output, const std::string& name) {
+  const std::size_t at = output.rfind("\n" + name + " = ");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 4;
+  return output.substr(from, output.find('\n', from) - from);
+}
+
 bool runMacro(const fs::path& folder, const std::string& lines) {
   std::ofstream(folder / "make.bas") << lines << "\n";
   const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,18 @@ Box treeArea(const Box& main, const Box& view);
 // Returns the middle of each row.
 std::vector<int> treeItemRows(const Picture& p);
 
-// The folder of one test case,// The folder of one test case, user_test/name under the working folder,
+// The folder of one test case, user_test/name under the working folder,
 // emptied and made anew: its documents, journals and screenshots.
 std::filesystem::path freshCaseFolder(const std::string& name);
+
+// The whole file as text (empty when it cannot be read).
+std::string readText(const std::filesystem::path& file);
+// The journals in the folder's temp folder (a program under test has the
+// case folder as its home).
+std::set<std::filesystem::path> journals(const std::filesystem::path& folder);
+// The value a run printed last for name: the last line "name = value" (the
+// statement itself is printed first); empty when it printed none.
+std::string printed(const std::string& output, const std::string& name);
 
 // Runs lines as a macro of the program (`--run`) in folder, with folder as
 // its home; true when it succeeded. Its output goes to folder/make.out.

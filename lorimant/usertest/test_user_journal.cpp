@@ -44,26 +44,6 @@ constexpr int kTranslateEntry = 6;
 
 constexpr const char* kTitleTail = " - Lorimant";
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<fs::path> journals(const fs::path& folder) {
-  std::set<fs::path> found;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) found.insert(e.path());
-  return found;
-}
-
-// The value a run printed last for name ("name = value"); empty when none.
-std::string printed(const std::string& output, const std::string& name) {
-  const std::size_t at = output.rfind("\n" + name + " = ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 4;
-  return output.substr(from, output.find('\n', from) - from);
-}
-
 // The separate bands of pixels that match, top to bottom.
 int bands(const Picture& p, bool (*match)(Rgb)) {
   int n = 0;

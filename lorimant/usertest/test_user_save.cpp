@@ -394,28 +394,6 @@ std::vector<std::pair<int, int>> bandPoints(const Picture& p) {
   return points;
 }
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The journals in the folder's temp folder (the programs' home is the folder).
-std::set<fs::path> journals(const fs::path& folder) {
-  std::set<fs::path> found;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) found.insert(e.path());
-  return found;
-}
-
-// The value a run printed for name: the last line "name = value" (the
-// statement itself is printed first); empty when it printed none.
-std::string printed(const std::string& output, const std::string& name) {
-  const std::size_t at = output.rfind("\n" + name + " = ");
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + name.size() + 4;
-  return output.substr(from, output.find('\n', from) - from);
-}
-
 TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
   const fs::path folder = freshCaseFolder("journal_replay");

@@ -44,19 +44,6 @@ const char* const kUnrestrainedLine = "xscn.ApplyUnrestrainedBendingForces \"roo
 const char* const kRestrainedLine = "xscn.ApplyRestrainedBendingForces \"root\",\"LR\",0,30,50000,1";
 const char* const kPlasticLine = "xscn.BruhnPlasticBendingAnalysis \"root\",\"LP\",0";
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The journals in the folder's temp folder (the programs' home is the folder).
-std::set<fs::path> journals(const fs::path& folder) {
-  std::set<fs::path> found;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder / "temp", ec)) found.insert(e.path());
-  return found;
-}
-
 // How often line stands whole in text.
 int count(const std::string& text, const std::string& line) {
   int n = 0;
