@@ -1,7 +1,11 @@
 // The section tree's control with drag and drop.
 #include "lorimant/app/CDragDropTreeCtrl.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
+
+#include <wx/settings.h>
 
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/view/SectionTreeModel.h"
@@ -91,17 +95,42 @@ void CDragDropTreeCtrl::later(std::function<void()> work) {
 }
 
 // The click rules run at once: a drag that follows starts from them.
+// GTK takes a press soon after a double click (within twice the
+// double-click time of its first press) for a triple click, which the
+// toolkit does not pass on, and the press after it for a single one: a
+// second double click on the same item soon after the first came as two
+// plain presses. Two quick presses on one item make a double click here
+// whatever came before them.
 void CDragDropTreeCtrl::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   if (m_dragging) return;
   m_pressed = event.GetPosition();
   const int row = RowOf(itemAt(m_pressed));
   RunGuarded([&] { m_model.Click(row); });
+  if (pairsWithLastPress(row, event.GetTimestamp(), m_pressed)) {
+    m_pairedPressTime = event.GetTimestamp();
+    later([this, row] { m_model.DoubleClick(row); });
+  }
+}
+
+bool CDragDropTreeCtrl::pairsWithLastPress(int row, long t, const wxPoint& at) {
+  const bool pairs = row >= 0 && row == m_lonePressRow && t >= m_lonePressTime &&
+                     t - m_lonePressTime <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this) &&
+                     std::abs(at.x - m_lonePressAt.x) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_X, this)) &&
+                     std::abs(at.y - m_lonePressAt.y) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, this));
+  m_lonePressRow = pairs ? -1 : row;
+  m_lonePressTime = t;
+  m_lonePressAt = at;
+  return pairs;
 }
 
 void CDragDropTreeCtrl::OnLeftDClick(wxMouseEvent& event) {
   event.Skip();
+  // The toolkit paired the presses itself: the next press starts afresh.
+  m_lonePressRow = -1;
   const int row = RowOf(itemAt(event.GetPosition()));
+  // A double click whose second press was taken as one above already runs.
+  if (event.GetTimestamp() == m_pairedPressTime) return;
   if (row >= 0) later([this, row] { m_model.DoubleClick(row); });
 }
 
