@@ -87,6 +87,23 @@ wxTreeItemId CDragDropTreeCtrl::itemAt(const wxPoint& pt) const {
   return (flags & wxTREE_HITTEST_ONITEM) != 0 ? item : wxTreeItemId();
 }
 
+void CDragDropTreeCtrl::laterOnRow(int row, std::function<void(int)> work) {
+  const std::vector<SectionTreeRow>& rows = m_model.rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  const unsigned generation = m_model.generation();
+  CallAfter([this, generation, row, key = rows[row].key, work = std::move(work)] {
+    int now = row;
+    if (generation != m_model.generation()) {
+      // The tree was built again since the click: the item is found by its key.
+      const std::vector<SectionTreeRow>& rebuilt = m_model.rows();
+      const auto at = std::find_if(rebuilt.begin(), rebuilt.end(), [&](const SectionTreeRow& r) { return r.key == key; });
+      if (at == rebuilt.end()) return;
+      now = static_cast<int>(at - rebuilt.begin());
+    }
+    RunGuarded([&] { work(now); });
+  });
+}
+
 void CDragDropTreeCtrl::later(std::function<void()> work) {
   const unsigned generation = m_model.generation();
   CallAfter([this, generation, work = std::move(work)] {
@@ -109,7 +126,7 @@ void CDragDropTreeCtrl::OnLeftDown(wxMouseEvent& event) {
   RunGuarded([&] { m_model.Click(row); });
   if (pairsWithLastPress(row, event.GetTimestamp(), m_pressed)) {
     m_pairedPressTime = event.GetTimestamp();
-    later([this, row] { m_model.DoubleClick(row); });
+    laterOnRow(row, [this](int now) { m_model.DoubleClick(now); });
   }
 }
 
@@ -131,7 +148,7 @@ void CDragDropTreeCtrl::OnLeftDClick(wxMouseEvent& event) {
   const int row = RowOf(itemAt(event.GetPosition()));
   // A double click whose second press was taken as one above already runs.
   if (event.GetTimestamp() == m_pairedPressTime) return;
-  if (row >= 0) later([this, row] { m_model.DoubleClick(row); });
+  if (row >= 0) laterOnRow(row, [this](int now) { m_model.DoubleClick(now); });
 }
 
 // The item under the cursor is selected (the click rules) and the menu

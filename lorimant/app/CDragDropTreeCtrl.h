@@ -57,6 +57,10 @@ class CDragDropTreeCtrl : public wxTreeCtrl {
   void endDrag(bool captured);
   // Runs work after the current event unless the rows were rebuilt meanwhile.
   void later(std::function<void()> work);
+  // Runs work on row's item after the current event: on the row that shows
+  // the same item when the rows were rebuilt meanwhile, not at all when none
+  // does (a double click is not lost to a rebuild).
+  void laterOnRow(int row, std::function<void(int)> work);
   // True when the press at t on row completes a double click the toolkit
   // did not report (see OnLeftDown); the press is remembered otherwise.
   bool pairsWithLastPress(int row, long t, const wxPoint& at);
