@@ -1,7 +1,11 @@
 // The section tree's control with drag and drop.
 #include "lorimant/app/CDragDropTreeCtrl.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
+
+#include <wx/settings.h>
 
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/view/SectionTreeModel.h"
@@ -83,6 +87,23 @@ wxTreeItemId CDragDropTreeCtrl::itemAt(const wxPoint& pt) const {
   return (flags & wxTREE_HITTEST_ONITEM) != 0 ? item : wxTreeItemId();
 }
 
+void CDragDropTreeCtrl::laterOnRow(int row, std::function<void(int)> work) {
+  const std::vector<SectionTreeRow>& rows = m_model.rows();
+  if (row < 0 || row >= static_cast<int>(rows.size())) return;
+  const unsigned generation = m_model.generation();
+  CallAfter([this, generation, row, key = rows[row].key, work = std::move(work)] {
+    int now = row;
+    if (generation != m_model.generation()) {
+      // The tree was built again since the click: the item is found by its key.
+      const std::vector<SectionTreeRow>& rebuilt = m_model.rows();
+      const auto at = std::find_if(rebuilt.begin(), rebuilt.end(), [&](const SectionTreeRow& r) { return r.key == key; });
+      if (at == rebuilt.end()) return;
+      now = static_cast<int>(at - rebuilt.begin());
+    }
+    RunGuarded([&] { work(now); });
+  });
+}
+
 void CDragDropTreeCtrl::later(std::function<void()> work) {
   const unsigned generation = m_model.generation();
   CallAfter([this, generation, work = std::move(work)] {
@@ -91,18 +112,43 @@ void CDragDropTreeCtrl::later(std::function<void()> work) {
 }
 
 // The click rules run at once: a drag that follows starts from them.
+// GTK takes a press soon after a double click (within twice the
+// double-click time of its first press) for a triple click, which the
+// toolkit does not pass on, and the press after it for a single one: a
+// second double click on the same item soon after the first came as two
+// plain presses. Two quick presses on one item make a double click here
+// whatever came before them.
 void CDragDropTreeCtrl::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   if (m_dragging) return;
   m_pressed = event.GetPosition();
   const int row = RowOf(itemAt(m_pressed));
   RunGuarded([&] { m_model.Click(row); });
+  if (pairsWithLastPress(row, event.GetTimestamp(), m_pressed)) {
+    m_pairedPressTime = event.GetTimestamp();
+    laterOnRow(row, [this](int now) { m_model.DoubleClick(now); });
+  }
+}
+
+bool CDragDropTreeCtrl::pairsWithLastPress(int row, long t, const wxPoint& at) {
+  const bool pairs = row >= 0 && row == m_lonePressRow && t >= m_lonePressTime &&
+                     t - m_lonePressTime <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this) &&
+                     std::abs(at.x - m_lonePressAt.x) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_X, this)) &&
+                     std::abs(at.y - m_lonePressAt.y) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, this));
+  m_lonePressRow = pairs ? -1 : row;
+  m_lonePressTime = t;
+  m_lonePressAt = at;
+  return pairs;
 }
 
 void CDragDropTreeCtrl::OnLeftDClick(wxMouseEvent& event) {
   event.Skip();
+  // The toolkit paired the presses itself: the next press starts afresh.
+  m_lonePressRow = -1;
   const int row = RowOf(itemAt(event.GetPosition()));
-  if (row >= 0) later([this, row] { m_model.DoubleClick(row); });
+  // A double click whose second press was taken as one above already runs.
+  if (event.GetTimestamp() == m_pairedPressTime) return;
+  if (row >= 0) laterOnRow(row, [this](int now) { m_model.DoubleClick(now); });
 }
 
 // The item under the cursor is selected (the click rules) and the menu

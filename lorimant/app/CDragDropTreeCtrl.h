@@ -57,6 +57,13 @@ class CDragDropTreeCtrl : public wxTreeCtrl {
   void endDrag(bool captured);
   // Runs work after the current event unless the rows were rebuilt meanwhile.
   void later(std::function<void()> work);
+  // Runs work on row's item after the current event: on the row that shows
+  // the same item when the rows were rebuilt meanwhile, not at all when none
+  // does (a double click is not lost to a rebuild).
+  void laterOnRow(int row, std::function<void(int)> work);
+  // True when the press at t on row completes a double click the toolkit
+  // did not report (see OnLeftDown); the press is remembered otherwise.
+  bool pairsWithLastPress(int row, long t, const wxPoint& at);
 
   SectionTreeModel& m_model;
   std::vector<wxTreeItemId> m_items;  // by row
@@ -64,6 +71,11 @@ class CDragDropTreeCtrl : public wxTreeCtrl {
   bool m_showing = false;              // the rows are being put in: expansions are not the user's
   int m_dragRow = -1;
   wxPoint m_pressed;                   // where the left button went down
+  // The last press no double click took up: its row (-1 when none), time and place.
+  int m_lonePressRow = -1;
+  long m_lonePressTime = 0;
+  wxPoint m_lonePressAt;
+  long m_pairedPressTime = -1;         // the press last taken as a double click here
   std::unique_ptr<wxDragImage> m_dragImage;
   wxTreeItemId m_dropTarget;
   wxTimer m_scrollTimer;

@@ -366,6 +366,15 @@ TEST_F(GuiSectionTree, DoubleClickAndTheMenuAfterUndo) {
   ASSERT_NE(doc().model()->findSubSection(L"root")->curAppLC(), nullptr);
   EXPECT_EQ(doc().model()->findSubSection(L"root")->curAppLC()->name(), CString(L"LB"));
 
+  // A second double click soon after the first: the toolkit takes its first
+  // press for a triple click, yet the user double-clicked again.
+  Hooks::clearRecords();
+  sim.MouseDblClick();
+  gui_test::Flush();
+  sim.MouseDblClick();
+  gui_test::Flush();
+  EXPECT_EQ(Hooks::messageBoxes().size(), 2u) << "each double click opens the condition once";
+
   std::vector<wxString> enabled;
   wxWindow* shownOn = nullptr;
   CSectionTreeView::SetMenuRunner([&](wxMenu& menu, wxWindow& window, const wxPoint&) {
