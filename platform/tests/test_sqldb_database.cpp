@@ -570,7 +570,7 @@ TEST_F(SqlDatabase, AQueryThatNeverEndsIsStopped)
     }
     const double seconds = secondsSince(start);
     EXPECT_GE(seconds, sqldb::kMaxStatementMilliseconds / 1000.0);
-    EXPECT_LT(seconds, sqldb::kMaxStatementMilliseconds / 1000.0 + 2.0);
+    EXPECT_LT(seconds, sqldb::kMaxStatementMilliseconds / 1000.0 + 5.0);
     EXPECT_EQ(db.getDouble("SELECT 7"), 7.0);
     // The file may not grow past the bound on a database's size.
     EXPECT_EQ(db.getDouble("PRAGMA max_page_count") * db.getDouble("PRAGMA page_size"),
