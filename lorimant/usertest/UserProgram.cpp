@@ -496,4 +496,18 @@ fs::path ProgramUnderTest::saveFailure(const std::string& name) {
   return path;
 }
 
+std::string ProgramUnderTest::saveAsByKeys(const std::string& name) {
+  m_x.chord({"Control_L", "Shift_L"}, "s");
+  Box chooser;
+  const Window files = waitForWindow("Select a file", &chooser);
+  if (files == 0) return "Ctrl+Shift+S opened no file dialog: " + windowsOnScreen();
+  m_x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
+  m_x.chord({"Control_L"}, "a");
+  m_x.type(name);
+  m_x.chord({}, "Return");
+  if (!waitFor([&] { return fs::exists(m_folder / name); })) return name + " was not written";
+  if (!waitGone(files)) return "the file dialog stayed open: " + windowsOnScreen();
+  return {};
+}
+
 }  // namespace user_test

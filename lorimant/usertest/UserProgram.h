@@ -158,6 +158,11 @@ class ProgramUnderTest {
   // nothing for the next one to meet. True when all went.
   bool closeAllButMain();
 
+  // Saves the document under name in the case folder as a user does:
+  // Ctrl+Shift+S, the name typed over the chooser's and Return. Empty once
+  // the file is written and the chooser gone; otherwise what went wrong.
+  std::string saveAsByKeys(const std::string& name);
+
   // The mapped top-level windows, one a line (title, place, size; menus and
   // tooltips marked), for the message of a failed step.
   std::string windowsOnScreen();

@@ -158,16 +158,8 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
 
     // Saved under a new name (Ctrl+Shift+S), so that the journal's open
     // finds the start.
-    x.chord({"Control_L", "Shift_L"}, "s");
-    Box chooser;
-    const Window files = program.waitForWindow("Select a file", &chooser);
-    ASSERT_NE(files, 0u) << "Ctrl+Shift+S opened no file dialog: " << program.windowsOnScreen();
-    x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
-    x.chord({"Control_L"}, "a");
-    x.type("live.qhscn");
-    x.chord({}, "Return");
-    ASSERT_TRUE(program.waitFor([&] { return fs::exists(folder / "live.qhscn"); })) << "live.qhscn was not written";
-    ASSERT_TRUE(program.waitGone(files)) << "the file dialog stayed open: " << program.windowsOnScreen();
+    const std::string saved = program.saveAsByKeys("live.qhscn");
+    ASSERT_TRUE(saved.empty()) << saved;
     ASSERT_TRUE(program.alive()) << program.status();
   }
 

@@ -451,17 +451,8 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     x.key("Delete");
     ASSERT_TRUE(waitForShapes(program, 1)) << "Delete left " << shapesShown(program) << " shapes";
     // Saved under a new name, so that the journal's open finds the start.
-    x.chord({"Control_L", "Shift_L"}, "s");
-    Box chooser;
-    const Window files = program.waitForWindow("Select a file", &chooser);
-    ASSERT_NE(files, 0u) << "Ctrl+Shift+S opened no file dialog: " << program.windowsOnScreen();
-    x.moveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2);
-    x.chord({"Control_L"}, "a");
-    x.type("live.qhscn");
-    x.chord({}, "Return");
-    ASSERT_TRUE(program.waitFor([&] { return fs::exists(folder / "live.qhscn"); })) << "live.qhscn was not written";
-    // The picture of what was saved: the view under its new name, the file dialog gone.
-    ASSERT_TRUE(program.waitGone(files)) << "the file dialog stayed open: " << program.windowsOnScreen();
+    const std::string saved = program.saveAsByKeys("live.qhscn");
+    ASSERT_TRUE(saved.empty()) << saved;
     ASSERT_TRUE(waitForTitle(program, "live.qhscn", "")) << "the title is " << program.title();
     program.savePng("replay_saved");
     ASSERT_TRUE(program.alive()) << program.status();
