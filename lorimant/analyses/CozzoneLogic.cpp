@@ -11,8 +11,8 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewRedraw.h"
 #include "platform/core/Hooks.h"
 

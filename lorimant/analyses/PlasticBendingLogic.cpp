@@ -21,10 +21,10 @@
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewPicking.h"
 #include "lorimant/view/services/ViewRedraw.h"
-#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewResults.h"
 #include "platform/core/Hooks.h"
 

@@ -17,9 +17,9 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewRedraw.h"
 #include "lorimant/view/services/ViewResults.h"
-#include "lorimant/view/services/ViewAutomation.h"
 
 namespace AnalysisSupport {
 

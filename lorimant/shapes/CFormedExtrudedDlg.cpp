@@ -9,9 +9,9 @@
 #include "analysis/model/Utilities.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/ShapeDialogShared.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewRedraw.h"
-#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewSelection.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewRedraw.h"
-#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewSelection.h"
 
 namespace {

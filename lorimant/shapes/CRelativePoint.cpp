@@ -9,8 +9,8 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewRedraw.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "lorimant/shapes/CMirrorDlg.h"
 #include "lorimant/shapes/CRotateDlg.h"
 #include "lorimant/shapes/CTransDlg.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewContext.h"
 #include "lorimant/view/services/ViewRedraw.h"
-#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
 
