@@ -254,7 +254,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/FileIncludes.cmake)
 # source root; set where a header is included widely and changes often)
 # share batches only with files that include the same ones, so that a change
 # to such a header recompiles the files that include it and none of their
-# batch-mates besides. The key is read from the sources alone, so the
+# batch-mates besides. An entry may join several headers with "|": the
+# files that include any of them share batches, apart from the others. The key is read from the sources alone, so the
 # batches are the same in every configuration.
 function(lorimant_unity_batches target)
   if(NOT DEFINED unity_key_regex)
@@ -270,7 +271,7 @@ function(lorimant_unity_batches target)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
     foreach(header ${LORIMANT_UNITY_APART})
-      lorimant_file_includes(${source} ${header} includes)
+      lorimant_file_includes_any(${source} ${header} includes)
       if(includes)
         list(APPEND lines "#include ${header}")
       endif()

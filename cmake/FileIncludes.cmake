@@ -33,3 +33,19 @@ function(lorimant_file_includes file header out)
   get_property(answer GLOBAL PROPERTY "${memo}")
   set(${out} ${answer} PARENT_SCOPE)
 endfunction()
+
+# Sets out to TRUE when file includes any of headers, a list of paths below
+# PROJECT_SOURCE_DIR separated by "|" (a single path is a list of one), as
+# lorimant_file_includes finds them.
+function(lorimant_file_includes_any file headers out)
+  string(REPLACE "|" ";" alternatives "${headers}")
+  set(any FALSE)
+  foreach(header ${alternatives})
+    lorimant_file_includes(${file} ${header} found)
+    if(found)
+      set(any TRUE)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${any} PARENT_SCOPE)
+endfunction()

@@ -22,6 +22,11 @@
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/core/DigitGrouping.h"
 #include "platform/core/Hooks.h"
 
@@ -54,8 +59,16 @@ const wchar_t* titleOf(int type) { return type == 1 ? L"Restrained Bending" : L"
 
 }  // namespace
 
-BendingDialogLogic::BendingDialogLogic(SectionViewServices& view, int restrained)
-    : ModelessDialogLogic(IDD, titleOf(restrained), view), m_type(restrained) {
+BendingDialogLogic::BendingDialogLogic(SectionViewServices& services, int restrained)
+    : BendingDialogLogic(ContextOf(services), PickingOf(services), RedrawOf(services), ResultsOf(services), restrained) {}
+
+BendingDialogLogic::BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results,
+                                       int restrained)
+    : ModelessDialogLogic(IDD, titleOf(restrained), view),
+      m_type(restrained),
+      m_picking(picking),
+      m_redraw(redraw),
+      m_viewResults(results) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
   // Only an application gives them meaning.
@@ -69,9 +82,8 @@ BendingDialogLogic::~BendingDialogLogic() {
 }
 
 void BendingDialogLogic::releaseView() {
-  SectionViewServices& v = view();
-  if (v.bendingDialog() == this) v.setBendingDialog(nullptr);
-  if (v.resultDialog() == this) v.setResultDialog(nullptr);
+  if (m_viewResults.bendingDialog() == this) m_viewResults.setBendingDialog(nullptr);
+  if (m_viewResults.resultDialog() == this) m_viewResults.setResultDialog(nullptr);
 }
 
 CSubSection* BendingDialogLogic::subSection() const {
@@ -104,10 +116,9 @@ void BendingDialogLogic::presetLoadCondition(const CLoadCondition& lc) {
 }
 
 void BendingDialogLogic::show() {
-  SectionViewServices& v = view();
-  v.setPickMode(kResultPickMode);
-  v.setBendingDialog(this);
-  v.setResultDialog(this);
+  m_picking.setPickMode(kResultPickMode);
+  m_viewResults.setBendingDialog(this);
+  m_viewResults.setResultDialog(this);
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   m_grain = 0;
   ModelessDialogLogic::show();
@@ -118,12 +129,11 @@ void BendingDialogLogic::closed() {
   setLayoutWindow(nullptr);
   // The bending-shear dialog it owns closes with it.
   if (m_shear != nullptr && m_shear->isOpen()) m_shear->DestroyWindow();
-  SectionViewServices& v = view();
-  v.setPickMode(1);
+  m_picking.setPickMode(1);
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
   releaseView();
   m_line.stopWaiting();
-  v.RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
 }
 
 // ---- data exchange ----
@@ -318,9 +328,9 @@ void BendingDialogLogic::redrawContour() {
   sub->displayedResult = static_cast<RESULTS>(kind);
   sub->resultKind = kind;
   // A rebuild drops the line plot.
-  view().RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
   fillList();
-  view().refresh();
+  m_redraw.refresh();
 }
 
 void BendingDialogLogic::OnShowLinePlot() {
@@ -329,13 +339,13 @@ void BendingDialogLogic::OnShowLinePlot() {
     message(L"Points must be distinct", L"Line Plot", MB_OK);
     return;
   }
-  m_line.draw(subSection(), view());
+  m_line.draw(subSection(), m_redraw, m_viewResults);
 }
 
 void BendingDialogLogic::boxFocused(int id) {
   if (!m_line.boxFocused(id, window())) return;
   // Picked points reach the view's result dialog first.
-  view().setResultDialog(this);
+  m_viewResults.setResultDialog(this);
 }
 
 void BendingDialogLogic::pointPicked(Point<double> location) { m_line.pointPicked(location, window()); }
@@ -409,7 +419,7 @@ void BendingDialogLogic::refreshResults() {
     message(CString(e.what()), L"Computation Error", MB_OK | MB_ICONEXCLAMATION);
   }
   fillList();
-  view().refresh();
+  m_redraw.refresh();
 }
 
 void BendingDialogLogic::deleteSelected(int firstRow) {
@@ -417,7 +427,7 @@ void BendingDialogLogic::deleteSelected(int firstRow) {
   if (sub == nullptr) return;
   DeleteSelectedLocations(*sub, m_rows, static_cast<size_t>(std::max(firstRow, 0)));
   fillList();
-  view().refresh();
+  m_redraw.refresh();
 }
 
 // ---- the rest ----
@@ -442,7 +452,7 @@ BendingShearLogic* BendingDialogLogic::openBendingShear() {
     return m_shear.get();
   }
   m_shear.reset();
-  m_shear = std::make_unique<BendingShearLogic>(view(), subSection(), m_appliedName);
+  m_shear = std::make_unique<BendingShearLogic>(view(), m_picking, m_redraw, subSection(), m_appliedName);
   if (m_shearWindowMaker) m_shear->setWindowMaker(m_shearWindowMaker);
   m_shear->show();
   return m_shear.get();

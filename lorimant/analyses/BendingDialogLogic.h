@@ -21,6 +21,9 @@ class CLoadCondition;
 class CResultLocation;
 class CSectionForces;
 class CSubSection;
+class ViewPicking;
+class ViewRedraw;
+class ViewResults;
 
 class BendingDialogLogic : public ModelessDialogLogic {
  public:
@@ -74,7 +77,10 @@ class BendingDialogLogic : public ModelessDialogLogic {
 
   // The dialog of analysis type restrained (0 unrestrained, 1 restrained;
   // any other is refused when applied) on view's current sub-section.
-  BendingDialogLogic(SectionViewServices& view, int restrained);
+  BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results,
+                     int restrained);
+  // The same with the services taken from the joined set (the dialog factory's).
+  BendingDialogLogic(SectionViewServices& services, int restrained);
   // Leaves the view's bending and pick slots when they still hold it.
   ~BendingDialogLogic() override;
 
@@ -180,4 +186,8 @@ class BendingDialogLogic : public ModelessDialogLogic {
   std::function<void()> m_openBendingShear;
   WindowMaker m_shearWindowMaker;
   std::unique_ptr<BendingShearLogic> m_shear;
+  // The view services the dialog calls besides its setting.
+  ViewPicking& m_picking;
+  ViewRedraw& m_redraw;
+  ViewResults& m_viewResults;
 };

@@ -10,6 +10,9 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewRedraw.h"
 
 namespace {
 
@@ -53,8 +56,12 @@ const wchar_t* unitText(Unit unit) {
 
 }  // namespace
 
-BendingShearLogic::BendingShearLogic(SectionViewServices& view, CSubSection* sub, const CString& loadConditionName)
-    : ModelessDialogLogic(IDD, L"Elastic Bending Shear", view), m_loadName(loadConditionName) {
+BendingShearLogic::BendingShearLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, CSubSection* sub,
+                                     const CString& loadConditionName)
+    : ModelessDialogLogic(IDD, L"Elastic Bending Shear", view),
+      m_loadName(loadConditionName),
+      m_picking(picking),
+      m_redraw(redraw) {
   if (sub != nullptr) m_subName = sub->name();
 }
 
@@ -76,9 +83,8 @@ CString BendingShearLogic::unitLabel(int id) {
 // ---- opening and closing ----
 
 void BendingShearLogic::show() {
-  SectionViewServices& v = view();
-  v.setShapeSelectionDialog(this);
-  v.setPickMode(kShapePickMode);
+  m_picking.setShapeSelectionDialog(this);
+  m_picking.setPickMode(kShapePickMode);
   m_open = true;
   ModelessDialogLogic::show();
 }
@@ -92,10 +98,9 @@ void BendingShearLogic::closed() {
 void BendingShearLogic::releaseView() {
   m_open = false;
   m_target = PickTarget::None;
-  SectionViewServices& v = view();
-  v.clearBoxOverlay();
-  if (v.shapeSelectionDialog() == this) v.setShapeSelectionDialog(nullptr);
-  v.setPickMode(kResultPickMode);
+  m_redraw.clearBoxOverlay();
+  if (m_picking.shapeSelectionDialog() == this) m_picking.setShapeSelectionDialog(nullptr);
+  m_picking.setPickMode(kResultPickMode);
 }
 
 // ---- data exchange ----
@@ -173,14 +178,14 @@ bool BendingShearLogic::widthUsable(const wchar_t* caption) const {
 void BendingShearLogic::OnComputeBox() {
   if (!UpdateData(TRUE)) return;
   if (m_xmin >= m_xmax || m_ymin >= m_ymax) {
-    view().clearBoxOverlay();
+    m_redraw.clearBoxOverlay();
     message(L"Invalid box definition", L"Box Stress", MB_OK | MB_ICONERROR);
     return;
   }
   if (!widthUsable(L"Box Stress")) return;
   CSubSection* sub = subSection();
   Point<double> corner1(m_xmin, m_ymin, 0.0), corner2(m_xmax, m_ymax, 0.0);
-  view().setBoxOverlay(corner1, corner2);
+  m_redraw.setBoxOverlay(corner1, corner2);
   double force = 0.0, q = 0.0, third = 0.0;
   bool cornerCut = false;
   sub->boxForce(corner1, corner2, &force, &q, &third, &cornerCut);
@@ -254,7 +259,7 @@ void BendingShearLogic::boxFocused(int id) {
   }
   m_haveFirstPick = false;
   // Picked points reach this dialog before the bending dialog.
-  if (m_open) view().setShapeSelectionDialog(this);
+  if (m_open) m_picking.setShapeSelectionDialog(this);
 }
 
 void BendingShearLogic::pointPicked(Point<double> location) {

@@ -10,6 +10,8 @@
 
 class CShapeAnalysis;
 class CSubSection;
+class ViewPicking;
+class ViewRedraw;
 
 class BendingShearLogic : public ModelessDialogLogic {
  public:
@@ -51,7 +53,8 @@ class BendingShearLogic : public ModelessDialogLogic {
 
   // The dialog on sub (may be null: every computation is then refused)
   // of view's model for the load condition loadConditionName.
-  BendingShearLogic(SectionViewServices& view, CSubSection* sub, const CString& loadConditionName);
+  BendingShearLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, CSubSection* sub,
+                    const CString& loadConditionName);
   // Undoes what an open dialog did to the view (a dialog freed while open).
   ~BendingShearLogic() override;
 
@@ -121,4 +124,7 @@ class BendingShearLogic : public ModelessDialogLogic {
   PickTarget m_target = PickTarget::None;
   bool m_haveFirstPick = false;
   Point<double> m_firstPick;
+  // The view services the dialog calls besides its setting.
+  ViewPicking& m_picking;
+  ViewRedraw& m_redraw;
 };

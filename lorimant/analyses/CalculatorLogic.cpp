@@ -9,6 +9,7 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "lorimant/view/services/ViewContext.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ ForceComponents ForceProjection(double magnitude, double deg) {
 
 // ---- Ramberg-Osgood stress ----
 
-RambergOsgoodStressLogic::RambergOsgoodStressLogic(SectionViewServices& view)
+RambergOsgoodStressLogic::RambergOsgoodStressLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Ramberg Osgood Stress Given Strain", view) {}
 
 void RambergOsgoodStressLogic::DoDataExchange(CDataExchange* pDX) {
@@ -83,7 +84,7 @@ void RambergOsgoodStressLogic::OnSolve() {
 
 // ---- force rotation ----
 
-ForceConversionLogic::ForceConversionLogic(SectionViewServices& view)
+ForceConversionLogic::ForceConversionLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Change Forces Axis System", view) {}
 
 void ForceConversionLogic::DoDataExchange(CDataExchange* pDX) {
@@ -105,7 +106,7 @@ void ForceConversionLogic::OnCommand(UINT id) {
 
 // ---- force projection ----
 
-ProjectForceLogic::ProjectForceLogic(SectionViewServices& view)
+ProjectForceLogic::ProjectForceLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Project Force or Moment Onto Axes", view) {}
 
 void ProjectForceLogic::DoDataExchange(CDataExchange* pDX) {

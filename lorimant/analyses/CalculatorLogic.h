@@ -26,7 +26,7 @@ class RambergOsgoodStressLogic : public ModelessDialogLogic {
   static constexpr const wchar_t* kSolveTooltip =
       L"Given a strain, using the Ramberg Osgood equation, solve for stress";
 
-  explicit RambergOsgoodStressLogic(SectionViewServices& view);
+  explicit RambergOsgoodStressLogic(ViewContext& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter does nothing; Solve is a button of its own.
@@ -55,7 +55,7 @@ class ForceConversionLogic : public ModelessDialogLogic {
   };
   static constexpr const wchar_t* kConvertTooltip = L"Rotate the axis system of the forces\n Rotate Forces";
 
-  explicit ForceConversionLogic(SectionViewServices& view);
+  explicit ForceConversionLogic(ViewContext& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override {}
@@ -73,7 +73,7 @@ class ProjectForceLogic : public ModelessDialogLogic {
   static constexpr const wchar_t* kProjectTooltip =
       L"Project the force or moment  given at a angle onto the X and Y axes.";
 
-  explicit ProjectForceLogic(SectionViewServices& view);
+  explicit ProjectForceLogic(ViewContext& view);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override {}

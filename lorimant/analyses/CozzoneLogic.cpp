@@ -11,7 +11,9 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -42,8 +44,8 @@ double CMetal::*const kFmAllowables[] = {&CMetal::Fty_L, &CMetal::Ftu_L, &CMetal
 
 // ---- what both dialogs share ----
 
-CozzoneDialogLogic::CozzoneDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view)
-    : m_templateId(templateId), m_caption(caption), m_view(view) {
+CozzoneDialogLogic::CozzoneDialogLogic(UINT templateId, const wchar_t* caption, ViewContext& view, ViewRedraw& redraw)
+    : m_templateId(templateId), m_caption(caption), m_view(view), m_redraw(redraw) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
 }
@@ -91,17 +93,17 @@ void CozzoneDialogLogic::solutionSucceeded(CSubSection& sub, const CString& line
   // The solution's "Cozzone" load condition is no undo step of its own.
   if (CXSectionAnalysisDoc* doc = m_view.GetDocument()) doc->KeepChange();
   journal(line);
-  m_view.RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
   m_moment = sub.cozzoneMoment;
   m_shearFactor = sub.shearRatio;
   m_tensileStrain = sub.cozzoneTensileStrain;
   m_compressiveStrain = sub.cozzoneLimitingStrain;
   m_solved = true;
-  m_view.fullView();
+  m_redraw.fullView();
   // As the automation's Cozzone methods leave it.
   sub.displayedResult = STRESS_ZZ;
   sub.resultKind = kStressContours;
-  m_view.RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
   solveDependents(true);
   UpdateData(FALSE);
 }
@@ -126,8 +128,11 @@ bool CozzoneDialogLogic::principalAxisHorizontal(const CSubSection& sub) {
 
 // ---- the symmetric dialog ----
 
-CozzoneLogic::CozzoneLogic(SectionViewServices& view)
-    : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis", view) {}
+CozzoneLogic::CozzoneLogic(SectionViewServices& services)
+    : CozzoneLogic(ContextOf(services), RedrawOf(services)) {}
+
+CozzoneLogic::CozzoneLogic(ViewContext& view, ViewRedraw& redraw)
+    : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis", view, redraw) {}
 
 const std::vector<CString>& CozzoneLogic::foSources() {
   static const std::vector<CString> items = {CString(L"Compute with Ramberg-Osgood  tension L values"),
@@ -275,6 +280,6 @@ void CozzoneLogic::OnComputeMaxShear() {
 
 void CozzoneLogic::OnClose() {
   if (CSubSection* sub = subSection()) sub->resultKind = kNoResult;
-  view().RebuildAndRedraw();
+  redraw().RebuildAndRedraw();
   endDialog(IDCANCEL);
 }

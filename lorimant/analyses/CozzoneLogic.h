@@ -17,6 +17,8 @@
 
 class CMetal;
 class CSubSection;
+class ViewContext;
+class ViewRedraw;
 
 // What both Cozzone dialogs share: the view and sub-section they act on,
 // the unit texts of their labels, their controls while a window shows them,
@@ -26,11 +28,13 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   // Runs the dialog's window modally; returns the id it closed with.
   using ModalRunner = std::function<int(CozzoneDialogLogic&)>;
 
-  CozzoneDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view);
+  // A dialog on the document and model of view, redrawn through redraw.
+  CozzoneDialogLogic(UINT templateId, const wchar_t* caption, ViewContext& view, ViewRedraw& redraw);
 
   UINT templateId() const { return m_templateId; }
   const CString& caption() const { return m_caption; }
-  SectionViewServices& view() const { return m_view; }
+  ViewContext& view() const { return m_view; }
+  ViewRedraw& redraw() const { return m_redraw; }
 
   void setSubSection(CSubSection* sub) override;
   void setUnitTexts(const CString& moment, const CString& stress, const CString& modulus,
@@ -103,7 +107,8 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
  private:
   UINT m_templateId;
   CString m_caption;
-  SectionViewServices& m_view;
+  ViewContext& m_view;
+  ViewRedraw& m_redraw;
   CString m_subName;
   CString m_momentUnit, m_stressUnit, m_modulusUnit, m_forceUnit;
   CDialogControls* m_controls = nullptr;
@@ -142,7 +147,9 @@ class CozzoneLogic : public CozzoneDialogLogic {
       L"assumed to occur on the top portion.   The section need NOT  be symmetric";
   static constexpr const wchar_t* kSolveTooltip = L"Compute  effective Mc/I, and moments for a given stress level";
 
-  explicit CozzoneLogic(SectionViewServices& view);
+  CozzoneLogic(ViewContext& view, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CozzoneLogic(SectionViewServices& services);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnCommand(UINT id) override;
@@ -204,7 +211,9 @@ class CozzoneUnsymmetricLogic : public CozzoneDialogLogic {
   // The controls that only a solution fills.
   static constexpr int kResultIds[] = {IDC_MOMENT, IDC_SHEAR_FACTOR, IDC_TENSILE, IDC_COMPRESSIVE};
 
-  explicit CozzoneUnsymmetricLogic(SectionViewServices& view);
+  CozzoneUnsymmetricLogic(ViewContext& view, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CozzoneUnsymmetricLogic(SectionViewServices& services);
 
   void DoDataExchange(CDataExchange* pDX) override;
   void OnCommand(UINT id) override;

@@ -5,6 +5,7 @@
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/CozzoneLogic.h"
+#include "lorimant/view/services/ServiceParts.h"
 
 #include "analysis/model/JournalNumber.h"
 #include "platform/core/Hooks.h"
@@ -32,8 +33,11 @@ const UnsymmetricRefusal kUnsymmetricRefusals[] = {
 
 }  // namespace
 
-CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(SectionViewServices& view)
-    : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis for Unsymmetric Sections", view) {}
+CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(SectionViewServices& services)
+    : CozzoneUnsymmetricLogic(ContextOf(services), RedrawOf(services)) {}
+
+CozzoneUnsymmetricLogic::CozzoneUnsymmetricLogic(ViewContext& view, ViewRedraw& redraw)
+    : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis for Unsymmetric Sections", view, redraw) {}
 
 void CozzoneUnsymmetricLogic::startUp() {
   m_solved = false;

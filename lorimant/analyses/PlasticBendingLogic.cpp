@@ -21,6 +21,11 @@
 #include "lorimant/analyses/BendingDialogLogic.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -54,8 +59,14 @@ const Refusal kRefusals[] = {
 
 }  // namespace
 
-PlasticBendingLogic::PlasticBendingLogic(SectionViewServices& view)
-    : ModelessDialogLogic(IDD, L"Plastic Bending About Given Neutral Axis Angle", view) {
+PlasticBendingLogic::PlasticBendingLogic(SectionViewServices& services)
+    : PlasticBendingLogic(ContextOf(services), PickingOf(services), RedrawOf(services), ResultsOf(services)) {}
+
+PlasticBendingLogic::PlasticBendingLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results)
+    : ModelessDialogLogic(IDD, L"Plastic Bending About Given Neutral Axis Angle", view),
+      m_picking(picking),
+      m_redraw(redraw),
+      m_viewResults(results) {
   CXSectionAnalysis* model = view.model();
   if (const CSubSection* sub = model != nullptr ? model->currentSubSection() : nullptr) m_subName = sub->name();
 }
@@ -67,9 +78,8 @@ PlasticBendingLogic::~PlasticBendingLogic() {
 }
 
 void PlasticBendingLogic::releaseView() {
-  SectionViewServices& v = view();
-  if (v.plasticDialog() == this) v.plasticDialogClosed(this);
-  if (v.resultDialog() == this) v.setResultDialog(nullptr);
+  if (m_viewResults.plasticDialog() == this) m_viewResults.plasticDialogClosed(this);
+  if (m_viewResults.resultDialog() == this) m_viewResults.setResultDialog(nullptr);
 }
 
 CSubSection* PlasticBendingLogic::subSection() const {
@@ -92,9 +102,8 @@ void PlasticBendingLogic::presetLoadCondition(const CLoadCondition& lc) {
 // ---- start-up and closing ----
 
 void PlasticBendingLogic::show() {
-  SectionViewServices& v = view();
-  v.setPickMode(kPlasticPickMode);
-  v.setPlasticDialog(this);
+  m_picking.setPickMode(kPlasticPickMode);
+  m_viewResults.setPlasticDialog(this);
   m_plot = 0;
   fillCriticalPoints();
   ModelessDialogLogic::show();
@@ -103,13 +112,12 @@ void PlasticBendingLogic::show() {
 
 void PlasticBendingLogic::closed() {
   setLayoutWindow(nullptr);
-  SectionViewServices& v = view();
   if (CSubSection* sub = subSection()) sub->resultKind = 0;
-  v.setPickMode(1);
+  m_picking.setPickMode(1);
   m_line.stopWaiting();
   releaseView();
   closeAddPoint();
-  v.RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
 }
 
 void PlasticBendingLogic::closeAddPoint() {
@@ -266,13 +274,13 @@ void PlasticBendingLogic::redrawContour() {
   // As the automation's PlotResult sets it.
   sub->displayedResult = static_cast<RESULTS>(kind);
   sub->resultKind = kind;
-  view().RebuildAndRedraw();
-  view().refresh();
+  m_redraw.RebuildAndRedraw();
+  m_redraw.refresh();
 }
 
 void PlasticBendingLogic::OnShowLinePlot() {
   if (!UpdateData(TRUE)) return;
-  m_line.draw(subSection(), view());
+  m_line.draw(subSection(), m_redraw, m_viewResults);
 }
 
 void PlasticBendingLogic::boxFocused(int id) { m_line.boxFocused(id, window()); }
@@ -285,7 +293,7 @@ void PlasticBendingLogic::OnAddCriticalPoint() {
   CSubSection* sub = subSection();
   if (sub == nullptr) return;
   closeAddPoint();
-  m_addPoint = std::make_unique<CAddCriticalPoint>(view(), sub, [this] { fillCriticalPoints(); });
+  m_addPoint = std::make_unique<CAddCriticalPoint>(view(), m_picking, sub, [this] { fillCriticalPoints(); });
   if (m_prepareAddPoint) m_prepareAddPoint(*m_addPoint);
   m_addPoint->show();
 }
@@ -372,7 +380,7 @@ void PlasticBendingLogic::refreshResults() {
     message(text, L"Result Locations", MB_OK);
   }
   fillLocations();
-  view().refresh();
+  m_redraw.refresh();
 }
 
 void PlasticBendingLogic::selectRow(int row, bool selected) {
@@ -384,5 +392,5 @@ void PlasticBendingLogic::OnDeleteSelected() {
   if (sub == nullptr) return;
   DeleteSelectedLocations(*sub, m_rows, kFirstDeletableRow);
   fillLocations();
-  view().refresh();
+  m_redraw.refresh();
 }

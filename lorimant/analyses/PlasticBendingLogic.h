@@ -21,6 +21,9 @@ class CLoadCondition;
 class CResultLocation;
 class CSectionForces;
 class CSubSection;
+class ViewPicking;
+class ViewRedraw;
+class ViewResults;
 
 class PlasticBendingLogic : public ModelessDialogLogic {
  public:
@@ -68,7 +71,9 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   using Results = BendingResults;
 
   // The dialog on view's current sub-section.
-  explicit PlasticBendingLogic(SectionViewServices& view);
+  PlasticBendingLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit PlasticBendingLogic(SectionViewServices& services);
   // Leaves the view's plastic and pick slots when they still hold it.
   ~PlasticBendingLogic() override;
 
@@ -152,4 +157,8 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   std::vector<CriticalRow> m_critical;
   std::unique_ptr<CAddCriticalPoint> m_addPoint;
   std::function<void(CAddCriticalPoint&)> m_prepareAddPoint;
+  // The view services the dialog calls besides its setting.
+  ViewPicking& m_picking;
+  ViewRedraw& m_redraw;
+  ViewResults& m_viewResults;
 };

@@ -14,6 +14,8 @@
 #include "analysis/model/Utilities.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/core/DigitGrouping.h"
 
 namespace {
@@ -124,11 +126,11 @@ void LinePlotEnds::pointPicked(Point<double> location, DialogWindow* window) {
   window->controls().SetText(m_boxes[first ? 1 : 3], formatted(L"%.4f", location.y));
 }
 
-void LinePlotEnds::draw(CSubSection* sub, SectionViewServices& view) const {
-  if (sub == nullptr || !view.makeCurrent()) return;
+void LinePlotEnds::draw(CSubSection* sub, ViewRedraw& redraw, ViewResults& results) const {
+  if (sub == nullptr || !redraw.makeCurrent()) return;
   Point<double> p1 = first(), p2 = second();
   DspRecord* record = sub->displayLinePlot(p1, p2, sub->displayedResult);
   if (record == nullptr) return;
   record->priority(kLinePlotPriority);
-  view.ShowLinePlot(record);
+  results.ShowLinePlot(record);
 }

@@ -15,6 +15,8 @@
 
 class CResultLocation;
 class CSectionForces;
+class ViewRedraw;
+class ViewResults;
 
 // The most characters of a location's name in a row.
 inline constexpr int kLocationNameChars = 120;
@@ -118,9 +120,10 @@ class LinePlotEnds {
   void stopWaiting() { m_waiting = 0; }
   Point<double> first() const { return Point<double>(m_x1, m_y1, 0.0); }
   Point<double> second() const { return Point<double>(m_x2, m_y2, 0.0); }
-  // The bars of sub's displayed result along the line, drawn by view above
-  // everything else; nothing without sub or when view cannot draw.
-  void draw(CSubSection* sub, SectionViewServices& view) const;
+  // The bars of sub's displayed result along the line, drawn in redraw's
+  // context and added to the picture by results above everything else;
+  // nothing without sub or when redraw cannot draw.
+  void draw(CSubSection* sub, ViewRedraw& redraw, ViewResults& results) const;
 
  private:
   std::array<int, 4> m_boxes;

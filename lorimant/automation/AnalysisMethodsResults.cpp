@@ -17,8 +17,9 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewResults.h"
 
 namespace AnalysisSupport {
 
@@ -264,13 +265,15 @@ void LinePlot(CXSectionAnalysisDoc& doc, double x1, double y1, double x2, double
         CSubSection& sub = CurrentSubSection(model);
         const RESULTS kind = resultKind(result);
         requireCurrentLoadResults(sub);
-        auto* view = dynamic_cast<SectionViewServices*>(doc.activeView());
-        if (view == nullptr) AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
-        view->makeCurrent();
+        auto* redraw = dynamic_cast<ViewRedraw*>(doc.activeView());
+        auto* results = dynamic_cast<ViewResults*>(doc.activeView());
+        if (redraw == nullptr || results == nullptr)
+            AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
+        redraw->makeCurrent();
         Point<double> a(x1, y1, 0.0), b(x2, y2, 0.0);
         DspRecord* record = sub.displayLinePlot(a, b, kind);
         if (record == nullptr) AfxThrowOleDispatchException(1, L"The line plot could not be drawn.");
-        view->ShowLinePlot(record);
+        results->ShowLinePlot(record);
     });
 }
 

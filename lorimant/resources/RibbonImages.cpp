@@ -19,7 +19,7 @@
 
 namespace {
 
-struct P {
+struct IconPt {
   double x, y;
 };
 
@@ -41,10 +41,10 @@ class Icon {
  public:
   explicit Icon(wxGraphicsContext& gc) : m_gc(gc) {}
 
-  void poly(std::initializer_list<P> pts, const wxColour& fill, const wxColour& line = kSteelLine) {
-    polygon(std::vector<P>(pts), fill, line);
+  void poly(std::initializer_list<IconPt> pts, const wxColour& fill, const wxColour& line = kSteelLine) {
+    polygon(std::vector<IconPt>(pts), fill, line);
   }
-  void polygon(const std::vector<P>& pts, const wxColour& fill, const wxColour& line = kSteelLine,
+  void polygon(const std::vector<IconPt>& pts, const wxColour& fill, const wxColour& line = kSteelLine,
                double width = 1.0) {
     wxGraphicsPath path = m_gc.CreatePath();
     path.MoveToPoint(pts.front().x, pts.front().y);
@@ -55,7 +55,7 @@ class Icon {
     m_gc.DrawPath(path);
   }
   // A section shape in steel.
-  void solid(std::initializer_list<P> pts) { poly(pts, kSteel); }
+  void solid(std::initializer_list<IconPt> pts) { poly(pts, kSteel); }
   void rect(double x, double y, double w, double h, const wxColour& fill, const wxColour& line = kSteelLine) {
     poly({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, fill, line);
   }
@@ -69,7 +69,7 @@ class Icon {
     m_gc.SetPen(m_gc.CreatePen(wxGraphicsPenInfo(line).Width(width)));
     m_gc.DrawEllipse(cx - r, cy - r, 2 * r, 2 * r);
   }
-  void stroke(const std::vector<P>& pts, const wxColour& c, double width = 1.2, bool dashed = false) {
+  void stroke(const std::vector<IconPt>& pts, const wxColour& c, double width = 1.2, bool dashed = false) {
     wxGraphicsPath path = m_gc.CreatePath();
     path.MoveToPoint(pts.front().x, pts.front().y);
     for (size_t i = 1; i < pts.size(); ++i) path.AddLineToPoint(pts[i].x, pts[i].y);
@@ -78,11 +78,11 @@ class Icon {
         dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID)));
     m_gc.StrokePath(path);
   }
-  void line(P a, P b, const wxColour& c, double width = 1.2) { stroke({a, b}, c, width); }
-  void dashed(P a, P b, const wxColour& c = kInk) { stroke({a, b}, c, 1.0, true); }
+  void line(IconPt a, IconPt b, const wxColour& c, double width = 1.2) { stroke({a, b}, c, width); }
+  void dashed(IconPt a, IconPt b, const wxColour& c = kInk) { stroke({a, b}, c, 1.0, true); }
   // Points of the arc about (cx, cy) from a0 to a1 degrees.
-  static std::vector<P> arcPoints(double cx, double cy, double r, double a0, double a1, int n = 16) {
-    std::vector<P> pts;
+  static std::vector<IconPt> arcPoints(double cx, double cy, double r, double a0, double a1, int n = 16) {
+    std::vector<IconPt> pts;
     for (int i = 0; i <= n; ++i) {
       const double a = (a0 + (a1 - a0) * i / n) * std::numbers::pi / 180.0;
       pts.push_back({cx + r * std::cos(a), cy - r * std::sin(a)});
@@ -93,13 +93,13 @@ class Icon {
     stroke(arcPoints(cx, cy, r, a0, a1), c, width);
   }
   // An arrow from a to b with its head at b.
-  void arrow(P a, P b, const wxColour& c, double width = 1.3) {
+  void arrow(IconPt a, IconPt b, const wxColour& c, double width = 1.3) {
     line(a, b, c, width);
     head(a, b, c);
   }
   // A curved arrow along an arc, its head at a1.
   void arcArrow(double cx, double cy, double r, double a0, double a1, const wxColour& c) {
-    const std::vector<P> pts = arcPoints(cx, cy, r, a0, a1);
+    const std::vector<IconPt> pts = arcPoints(cx, cy, r, a0, a1);
     stroke(pts, c, 1.4);
     head(pts[pts.size() - 2], pts.back(), c);
   }
@@ -117,7 +117,7 @@ class Icon {
   }
 
  private:
-  void head(P from, P to, const wxColour& c) {
+  void head(IconPt from, IconPt to, const wxColour& c) {
     const double dx = to.x - from.x, dy = to.y - from.y;
     const double len = std::hypot(dx, dy);
     if (len <= 0) return;
@@ -141,14 +141,14 @@ void page(Icon& i, double x = 3, double y = 1.5, double w = 10, double h = 13) {
 // A database drum: an upright cylinder seen slightly from above.
 void drum(Icon& i, double x = 2.5, double y = 2.5, double w = 9, double h = 11) {
   const double rx = w / 2, ry = 1.6, cx = x + rx;
-  std::vector<P> body{{x, y + ry}};
+  std::vector<IconPt> body{{x, y + ry}};
   for (int k = 0; k <= 12; ++k) {
     const double a = std::numbers::pi * k / 12;
     body.push_back({cx - rx * std::cos(a), y + h - ry + ry * std::sin(a)});
   }
   body.push_back({x + w, y + ry});
   i.polygon(body, kYellow, kInk);
-  std::vector<P> top;
+  std::vector<IconPt> top;
   for (int k = 0; k < 24; ++k) {
     const double a = 2 * std::numbers::pi * k / 24;
     top.push_back({cx + rx * std::cos(a), y + ry + ry * std::sin(a)});
@@ -292,7 +292,7 @@ const Entry kImages[] = {
      }},
     {"full_view",
      [](Icon& i) {
-       for (P c : {P{2, 2}, P{14, 2}, P{2, 14}, P{14, 14}}) {
+       for (IconPt c : {IconPt{2, 2}, IconPt{14, 2}, IconPt{2, 14}, IconPt{14, 14}}) {
          const double sx = c.x < 8 ? 1 : -1, sy = c.y < 8 ? 1 : -1;
          i.stroke({{c.x, c.y + 4 * sy}, c, {c.x + 4 * sx, c.y}}, kInk, 1.4);
        }
@@ -311,7 +311,7 @@ const Entry kImages[] = {
     {"position_points",
      [](Icon& i) {
        i.rect(3, 4, 10, 8, kSteel);
-       for (P p : {P{3, 4}, P{13, 4}, P{13, 12}, P{3, 12}}) i.dot(p.x, p.y);
+       for (IconPt p : {IconPt{3, 4}, IconPt{13, 4}, IconPt{13, 12}, IconPt{3, 12}}) i.dot(p.x, p.y);
      }},
     {"show_materials",
      [](Icon& i) {
@@ -341,14 +341,14 @@ const Entry kImages[] = {
     {"triangle", [](Icon& i) { i.solid({{1.5, 13.5}, {14.5, 13.5}, {8, 2}}); }},
     {"sector",
      [](Icon& i) {
-       std::vector<P> pts = Icon::arcPoints(2.5, 13.5, 11.5, 0, 90);
+       std::vector<IconPt> pts = Icon::arcPoints(2.5, 13.5, 11.5, 0, 90);
        pts.push_back({2.5, 13.5});
        i.polygon(pts, kSteel);
      }},
     {"fillet",
      [](Icon& i) {
-       std::vector<P> pts{{2.5, 13.5}};
-       const std::vector<P> arc = Icon::arcPoints(13.5, 2.5, 11, 270, 180);
+       std::vector<IconPt> pts{{2.5, 13.5}};
+       const std::vector<IconPt> arc = Icon::arcPoints(13.5, 2.5, 11, 270, 180);
        pts.insert(pts.end(), arc.begin(), arc.end());
        i.polygon(pts, kSteel);
      }},
@@ -365,8 +365,8 @@ const Entry kImages[] = {
      }},
     {"formed_l",
      [](Icon& i) {
-       std::vector<P> pts{{4, 1.5}};
-       const std::vector<P> bend = Icon::arcPoints(8, 10, 4, 180, 270, 8);
+       std::vector<IconPt> pts{{4, 1.5}};
+       const std::vector<IconPt> bend = Icon::arcPoints(8, 10, 4, 180, 270, 8);
        pts.insert(pts.end(), bend.begin(), bend.end());
        pts.push_back({14.5, 14});
        i.stroke(pts, kSteelLine, 3.2);
@@ -386,13 +386,13 @@ const Entry kImages[] = {
      }},
     {"formed_z",
      [](Icon& i) {
-       const std::vector<P> pts{{14.5, 3}, {8, 3}, {8, 13}, {1.5, 13}};
+       const std::vector<IconPt> pts{{14.5, 3}, {8, 3}, {8, 13}, {1.5, 13}};
        i.stroke(pts, kSteelLine, 3.2);
        i.stroke(pts, kSteel, 1.6);
      }},
     {"formed_c",
      [](Icon& i) {
-       const std::vector<P> pts{{13.5, 3}, {4, 3}, {4, 13}, {13.5, 13}};
+       const std::vector<IconPt> pts{{13.5, 3}, {4, 3}, {4, 13}, {13.5, 13}};
        i.stroke(pts, kSteelLine, 3.2);
        i.stroke(pts, kSteel, 1.6);
      }},
@@ -442,7 +442,7 @@ const Entry kImages[] = {
      [](Icon& i) {
        i.stroke({{13, 3}, {3, 12}, {14, 12}}, kInk, 1.0);
        i.arc(3, 12, 6, 0, 42, kBlue, 1.2);
-       for (P p : {P{13, 3}, P{3, 12}, P{14, 12}}) i.dot(p.x, p.y);
+       for (IconPt p : {IconPt{13, 3}, IconPt{3, 12}, IconPt{14, 12}}) i.dot(p.x, p.y);
      }},
     {"point_at_distance",
      [](Icon& i) {
@@ -474,7 +474,7 @@ const Entry kImages[] = {
      }},
     {"delete_points",
      [](Icon& i) {
-       for (P p : {P{3, 4}, P{7, 8}, P{4, 12}}) i.dot(p.x, p.y);
+       for (IconPt p : {IconPt{3, 4}, IconPt{7, 8}, IconPt{4, 12}}) i.dot(p.x, p.y);
        badgeCross(i);
      }},
     {"calculator",
@@ -620,7 +620,7 @@ const Entry kImages[] = {
     {"node_ids",
      [](Icon& i) {
        mesh(i);
-       for (P p : {P{2, 2}, P{14, 2}, P{2, 14}, P{6, 6}, P{10, 10}}) i.dot(p.x, p.y, kRed, 1.2);
+       for (IconPt p : {IconPt{2, 2}, IconPt{14, 2}, IconPt{2, 14}, IconPt{6, 6}, IconPt{10, 10}}) i.dot(p.x, p.y, kRed, 1.2);
      }},
     {"weld_create", [](Icon& i) { plates(i, true); }},
     {"weld_delete", [](Icon& i) { plates(i, true); badgeCross(i, 12, 12.5); }},

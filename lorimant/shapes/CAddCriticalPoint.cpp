@@ -7,19 +7,25 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewPicking.h"
 
 namespace {
 // A strain smaller than this is no strain.
 constexpr double kNoStrain = 1e-20;
 }  // namespace
 
-CAddCriticalPoint::CAddCriticalPoint(SectionViewServices& view, CSubSection* sub, std::function<void()> added)
-    : ModelessDialogLogic(IDD, L"Add Critical Point", view), m_sub(sub), m_added(std::move(added)) {}
+CAddCriticalPoint::CAddCriticalPoint(SectionViewServices& services, CSubSection* sub, std::function<void()> added)
+    : CAddCriticalPoint(ContextOf(services), PickingOf(services), sub, std::move(added)) {}
+
+CAddCriticalPoint::CAddCriticalPoint(ViewContext& view, ViewPicking& picking, CSubSection* sub,
+                                     std::function<void()> added)
+    : ModelessDialogLogic(IDD, L"Add Critical Point", view), m_picking(picking), m_sub(sub), m_added(std::move(added)) {}
 
 CAddCriticalPoint::~CAddCriticalPoint() { releaseReceiverSlot(); }
 
 void CAddCriticalPoint::show() {
-  SectionViewServices& v = view();
+  ViewPicking& v = m_picking;
   if (!m_holdsSlot) {
     m_previousReceiver = v.shapeSelectionDialog();
     v.setShapeSelectionDialog(this);
@@ -31,7 +37,7 @@ void CAddCriticalPoint::show() {
 void CAddCriticalPoint::releaseReceiverSlot() {
   if (!m_holdsSlot) return;
   m_holdsSlot = false;
-  SectionViewServices& v = view();
+  ViewPicking& v = m_picking;
   if (v.shapeSelectionDialog() == this) v.setShapeSelectionDialog(m_previousReceiver);
   m_previousReceiver = nullptr;
 }

@@ -9,14 +9,18 @@
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
 class CSubSection;
+class ViewPicking;
 
 class CAddCriticalPoint : public ModelessDialogLogic {
  public:
   enum { IDD = 155, IDC_X = 951, IDC_Y = 961, IDC_STRAIN = 962 };
 
-  // A dialog adding to sub of view's model; added (may be empty) runs
-  // after a point was added, for the opener to refill its list.
-  CAddCriticalPoint(SectionViewServices& view, CSubSection* sub, std::function<void()> added = {});
+  // A dialog adding to sub of view's model, taking the shape-selection
+  // slot of picking; added (may be empty) runs after a point was added,
+  // for the opener to refill its list.
+  CAddCriticalPoint(ViewContext& view, ViewPicking& picking, CSubSection* sub, std::function<void()> added = {});
+  // The same with the services taken from the joined set (the dialog factory's).
+  CAddCriticalPoint(SectionViewServices& services, CSubSection* sub, std::function<void()> added = {});
   // Gives the receiver slot back when it still holds this dialog.
   ~CAddCriticalPoint() override;
 
@@ -43,6 +47,7 @@ class CAddCriticalPoint : public ModelessDialogLogic {
  private:
   void releaseReceiverSlot();
 
+  ViewPicking& m_picking;
   CSubSection* m_sub;
   std::function<void()> m_added;
   ModelessDialog* m_previousReceiver = nullptr;

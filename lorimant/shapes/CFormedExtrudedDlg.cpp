@@ -9,6 +9,10 @@
 #include "analysis/model/Utilities.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/ShapeDialogShared.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 
 namespace {
 
@@ -18,8 +22,15 @@ using shape_dialogs::kNoDistance2;
 
 }  // namespace
 
-CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& view)
-    : ModelessDialogLogic(member.templateId, member.caption, view), m_member(member) {
+CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& services)
+    : CFormedExtrudedDlg(member, ContextOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CFormedExtrudedDlg::CFormedExtrudedDlg(const ProfileMember& member, ViewContext& view, ViewSelection& selection,
+                                       ViewRedraw& redraw)
+    : ModelessDialogLogic(member.templateId, member.caption, view),
+      m_member(member),
+      m_selection(selection),
+      m_redraw(redraw) {
   for (const ProfileCell& c : member.dimensions) m_dimensions.push_back(c.defaultValue);
   for (const ProfileCell& c : member.trailing) m_trailing.push_back(c.defaultValue);
   std::vector<CString> points;
@@ -107,7 +118,7 @@ void CFormedExtrudedDlg::SetCurrentCell(int id) {
   if (id == m_currentCell || valueOf(id) == nullptr) return;
   m_currentCell = id;
   clearPickFields();
-  view().ClearPicksJournalled();
+  m_selection.ClearPicksJournalled();
   m_emptiedText.Empty();
   if (id == m_lastPickedCell || window() == nullptr) return;
   CDialogControls& c = window()->controls();
@@ -223,7 +234,7 @@ bool CFormedExtrudedDlg::readControls() { return window() == nullptr || UpdateDa
 void CFormedExtrudedDlg::OnApply() {
   if (!readControls() || !build()) return;
   m_applied = true;
-  view().RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
   m_appliedName = m_name;
   m_currentCell = -1;
   m_lastPickedCell = 0;

@@ -14,6 +14,9 @@
 #include "lorimant/shapes/ModelessDialogLogic.h"
 #include "lorimant/shapes/ProfileDialogTable.h"
 
+class ViewRedraw;
+class ViewSelection;
+
 class CFormedExtrudedDlg : public ModelessDialogLogic {
  public:
   enum {
@@ -32,7 +35,10 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
 
   // The dialog of member (a row of ProfileMembers()) opened from view: it
   // builds into that view's document whichever document is active later.
-  CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& view);
+  // The dialog calls view's selection and redraw.
+  CFormedExtrudedDlg(const ProfileMember& member, ViewContext& view, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  CFormedExtrudedDlg(const ProfileMember& member, SectionViewServices& services);
 
   const ProfileMember& member() const { return m_member; }
   // Every number cell of the member: dimensions, then toe radius and slope.
@@ -140,4 +146,7 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
   CString m_emptiedText;
   std::optional<Point<double>> m_firstPick;
   std::optional<Point<double>> m_secondPick;
+  // The view services the dialog calls besides its setting.
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
 };

@@ -5,12 +5,19 @@
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
+class ViewPicking;
+class ViewRedraw;
+class ViewSelection;
+
 class CMirrorDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1251, IDC_DIR_X = 569, IDC_DIR_Y = 570, IDC_POINT_X = 571, IDC_POINT_Y = 572 };
 
-  // A dialog of view; one of its point-taking dialogs.
-  explicit CMirrorDlg(SectionViewServices& view);
+  // A dialog acting on the picked shapes of selection, redrawn through
+  // redraw; one of the point-taking dialogs of picking.
+  CMirrorDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CMirrorDlg(SectionViewServices& services);
 
   // Stores the opening arguments: duplicate, a second integer and a name
   // (both kept, not used) and the axis direction (dx, dy).
@@ -38,4 +45,8 @@ class CMirrorDlg : public ModelessDialogLogic {
   bool m_duplicate = false;
   int m_second = 0;
   CString m_name;
+
+ private:
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
 };

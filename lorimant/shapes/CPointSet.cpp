@@ -17,6 +17,10 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 
 namespace {
 
@@ -47,8 +51,12 @@ constexpr int kButtons[] = {CPointSet::IDC_CLEAR, CPointSet::IDC_ADD_DELTA, CPoi
 
 }  // namespace
 
-CPointSet::CPointSet(SectionViewServices& view) : ModelessDialogLogic(IDD, L"POLYGON SHAPE", view) {
-  takeViewPoints();
+CPointSet::CPointSet(SectionViewServices& services)
+    : CPointSet(ContextOf(services), PickingOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CPointSet::CPointSet(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"POLYGON SHAPE", view), m_selection(selection), m_redraw(redraw) {
+  takeViewPoints(picking);
   editLayout().enable(IDC_DELETE, false);
 }
 
@@ -263,7 +271,7 @@ void CPointSet::OnOK() {
     gLogMsg.Format(L"xscn.DeleteShape \"%s\"", static_cast<const wchar_t*>(JournalQuotedText(old->name())));
     doc->LogIt();
     model->deleteShape(old->name());
-    view().ClearPicks();
+    m_selection.ClearPicks();
     // The journal replays the deletion as a step of its own, before the
     // polygon's: the edit takes the same two, so that Undo agrees with it.
     doc->ModelChanged();
@@ -277,7 +285,7 @@ void CPointSet::OnOK() {
                  doc->journal());
   shape.release()->orient();
   CloseDialog();
-  view().RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
   sub->verifyAllShapes();
   doc->ModelChanged();
 }

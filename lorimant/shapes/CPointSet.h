@@ -14,6 +14,9 @@
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
 class CShapeAnalysis;
+class ViewPicking;
+class ViewRedraw;
+class ViewSelection;
 
 class CPointSet : public ModelessDialogLogic {
  public:
@@ -40,8 +43,11 @@ class CPointSet : public ModelessDialogLogic {
   // A row of the list: the x and y texts.
   using Row = std::array<CString, 2>;
 
-  // The dialog of view; one of its point-taking dialogs.
-  explicit CPointSet(SectionViewServices& view);
+  // The dialog of view, building through its selection and redraw; one of
+  // the point-taking dialogs of picking.
+  CPointSet(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CPointSet(SectionViewServices& services);
 
   // Opens for a new polygon (unless open): no rows, a generated name,
   // DELETE disabled; registered and shown.
@@ -113,4 +119,7 @@ class CPointSet : public ModelessDialogLogic {
   std::set<int> m_selected;
   bool m_editing = false;
   CString m_editedName;
+  // The view services the dialog calls besides its setting.
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
 };

@@ -9,13 +9,20 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
 
 namespace {
 using angle_units::kDegreesToRadians;
 }
 
-CRelativePoint::CRelativePoint(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Relative Point Keyin", view) {
-  takeViewPoints();
+CRelativePoint::CRelativePoint(SectionViewServices& services)
+    : CRelativePoint(ContextOf(services), PickingOf(services), RedrawOf(services)) {}
+
+CRelativePoint::CRelativePoint(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"Relative Point Keyin", view), m_redraw(redraw) {
+  takeViewPoints(picking);
 }
 
 void CRelativePoint::presetPoint(double x, double y) {
@@ -73,5 +80,5 @@ void CRelativePoint::OnOK() {
                  JournalNumber(m_resultX), JournalNumber(m_resultY));
   doc->LogIt();
   doc->ModelChanged();
-  view().RebuildAndRedraw();
+  m_redraw.RebuildAndRedraw();
 }

@@ -6,6 +6,9 @@
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
+class ViewPicking;
+class ViewRedraw;
+
 class CRelativePoint : public ModelessDialogLogic {
  public:
   enum {
@@ -21,8 +24,11 @@ class CRelativePoint : public ModelessDialogLogic {
     IDC_CALCULATE = 201
   };
 
-  // A dialog of view; one of its point-taking dialogs.
-  explicit CRelativePoint(SectionViewServices& view);
+  // A dialog of view, redrawn through redraw; one of the point-taking
+  // dialogs of picking.
+  CRelativePoint(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CRelativePoint(SectionViewServices& services);
 
   // The base point the dialog starts from.
   void presetPoint(double x, double y) override;
@@ -44,4 +50,7 @@ class CRelativePoint : public ModelessDialogLogic {
   double m_xAxisAngle = 0.0, m_yAxisAngle = 0.0;
   double m_deltaX = 0.0, m_deltaY = 0.0;
   double m_resultX = 0.0, m_resultY = 0.0;
+
+ private:
+  ViewRedraw& m_redraw;
 };

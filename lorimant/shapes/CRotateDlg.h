@@ -5,12 +5,19 @@
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
+class ViewPicking;
+class ViewRedraw;
+class ViewSelection;
+
 class CRotateDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1287, IDC_ANGLE = 734, IDC_CENTER_X = 743, IDC_CENTER_Y = 744 };
 
-  // A dialog of view; one of its point-taking dialogs.
-  explicit CRotateDlg(SectionViewServices& view);
+  // A dialog acting on the picked shapes of selection, redrawn through
+  // redraw; one of the point-taking dialogs of picking.
+  CRotateDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CRotateDlg(SectionViewServices& services);
 
   // Stores the opening arguments: duplicate, rotate all and a name (kept, not used).
   void setOpening(bool duplicate, bool all, const CString& name);
@@ -41,4 +48,8 @@ class CRotateDlg : public ModelessDialogLogic {
   bool m_duplicate = false;
   bool m_all = false;
   CString m_name;
+
+ private:
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
 };

@@ -10,6 +10,8 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/ShapeDialogShared.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/DigitGrouping.h"
 
 namespace {
@@ -32,8 +34,12 @@ constexpr SectorKind kKinds[] = {
 
 }  // namespace
 
-CSector::CSector(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Basic Shapes", view) {
-  takeViewPoints();
+CSector::CSector(SectionViewServices& services)
+    : CSector(ContextOf(services), PickingOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CSector::CSector(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"Basic Shapes", view), m_selection(selection), m_redraw(redraw) {
+  takeViewPoints(picking);
   setHasShape(false);
 }
 
@@ -197,7 +203,7 @@ double* CSector::valueOf(int cell) {
 
 void CSector::cellFocused(int id) {
   if (id == m_currentCell || valueOf(id) == nullptr) return;
-  view().ClearPicksJournalled();
+  m_selection.ClearPicksJournalled();
   m_currentCell = id;
   if (window() != nullptr) {
     CDialogControls& c = window()->controls();
@@ -306,6 +312,6 @@ void CSector::OnCommand(UINT id) {
 
 void CSector::OnCloseDialog() {
   resetEditState();
-  view().ClearPicksJournalled();
+  m_selection.ClearPicksJournalled();
   CloseDialog();
 }

@@ -14,6 +14,9 @@
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
 class CShapeAnalysis;
+class ViewPicking;
+class ViewRedraw;
+class ViewSelection;
 
 // One row of the kinds table: the type name, the labels of the five value
 // cells (empty: label and cell hidden) and the picture resource.
@@ -62,8 +65,11 @@ class CSector : public ModelessDialogLogic {
   static constexpr int kInputCells[8] = {IDC_VALUE1, IDC_VALUE2,   IDC_VALUE3, IDC_ANGLE1,
                                          IDC_ANGLE2, IDC_ROTATION, IDC_X,      IDC_Y};
 
-  // The dialog of view; one of its point-taking dialogs. Kind rectangle.
-  explicit CSector(SectionViewServices& view);
+  // The dialog of view, building through its selection and redraw; one of
+  // the point-taking dialogs of picking. Kind rectangle.
+  CSector(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CSector(SectionViewServices& services);
 
   // The row of the kinds table for kind (null for a kind the dialog has not).
   static const SectorKind* kindRow(int kind);
@@ -186,4 +192,7 @@ class CSector : public ModelessDialogLogic {
   CString m_emptiedText;  // the text the current cell showed before it was emptied
   std::optional<Point<double>> m_firstPick;
   std::optional<Point<double>> m_secondPick;
+  // The view services the dialog calls besides its setting.
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
 };

@@ -11,6 +11,9 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
 
@@ -159,7 +162,7 @@ CShapeAnalysis* CSector::build(CSubSection* sub, CString name, bool forAdd) {
   // The half-built shape goes with everything it left in the model.
   shape.reset();
   message(text, refused, MB_OK | MB_ICONEXCLAMATION);
-  if (forAdd) view().RebuildAndRedraw();
+  if (forAdd) m_redraw.RebuildAndRedraw();
   return nullptr;
 }
 
@@ -167,13 +170,13 @@ void CSector::finishBuild(CShapeAnalysis* shape, const CString& subName) {
   CXSectionAnalysisDoc* doc = document();
   gLogMsg = journalLine(subName);
   if (doc != nullptr) doc->LogIt();
-  view().ClearPicks();
+  m_selection.ClearPicks();
   UpdateData(FALSE);
   m_shapeName = shape->name();
   setHasShape(true);
   if (doc != nullptr) doc->ModelChanged();
-  view().RebuildAndRedraw();
-  view().fullView();
+  m_redraw.RebuildAndRedraw();
+  m_redraw.fullView();
 }
 
 void CSector::OnAdd() {

@@ -8,12 +8,19 @@
 
 #include "lorimant/shapes/ModelessDialogLogic.h"
 
+class ViewPicking;
+class ViewRedraw;
+class ViewSelection;
+
 class CTransDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1310, IDC_HORIZONTAL = 866, IDC_VERTICAL = 867 };
 
-  // A dialog of view; one of its point-taking dialogs.
-  explicit CTransDlg(SectionViewServices& view);
+  // A dialog acting on the picked shapes of selection, redrawn through
+  // redraw; one of the point-taking dialogs of picking.
+  CTransDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw);
+  // The same with the services taken from the joined set (the dialog factory's).
+  explicit CTransDlg(SectionViewServices& services);
 
   // Stores the two opening flags; a first pick of an earlier opening is forgotten.
   void setOpening(bool duplicate, bool all);
@@ -47,5 +54,7 @@ class CTransDlg : public ModelessDialogLogic {
   bool m_all = false;
 
  private:
+  ViewSelection& m_selection;
+  ViewRedraw& m_redraw;
   std::optional<Point<double>> m_firstPick;
 };

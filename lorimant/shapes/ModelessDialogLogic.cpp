@@ -6,14 +6,16 @@
 #include <utility>
 
 #include "lorimant/document/CXSectionAnalysisDoc.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicking.h"
 #include "platform/core/Hooks.h"
 
-ModelessDialogLogic::ModelessDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view)
+ModelessDialogLogic::ModelessDialogLogic(UINT templateId, const wchar_t* caption, ViewContext& view)
     : m_templateId(templateId), m_caption(caption), m_view(view) {}
 
 ModelessDialogLogic::~ModelessDialogLogic() {
   unregister();
-  m_view.removePointDialog(this);
+  if (m_points != nullptr) m_points->removePointDialog(this);
   if (DialogWindow* w = std::exchange(m_window, nullptr)) {
     setLayoutWindow(nullptr);
     w->destroyWindow();
@@ -72,7 +74,10 @@ BOOL ModelessDialogLogic::UpdateData(BOOL saveAndValidate) {
   return RunDataExchange(m_window->controls(), saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
-void ModelessDialogLogic::takeViewPoints() { m_view.addPointDialog(this); }
+void ModelessDialogLogic::takeViewPoints(ViewPicking& picking) {
+  m_points = &picking;
+  picking.addPointDialog(this);
+}
 
 void ModelessDialogLogic::post(std::function<void()> work) {
   if (m_window == nullptr) {

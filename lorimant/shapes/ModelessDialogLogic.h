@@ -13,11 +13,13 @@
 
 #include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 
 class CXSectionAnalysisDoc;
+class ViewContext;
+class ViewPicking;
 
 // The window of a modeless dialog as its rules see it. One that also shows
 // the rules' layout (a DialogLayoutWindow) is told of its changes.
@@ -45,9 +47,10 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   static constexpr double kUndefined = -99999.0;
   static constexpr const wchar_t* kUndefinedText = L"undef";
 
-  // A dialog of template templateId and caption, acting on view and the
-  // document view shows, whichever document is active later.
-  ModelessDialogLogic(UINT templateId, const wchar_t* caption, SectionViewServices& view);
+  // A dialog of template templateId and caption, acting on the document
+  // view shows, whichever document is active later. Each dialog holds the
+  // other services of the view it calls itself, each by its interface.
+  ModelessDialogLogic(UINT templateId, const wchar_t* caption, ViewContext& view);
   // Unregisters the dialog when its document still holds it and destroys its window.
   ~ModelessDialogLogic() override;
   ModelessDialogLogic(const ModelessDialogLogic&) = delete;
@@ -57,7 +60,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   const CString& caption() const { return m_caption; }
   // A new caption, for the window made when the dialog is next shown.
   void setCaption(const CString& caption) { m_caption = caption; }
-  SectionViewServices& view() const { return m_view; }
+  ViewContext& view() const { return m_view; }
   // The document of the view the dialog was opened from (null without one).
   CXSectionAnalysisDoc* document() const;
   // True while the document lists the dialog as open.
@@ -104,8 +107,8 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   void CloseDialog();
   // Called once each time the dialog closes, before its window goes.
   virtual void closed() {}
-  // Makes the dialog one of the view's point-taking dialogs while it lives.
-  void takeViewPoints();
+  // Makes the dialog one of the point-taking dialogs of picking while it lives.
+  void takeViewPoints(ViewPicking& picking);
   // Runs work after the current event (at once without a window); never
   // after the dialog is gone.
   void post(std::function<void()> work);
@@ -119,7 +122,9 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
 
   UINT m_templateId;
   CString m_caption;
-  SectionViewServices& m_view;
+  ViewContext& m_view;
+  // The picks the dialog takes points from (null: none).
+  ViewPicking* m_points = nullptr;
   WindowMaker m_windowMaker;
   DialogWindow* m_window = nullptr;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -8,6 +8,10 @@
 #include "lorimant/shapes/CMirrorDlg.h"
 #include "lorimant/shapes/CRotateDlg.h"
 #include "lorimant/shapes/CTransDlg.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -29,7 +33,13 @@ bool unionOn(const ViewContext& view) {
 
 // ---- mirror ----
 
-CMirrorDlg::CMirrorDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Mirror", view) { takeViewPoints(); }
+CMirrorDlg::CMirrorDlg(SectionViewServices& services)
+    : CMirrorDlg(ContextOf(services), PickingOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CMirrorDlg::CMirrorDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"Mirror", view), m_selection(selection), m_redraw(redraw) {
+  takeViewPoints(picking);
+}
 
 void CMirrorDlg::setOpening(bool duplicate, int second, double dx, double dy, const CString& name) {
   m_duplicate = duplicate;
@@ -58,16 +68,22 @@ void CMirrorDlg::OnOK() {
   const Point<double> p(m_pointX, m_pointY, 0.0);
   // The normal of the axis: (0, 0, 1) x direction.
   const Point<double> n(0.0 - m_dirY, m_dirX, 0.0);
-  SectionViewServices& v = view();
+  ViewRedraw& redraw = m_redraw;
   // The walk journals each shape and runs the change routine once.
-  v.mirrorPicked(m_duplicate, p, n);
+  m_selection.mirrorPicked(m_duplicate, p, n);
   CloseDialog();
-  v.fullView();
+  redraw.fullView();
 }
 
 // ---- rotation ----
 
-CRotateDlg::CRotateDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Rotation", view) { takeViewPoints(); }
+CRotateDlg::CRotateDlg(SectionViewServices& services)
+    : CRotateDlg(ContextOf(services), PickingOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CRotateDlg::CRotateDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"Rotation", view), m_selection(selection), m_redraw(redraw) {
+  takeViewPoints(picking);
+}
 
 void CRotateDlg::setOpening(bool duplicate, bool all, const CString& name) {
   m_duplicate = duplicate;
@@ -90,7 +106,7 @@ void CRotateDlg::pointPicked(Point<double> location) {
 
 void CRotateDlg::OnOK() {
   if (window() != nullptr && !UpdateData(TRUE)) return;
-  SectionViewServices& v = view();
+  ViewContext& v = view();
   CXSectionAnalysisDoc* doc = document();
   if (doc == nullptr || v.model() == nullptr) return;
   if (m_all) {
@@ -101,17 +117,21 @@ void CRotateDlg::OnOK() {
       message(L"Turn off union before performing rotation", kTransformations, MB_OK | MB_ICONINFORMATION);
       return;
     }
-    v.rotatePicked(m_duplicate, m_centerX, m_centerY, m_angle);
+    m_selection.rotatePicked(m_duplicate, m_centerX, m_centerY, m_angle);
   }
-  v.RebuildAndRedraw();
-  v.fullView();
+  m_redraw.RebuildAndRedraw();
+  m_redraw.fullView();
   CloseDialog();
 }
 
 // ---- translation ----
 
-CTransDlg::CTransDlg(SectionViewServices& view) : ModelessDialogLogic(IDD, L"Translation Vector", view) {
-  takeViewPoints();
+CTransDlg::CTransDlg(SectionViewServices& services)
+    : CTransDlg(ContextOf(services), PickingOf(services), SelectionOf(services), RedrawOf(services)) {}
+
+CTransDlg::CTransDlg(ViewContext& view, ViewPicking& picking, ViewSelection& selection, ViewRedraw& redraw)
+    : ModelessDialogLogic(IDD, L"Translation Vector", view), m_selection(selection), m_redraw(redraw) {
+  takeViewPoints(picking);
 }
 
 void CTransDlg::setOpening(bool duplicate, bool all) {
@@ -136,17 +156,18 @@ void CTransDlg::pointPicked(Point<double> location) {
   UpdateData(FALSE);
   // The second pick joins the pick list after this call: take both off
   // once the click is done.
-  SectionViewServices& v = view();
-  post([&v] {
-    v.unpickLast();
-    v.unpickLast();
-    v.RefreshScene();
+  ViewSelection& selection = m_selection;
+  ViewRedraw& redraw = m_redraw;
+  post([&selection, &redraw] {
+    selection.unpickLast();
+    selection.unpickLast();
+    redraw.RefreshScene();
   });
 }
 
 void CTransDlg::OnOK() {
   if (window() != nullptr && !UpdateData(TRUE)) return;
-  SectionViewServices& v = view();
+  ViewContext& v = view();
   CXSectionAnalysisDoc* doc = document();
   CXSectionAnalysis* m = v.model();
   if (doc == nullptr || m == nullptr) return;
@@ -164,14 +185,14 @@ void CTransDlg::OnOK() {
       return;
     }
     m->geometryChanged();
-    v.translatePicked(Point<double>(m_horizontal, m_vertical, 0.0), m_duplicate);
+    m_selection.translatePicked(Point<double>(m_horizontal, m_vertical, 0.0), m_duplicate);
   }
-  v.fullView();
-  v.ClearPicks();
+  m_redraw.fullView();
+  m_selection.ClearPicks();
   CloseDialog();
 }
 
 void CTransDlg::OnCancel() {
-  view().ClearPicksJournalled();
+  m_selection.ClearPicksJournalled();
   CloseDialog();
 }

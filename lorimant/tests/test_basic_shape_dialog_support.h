@@ -12,6 +12,7 @@
 #include "analysis/model/CLog.h"
 #include "lorimant/shapes/DialogLayout.h"
 #include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Hooks.h"
 #include "test_journal_replay.h"

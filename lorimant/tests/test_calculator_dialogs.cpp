@@ -10,6 +10,7 @@
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "lorimant/analyses/CalculatorLogic.h"
+#include "lorimant/view/services/SectionViewServices.h"
 #include "test_cozzone_support.h"
 
 namespace calculator_dialogs_test {

@@ -196,8 +196,8 @@ void CCozzoneGivenCmpStrain::CreateControls() {
 void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
   factory.registerMaker(SectionDialogKind::Cozzone, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
     auto dialog = std::make_unique<CozzoneLogic>(view);
-    dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
-      CCozzoneDlg window(static_cast<CozzoneLogic&>(logic), CQHTDialogEx::ParentFor(view));
+    dialog->setModalRunner([](CozzoneDialogLogic& logic) {
+      CCozzoneDlg window(static_cast<CozzoneLogic&>(logic), CQHTDialogEx::ParentFor(logic.view()));
       return static_cast<int>(window.DoModal());
     });
     return dialog;
@@ -205,8 +205,8 @@ void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
   factory.registerMaker(
       SectionDialogKind::CozzoneUnsymmetric, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
         auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
-        dialog->setModalRunner([&view](CozzoneDialogLogic& logic) {
-          CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic), CQHTDialogEx::ParentFor(view));
+        dialog->setModalRunner([](CozzoneDialogLogic& logic) {
+          CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic), CQHTDialogEx::ParentFor(logic.view()));
           return static_cast<int>(window.DoModal());
         });
         return dialog;

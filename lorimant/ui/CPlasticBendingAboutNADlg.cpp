@@ -18,6 +18,7 @@
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "platform/ui/CListCtrlEx.h"
 
 namespace {
@@ -207,6 +208,6 @@ std::unique_ptr<PlasticBendingLogic> CreatePlasticBendingDialog(SectionViewServi
 void RegisterPlasticBendingDialog(SectionDialogFactory& factory) {
   factory.registerMaker(SectionDialogKind::PlasticBending,
                         [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-                          return CreatePlasticBendingDialog(view, CQHTDialogEx::ParentFor(view));
+                          return CreatePlasticBendingDialog(view, CQHTDialogEx::ParentFor(ContextOf(view)));
                         });
 }

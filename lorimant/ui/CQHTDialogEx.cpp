@@ -8,6 +8,7 @@
 
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/view/SectionViewHost.h"
+#include "lorimant/view/services/ViewContext.h"
 
 namespace {
 // Width of a number box.

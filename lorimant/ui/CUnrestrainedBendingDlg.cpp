@@ -1,6 +1,7 @@
 // The window of the bending dialog.
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/services/ServiceParts.h"
 
 #include <algorithm>
 
@@ -217,6 +218,6 @@ std::unique_ptr<BendingDialogLogic> CreateUnrestrainedBendingDialog(SectionViewS
 
 void RegisterAnalysisDialogs(SectionDialogFactory& factory) {
   factory.registerMaker(SectionDialogKind::Bending, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-    return CreateUnrestrainedBendingDialog(view, CQHTDialogEx::ParentFor(view), 0);
+    return CreateUnrestrainedBendingDialog(view, CQHTDialogEx::ParentFor(ContextOf(view)), 0);
   });
 }

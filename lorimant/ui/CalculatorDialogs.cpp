@@ -9,6 +9,7 @@
 #include "analysis/model/EUnitSystem.h"
 #include "analysis/model/Globals.h"
 #include "lorimant/view/SectionDialogs.h"
+#include "lorimant/view/services/ServiceParts.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ const char* StressUnit() { return gUnitSystem == SI ? "kPa" : "psi"; }
 template <class Logic, class Window>
 SectionDialogFactory::Maker calculatorMaker() {
   return [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-    auto dialog = std::make_unique<Logic>(view);
-    wxWindow* parent = CQHTDialogEx::ParentFor(view);
+    auto dialog = std::make_unique<Logic>(ContextOf(view));
+    wxWindow* parent = CQHTDialogEx::ParentFor(dialog->view());
     dialog->setWindowMaker([parent](ModelessDialogLogic& logic) -> DialogWindow* {
       return new Window(static_cast<Logic&>(logic), parent);
     });

@@ -24,6 +24,7 @@
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/HeadlessViewHost.h"
 #include "lorimant/view/SectionViewHandle.h"
+#include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 

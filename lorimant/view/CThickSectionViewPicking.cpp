@@ -21,6 +21,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/Hooks.h"
 
 namespace {

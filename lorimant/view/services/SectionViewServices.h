@@ -1,6 +1,8 @@
-// The section view's services that its dialogs use, as one object: what a
-// dialog is made with and holds (the view implements every one). A
-// function that needs a single service takes that service alone.
+// The section view's services that its dialogs use, as one object (the
+// view implements every one): what the dialog factory's makers are given.
+// A dialog takes from it and holds the services it calls, and a file
+// includes the single service headers it uses, so that a change to one
+// service recompiles only the files that use it.
 #pragma once
 
 #include "lorimant/view/services/ViewContext.h"

@@ -1,28 +1,9 @@
 // Who receives the section view's picks: what a click picks (the pick
 // mode), the dialog told of a picked shape and the dialogs told of a
-// picked construction point.
+// picked construction point. What those dialogs are told is PickReceiver.
 #pragma once
 
-#include "analysis/geometry/Point.h"
-
-class CShapeAnalysis;
 class ModelessDialog;
-
-// What a dialog that takes picks is told. A dialog of the view implements
-// it beside ModelessDialog; every call defaults to doing nothing.
-class PickReceiver {
- public:
-  virtual ~PickReceiver() = default;
-  // A construction point was picked: its location, by value (the dot
-  // itself may be freed by the next rebuild).
-  virtual void pointPicked(Point<double> /*location*/) {}
-  // A shape was picked (the dialog that receives shape selections).
-  virtual void shapePicked(CShapeAnalysis* /*shape*/) {}
-  // A result dialog: the index selected in its choice box, and the refresh
-  // after a result location was added.
-  virtual int resultChoice() const { return 0; }
-  virtual void refreshResults() {}
-};
 
 class ViewPicking {
  public:
