@@ -7,6 +7,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewPointCommands.h"
 
 namespace {
 
@@ -138,6 +139,11 @@ struct CommandHandlers {
   template <SectionDialogKind kind>
   static void calculator(V& v, int) {
     v.OnCalculatorDialog(kind);
+  }
+  // A command of the point group, over the view's services.
+  template <void (PointCommands::*command)()>
+  static void points(V& v, int) {
+    (PointCommands::of(v).*command)();
   }
 
   static std::span<const CommandEntry> table();
@@ -343,22 +349,22 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::Distance2Points, "Distance2Points")
         .ribbon(kConstruction, L"Point Operations", L"Dist Between 2 Pts", "distance")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnDistance2Points(); }),
+        .run(H::points<&PointCommands::distance2Points>),
     Cmd(C::Deltas2Points, "Deltas2Points")
         .ribbon(kConstruction, L"Point Operations", L"Deltas Between 2 Pts", "deltas")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnDeltas2Points(); }),
+        .run(H::points<&PointCommands::deltas2Points>),
     Cmd(C::AddPointsBetween, "AddPointsBetween")
         .ribbon(kConstruction, L"Point Operations", L"Add Pts Between", "add_points")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnAddPointsBetween(); }),
+        .run(H::points<&PointCommands::addPointsBetween>),
     Cmd(C::PointsAtIntersections, "PointsAtIntersections")
         .ribbon(kConstruction, L"Point Operations", L"Pts at Intersections", "intersections")
         .rule(R::Never),
     Cmd(C::Angle2Points, "Angle2Points")
         .ribbon(kConstruction, L"Point Operations", L"Angle 2 Pts", "angle_2")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnAngle2Points(); }),
+        .run(H::points<&PointCommands::angle2Points>),
     Cmd(C::Angle3Points, "Angle3Points")
         .ribbon(kConstruction, L"Point Operations", L"Angle 3 Pts", "angle_3")
         .rule(!R::ProfilePending && R::PointsPicked(3))
@@ -366,15 +372,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::PointAtDistance, "PointAtDistance")
         .ribbon(kConstruction, L"Point Operations", L"Pt At Distance", "point_at_distance")
         .rule(R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnPointAtDistance(); }),
+        .run(H::points<&PointCommands::pointAtDistance>),
     Cmd(C::PointsAtRadius, "PointsAtRadius")
         .ribbon(kConstruction, L"Point Operations", L"Pts At Radius", "points_at_radius")
         .rule(R::PointsPicked(1))
-        .run(+[](V& v, int) { v.OnPointsAtRadius(); }),
+        .run(H::points<&PointCommands::pointsAtRadius>),
     Cmd(C::KeyinLocation, "KeyinLocation")
         .ribbon(kConstruction, L"Point Operations", L"Keyin Location", "keyin")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnKeyinLocation(); }),
+        .run(H::points<&PointCommands::keyinLocation>),
     Cmd(C::RelativePoint, "RelativePoint")
         .ribbon(kConstruction, L"Point Operations", L"Relative Point", "relative_point")
         .rule(R::Always)
@@ -382,7 +388,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::DeletePoints, "DeletePoints")
         .ribbon(kConstruction, L"Point Operations", L"Delete Pts", "delete_points")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnDeletePoints(); }),
+        .run(H::points<&PointCommands::deletePoints>),
     Cmd(C::Calculator, "Calculator")
         .ribbon(kConstruction, L"Point Operations", L"Calculator", "calculator")
         .rule(R::Always)

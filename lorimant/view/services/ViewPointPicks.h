@@ -1,0 +1,33 @@
+// The section view's picked construction points as the point commands read
+// them, and the status text and message box those commands answer with.
+#pragma once
+
+#include <vector>
+
+#include "analysis/geometry/Point.h"
+#include "platform/core/CString.h"
+#include "platform/core/Types.h"
+
+class CShapeAnalysis;
+
+// A picked construction point: where it is and the shape whose vertex it
+// is (null for a free point).
+struct PickedDot {
+  Point<double> location;
+  CShapeAnalysis* shape = nullptr;
+};
+
+class ViewPointPicks {
+ public:
+  virtual ~ViewPointPicks() = default;
+  // The picked construction points in pick order (entries without a
+  // record skipped).
+  virtual std::vector<PickedDot> pickedDots() const = 0;
+  // The first two picked dots' locations and the shape owning the first;
+  // false for fewer than two or at an entry without a record.
+  virtual bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const = 0;
+  // Shows text in the status bar.
+  virtual void setStatus(const CString& text) = 0;
+  // A message box over the view's window; the button pressed.
+  virtual int showMessage(const CString& text, const CString& caption, UINT type) = 0;
+};
