@@ -25,7 +25,7 @@
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewCommands.h"
-#include "lorimant/view/services/ViewPointPicks.h"
+#include "lorimant/view/services/ViewPicks.h"
 #include "lorimant/view/services/ViewWindow.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
@@ -47,7 +47,7 @@ class CThickSectionView : public CBaseScnView,
                           public SectionViewServices,
                           public ViewCommands,
                           public ViewAutomation,
-                          public ViewPointPicks,
+                          public ViewPicks,
                           public ViewWindow {
   DECLARE_DYNCREATE(CThickSectionView)
 
@@ -532,19 +532,8 @@ class CThickSectionView : public CBaseScnView,
   // a failure shows captioned "Computation Error" and the view is rebuilt.
   void OnDeleteWelds();
   void OnExecuteWelds();
-  // Set Material All: refused ("Set Material") while the root or the
-  // current sub-section holds a mesh; else the material chosen goes to the
-  // current sub-section, those below it and their shapes but the holes,
-  // journalled "xscn.ApplyMaterialToAll".
-  void OnSetMaterialAll();
-  // Set Material For Selected (and the context menu's Set Material): the
-  // same refusal; a material of another unit system than the document's is
-  // refused ("Material Settings"); else each picked shape, or a profile
-  // piece's sub-section once, takes it, journalled "xscn.ApplyMaterial".
-  void OnSetMaterialSelected();
-  // Edit Materials: the material manager on the model's database ("SQL
-  // error" when the database cannot be opened), then a rebuild.
-  void OnEditMaterials();
+  // The material commands are MaterialCommands
+  // (SectionViewMaterialCommands.h) over the view's services.
 
   // ---- picking (CThickSectionViewPicking.cpp) ----
   // A click at client pixel (x, y), y downwards: the element or node value
@@ -578,7 +567,7 @@ class CThickSectionView : public CBaseScnView,
   // The picked shapes (records of type 32 whose object is a shape), each
   // once, in pick order; the walk stops at an id without a record (then
   // *complete is false).
-  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const;
+  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const override;
   // Names of the picked shapes, in pick order.
   std::vector<CString> pickedShapeNames() const override;
   // True at the first picked shape that lies in the model's tree; an entry

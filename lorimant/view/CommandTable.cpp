@@ -7,6 +7,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewMaterialCommands.h"
 #include "lorimant/view/SectionViewPointCommands.h"
 
 namespace {
@@ -140,10 +141,15 @@ struct CommandHandlers {
   static void calculator(V& v, int) {
     v.OnCalculatorDialog(kind);
   }
-  // A command of the point group, over the view's services.
-  template <void (PointCommands::*command)()>
-  static void points(V& v, int) {
-    (PointCommands::of(v).*command)();
+  // A command of a group of the view's commands (PointCommands,
+  // MaterialCommands ...), the group made with the view's services.
+  template <class Group>
+  static void runInGroup(V& v, void (Group::*command)()) {
+    (Group(CommandServices::of(v)).*command)();
+  }
+  template <auto command>
+  static void group(V& v, int) {
+    runInGroup(v, command);
   }
 
   static std::span<const CommandEntry> table();
@@ -349,22 +355,22 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::Distance2Points, "Distance2Points")
         .ribbon(kConstruction, L"Point Operations", L"Dist Between 2 Pts", "distance")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(H::points<&PointCommands::distance2Points>),
+        .run(H::group<&PointCommands::distance2Points>),
     Cmd(C::Deltas2Points, "Deltas2Points")
         .ribbon(kConstruction, L"Point Operations", L"Deltas Between 2 Pts", "deltas")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(H::points<&PointCommands::deltas2Points>),
+        .run(H::group<&PointCommands::deltas2Points>),
     Cmd(C::AddPointsBetween, "AddPointsBetween")
         .ribbon(kConstruction, L"Point Operations", L"Add Pts Between", "add_points")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(H::points<&PointCommands::addPointsBetween>),
+        .run(H::group<&PointCommands::addPointsBetween>),
     Cmd(C::PointsAtIntersections, "PointsAtIntersections")
         .ribbon(kConstruction, L"Point Operations", L"Pts at Intersections", "intersections")
         .rule(R::Never),
     Cmd(C::Angle2Points, "Angle2Points")
         .ribbon(kConstruction, L"Point Operations", L"Angle 2 Pts", "angle_2")
         .rule(!R::ProfilePending && R::PointsPicked(2))
-        .run(H::points<&PointCommands::angle2Points>),
+        .run(H::group<&PointCommands::angle2Points>),
     Cmd(C::Angle3Points, "Angle3Points")
         .ribbon(kConstruction, L"Point Operations", L"Angle 3 Pts", "angle_3")
         .rule(!R::ProfilePending && R::PointsPicked(3))
@@ -372,15 +378,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::PointAtDistance, "PointAtDistance")
         .ribbon(kConstruction, L"Point Operations", L"Pt At Distance", "point_at_distance")
         .rule(R::PointsPicked(2))
-        .run(H::points<&PointCommands::pointAtDistance>),
+        .run(H::group<&PointCommands::pointAtDistance>),
     Cmd(C::PointsAtRadius, "PointsAtRadius")
         .ribbon(kConstruction, L"Point Operations", L"Pts At Radius", "points_at_radius")
         .rule(R::PointsPicked(1))
-        .run(H::points<&PointCommands::pointsAtRadius>),
+        .run(H::group<&PointCommands::pointsAtRadius>),
     Cmd(C::KeyinLocation, "KeyinLocation")
         .ribbon(kConstruction, L"Point Operations", L"Keyin Location", "keyin")
         .rule(R::Always)
-        .run(H::points<&PointCommands::keyinLocation>),
+        .run(H::group<&PointCommands::keyinLocation>),
     Cmd(C::RelativePoint, "RelativePoint")
         .ribbon(kConstruction, L"Point Operations", L"Relative Point", "relative_point")
         .rule(R::Always)
@@ -388,7 +394,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::DeletePoints, "DeletePoints")
         .ribbon(kConstruction, L"Point Operations", L"Delete Pts", "delete_points")
         .rule(R::Always)
-        .run(H::points<&PointCommands::deletePoints>),
+        .run(H::group<&PointCommands::deletePoints>),
     Cmd(C::Calculator, "Calculator")
         .ribbon(kConstruction, L"Point Operations", L"Calculator", "calculator")
         .rule(R::Always)
@@ -457,15 +463,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::EditMaterials, "EditMaterials")
         .ribbon(kMaterials, L"Materials", L"Edit  Materials", "materials_edit")
         .rule(R::DatabasePath)
-        .run(+[](V& v, int) { v.OnEditMaterials(); }, H::window),
+        .run(H::group<&MaterialCommands::editMaterials>, H::window),
     Cmd(C::SetMaterialAll, "SetMaterialAll")
         .ribbon(kMaterials, L"Apply Material", L"Set Material All", "material_all")
         .rule(R::DatabasePath)
-        .run(+[](V& v, int) { v.OnSetMaterialAll(); }, H::window),
+        .run(H::group<&MaterialCommands::setMaterialAll>, H::window),
     Cmd(C::SetMaterialSelected, "SetMaterialSelected")
         .ribbon(kMaterials, L"Apply Material", L"Set Material For Selected", "material_selected")
         .rule(R::ShapeInSection && R::DatabasePath)
-        .run(+[](V& v, int) { v.OnSetMaterialSelected(); }, H::window),
+        .run(H::group<&MaterialCommands::setMaterialSelected>, H::window),
     Cmd(C::DisplayPrecision, "DisplayPrecision")
         .ribbon(kComputations, L"View", L"Display Precision", "precision")
         .rule(R::Always)
@@ -596,7 +602,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::SetMaterialContext, "SetMaterialContext")
         .menu(14, L"Set Material ")
         .rule(R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnSetMaterialSelected(); }, H::window),
+        .run(H::group<&MaterialCommands::setMaterialSelected>, H::window),
     Cmd(C::RotateAboutVertex, "RotateAboutVertex")
         .menu(15, L"Rotate Object About Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)

@@ -60,7 +60,7 @@ ViewMenu CThickSectionView::contextMenu() const {
 }
 
 void CThickSectionView::OnAngle3Points() {
-  if (!PointCommands::of(*this).angle3Points()) return;
+  if (!PointCommands(CommandServices::of(*this)).angle3Points()) return;
   auto* shapeDialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
   if (shapeDialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapeDialog))
     shapeDialog->clearPickFields();

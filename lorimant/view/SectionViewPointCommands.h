@@ -1,24 +1,16 @@
 // The section view's construction-point commands (Keyin Location, Add Pts
 // Between, Pt At Distance, Pts At Radius, Delete Pts) and the measurements
 // of picked points shown as status texts, as one group over the view's
-// services: the command table runs them with the view as every service.
+// services.
 #pragma once
 
+#include "lorimant/view/CommandServices.h"
+
 class CSubSection;
-class ViewContext;
-class ViewPointPicks;
-class ViewRedraw;
-class ViewSelection;
 
 class PointCommands {
  public:
-  PointCommands(ViewContext& context, ViewSelection& selection, ViewRedraw& redraw, ViewPointPicks& picks)
-      : m_context(context), m_selection(selection), m_redraw(redraw), m_picks(picks) {}
-  // The group over a view that is every one of these services.
-  template <class View>
-  static PointCommands of(View& view) {
-    return PointCommands(view, view, view, view);
-  }
+  explicit PointCommands(const CommandServices& services) : m_services(services) {}
 
   // Keyin Location: asks for a point and adds it to the current
   // sub-section; then, OK or not, picks cleared, change routine (only when
@@ -49,8 +41,5 @@ class PointCommands {
   // Adds a construction point to sub and journals "xscn.AddPoint".
   void addJournalledPoint(CSubSection* sub, double x, double y);
 
-  ViewContext& m_context;
-  ViewSelection& m_selection;
-  ViewRedraw& m_redraw;
-  ViewPointPicks& m_picks;
+  CommandServices m_services;
 };

@@ -1,5 +1,6 @@
-// The section view's picked construction points as the point commands read
-// them, and the status text and message box those commands answer with.
+// The section view's picked construction points and shapes as its commands
+// read them, and the status text and message box those commands answer
+// with. (Who receives picks, and what a click picks, is ViewPicking.)
 #pragma once
 
 #include <vector>
@@ -17,15 +18,18 @@ struct PickedDot {
   CShapeAnalysis* shape = nullptr;
 };
 
-class ViewPointPicks {
+class ViewPicks {
  public:
-  virtual ~ViewPointPicks() = default;
+  virtual ~ViewPicks() = default;
   // The picked construction points in pick order (entries without a
   // record skipped).
   virtual std::vector<PickedDot> pickedDots() const = 0;
   // The first two picked dots' locations and the shape owning the first;
   // false for fewer than two or at an entry without a record.
   virtual bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const = 0;
+  // The picked shapes, each once, in pick order; the walk stops at an entry
+  // without a record (then *complete is false).
+  virtual std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const = 0;
   // Shows text in the status bar.
   virtual void setStatus(const CString& text) = 0;
   // A message box over the view's window; the button pressed.
