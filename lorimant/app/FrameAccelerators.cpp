@@ -1,4 +1,4 @@
-// The main frame's keyboard shortcuts, read from the command table.
+// The main frame's keyboard shortcuts, read from the command table's key map.
 #include "lorimant/app/FrameAccelerators.h"
 
 #include <vector>
@@ -6,9 +6,9 @@
 std::span<const FrameAccelerator> FrameAccelerators() {
   static const std::vector<FrameAccelerator> accelerators = [] {
     std::vector<FrameAccelerator> keys;
-    for (const CommandEntry& e : CommandTable::entries())
-      for (const CommandKey& k : e.keys)
-        if (k.code != kCommandKeyNone) keys.push_back({k.code, k.ctrl, k.shift, k.alt, static_cast<int>(e.id)});
+    for (const KeyBinding& b : CommandTable::keyMap())
+      if (b.command != nullptr)
+        keys.push_back({b.key.code, b.key.ctrl, b.key.shift, b.key.alt, static_cast<int>(b.command->id)});
     return keys;
   }();
   return accelerators;

@@ -1,6 +1,8 @@
-// The main frame's keyboard shortcuts: every key of the command table with
-// its modifiers and the command it sends to the frame, which passes the
-// section view's commands on to the active document's view. The frame
+// The main frame's keyboard shortcuts: every key of the command table's key
+// map that sends a command, with its modifiers and the command it sends to
+// the frame, which passes the section view's commands on to the active
+// document's view. The view's own keys (Esc, the arrows, Ctrl+A) are no
+// shortcut of the frame: they go on to the view. The frame
 // takes these keys whatever child window has the focus, except a text box
 // that is being edited (there the key edits the text). The table needs no
 // window.

@@ -8,13 +8,17 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/views/COpenGLView.h"
+#include "lorimant/app/FrameAccelerators.h"
 #include "lorimant/view/CommandTable.h"
+#include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/SectionViewInput.h"
 
 namespace {
 
 namespace C = SectionCommand;
 
-bool frameRule(CommandRule rule) { return rule == CommandRule::Always || rule == CommandRule::ActiveDocument; }
+bool frameRule(const CommandCondition& rule) { return rule == CommandRule::Always || rule == CommandRule::ActiveDocument; }
 bool frameCheck(CommandCheck check) { return check == CommandCheck::None || check == CommandCheck::CaptionBar; }
 
 // The identifiers the view binds without any ribbon, menu or accelerator
@@ -149,6 +153,109 @@ TEST(CommandTable, FrameRules) {
   EXPECT_EQ(CommandTable::frameUpdate(caption, {false, true}), (CommandUpdate{true, 1}));
   EXPECT_EQ(CommandTable::frameUpdate(caption, {false, false}), (CommandUpdate{true, 0}));
   EXPECT_EQ(CommandTable::frameUpdate(units, {}), (CommandUpdate{true, -1}));
+}
+
+// The named rules combine: && and || and ! answer as their parts do, a
+// rule that reads the view's state is false where only the frame's is known
+// (under a ! too) and the other way round, and a combination reads what its
+// parts read.
+TEST(CommandTable, RulesCombineAsTheirParts) {
+  namespace R = CommandRule;
+  SectionViewState view;
+  view.canUndo = true;
+  view.pickedPoints = 2;
+  const FrameCommandState frame{true, false};
+  const CommandContext inView{&view, nullptr};
+  const CommandContext inFrame{nullptr, &frame};
+  const struct {
+    const char* what;
+    CommandCondition rule;
+    bool inView, inFrame;
+    unsigned reads;
+  } cases[] = {
+      {"always", R::Always, true, true, CommandCondition::kReadsNothing},
+      {"never", R::Never, false, false, CommandCondition::kReadsNothing},
+      {"a view rule", R::CanUndo, true, false, CommandCondition::kReadsView},
+      {"a frame rule", R::ActiveDocument, false, true, CommandCondition::kReadsFrame},
+      {"not", !R::CanUndo, false, false, CommandCondition::kReadsView},
+      {"and, both", R::CanUndo && R::PointsPicked(2), true, false, CommandCondition::kReadsView},
+      {"and, one", R::CanUndo && R::PointsPicked(3), false, false, CommandCondition::kReadsView},
+      {"or, one", R::CanRedo || R::PointsPicked(2), true, false, CommandCondition::kReadsView},
+      {"or, none", R::CanRedo || R::HasPicks, false, false, CommandCondition::kReadsView},
+      {"view or frame", R::CanRedo || R::ActiveDocument, false, false,
+       CommandCondition::kReadsView | CommandCondition::kReadsFrame},
+      {"not of and", !(R::CanUndo && R::CanRedo), true, false, CommandCondition::kReadsView},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.rule(inView), c.inView);
+    EXPECT_EQ(c.rule(inFrame), c.inFrame);
+    EXPECT_EQ(c.rule.reads(), c.reads);
+  }
+  // A rule is known by its name: the same combination is the same rule.
+  EXPECT_EQ(R::CanUndo && R::HasPicks, R::CanUndo && R::HasPicks);
+  EXPECT_NE(R::CanUndo && R::HasPicks, R::HasPicks && R::CanUndo);
+  EXPECT_NE(R::PointsPicked(1), R::PointsPicked(2));
+  // Each command's rule reads only the state of whoever runs it.
+  for (const CommandEntry& e : CommandTable::entries()) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.rule.reads() & (e.frame != nullptr ? CommandCondition::kReadsView : CommandCondition::kReadsFrame), 0u);
+  }
+}
+
+// One key map: every key of the program is bound once, and the frame, the
+// view's input handler and the command table read the same meaning of it.
+// The view's own keys are no shortcut of the frame, the frame's own
+// commands' keys are not taken by the view.
+TEST(CommandTable, NoKeyMeansTwoThings) {
+  std::set<std::tuple<int, bool, bool, bool>> keys;
+  size_t frameKeys = 0;
+  for (const KeyBinding& b : CommandTable::keyMap()) {
+    SCOPED_TRACE(b.key.code);
+    EXPECT_TRUE(keys.insert({b.key.code, b.key.ctrl, b.key.shift, b.key.alt}).second);
+    EXPECT_EQ(CommandTable::findBinding(b.key), &b);
+    const int command = b.command != nullptr ? static_cast<int>(b.command->id) : 0;
+    EXPECT_EQ(FrameAcceleratorCommand(b.key.code, b.key.ctrl, b.key.shift, b.key.alt), command);
+    EXPECT_EQ(CommandTable::findKey(b.key), b.command);
+    const bool viewTakesIt = b.command == nullptr || b.command->viewCommand();
+    EXPECT_EQ(SectionViewInput::keyBinding(b.key), viewTakesIt ? &b : nullptr);
+    if (b.command != nullptr) ++frameKeys;
+  }
+  EXPECT_EQ(FrameAccelerators().size(), frameKeys);
+  for (const FrameAccelerator& a : FrameAccelerators()) {
+    const KeyBinding* b = CommandTable::findBinding(CommandKey{a.key, a.ctrl, a.shift, a.alt});
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->command, nullptr);
+    EXPECT_EQ(static_cast<int>(b->command->id), a.command);
+  }
+  // The view's own keys, as a user presses them.
+  const struct {
+    CommandKey key;
+    ViewKeyWork work;
+    int x, y;
+  } own[] = {
+      {{kCommandKeyEscape}, ViewKeyWork::Escape, 0, 0},
+      {{kCommandKeyLeft}, ViewKeyWork::Pan, -10, 0},
+      {{kCommandKeyUp}, ViewKeyWork::Pan, 0, 10},
+      {{kCommandKeyRight}, ViewKeyWork::Pan, 10, 0},
+      {{kCommandKeyDown}, ViewKeyWork::Pan, 0, -10},
+      {{kCommandKeyLeft, false, true}, ViewKeyWork::Zoom, ZoomIn, 0},
+      {{kCommandKeyUp, false, true}, ViewKeyWork::Zoom, ZoomIn, 0},
+      {{kCommandKeyRight, false, true}, ViewKeyWork::Zoom, ZoomOut, 0},
+      {{kCommandKeyDown, false, true}, ViewKeyWork::Zoom, ZoomOut, 0},
+      {{'A', true}, ViewKeyWork::SelectAll, 0, 0},
+  };
+  for (const auto& c : own) {
+    const KeyBinding* b = CommandTable::findBinding(c.key);
+    ASSERT_NE(b, nullptr) << c.key.code;
+    EXPECT_EQ(b->command, nullptr);
+    EXPECT_EQ(b->work, c.work);
+    EXPECT_EQ(b->x, c.x);
+    EXPECT_EQ(b->y, c.y);
+  }
+  // The frame's own commands' keys are not the view's: Ctrl+S goes to the frame.
+  EXPECT_EQ(SectionViewInput::keyBinding(ViewKey{'S', true}), nullptr);
+  EXPECT_NE(SectionViewInput::keyBinding(ViewKey{'Z', true}), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewPicks.h"
 #include "lorimant/view/services/ViewWindow.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
@@ -41,18 +42,12 @@ class CXSectionAnalysisDoc;
 // Grid positions of the ribbon's grid list.
 enum class GridPosition { Behind = 0, InFront = 1, NoShow = 2 };
 
-// A picked construction point: where it is and the shape whose vertex it
-// is (null for a free point).
-struct PickedDot {
-  Point<double> location;
-  CShapeAnalysis* shape = nullptr;
-};
-
 class CThickSectionView : public CBaseScnView,
                           public ActiveSectionView,
                           public SectionViewServices,
                           public ViewCommands,
                           public ViewAutomation,
+                          public ViewPicks,
                           public ViewWindow {
   DECLARE_DYNCREATE(CThickSectionView)
 
@@ -452,29 +447,10 @@ class CThickSectionView : public CBaseScnView,
   // empty name or one that a shape or sub-section of the model holds is
   // refused ("Rename Shape").
   void OnRename();
-  // Keyin Location: asks for a point and adds it to the current
-  // sub-section; then, OK or not, picks cleared, change routine, rebuild
-  // and the full view.
-  void OnKeyinLocation();
-  // Add Pts Between: asks "How many points?" (1 to 10000, truncated) and
-  // spaces that many points evenly between the two picked points.
-  void OnAddPointsBetween();
-  // Pt At Distance: asks "Distance From First Point Along Vector" and adds
-  // the point at that distance from the first picked point towards the
-  // second (at the first point when the two coincide).
-  void OnPointAtDistance();
-  // Pts At Radius: points on a circle around the picked point; a whole
-  // turn spreads them (end - start) / n apart, any other arc
-  // (end - start) / (n - 1) so that both ends get one.
-  void OnPointsAtRadius();
-  // Delete Pts: every construction point of the current sub-section goes.
-  void OnDeletePoints();
-  // Measurements of the picked points, shown as status texts.
-  void OnDistance2Points();
-  void OnDeltas2Points();
-  void OnAngle2Points();
-  // The angle at the second of three picked points, 0 to 180 degrees; the
-  // basic-shape dialog's pick fields are reset when it is open.
+  // The point commands are PointCommands (SectionViewPointCommands.h) over
+  // the view's services. Angle 3 Pts: the angle at the second of three
+  // picked points, 0 to 180 degrees; the basic-shape dialog's pick fields
+  // are reset when it is open.
   void OnAngle3Points();
   // Move Object's Vertex to Location / to Match Vertex: the picked vertex's
   // shape is translated ("Pick Error" for a free point, "Move Shape" for a
@@ -496,7 +472,7 @@ class CThickSectionView : public CBaseScnView,
   void OnTransform(SectionDialogKind kind, TransformMode mode, Point<double> direction = Point<double>());
   // The picked construction points in pick order (entries without a
   // record skipped).
-  std::vector<PickedDot> pickedDots() const;
+  std::vector<PickedDot> pickedDots() const override;
 
   // ---- exchange commands (SectionViewExchangeCommands.cpp) ----
   // Export Shapes as Polygon: the current sub-section's properties
@@ -556,19 +532,8 @@ class CThickSectionView : public CBaseScnView,
   // a failure shows captioned "Computation Error" and the view is rebuilt.
   void OnDeleteWelds();
   void OnExecuteWelds();
-  // Set Material All: refused ("Set Material") while the root or the
-  // current sub-section holds a mesh; else the material chosen goes to the
-  // current sub-section, those below it and their shapes but the holes,
-  // journalled "xscn.ApplyMaterialToAll".
-  void OnSetMaterialAll();
-  // Set Material For Selected (and the context menu's Set Material): the
-  // same refusal; a material of another unit system than the document's is
-  // refused ("Material Settings"); else each picked shape, or a profile
-  // piece's sub-section once, takes it, journalled "xscn.ApplyMaterial".
-  void OnSetMaterialSelected();
-  // Edit Materials: the material manager on the model's database ("SQL
-  // error" when the database cannot be opened), then a rebuild.
-  void OnEditMaterials();
+  // The material commands are MaterialCommands
+  // (SectionViewMaterialCommands.h) over the view's services.
 
   // ---- picking (CThickSectionViewPicking.cpp) ----
   // A click at client pixel (x, y), y downwards: the element or node value
@@ -602,7 +567,7 @@ class CThickSectionView : public CBaseScnView,
   // The picked shapes (records of type 32 whose object is a shape), each
   // once, in pick order; the walk stops at an id without a record (then
   // *complete is false).
-  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const;
+  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const override;
   // Names of the picked shapes, in pick order.
   std::vector<CString> pickedShapeNames() const override;
   // True at the first picked shape that lies in the model's tree; an entry
@@ -615,7 +580,7 @@ class CThickSectionView : public CBaseScnView,
   int pickedCountLenient() const;
   // The first two picked dots' locations and the shape owning the first;
   // false for fewer than two or at an entry without a record.
-  bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const;
+  bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const override;
   // "null value in picklist" ("picklist error") for each entry without a record.
   void validatePickList();
 
@@ -816,7 +781,7 @@ class CThickSectionView : public CBaseScnView,
   void postBoxOverlay(CSubSection* sub);
   void removeGridRecords();
   void compileGridList(GLuint list, bool xLines);
-  void setStatus(const CString& text);
+  void setStatus(const CString& text) override;
   // Every object the model holds that a record may show.
   std::unordered_set<const void*> objectsHeld() const;
   void toggleMeshIds(bool elements);
@@ -831,7 +796,7 @@ class CThickSectionView : public CBaseScnView,
   // current subsection" without one.
   int labelPickPass(int x, int y, double nearPlane, const LabelNamer& labels);
   // A message box through the host (the hooks without one).
-  int showMessage(const CString& text, const CString& caption, UINT type);
+  int showMessage(const CString& text, const CString& caption, UINT type) override;
   // ---- transformation helpers (CThickSectionViewTransform.cpp) ----
   // The end of a walk: picks cleared, rebuild and redraw when the rebuild
   // flag is set, and, when a shape changed, the document's change routine.
@@ -883,8 +848,6 @@ class CThickSectionView : public CBaseScnView,
   PixelBox colourScaleBar() const;
   // The plastic centroid marker is drawn: Fcy defined, one material, a mesh.
   static bool plasticMarkerShown(const CSubSection* sub);
-  // Adds a construction point to sub and journals "xscn.AddPoint".
-  void addJournalledPoint(CSubSection* sub, double x, double y);
   // True when a mesh of the model was made from the shape (or from the
   // profile that holds it).
   bool meshMadeFrom(const CShapeAnalysis* shape) const;

@@ -398,6 +398,25 @@ int CThickSectionView::pickedCountLenient() const {
   return n;
 }
 
+std::vector<PickedDot> CThickSectionView::pickedDots() const {
+  std::vector<PickedDot> dots;
+  CXSectionAnalysis* m = model();
+  for (POSITION pos = COpenGLView::m_pickList.GetHeadPosition(); pos != nullptr;) {
+    const DspRecord* r = dspRecord(COpenGLView::m_pickList.GetNext(pos));
+    if (r == nullptr || !(r->type & SectionRecord::kDot) || r->object == nullptr) continue;
+    const auto* dot = static_cast<const CDot*>(r->object);
+    PickedDot picked{dot->location, nullptr};
+    // The owning shape: the dot's client when the model holds it as a shape.
+    if (m != nullptr && dot->client != nullptr)
+      for (POSITION s = m->shapes.GetHeadPosition(); s != nullptr;) {
+        CShapeAnalysis* shape = m->shapes.GetNext(s);
+        if (shape == dot->client) picked.shape = shape;
+      }
+    dots.push_back(picked);
+  }
+  return dots;
+}
+
 bool CThickSectionView::twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const {
   if (owner != nullptr) *owner = nullptr;
   Point<double>* out[2] = {first, second};

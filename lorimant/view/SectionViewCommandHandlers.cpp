@@ -15,6 +15,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/CommandTable.h"
+#include "lorimant/view/SectionViewPointCommands.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 
@@ -56,6 +57,13 @@ ViewMenu CThickSectionView::contextMenu() const {
   for (const CommandEntry* e : CommandTable::contextMenu())
     menu.entries.push_back(ViewMenuEntry{e->id, CString(e->menuLabel), OnUpdateCommandUI(e->id).enabled});
   return menu;
+}
+
+void CThickSectionView::OnAngle3Points() {
+  if (!PointCommands(CommandServices::of(*this)).angle3Points()) return;
+  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
+  if (shapeDialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapeDialog))
+    shapeDialog->clearPickFields();
 }
 
 void CThickSectionView::OnGridPosition(int item) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "analysis/model/CLog.h"
@@ -18,13 +17,10 @@
 namespace {
 
 namespace C = SectionCommand;
-namespace K = ViewKeyCode;
 
 // Type masks of a click: construction points, or points and shapes.
 constexpr UINT kPointsOnly = SectionRecord::kDot;
 constexpr UINT kPointsAndShapes = SectionRecord::kDot | SectionRecord::kShape;
-// Pixels an arrow key pans by.
-constexpr int kArrowPan = 10;
 // Where a context menu opened from the keyboard appears, inside the
 // client's top-left corner.
 constexpr int kKeyboardMenuInset = 5;
@@ -36,38 +32,10 @@ void journalSelection(CThickSectionView& view, const CString& name) {
 
 }  // namespace
 
-struct SectionViewInput::KeyBinding {
-  int code;
-  bool ctrl;
-  bool shift;
-  bool alt;
-  KeyWork work;
-  int a;  // pan: x pixels; zoom: the step's code; command: its id
-  int b;  // pan: y pixels (upwards)
-};
-
-std::optional<SectionViewInput::KeyBinding> SectionViewInput::findKey(const ViewKey& key) {
-  static const KeyBinding kKeys[] = {
-      {K::Escape, false, false, false, KeyWork::ClearPicks, 0, 0},
-      {K::Left, false, false, false, KeyWork::Pan, -kArrowPan, 0},
-      {K::Up, false, false, false, KeyWork::Pan, 0, kArrowPan},
-      {K::Right, false, false, false, KeyWork::Pan, kArrowPan, 0},
-      {K::Down, false, false, false, KeyWork::Pan, 0, -kArrowPan},
-      {K::Left, false, true, false, KeyWork::Zoom, 6, 0},
-      {K::Up, false, true, false, KeyWork::Zoom, 6, 0},
-      {K::Right, false, true, false, KeyWork::Zoom, 7, 0},
-      {K::Down, false, true, false, KeyWork::Zoom, 7, 0},
-      {'A', true, false, false, KeyWork::SelectAll, 0, 0},
-  };
-  const auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyBinding& b) {
-    return b.code == key.code && b.ctrl == key.ctrl && b.shift == key.shift && b.alt == key.alt;
-  });
-  if (it != std::end(kKeys)) return *it;
-  // The view's commands take the keys the command table gives them.
-  const int code = key.code == K::Delete ? kCommandKeyDelete : key.code == K::Back ? kCommandKeyBack : key.code;
-  const CommandEntry* command = CommandTable::findKey(CommandKey{code, key.ctrl, key.shift, key.alt});
-  if (command == nullptr || !command->viewCommand()) return std::nullopt;
-  return KeyBinding{key.code, key.ctrl, key.shift, key.alt, KeyWork::Command, static_cast<int>(command->id), 0};
+const KeyBinding* SectionViewInput::keyBinding(const ViewKey& key) {
+  const KeyBinding* binding = CommandTable::findBinding(key);
+  if (binding == nullptr || (binding->command != nullptr && !binding->command->viewCommand())) return nullptr;
+  return binding;
 }
 
 SectionViewInput::SectionViewInput(CThickSectionView& view, SectionViewHost& host) : m_view(view), m_host(host) {}
@@ -210,9 +178,9 @@ void SectionViewInput::endPan(bool releaseCapture) {
 // ---- keyboard ----
 
 bool SectionViewInput::keyDown(const ViewKey& key) {
-  const std::optional<KeyBinding> binding = findKey(key);
-  if (!binding) return false;
-  if (binding->work == KeyWork::ClearPicks) {
+  const KeyBinding* binding = keyBinding(key);
+  if (binding == nullptr) return false;
+  if (binding->command == nullptr && binding->work == ViewKeyWork::Escape) {
     escape();
     return true;
   }
@@ -227,16 +195,19 @@ bool SectionViewInput::keyDown(const ViewKey& key) {
 }
 
 void SectionViewInput::runKey(const KeyBinding& binding) {
+  if (binding.command != nullptr) {
+    m_view.RunCommand(binding.command->id);
+    return;
+  }
   switch (binding.work) {
-    case KeyWork::Pan: {
-      Point<float> delta(static_cast<float>(binding.a), static_cast<float>(binding.b), 0.0f);
+    case ViewKeyWork::Pan: {
+      Point<float> delta(static_cast<float>(binding.x), static_cast<float>(binding.y), 0.0f);
       m_view.pan(&delta, 1);
       break;
     }
-    case KeyWork::Zoom: m_view.zoomStep(binding.a); break;
-    case KeyWork::SelectAll: selectAllJournalled(); break;
-    case KeyWork::Command: m_view.RunCommand(static_cast<UINT>(binding.a)); break;
-    case KeyWork::ClearPicks: escape(); break;
+    case ViewKeyWork::Zoom: m_view.zoomStep(binding.x); break;
+    case ViewKeyWork::SelectAll: selectAllJournalled(); break;
+    case ViewKeyWork::Escape: escape(); break;
   }
 }
 

@@ -9,9 +9,9 @@
 // released, Esc is pressed or the capture is lost.
 #pragma once
 
-#include <optional>
 #include <vector>
 
+#include "lorimant/view/CommandTable.h"
 #include "platform/core/CRect.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
@@ -20,24 +20,20 @@ class CThickSectionView;
 class SectionViewHost;
 enum class ViewMouseEvent;
 
-// Key codes of the view's keyboard; a letter is its upper-case character.
+// Key codes of the view's keyboard: those of the command table's key map;
+// a letter is its upper-case character.
 namespace ViewKeyCode {
-constexpr int Back = 0x08;
-constexpr int Escape = 0x1B;
-constexpr int Left = 0x25;
-constexpr int Up = 0x26;
-constexpr int Right = 0x27;
-constexpr int Down = 0x28;
-constexpr int Delete = 0x2E;
+constexpr int Back = kCommandKeyBack;
+constexpr int Escape = kCommandKeyEscape;
+constexpr int Left = kCommandKeyLeft;
+constexpr int Up = kCommandKeyUp;
+constexpr int Right = kCommandKeyRight;
+constexpr int Down = kCommandKeyDown;
+constexpr int Delete = kCommandKeyDelete;
 }  // namespace ViewKeyCode
 
 // A key press with the modifiers held when it arrived.
-struct ViewKey {
-  int code = 0;
-  bool ctrl = false;
-  bool shift = false;
-  bool alt = false;
-};
+using ViewKey = CommandKey;
 
 // The view's timers and their times.
 constexpr int kPickHoldTimer = 1;
@@ -90,11 +86,15 @@ class SectionViewInput {
   void hover(CPoint p);
 
   // ---- keyboard ----
-  // Esc, the arrows (Shift: zoom steps), Ctrl+A, Ctrl+X and Delete (the
-  // Delete command), Ctrl+Y (Redo), Ctrl+Z and Alt+Backspace (Undo).
-  // Commands run through the view's update rules. False for a key the view
-  // does not use (the window passes it on).
+  // The keys of the command table's key map that the view takes: its own
+  // (Esc, the arrows, Shift with the arrows, Ctrl+A) and its commands' keys
+  // (Delete and Ctrl+X, Ctrl+Y, Ctrl+Z and Alt+Backspace). Commands run
+  // through the view's update rules. False for a key the view does not use
+  // (the window passes it on).
   bool keyDown(const ViewKey& key);
+  // The binding of the key map that keyDown acts on for key; null for a key
+  // the view does not use (the frame's commands' keys among them).
+  static const KeyBinding* keyBinding(const ViewKey& key);
 
   // ---- timers and menu ----
   // Timer 1 ends the double-click hold.
@@ -123,10 +123,6 @@ class SectionViewInput {
   bool panning() const { return m_panning; }
 
  private:
-  enum class KeyWork { ClearPicks, Pan, Zoom, SelectAll, Command };
-  struct KeyBinding;
-  // The binding of key: the view's own keys, then its commands' keys of the command table.
-  static std::optional<KeyBinding> findKey(const ViewKey& key);
   void runKey(const KeyBinding& binding);
   void escape();
   // Gives event to the view's mouse loop (false when none runs); a loop it

@@ -1,7 +1,8 @@
-// The section view's material commands: Set Material All, Set Material For
-// Selected (also the context menu's Set Material) and Edit Materials. They
-// give materials through the routines of the automation methods their
+// The section view's material commands over the view's services. They give
+// materials through the routines of the automation methods their
 // journal lines name, so that a replay gives the same materials.
+#include "lorimant/view/SectionViewMaterialCommands.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -17,7 +18,11 @@
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
 
@@ -55,52 +60,54 @@ constexpr const wchar_t* kMeshedRefusal =
 
 }  // namespace
 
-void CThickSectionView::OnSetMaterialAll() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
+void MaterialCommands::setMaterialAll() {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
+  ViewPrompts* ask = m_services.context.prompts();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  if (sub == nullptr || m_document == nullptr || ask == nullptr) return;
+  if (sub == nullptr || doc == nullptr || ask == nullptr) return;
   if (meshedForMaterial(*m)) {
-    showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
-    showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*m_document)) {
+  if (const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*doc)) {
     gLogMsg.Format(L"xscn.ApplyMaterialToAll \"%s\",\"%s\"", quoted(sub->name()), quoted(metal->name));
-    journal();
+    m_services.context.journal();
     GiveMaterialToAll(*m, *sub, metal);
-    RebuildAndRedraw();
-    m_document->ModelChanged();
+    m_services.redraw.RebuildAndRedraw();
+    doc->ModelChanged();
   }
 }
 
-void CThickSectionView::OnSetMaterialSelected() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
-  if (m == nullptr || m_document == nullptr || ask == nullptr) return;
+void MaterialCommands::setMaterialSelected() {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
+  ViewPrompts* ask = m_services.context.prompts();
+  if (m == nullptr || doc == nullptr || ask == nullptr) return;
   if (meshedForMaterial(*m)) {
-    showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(kMeshedRefusal, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
-    showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(text, kSetMaterialCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (!decided(m_document->unitSystem()) && decided(gUnitSystem)) m_document->setUnitSystem(gUnitSystem);
-  const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*m_document);
+  if (!decided(doc->unitSystem()) && decided(gUnitSystem)) doc->setUnitSystem(gUnitSystem);
+  const std::shared_ptr<CMetal> metal = ask->chooseMaterial(*doc);
   if (!metal) {
     // Closed without a material: nothing changed, so no undo step (which
     // would also drop what Redo could bring back) and no modified mark.
-    ClearPicks();
+    m_services.selection.ClearPicks();
     return;
   }
   // A document whose unit system is still open takes any material.
-  const int units = m_document->unitSystem();
+  const int units = doc->unitSystem();
   if (decided(units) && metal->units != kUnitTexts[units]) {
-    showMessage(L"The unit system doesn't match the unit system of the document, to use this material, create a "
+    m_services.picks.showMessage(L"The unit system doesn't match the unit system of the document, to use this material, create a "
                 L"similar material and then convert the units",
                 kMaterialSettingsCaption, MB_OK | MB_ICONINFORMATION);
     return;
@@ -108,8 +115,8 @@ void CThickSectionView::OnSetMaterialSelected() {
   // A profile takes the material as a whole: two of its pieces picked give
   // it one line.
   std::vector<const CSubSection*> profilesDone;
-  const std::vector<CShapeAnalysis*> shapes = pickedShapes();
-  const JournalCommandScope marks(m_document, L"SetMaterial", shapes.size());
+  const std::vector<CShapeAnalysis*> shapes = m_services.picks.pickedShapes();
+  const JournalCommandScope marks(doc, L"SetMaterial", shapes.size());
   for (CShapeAnalysis* shape : shapes) {
     CSubSection* owner = shape->subSection();
     if (owner != nullptr && owner->isFormedOrExtrudedSection()) {
@@ -121,26 +128,27 @@ void CThickSectionView::OnSetMaterialSelected() {
       GiveMaterialToShape(*m, *shape, metal);
       gLogMsg.Format(L"xscn.ApplyMaterial \"%s\", \"%s\"", quoted(shape->name()), quoted(metal->name));
     }
-    journal();
+    m_services.context.journal();
   }
-  RebuildAndRedraw();
-  m_document->ModelChanged();
+  m_services.redraw.RebuildAndRedraw();
+  doc->ModelChanged();
 }
 
-void CThickSectionView::OnEditMaterials() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
-  if (m == nullptr || m_document == nullptr || ask == nullptr) return;
+void MaterialCommands::editMaterials() {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
+  ViewPrompts* ask = m_services.context.prompts();
+  if (m == nullptr || doc == nullptr || ask == nullptr) return;
   if (const CString text = missingDatabaseText(*m); !text.IsEmpty()) {
-    showMessage(text, L"SQL error", MB_OK | MB_ICONSTOP);
+    m_services.picks.showMessage(text, L"SQL error", MB_OK | MB_ICONSTOP);
   } else {
     try {
       // The database must open before the manager lists it.
       ConnectMaterialDatabase(*m)->close();
-      ask->editMaterials(*m_document);
+      ask->editMaterials(*doc);
     } catch (const sql_exception& e) {
-      showMessage(CString(e.what()), L"SQL error", MB_OK | MB_ICONSTOP);
+      m_services.picks.showMessage(CString(e.what()), L"SQL error", MB_OK | MB_ICONSTOP);
     }
   }
-  RebuildAndRedraw();
+  m_services.redraw.RebuildAndRedraw();
 }

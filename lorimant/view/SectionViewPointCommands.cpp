@@ -1,20 +1,24 @@
-// The section view's construction-point commands (Keyin Location, Add Pts
-// Between, Pt At Distance, Pts At Radius, Delete Pts) and the measurements
-// of picked points shown as status texts.
+// The section view's construction-point commands and the measurements of
+// picked points, over the view's services.
+#include "lorimant/view/SectionViewPointCommands.h"
+
 #include <cmath>
 #include <vector>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
-#include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
@@ -42,110 +46,91 @@ bool spansWholeTurns(double span) { return std::fabs(span) > 1e-9 && std::fabs(s
 
 }  // namespace
 
-std::vector<PickedDot> CThickSectionView::pickedDots() const {
-  std::vector<PickedDot> dots;
-  CXSectionAnalysis* m = model();
-  for (POSITION pos = COpenGLView::m_pickList.GetHeadPosition(); pos != nullptr;) {
-    const DspRecord* r = dspRecord(COpenGLView::m_pickList.GetNext(pos));
-    if (r == nullptr || !(r->type & SectionRecord::kDot) || r->object == nullptr) continue;
-    const auto* dot = static_cast<const CDot*>(r->object);
-    PickedDot picked{dot->location, nullptr};
-    // The owning shape: the dot's client when the model holds it as a shape.
-    if (m != nullptr && dot->client != nullptr)
-      for (POSITION s = m->shapes.GetHeadPosition(); s != nullptr;) {
-        CShapeAnalysis* shape = m->shapes.GetNext(s);
-        if (shape == dot->client) picked.shape = shape;
-      }
-    dots.push_back(picked);
-  }
-  return dots;
-}
-
-void CThickSectionView::addJournalledPoint(CSubSection* sub, double x, double y) {
+void PointCommands::addJournalledPoint(CSubSection* sub, double x, double y) {
   sub->addConstructionPoint(x, y);
   gLogMsg.Format(L"xscn.AddPoint \"%s\",%s,%s", JournalQuotedText(sub->name()), JournalNumber(x), JournalNumber(y));
-  journal();
+  m_services.context.journal();
 }
 
-void CThickSectionView::OnKeyinLocation() {
-  CXSectionAnalysis* m = model();
-  if (m == nullptr || m_document == nullptr) return;
-  ViewPrompts* ask = prompts();
+void PointCommands::keyinLocation() {
+  CXSectionAnalysis* m = m_services.context.model();
+  if (m == nullptr || m_services.context.GetDocument() == nullptr) return;
+  ViewPrompts* ask = m_services.context.prompts();
   double x = 0.0, y = 0.0;
   bool added = false;
   if (ask != nullptr && ask->askPoint(x, y) && std::isfinite(x) && std::isfinite(y)) {
     // A point needs a sub-section to belong to.
-    EnsureRootSubSection();
+    m_services.context.EnsureRootSubSection();
     if (CSubSection* sub = m->currentSubSectionMutable()) {
       addJournalledPoint(sub, x, y);
       added = true;
     }
   }
-  ClearPicks();
+  m_services.selection.ClearPicks();
   // A cancelled dialog changed nothing: no undo step (which would also drop
   // what Redo could bring back), as its replay, which has no line, takes none.
-  if (added) m_document->ModelChanged();
-  RebuildAndRedraw();
-  fullView();
+  if (added) m_services.context.GetDocument()->ModelChanged();
+  m_services.redraw.RebuildAndRedraw();
+  m_services.redraw.fullView();
 }
 
-void CThickSectionView::OnAddPointsBetween() {
-  CXSectionAnalysis* m = model();
+void PointCommands::addPointsBetween() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  ViewPrompts* ask = prompts();
-  if (sub == nullptr || m_document == nullptr || ask == nullptr) return;
+  ViewPrompts* ask = m_services.context.prompts();
+  if (sub == nullptr || m_services.context.GetDocument() == nullptr || ask == nullptr) return;
   double count = 1.0;
   if (!ask->askValue(L"How many points?", count)) return;
   // NaN and huge counts have no integer; a billion points hang the program.
   if (!(count >= 1.0 && count < kMaxPoints + 1.0)) {
-    showMessage(kPointCountRefusal, L"Add Pts Between", MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(kPointCountRefusal, L"Add Pts Between", MB_OK | MB_ICONINFORMATION);
     return;
   }
   const int n = static_cast<int>(count);
   Point<double> p1, p2;
-  if (!twoPickedDots(&p1, &p2, nullptr)) return;
+  if (!m_services.picks.twoPickedDots(&p1, &p2, nullptr)) return;
   const Point<double> d = directionBetween(p1, p2);
   const double step = std::hypot(p2.x - p1.x, p2.y - p1.y) / (n + 1);
   {
-    const JournalCommandScope marks(m_document, L"AddPointsBetween", static_cast<std::size_t>(n));
+    const JournalCommandScope marks(m_services.context.GetDocument(), L"AddPointsBetween", static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
       addJournalledPoint(sub, p1.x + step * (k + 1) * d.x, p1.y + step * (k + 1) * d.y);
-    ClearPicks();
-    m_document->ModelChanged();
+    m_services.selection.ClearPicks();
+    m_services.context.GetDocument()->ModelChanged();
   }
-  RebuildAndRedraw();
+  m_services.redraw.RebuildAndRedraw();
 }
 
-void CThickSectionView::OnPointAtDistance() {
-  CXSectionAnalysis* m = model();
+void PointCommands::pointAtDistance() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  ViewPrompts* ask = prompts();
-  if (sub == nullptr || m_document == nullptr || ask == nullptr) return;
+  ViewPrompts* ask = m_services.context.prompts();
+  if (sub == nullptr || m_services.context.GetDocument() == nullptr || ask == nullptr) return;
   double distance = 0.0;
   if (!ask->askValue(L"Distance From First Point Along Vector", distance)) return;
   if (!std::isfinite(distance)) {
-    showMessage(L"The distance must be a finite number.", L"Pt At Distance", MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(L"The distance must be a finite number.", L"Pt At Distance", MB_OK | MB_ICONINFORMATION);
     return;
   }
   Point<double> p1, p2;
-  if (!twoPickedDots(&p1, &p2, nullptr)) return;
+  if (!m_services.picks.twoPickedDots(&p1, &p2, nullptr)) return;
   const Point<double> d = directionBetween(p1, p2);
   addJournalledPoint(sub, p1.x + distance * d.x, p1.y + distance * d.y);
-  ClearPicks();
-  m_document->ModelChanged();
-  RebuildAndRedraw();
+  m_services.selection.ClearPicks();
+  m_services.context.GetDocument()->ModelChanged();
+  m_services.redraw.RebuildAndRedraw();
 }
 
-void CThickSectionView::OnPointsAtRadius() {
-  CXSectionAnalysis* m = model();
+void PointCommands::pointsAtRadius() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  ViewPrompts* ask = prompts();
-  const std::vector<PickedDot> dots = pickedDots();
-  if (sub == nullptr || m_document == nullptr || ask == nullptr || dots.size() != 1) return;
+  ViewPrompts* ask = m_services.context.prompts();
+  const std::vector<PickedDot> dots = m_services.picks.pickedDots();
+  if (sub == nullptr || m_services.context.GetDocument() == nullptr || ask == nullptr || dots.size() != 1) return;
   PointsAtAngles circle;
   if (!ask->pointsAtAngles(circle)) return;
   if (circle.points < 1 || circle.points > kMaxPoints) {
-    showMessage(kPointCountRefusal, L"Pts At Radius", MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(kPointCountRefusal, L"Pts At Radius", MB_OK | MB_ICONINFORMATION);
     return;
   }
   if (!std::isfinite(circle.radius) || !std::isfinite(circle.start) || !std::isfinite(circle.end)) return;
@@ -154,62 +139,62 @@ void CThickSectionView::OnPointsAtRadius() {
   const int n = circle.points;
   const double step = spansWholeTurns(span) ? span / n : (n > 1 ? span / (n - 1) : 0.0);
   {
-    const JournalCommandScope marks(m_document, L"PointsAtRadius", static_cast<std::size_t>(n));
+    const JournalCommandScope marks(m_services.context.GetDocument(), L"PointsAtRadius", static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
       const double a = (circle.start + step * k) * kDegreesToRadians;
       addJournalledPoint(sub, centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a));
     }
-    ClearPicks();
-    m_document->ModelChanged();
+    m_services.selection.ClearPicks();
+    m_services.context.GetDocument()->ModelChanged();
   }
-  RebuildAndRedraw();
+  m_services.redraw.RebuildAndRedraw();
 }
 
-void CThickSectionView::OnDeletePoints() {
-  CXSectionAnalysis* m = model();
+void PointCommands::deletePoints() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  if (sub == nullptr || m_document == nullptr) return;
+  if (sub == nullptr || m_services.context.GetDocument() == nullptr) return;
   // The picks go first: a picked point's record must not outlive it.
-  ClearPicks();
+  m_services.selection.ClearPicks();
   for (CDot* point : sub->constructionPoints) delete point;
   sub->constructionPoints.clear();
-  journal(L"xscn.DeleteConstructionPoints");
-  m_document->ModelChanged();
-  RebuildAndRedraw();
-  fullView();
+  m_services.context.journal(L"xscn.DeleteConstructionPoints");
+  m_services.context.GetDocument()->ModelChanged();
+  m_services.redraw.RebuildAndRedraw();
+  m_services.redraw.fullView();
 }
 
 // ---- measurements ----
 
-void CThickSectionView::OnDistance2Points() {
+void PointCommands::distance2Points() {
   Point<double> a, b;
-  if (!twoPickedDots(&a, &b, nullptr)) return;
+  if (!m_services.picks.twoPickedDots(&a, &b, nullptr)) return;
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double squared = dx * dx + dy * dy;
   CString text;
   text.Format(L"Distance %g", squared < 1e-40 ? 0.0 : std::sqrt(squared));
-  setStatus(text);
+  m_services.picks.setStatus(text);
 }
 
-void CThickSectionView::OnDeltas2Points() {
+void PointCommands::deltas2Points() {
   Point<double> a, b;
-  if (!twoPickedDots(&a, &b, nullptr)) return;
+  if (!m_services.picks.twoPickedDots(&a, &b, nullptr)) return;
   CString text;
   text.Format(L"Delta x: %g  Delta y: %g ", b.x - a.x, b.y - a.y);
-  setStatus(text);
+  m_services.picks.setStatus(text);
 }
 
-void CThickSectionView::OnAngle2Points() {
+void PointCommands::angle2Points() {
   Point<double> a, b;
-  if (!twoPickedDots(&a, &b, nullptr)) return;
+  if (!m_services.picks.twoPickedDots(&a, &b, nullptr)) return;
   CString text;
   text.Format(L"Angle in degrees: %g", angleOf(Point<double>(b.x - a.x, b.y - a.y, 0.0)));
-  setStatus(text);
+  m_services.picks.setStatus(text);
 }
 
-void CThickSectionView::OnAngle3Points() {
-  const std::vector<PickedDot> dots = pickedDots();
-  if (dots.size() < 3) return;
+bool PointCommands::angle3Points() {
+  const std::vector<PickedDot> dots = m_services.picks.pickedDots();
+  if (dots.size() < 3) return false;
   const Point<double>& a = dots[0].location;
   const Point<double>& b = dots[1].location;
   const Point<double>& c = dots[2].location;
@@ -218,8 +203,6 @@ void CThickSectionView::OnAngle3Points() {
   if (angle > 180.0) angle = 360.0 - angle;
   CString text;
   text.Format(L"Angle in degrees: %g", angle);
-  setStatus(text);
-  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
-  if (shapeDialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapeDialog))
-    shapeDialog->clearPickFields();
+  m_services.picks.setStatus(text);
+  return true;
 }

@@ -1,0 +1,23 @@
+// The services a group of the section view's commands is made with: the
+// view's setting, its picks, its redraw and the picked items the commands
+// act on. The command table makes them from the view, which is every one;
+// a group never sees the view itself.
+#pragma once
+
+class ViewContext;
+class ViewPicks;
+class ViewRedraw;
+class ViewSelection;
+
+struct CommandServices {
+  ViewContext& context;
+  ViewSelection& selection;
+  ViewRedraw& redraw;
+  ViewPicks& picks;
+
+  // The services of a view that is all of them.
+  template <class View>
+  static CommandServices of(View& view) {
+    return {view, view, view, view};
+  }
+};
