@@ -459,7 +459,7 @@ public:
 // Runs fn; how it failed: "end of file" for the archive's end-of-file
 // exception, else a description of what it threw ("" when nothing).
 template <class F>
-std::string failure(F fn)
+std::string archiveFailure(F fn)
 {
     try {
         fn();
@@ -501,7 +501,7 @@ TEST(MeshReview, EveryTruncatedFileFailsCleanly)
         // A file cut anywhere ends inside a value, which the archive
         // refuses, or after a count of records that the rest cannot hold,
         // which the mesh refuses first: nothing else.
-        const std::string outcome = failure([&] {
+        const std::string outcome = archiveFailure([&] {
             test_support::loaded(cut, [&](CArchive& ar) { back.Serialize(ar); });
             back.resolveReferences();
         });
