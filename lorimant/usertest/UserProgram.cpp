@@ -222,7 +222,17 @@ Picture listTextPicture(XSession& x, const std::string& text) {
         return same && std::any_of(shot.pixels.begin(), shot.pixels.end(), [](Rgb p) { return !whitePixel(p); });
       },
       kStateSeconds);
+  // Gone from the screen before the test goes on: the program's windows
+  // are told apart from others by being the only ones shown.
+  frame->Hide();
+  const auto framePresent = [&] {
+    wxYield();
+    const std::vector<TopWindow> windows = x.topWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const TopWindow& w) { return w.title == "list text"; });
+  };
+  XSession::waitFor([&] { return !framePresent(); }, kStateSeconds);
   frame->Destroy();
+  wxTheApp->ProcessIdle();
   wxYield();
   if (!shown) return out;
   int x0 = box.width, y0 = box.height, x1 = -1, y1 = -1;
