@@ -124,9 +124,15 @@ function(lorimant_tests name)
   # scan would make the run the cost), and a file with options of its own
   # compiles alone. It compiles alone in every configuration, so that the
   # batches are the same in all of them and the test build compiles each
-  # batch any configuration makes (the test_batches entry checks this).
-  set(speed_tests ${test_sources})
-  list(FILTER speed_tests INCLUDE REGEX "speed[^/]*\\.cpp$")
+  # batch any configuration makes (the test_batches entry checks this). Such
+  # a file says so in a line of its own: "// Compiled alone, optimised".
+  set(speed_tests)
+  foreach(source ${test_sources})
+    file(STRINGS ${source} found REGEX "^// Compiled alone, optimised" LIMIT_COUNT 1)
+    if(found)
+      list(APPEND speed_tests ${source})
+    endif()
+  endforeach()
   if(LORIMANT_UNITY_TESTS)
     set(unity_key_regex "^using (namespace [A-Za-z_:]+|[A-Za-z_:]+::Pt?;|Pt? =)")
     set(batched_tests ${test_sources})

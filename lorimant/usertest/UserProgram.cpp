@@ -3,6 +3,13 @@
 
 #include "platform/gl/GlyphFont.h"
 
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -148,6 +156,127 @@ bool findViewText(const Picture& picture, const Box& area, const std::string& te
         if (y != nullptr) *y = top;
         return true;
       }
+  return false;
+}
+
+namespace {
+
+// Starts the toolkit in this process once, as the program under test runs
+// it (its theme, no settings of a user): false without a display.
+bool toolkitStarted() {
+  static const bool started = [] {
+    static int argc = 1;
+    static char name[] = "lorimant_user_tests";
+    static char* argv[] = {name, nullptr};
+    const fs::path config = fs::current_path() / "user_test" / "toolkit_config";
+    std::error_code ec;
+    fs::create_directories(config, ec);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("GTK_THEME", "Adwaita", 1);
+    wxApp::SetInstance(new wxApp);
+    return wxEntryStart(argc, argv);
+  }();
+  return started;
+}
+
+// How far a drawn pixel may stray from the text's coverage over the row's
+// ground (rounding of the blend).
+constexpr int kListTextTolerance = 12;
+
+bool whitePixel(Rgb p) { return p.r >= 250 && p.g >= 250 && p.b >= 250; }
+
+}  // namespace
+
+Picture listTextPicture(XSession& x, const std::string& text) {
+  Picture out;
+  if (!toolkitStarted()) return out;
+  const wxString label = wxString::FromUTF8(text);
+  const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  // A window of this process in the screen's lower left corner draws the
+  // text in its paint handler, black on white, as the lists draw a cell's.
+  const int margin = 8;
+  const wxSize size(static_cast<int>(text.size()) * 16 + 2 * margin, 48);
+  const Box box{0, 1024 - size.y, size.x, size.y};
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "list text", wxPoint(box.x, box.y), size, wxBORDER_NONE);
+  auto* canvas = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), size);
+  int paints = 0;
+  canvas->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(canvas);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(label, margin, margin);
+    ++paints;
+  });
+  frame->Show();
+  // Shown once drawn and read back twice alike.
+  Picture shot;
+  const bool shown = XSession::waitFor(
+      [&] {
+        wxYield();
+        if (paints == 0) return false;
+        Picture now = x.grab(box);
+        const bool same = now.pixels == shot.pixels;
+        shot = std::move(now);
+        return same && std::any_of(shot.pixels.begin(), shot.pixels.end(), [](Rgb p) { return !whitePixel(p); });
+      },
+      kStateSeconds);
+  // Gone from the screen before the test goes on: the program's windows
+  // are told apart from others by being the only ones shown.
+  frame->Hide();
+  const auto framePresent = [&] {
+    wxYield();
+    const std::vector<TopWindow> windows = x.topWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const TopWindow& w) { return w.title == "list text"; });
+  };
+  XSession::waitFor([&] { return !framePresent(); }, kStateSeconds);
+  frame->Destroy();
+  wxTheApp->ProcessIdle();
+  wxYield();
+  if (!shown) return out;
+  int x0 = box.width, y0 = box.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < box.height; ++y)
+    for (int px = 0; px < box.width; ++px)
+      if (!whitePixel(shot.at(box.x + px, box.y + y)))
+        x0 = std::min(x0, px), y0 = std::min(y0, y), x1 = std::max(x1, px), y1 = std::max(y1, y);
+  out.area = Box{0, 0, x1 - x0 + 1, y1 - y0 + 1};
+  for (int y = y0; y <= y1; ++y)
+    for (int px = x0; px <= x1; ++px) out.pixels.push_back(shot.at(box.x + px, box.y + y));
+  return out;
+}
+
+namespace {
+
+// The text drawn on white in text lies at left, top of p over ground.
+bool listTextAt(const Picture& p, const Picture& text, int left, int top, Rgb ground) {
+  const auto over = [](int ground, int coverage) { return static_cast<std::uint8_t>(ground * coverage / 255); };
+  for (int y = 0; y < text.area.height; ++y)
+    for (int x = 0; x < text.area.width; ++x) {
+      const Rgb t = text.pixels[static_cast<std::size_t>(y) * text.area.width + x];
+      const Rgb want{over(ground.r, t.r), over(ground.g, t.g), over(ground.b, t.b)};
+      if (!near(p.at(left + x, top + y), want, kListTextTolerance)) return false;
+    }
+  for (int y = 0; y < text.area.height; ++y)
+    if (!near(p.at(left + text.area.width + 1, top + y), ground, kListTextTolerance)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool findListText(const Picture& picture, const Box& area, const Picture& text, int* x, int* y) {
+  if (text.area.empty()) return false;
+  for (int top = area.y; top + text.area.height <= area.y + area.height; ++top)
+    for (int left = area.x + 1; left + text.area.width + 2 <= area.x + area.width; ++left) {
+      // A pale ground left of the box: a row of the list.
+      const Rgb ground = picture.at(left - 1, top);
+      if (ground.r < 200 || ground.g < 200 || ground.b < 200) continue;
+      if (listTextAt(picture, text, left, top, ground)) {
+        if (x != nullptr) *x = left;
+        if (y != nullptr) *y = top;
+        return true;
+      }
+    }
   return false;
 }
 

@@ -58,6 +58,22 @@ Box viewArea(const Picture& mainWindow);
 bool findViewText(const Picture& picture, const Box& area, const std::string& text, int* x = nullptr,
                   int* y = nullptr);
 
+// Text as the program's report lists draw it (the result pane's rows), as
+// x shows it: drawn in the toolkit's GUI font, black on white, by a window
+// of this process (the toolkit started here on first use, with the
+// program's theme) through the same toolkit calls as a list's cell. Each
+// pixel is the text's coverage; an empty picture when the toolkit cannot
+// start or the window does not show.
+Picture listTextPicture(XSession& x, const std::string& text);
+// Where text (a listTextPicture) lies in area of picture: every pixel of
+// its box is the row's ground (the pixel left of the box) darkened by the
+// text's coverage, and the column of pixels right of the box is ground (so
+// "Ix" is not found at the start of "Ixy"). True with the top-left corner
+// of the box in x, y when given; the first found from the top, then from
+// the left.
+bool findListText(const Picture& picture, const Box& area, const Picture& text, int* x = nullptr,
+                  int* y = nullptr);
+
 // The section tree in the main window: left of the view, below the
 // view's top.
 Box treeArea(const Box& main, const Box& view);

@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -171,6 +173,47 @@ class UserResults : public ::testing::Test {
     return rows.width < 100 ? 0 : countOf(p, rows, dark);
   }
 
+  // text as the pane's lists draw it, drawn here once.
+  const Picture& drawnText(const std::string& text) {
+    auto it = drawnTexts.find(text);
+    if (it == drawnTexts.end() || it->second.area.empty())
+      it = drawnTexts.insert_or_assign(text, listTextPicture(x, text)).first;
+    return it->second;
+  }
+  // True when the pane's row of symbol shows value as the user reads it:
+  // the value's text in the pane's rows, and the symbol's whole text left of
+  // it in the same row. What it saw goes to seen. The texts as drawn here
+  // and the band of the pane round the value found are written as
+  // <name>_value.png, <name>_symbol.png and <name>_row.png in the case
+  // folder.
+  bool paneRowShows(const std::string& symbol, const std::string& value, const std::string& name,
+                    std::string& seen) {
+    const Picture& drawnValue = drawnText(value);
+    const Picture& drawnSymbol = drawnText(symbol);
+    if (drawnValue.area.empty() || drawnSymbol.area.empty()) {
+      seen = "the texts could not be drawn here";
+      return false;
+    }
+    drawnValue.savePng((folder / (name + "_value.png")).string());
+    drawnSymbol.savePng((folder / (name + "_symbol.png")).string());
+    const Picture p = main();
+    const Box rows = paneRows(p);
+    int vx = 0, vy = 0;
+    if (rows.width < 100 || !findListText(p, rows, drawnValue, &vx, &vy)) {
+      seen = "no " + value + " in the pane's rows " + describe(rows);
+      return false;
+    }
+    const Box row{rows.x, vy - 4, vx - rows.x, std::max(drawnValue.area.height, drawnSymbol.area.height) + 8};
+    x.grab(Box{rows.x, row.y - 4, rows.width, row.height + 8}).savePng((folder / (name + "_row.png")).string());
+    if (!findListText(p, row, drawnSymbol)) {
+      seen = value + " at " + std::to_string(vx) + "," + std::to_string(vy) + " but no " + symbol + " left of it in " +
+             describe(row);
+      return false;
+    }
+    seen = value + " in the row of " + symbol;
+    return true;
+  }
+
   // Shows the ribbon's Computations page: waits until the ribbon's panels
   // are drawn anew (nothing to wait for when it shows already).
   void computationsPage() {
@@ -257,6 +300,7 @@ class UserResults : public ::testing::Test {
   fs::path folder;
   std::unique_ptr<ProgramUnderTest> program;
   Box plate;  // the rectangle's pixels in the view
+  std::map<std::string, Picture> drawnTexts;
 };
 
 // One loop over the table: each step acts as a user would, then the state
@@ -279,6 +323,10 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
     return Box{inner().x, inner().y + inner().height / 2 + 4, inner().width, inner().height / 2 - 4};
   };
   int propertiesText = 0;
+  // The rectangle's second moment about its centroidal x axis, b h^3 / 12,
+  // as the pane writes it (the document's 4 decimals).
+  char ix[32];
+  std::snprintf(ix, sizeof ix, "%.4f", 10.0 * 5.0 * 5.0 * 5.0 / 12.0);
   int treeRows = 0;           // the tree's lines before an analysis adds its own
   Picture contoured;          // the view's picture of the elastic result
   std::string detail;  // what a step's check last saw, when it says
@@ -302,8 +350,9 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          const Box was = plate;
          plate = plateIn(main());
          return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x &&
-                plate.y == was.y && plate.width == was.width && plate.height == was.height;
-       }, "the section properties in the result pane"},
+                plate.y == was.y && plate.width == was.width && plate.height == was.height &&
+                paneRowShows("Ix", ix, "properties", detail);
+       }, "the section properties in the result pane, Ix = b h^3 / 12 in its row"},
       {"meshed",
        [&] {
          // The context menu of the picked shape: its seventh enabled entry.
@@ -451,8 +500,11 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          restAway();
          return true;
        },
-       [&] { return std::abs(paneText() - propertiesText) < propertiesText / 10; },
-       "the rectangle's properties in the pane again"},
+       [&] {
+         return std::abs(paneText() - propertiesText) < propertiesText / 10 &&
+                paneRowShows("Ix", ix, "switched_back", detail);
+       },
+       "the rectangle's properties in the pane again, Ix = b h^3 / 12 in its row"},
       {"closed",
        [&] {
          for (int documents = 2; documents > 0; --documents) {

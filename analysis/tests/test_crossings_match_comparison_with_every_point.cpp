@@ -1,6 +1,7 @@
 // Repeated crossings dropped through a grid index: the crossing lists of
 // intersect and findIntersections against the comparison with every point
 // found so far that they replace (kept here as the reference).
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <cmath>
 #include <memory>
 #include <random>

@@ -1,6 +1,7 @@
 // Span lookup by bisection and chains joined at their tail in constant
 // time, checked against the linear knot scan and the whole-chain connect
 // that they replace (kept here as the reference).
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <cmath>
 #include <memory>
 #include <random>

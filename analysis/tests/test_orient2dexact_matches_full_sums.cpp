@@ -14,40 +14,18 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/predicates/ExpansionArithmetic.h"
 #include "analysis/predicates/Predicates.h"
-
-// The library keeps its constants to itself; the header's arithmetic
-// compiled into this test reads this copy (weak: see the predicate tests).
-// Defined once in a batch of test files that compiles both files that
-// define it.
-#ifndef LORIMANT_TESTS_PREDICATE_STATE_COPY
-#define LORIMANT_TESTS_PREDICATE_STATE_COPY
-namespace expansion {
-__attribute__((weak)) PredicateState gPredicateState = predicateState();
-}
-#endif
+#include "analysis/tests/PredicateReference.h"
 
 namespace {
 
-// The value by the full sums: the a and b terms, then the c terms.
+using predicate_reference::bitsOf;
+
+// The value by the full sums (the a and b terms, then the c terms): the
+// orient2dexact that stood before the shortcut.
 double orient2dexactBySums(const double* pa, const double* pb, const double* pc)
 {
-    double aterms[4], bterms[4], cterms[4];
-    expansion::twoProductDiff(pa[0], pb[1], pa[0], pc[1], aterms);
-    expansion::twoProductDiff(pb[0], pc[1], pb[0], pa[1], bterms);
-    expansion::twoProductDiff(pc[0], pa[1], pc[0], pb[1], cterms);
-    double v[8], w[12];
-    const int vlength = expansion::sumExpansions(4, aterms, 4, bterms, v);
-    const int wlength = expansion::sumExpansions(vlength, v, 4, cterms, w);
-    return w[wlength - 1];
-}
-
-std::uint64_t bitsOf(double x)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
+    return before::orient2dexact(pa, pb, pc);
 }
 
 struct Triangle {

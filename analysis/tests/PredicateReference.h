@@ -1,31 +1,27 @@
-// The exact predicates against the code they replaced: the code as it stood
-// before the branch-light expansion sums is kept below, unchanged, in the
-// namespace "before"; the library's orient2d, orient2dexact and incircle
-// must return the same bits for every input of the sets tested here.
+// Reference arithmetic of the predicate tests, kept once for all of them:
+// the expansion arithmetic, orientation and in-circle tests as they stood
+// before the branch-light expansion sums (namespace before, unchanged but
+// for being inline), and the signs of the determinants in exact integer
+// arithmetic (namespace predicate_reference).
+#pragma once
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <random>
-#include <vector>
 
-#include <gtest/gtest.h>
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include "analysis/predicates/ExpansionArithmetic.h"
 #include "analysis/predicates/PredicateScaling.h"
 #include "analysis/predicates/Predicates.h"
 
 // The shared library keeps its constants to itself: the arithmetic of its
-// header, compiled into this test, reads this copy. Weak, so that a test
-// build that compiles the predicates in uses theirs.
-// Defined once in a batch of test files that compiles both files that
-// define it.
-#ifndef LORIMANT_TESTS_PREDICATE_STATE_COPY
-#define LORIMANT_TESTS_PREDICATE_STATE_COPY
+// header, compiled into a test, reads this copy. Weak, so that a test build
+// that compiles the predicates in uses theirs.
 namespace expansion {
 __attribute__((weak)) PredicateState gPredicateState = predicateState();
 }
-#endif
 
 namespace before {
 // ---- expansion arithmetic as it stood ----
@@ -337,7 +333,7 @@ inline double estimate(int elen, const double* e)
 // as head^2 minor + 2 head tail minor + tail^2 minor; returns the length of
 // out, which must hold 12 N components.
 template <int N>
-int squareTimesExpansion(int mlen, const double* minor, double head, double tail, double* out)
+inline int squareTimesExpansion(int mlen, const double* minor, double head, double tail, double* out)
 {
     double detx[2 * N], detxx[4 * N], detxt[2 * N], detxxt[4 * N], detxtxt[4 * N], x1[8 * N];
     int xlen = scaleExpansion(mlen, minor, head, detx);
@@ -388,7 +384,7 @@ struct ExpansionAccumulator {
 
 
 
-double orient2dfast(const double* pa, const double* pb, const double* pc)
+inline double orient2dfast(const double* pa, const double* pb, const double* pc)
 {
     double acx = pa[0] - pc[0];
     double bcx = pb[0] - pc[0];
@@ -397,7 +393,7 @@ double orient2dfast(const double* pa, const double* pb, const double* pc)
     return acx * bcy - acy * bcx;
 }
 
-double orient2dexact(const double* pa, const double* pb, const double* pc)
+inline double orient2dexact(const double* pa, const double* pb, const double* pc)
 {
     // ax by - ax cy + bx cy - bx ay + cx ay - cx by, each pair exactly.
     double aterms[4], bterms[4], cterms[4];
@@ -411,7 +407,7 @@ double orient2dexact(const double* pa, const double* pb, const double* pc)
     return w[wlength - 1];
 }
 
-double orient2dslow(const double* pa, const double* pb, const double* pc)
+inline double orient2dslow(const double* pa, const double* pb, const double* pc)
 {
     double acx, acxtail, acy, acytail, bcx, bcxtail, bcy, bcytail;
     twoDiff(pa[0], pc[0], acx, acxtail);
@@ -428,7 +424,7 @@ double orient2dslow(const double* pa, const double* pb, const double* pc)
     return deter[deterlen - 1];
 }
 
-double orient2dadapt(const double* pa, const double* pb, const double* pc, double detsum)
+inline double orient2dadapt(const double* pa, const double* pb, const double* pc, double detsum)
 {
     const PredicateState& s = gPredicateState;
     double acx = pa[0] - pc[0];
@@ -467,7 +463,7 @@ double orient2dadapt(const double* pa, const double* pb, const double* pc, doubl
     return D[dlength - 1];
 }
 
-double orient2d(const double* pa, const double* pb, const double* pc)
+inline double orient2d(const double* pa, const double* pb, const double* pc)
 {
     double detleft = (pa[0] - pc[0]) * (pb[1] - pc[1]);
     double detright = (pa[1] - pc[1]) * (pb[0] - pc[0]);
@@ -501,7 +497,6 @@ double orient2d(const double* pa, const double* pb, const double* pc)
 
 
 
-namespace {
 
 using Fin = ExpansionAccumulator<1152>;
 
@@ -514,7 +509,7 @@ struct RowDifferences {
 
 // The exact value of one row's lifted term, lift * minor, given the minor's
 // two 8-component products; returns the length of out (<= 384).
-int slowRowTerm(const double* plus, const double* minus, double dx, double dxtail, double dy,
+inline int slowRowTerm(const double* plus, const double* minus, double dx, double dxtail, double dy,
                 double dytail, double* out)
 {
     double temp16[16], x2[192], y2[192];
@@ -525,7 +520,7 @@ int slowRowTerm(const double* plus, const double* minus, double dx, double dxtai
 }
 
 // (dx^2 + dy^2) * minor for a 4-component minor; returns the length (<= 32).
-int liftedMinor(const double* minor, double dx, double dy, double* out)
+inline int liftedMinor(const double* minor, double dx, double dy, double* out)
 {
     double xm[8], xxm[16], ym[8], yym[16];
     int xmlen = scaleExpansion(4, minor, dx, xm);
@@ -536,7 +531,7 @@ int liftedMinor(const double* minor, double dx, double dy, double* out)
 }
 
 // dx^2 + dy^2 exactly, as a 4-component expansion.
-void exactLift(double dx, double dy, double* out)
+inline void exactLift(double dx, double dy, double* out)
 {
     double xx1, xx0, yy1, yy0;
     square(dx, xx1, xx0);
@@ -548,7 +543,7 @@ void exactLift(double dx, double dy, double* out)
 // tail * (2 head minor + liftP factorP + liftQ factorQ), where minor is the
 // tail's own row minor and liftP, liftQ are the other rows' lifts. Leaves
 // tail * minor in tminor (8 components) and returns its length.
-int addFirstOrderTail(Fin& fin, double tail, double head, const double* minor,
+inline int addFirstOrderTail(Fin& fin, double tail, double head, const double* minor,
                       const double* liftP, double factorP, const double* liftQ, double factorQ,
                       double* tminor)
 {
@@ -568,7 +563,7 @@ int addFirstOrderTail(Fin& fin, double tail, double head, const double* minor,
 // The tail parts of the minor p x q: first order (pxt qy + px qyt) -
 // (qxt py + qx pyt) into mt (8 components, length returned) and second
 // order pxt qyt - qxt pyt into mtt (4 components).
-int minorTails(double pxt, double px, double pyt, double py, double qxt, double qx, double qyt,
+inline int minorTails(double pxt, double px, double pyt, double py, double qxt, double qx, double qyt,
                double qy, double* mt, double* mtt)
 {
     double u[4], v[4];
@@ -581,7 +576,7 @@ int minorTails(double pxt, double px, double pyt, double py, double qxt, double 
 
 // Adds tail^2 minor + 2 head tail mt (mt: the minor's first-order tail
 // part); leaves tail * mt in tmt (16 components) and returns its length.
-int addSecondOrderTail(Fin& fin, double tail, double head, const double* tminor, int tminorlen,
+inline int addSecondOrderTail(Fin& fin, double tail, double head, const double* tminor, int tminorlen,
                        const double* mt, int mtlen, double* tmt)
 {
     double temp16a[16], temp32a[32], temp48[48];
@@ -595,7 +590,7 @@ int addSecondOrderTail(Fin& fin, double tail, double head, const double* tminor,
 
 // Adds tail^2 mt + (2 head tail + tail^2) mtt (mtt: the minor's
 // second-order tail part).
-void addThirdOrderTail(Fin& fin, double tail, double head, const double* tmt, int tmtlen,
+inline void addThirdOrderTail(Fin& fin, double tail, double head, const double* tmt, int tmtlen,
                        const double* mtt, int mttlen)
 {
     double temp32a[32], tmtt[8], temp16a[16], temp16b[16], temp32b[32], temp64[64];
@@ -609,7 +604,7 @@ void addThirdOrderTail(Fin& fin, double tail, double head, const double* tmt, in
 }
 
 // Adds lift * s * t for a 4-component lift.
-void addLiftTailTail(Fin& fin, const double* lift, double s, double t)
+inline void addLiftTailTail(Fin& fin, const double* lift, double s, double t)
 {
     double temp8[8], temp16[16];
     int temp8len = scaleExpansion(4, lift, s, temp8);
@@ -639,7 +634,7 @@ struct MinorTails {
 
 // Stage D of the in-circle test: adds every term that holds a difference
 // tail to fin, which holds the exact determinant of the heads.
-void addTailTerms(Fin& fin, const RowDifferences& r, const double* bc, const double* ca,
+inline void addTailTerms(Fin& fin, const RowDifferences& r, const double* bc, const double* ca,
                   const double* ab)
 {
     const bool aTail = r.adxtail != 0.0 || r.adytail != 0.0;
@@ -717,9 +712,8 @@ void addTailTerms(Fin& fin, const RowDifferences& r, const double* bc, const dou
     }
 }
 
-}  // namespace
 
-double incirclefast(const double* pa, const double* pb, const double* pc, const double* pd)
+inline double incirclefast(const double* pa, const double* pb, const double* pc, const double* pd)
 {
     double adx = pa[0] - pd[0];
     double ady = pa[1] - pd[1];
@@ -737,7 +731,7 @@ double incirclefast(const double* pa, const double* pb, const double* pc, const 
     return alift * bcdet + blift * cadet + clift * abdet;
 }
 
-double incircleslow(const double* pa, const double* pb, const double* pc, const double* pd)
+inline double incircleslow(const double* pa, const double* pb, const double* pc, const double* pd)
 {
     double adx, adxtail, ady, adytail, bdx, bdxtail, bdy, bdytail, cdx, cdxtail, cdy, cdytail;
     twoDiff(pa[0], pd[0], adx, adxtail);
@@ -764,7 +758,7 @@ double incircleslow(const double* pa, const double* pb, const double* pc, const 
     return deter[deterlen - 1];
 }
 
-double incircleadapt(const double* pa, const double* pb, const double* pc, const double* pd,
+inline double incircleadapt(const double* pa, const double* pb, const double* pc, const double* pd,
                      double permanent)
 {
     const PredicateState& s = gPredicateState;
@@ -826,10 +820,9 @@ double incircleadapt(const double* pa, const double* pb, const double* pc, const
     return fin.mostSignificant();
 }
 
-namespace {
 
 // incircle for coordinates whose products neither overflow nor underflow.
-double incircleUnscaled(const double* pa, const double* pb, const double* pc, const double* pd)
+inline double incircleUnscaled(const double* pa, const double* pb, const double* pc, const double* pd)
 {
     double adx = pa[0] - pd[0];
     double bdx = pb[0] - pd[0];
@@ -857,9 +850,8 @@ double incircleUnscaled(const double* pa, const double* pb, const double* pc, co
     return incircleadapt(pa, pb, pc, pd, permanent);
 }
 
-}  // namespace
 
-double incircle(const double* pa, const double* pb, const double* pc, const double* pd)
+inline double incircle(const double* pa, const double* pb, const double* pc, const double* pd)
 {
     using namespace predicate_scaling;
     const int k = scaleExponent({pa, pb, pc, pd}, 2);
@@ -877,228 +869,91 @@ double incircle(const double* pa, const double* pb, const double* pc, const doub
 
 }  // namespace before
 
-namespace {
+namespace predicate_reference {
 
-// Equal bits, or both NaN: a NaN's sign and payload depend on the operand
-// order the compiler picks for commutative operations, in the old code as
-// in the new, so they are no part of the contract.
-bool sameBits(double x, double y)
+// The bits of x.
+inline std::uint64_t bitsOf(double x)
 {
-    return std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y));
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
 }
 
-// Four points (x, y each) for the predicates to take.
-struct Quad {
-    double p[4][2];
-};
-
-// The kinds of input: anywhere, collinear or cocircular to rounding, one ulp
-// off, repeated points, zero coordinates, axis-parallel, and coordinates of
-// mixed magnitudes; each at scales from subnormal products to overflowing
-// ones.
-std::vector<Quad> predicateInputs(unsigned seed)
+inline int signOf(double v)
 {
-    std::mt19937_64 rng(seed);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::uniform_int_distribution<int> anyExponent(-1070, 1020);
-    const int exponents[] = {-1070, -1000, -900, -700, -500, -200, -60, -20, 0,
-                             20,    60,    200,  500,  700,  900,  1000, 1020};
-    std::vector<Quad> out;
-    for (int e : exponents) {
-        const double s = std::ldexp(1.0, e);
-        for (int i = 0; i < 1500; ++i) {
-            Quad q;
-            const double shift = (i % 3 == 0) ? 0.0 : s * 8.0 * unit(rng);
-            for (auto& pt : q.p) {
-                pt[0] = unit(rng) * s + shift;
-                pt[1] = unit(rng) * s - shift;
-            }
-            const double t = 3.0 * unit(rng);
-            const double ang = 3.2 * unit(rng);
-            switch (i % 10) {
-            case 0:  // anywhere
-                break;
-            case 1:  // collinear to rounding
-            case 2:  // and one ulp off
-                q.p[2][0] = q.p[0][0] + t * (q.p[1][0] - q.p[0][0]);
-                q.p[2][1] = q.p[0][1] + t * (q.p[1][1] - q.p[0][1]);
-                if (i % 10 == 2) q.p[2][1] = std::nextafter(q.p[2][1], INFINITY);
-                break;
-            case 3:  // cocircular to rounding
-            case 4:  // and one ulp off
-                for (int k = 0; k < 4; ++k) {
-                    const double a = ang + 1.6 * k + 0.3 * unit(rng);
-                    q.p[k][0] = shift + s * std::cos(a);
-                    q.p[k][1] = -shift + s * std::sin(a);
-                }
-                if (i % 10 == 4) q.p[3][0] = std::nextafter(q.p[3][0], -INFINITY);
-                break;
-            case 5:  // repeated points
-                q.p[i % 4][0] = q.p[(i + 1) % 4][0];
-                q.p[i % 4][1] = q.p[(i + 1) % 4][1];
-                if (i % 20 == 5) q.p[(i + 2) % 4][0] = q.p[i % 4][0], q.p[(i + 2) % 4][1] = q.p[i % 4][1];
-                break;
-            case 6:  // zeros
-                for (auto& pt : q.p)
-                    for (double& v : pt)
-                        if (rng() % 2) v = (rng() % 2) ? 0.0 : -0.0;
-                break;
-            case 7:  // axis-parallel, on the grid of the first point
-                q.p[1][1] = q.p[0][1];
-                q.p[2][0] = q.p[0][0];
-                q.p[3][1] = q.p[2][1];
-                break;
-            case 8:  // mixed magnitudes
-                for (auto& pt : q.p)
-                    for (double& v : pt) v = std::ldexp(unit(rng), anyExponent(rng));
-                break;
-            default:  // small integers: exact differences and products
-                for (auto& pt : q.p)
-                    for (double& v : pt) v = std::floor(8.0 * unit(rng)) * s;
-            }
-            out.push_back(q);
-        }
+    return (v > 0.0) - (v < 0.0);
+}
+
+using boost::multiprecision::cpp_int;
+
+inline int signOf(const cpp_int& v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// v * 2^1074, an integer for every finite double.
+inline cpp_int exactInt(double v)
+{
+    if (v == 0.0)
+        return 0;
+    int e = 0;
+    const double m = std::frexp(std::fabs(v), &e);
+    cpp_int r = static_cast<long long>(std::ldexp(m, 53));
+    const int shift = e - 53 + 1074;
+    if (shift >= 0)
+        r <<= shift;
+    else
+        r >>= -shift;  // the low bits of a subnormal's mantissa are zero
+    return v < 0.0 ? cpp_int(-r) : r;
+}
+
+// The sign of the orientation determinant of a, b, c in exact integer
+// arithmetic.
+inline int exactOrient2d(const double* a, const double* b, const double* c)
+{
+    const cpp_int acx = exactInt(a[0]) - exactInt(c[0]), acy = exactInt(a[1]) - exactInt(c[1]);
+    const cpp_int bcx = exactInt(b[0]) - exactInt(c[0]), bcy = exactInt(b[1]) - exactInt(c[1]);
+    return signOf(acx * bcy - acy * bcx);
+}
+
+// The sign of the in-circle determinant in exact integer arithmetic.
+inline int exactIncircle(const double* a, const double* b, const double* c, const double* d)
+{
+    const cpp_int dx = exactInt(d[0]), dy = exactInt(d[1]);
+    const cpp_int adx = exactInt(a[0]) - dx, ady = exactInt(a[1]) - dy;
+    const cpp_int bdx = exactInt(b[0]) - dx, bdy = exactInt(b[1]) - dy;
+    const cpp_int cdx = exactInt(c[0]) - dx, cdy = exactInt(c[1]) - dy;
+    const cpp_int alift = adx * adx + ady * ady;
+    const cpp_int blift = bdx * bdx + bdy * bdy;
+    const cpp_int clift = cdx * cdx + cdy * cdy;
+    return signOf(alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) +
+                  clift * (adx * bdy - bdx * ady));
+}
+
+// The sign of the in-sphere determinant in exact integer arithmetic.
+inline int exactInsphere(const double* a, const double* b, const double* c, const double* d, const double* e)
+{
+    cpp_int ex[4], ey[4], ez[4];
+    const double* pts[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        ex[i] = exactInt(pts[i][0]) - exactInt(e[0]);
+        ey[i] = exactInt(pts[i][1]) - exactInt(e[1]);
+        ez[i] = exactInt(pts[i][2]) - exactInt(e[2]);
     }
-    return out;
+    const cpp_int ab = ex[0] * ey[1] - ex[1] * ey[0];
+    const cpp_int bc = ex[1] * ey[2] - ex[2] * ey[1];
+    const cpp_int cd = ex[2] * ey[3] - ex[3] * ey[2];
+    const cpp_int da = ex[3] * ey[0] - ex[0] * ey[3];
+    const cpp_int ac = ex[0] * ey[2] - ex[2] * ey[0];
+    const cpp_int bd = ex[1] * ey[3] - ex[3] * ey[1];
+    const cpp_int abc = ez[0] * bc - ez[1] * ac + ez[2] * ab;
+    const cpp_int bcd = ez[1] * cd - ez[2] * bd + ez[3] * bc;
+    const cpp_int cda = ez[2] * da + ez[3] * ac + ez[0] * cd;
+    const cpp_int dab = ez[3] * ab + ez[0] * bd + ez[1] * da;
+    cpp_int lift[4];
+    for (int i = 0; i < 4; ++i)
+        lift[i] = ex[i] * ex[i] + ey[i] * ey[i] + ez[i] * ez[i];
+    return signOf((lift[3] * abc - lift[2] * dab) + (lift[1] * cda - lift[0] * bcd));
 }
 
-// Runs old and new on every input and on the inputs' rotations; returns the
-// number of inputs where the value is exactly zero (to show the degenerate
-// cases are reached).
-int expectSameBits(const char* name, const std::function<double(const Quad&, int)>& oldFn,
-                   const std::function<double(const Quad&, int)>& newFn)
-{
-    int zeros = 0;
-    for (unsigned seed : {1u, 52u}) {
-        for (const Quad& q : predicateInputs(seed)) {
-            for (int r = 0; r < 4; ++r) {
-                const double was = oldFn(q, r);
-                const double is = newFn(q, r);
-                zeros += was == 0.0;
-                if (!sameBits(was, is)) {
-                    ADD_FAILURE() << name << " differs: was " << was << ", is " << is << " at ("
-                                  << q.p[r][0] << ", " << q.p[r][1] << ") ("
-                                  << q.p[(r + 1) % 4][0] << ", " << q.p[(r + 1) % 4][1] << ") ("
-                                  << q.p[(r + 2) % 4][0] << ", " << q.p[(r + 2) % 4][1] << ") ("
-                                  << q.p[(r + 3) % 4][0] << ", " << q.p[(r + 3) % 4][1] << ")";
-                    return zeros;
-                }
-            }
-        }
-    }
-    return zeros;
-}
-
-template <class F>
-std::function<double(const Quad&, int)> orientation(F f)
-{
-    return [f](const Quad& q, int r) { return f(q.p[r], q.p[(r + 1) % 4], q.p[(r + 2) % 4]); };
-}
-
-template <class F>
-std::function<double(const Quad&, int)> circle(F f)
-{
-    return [f](const Quad& q, int r) {
-        return f(q.p[r], q.p[(r + 1) % 4], q.p[(r + 2) % 4], q.p[(r + 3) % 4]);
-    };
-}
-
-// A random expansion of len components, smallest first: signed integers of
-// up to 20 bits, each 30 bits above the last, from 2^base on; some are zero,
-// and where tie is given, some repeat tie's component of the same place
-// (or its negative), which makes the merge's ties occur.
-std::vector<double> randomExpansion(std::mt19937_64& rng, int len, int base,
-                                    const std::vector<double>* tie = nullptr)
-{
-    std::vector<double> e(len);
-    for (int i = 0; i < len; ++i) {
-        const double digits = static_cast<double>(rng() % (1u << 20)) * ((rng() % 2) ? 1.0 : -1.0);
-        e[i] = std::ldexp(digits, base + 30 * i);
-        if (rng() % 5 == 0) e[i] = (rng() % 2) ? 0.0 : -0.0;
-        if (tie && i < static_cast<int>(tie->size()) && rng() % 3 == 0)
-            e[i] = (rng() % 2) ? (*tie)[i] : -(*tie)[i];
-    }
-    return e;
-}
-
-// The branch-free merge and sum against the step-by-step one as it stood, for
-// every pair of lengths they take, with zeros, ties and signed zeros.
-template <int ECAP, int FCAP>
-void expectSameSums(std::mt19937_64& rng, int trials)
-{
-    for (int trial = 0; trial < trials; ++trial) {
-        for (int elen = 1; elen <= ECAP; ++elen) {
-            for (int flen = 1; flen <= FCAP; ++flen) {
-                const int base = -1000 + static_cast<int>(rng() % 40);
-                std::vector<double> e = randomExpansion(rng, elen, base);
-                std::vector<double> f = randomExpansion(rng, flen, base + static_cast<int>(rng() % 3) * 10, &e);
-                if (trial % 5 == 1)  // every component zero
-                    for (double& x : e) x = (trial % 10 == 1) ? -0.0 : 0.0;
-                e.resize(ECAP, 0.0);
-                f.resize(FCAP, 0.0);
-                double was[ECAP + FCAP], longSum[ECAP + FCAP];
-                const int wasLen = before::sumExpansions(elen, e.data(), flen, f.data(), was);
-                const int longLen =
-                    expansion::sumExpansionsBranchless<ECAP, FCAP>(elen, e.data(), flen, f.data(), longSum);
-                ASSERT_EQ(longLen, wasLen) << elen << " + " << flen;
-                for (int k = 0; k < wasLen; ++k) {
-                    ASSERT_TRUE(sameBits(longSum[k], was[k])) << k << ": " << longSum[k] << " " << was[k];
-                }
-            }
-        }
-    }
-}
-
-TEST(PredicatesBits, ExpansionSumsKeepTheirComponents)
-{
-    std::mt19937_64 rng(7);
-    expectSameSums<4, 4>(rng, 400);
-    expectSameSums<8, 4>(rng, 400);
-    expectSameSums<16, 16>(rng, 100);
-    expectSameSums<32, 32>(rng, 6);
-    expectSameSums<64, 32>(rng, 2);
-}
-
-TEST(PredicatesBits, Orient2dExactKeepsItsValue)
-{
-    const int zeros = expectSameBits("orient2dexact", orientation(before::orient2dexact),
-                                     orientation(::orient2dexact));
-    EXPECT_GT(zeros, 1000);
-}
-
-// orient2dexact reads its value from the largest components where their
-// rounding is settled: many ordinary triangles, at the edges of the range
-// where it does so, and far from the origin.
-TEST(PredicatesBits, Orient2dExactKeepsItsValueOnOrdinaryTriangles)
-{
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    for (int e : {-452, -449, -60, 0, 40, 449, 451}) {
-        const double s = std::ldexp(1.0, e);
-        for (int i = 0; i < 40000; ++i) {
-            const double shift = (i % 2) ? s * 1e6 : 0.0;
-            double a[2] = {unit(rng) * s + shift, unit(rng) * s};
-            double b[2] = {unit(rng) * s + shift, unit(rng) * s};
-            double c[2] = {unit(rng) * s + shift, unit(rng) * s};
-            const double was = before::orient2dexact(a, b, c);
-            const double is = orient2dexact(a, b, c);
-            ASSERT_TRUE(sameBits(was, is)) << was << " " << is << " at 2^" << e << ": (" << a[0] << ", "
-                                           << a[1] << ") (" << b[0] << ", " << b[1] << ") (" << c[0]
-                                           << ", " << c[1] << ")";
-        }
-    }
-}
-
-TEST(PredicatesBits, Orient2dKeepsItsValue)
-{
-    const int zeros = expectSameBits("orient2d", orientation(before::orient2d), orientation(::orient2d));
-    EXPECT_GT(zeros, 1000);
-}
-
-TEST(PredicatesBits, InCircleKeepsItsValue)
-{
-    const int zeros = expectSameBits("incircle", circle(before::incircle), circle(::incircle));
-    EXPECT_GT(zeros, 1000);
-}
-
-}  // namespace
+}  // namespace predicate_reference

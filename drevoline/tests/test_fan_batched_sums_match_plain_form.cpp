@@ -1,6 +1,7 @@
 // The batched fan sum gives the same bits as the plain form it replaced:
 // one pass at a time, every term summed piece by piece through its own
 // integrand, fresh buffers per pass.
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,13 +1,19 @@
-// Composite curve areas from the one-pass chain walk and the kept sum,
-// against the walk they replace (kept here: every arc through
-// integrateSpline's own path, with fresh pass buffers per arc) on random
-// straight, curved and mixed chains, and after every kind of edit made
-// once the curve has answered.
-#include <numbers>
+// Composite curve areas against the paths they replaced, kept here as
+// references: the one-pass chain walk and the kept sum against the walk over
+// every arc through the integrator's own path with fresh pass buffers;
+// straight arcs by their closed form and curved arcs by the subdividing
+// integrator with each point evaluated once, against the integrator that
+// evaluated both ends of every subinterval and against the shoelace sum; on
+// random straight, curved and mixed chains, and after every kind of edit
+// made once the curve has answered (arcs put in place through a kept list
+// among them).
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -15,6 +21,7 @@
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/GeometryEdits.h"
 #include "analysis/model/Globals.h"
 #include "analysis/tests/test_composite_support.h"
 #include "platform/core/CArchive.h"
@@ -138,17 +145,17 @@ double oldArea(const CCompositeCurve& c)
 
 // ---- random chains -------------------------------------------------------
 
-double shoelace(const std::vector<Pt>& pts, double* magnitude)
+double shoelace(const std::vector<Pt>& pts, double* magnitude = nullptr)
 {
-    double sum = 0.0;
-    *magnitude = 0.0;
+    double sum = 0.0, terms = 0.0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Pt& a = pts[i];
         const Pt& b = pts[(i + 1) % pts.size()];
         sum += a.x * b.y - b.x * a.y;
-        *magnitude += std::fabs(a.x * b.y) + std::fabs(b.x * a.y);
+        terms += std::fabs(a.x * b.y) + std::fabs(b.x * a.y);
     }
-    *magnitude /= 2.0;
+    if (magnitude)
+        *magnitude = terms / 2.0;
     return sum / 2.0;
 }
 
@@ -549,3 +556,186 @@ TEST(KernelSpeedArea, ChangesOfTheChainAfterAnAnswerAreSeen)
 }
 
 }  // namespace
+
+namespace {
+
+using composite_test::P;
+using composite_test::Pt;
+
+// The integrator as it first ran dA: both ends of every subinterval
+// evaluated, passes doubled until two agree. *calls counts the evaluations.
+double integrateCallingEachInterval(Bspline* s, int n, double a, double b, long long* calls)
+{
+    Pt origin;
+    long long d = s->deg() <= 1 ? n : 16;
+    double prev = 0.0;
+    for (;;) {
+        const double h = (b - a) / static_cast<double>(d);
+        double t = a;
+        double sum = 0.0;
+        for (long long i = 0; i < d; ++i) {
+            sum += dA(s, t, t + h, &origin);
+            *calls += 2;
+            t = t + h;
+        }
+        const long long count = d;
+        d *= 2;
+        if (oldSettled(sum, prev, d) || count >= (1LL << 22))
+            return sum;
+        prev = sum;
+    }
+}
+
+double areaCallingEachInterval(const CCompositeCurve& c, long long* calls)
+{
+    double sum = 0.0;
+    POSITION pos = c.arcs().GetHeadPosition();
+    while (pos) {
+        Bspline* arc = c.arcs().GetNext(pos);
+        sum += integrateCallingEachInterval(arc, 2, arc->startParameter(), arc->endParameter(), calls);
+    }
+    return sum;
+}
+
+TEST(SpeedArea, StraightArcsMatchTheIntegratorAndTheShoelaceSum)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 20; ++round) {
+        // A star polygon of 1,000 corners about a point near the origin, or
+        // (every other round) far from it, where the sums cancel and only
+        // the sum of the terms' magnitudes bounds the rounding.
+        std::vector<Pt> pts;
+        const double off = round % 2 ? 100.0 : 0.5;
+        const double cx = off * unit(rng), cy = off * unit(rng);
+        for (int i = 0; i < 1000; ++i) {
+            const double a = 2.0 * 3.141592653589793 * i / 1000;
+            const double r = 1.0 + unit(rng);
+            pts.push_back(P(cx + r * std::cos(a), cy + r * std::sin(a)));
+        }
+        double magnitude = 0.0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Pt& a = pts[i];
+            const Pt& b = pts[(i + 1) % pts.size()];
+            magnitude += (std::fabs(a.x * b.y) + std::fabs(b.x * a.y)) / 2.0;
+        }
+        auto c = composite_test::polyline(pts);
+        long long calls = 0;
+        const double area = c->area();
+        const double old = areaCallingEachInterval(*c, &calls);
+        const double tol = 1e-14 * (round % 2 ? magnitude : std::fabs(old));
+        EXPECT_NEAR(area, old, tol);
+        EXPECT_NEAR(area, shoelace(pts), tol);
+    }
+    // Each straight arc alone: within 1e-14 of the two cross terms it is made of.
+    for (int i = 0; i < 2000; ++i) {
+        Pt a = P(200 * unit(rng) - 100, 200 * unit(rng) - 100);
+        Pt b = P(200 * unit(rng) - 100, 200 * unit(rng) - 100);
+        Bspline arc(&a, &b, false);
+        arc.setGlobal(10 * unit(rng));
+        Pt origin;
+        long long calls = 0;
+        const double scale = std::fabs(a.x * b.y) + std::fabs(b.x * a.y);
+        const double closed =
+            integrateSpline(dA, &arc, &origin, 2, arc.startParameter(), arc.endParameter());
+        EXPECT_NEAR(closed, 0.5 * (a.x * b.y - b.x * a.y), 1e-14 * scale);
+        EXPECT_NEAR(closed,
+                    integrateCallingEachInterval(&arc, 2, arc.startParameter(), arc.endParameter(), &calls),
+                    1e-14 * scale);
+    }
+}
+
+TEST(SpeedArea, PolylineArcIsItsShoelaceSum)
+{
+    // One arc through five corners with unequal legs: the subdivided sums
+    // saw nothing of it; the closed form is the polygon's area.
+    std::vector<Pt> pts = {P(0, 0), P(3, 0), P(3.7, 1.9), P(1.1, 2.6), P(0, 1.3), P(0, 0)};
+    CCompositeCurve c;
+    c.addArc(new Bspline(static_cast<int>(pts.size()), pts.data()));
+    pts.pop_back();
+    const double exact = shoelace(pts);
+    EXPECT_NEAR(c.area(), exact, 1e-14 * exact);
+    // The subdividing sums stopped at once, their first pass (start, middle,
+    // end of a closed arc) being exactly 0.
+    long long calls = 0;
+    EXPECT_EQ(areaCallingEachInterval(c, &calls), 0.0);
+}
+
+TEST(SpeedArea, CurvedArcsGiveTheSameSumsFromFewerEvaluations)
+{
+    // A circle of 1,000 rational quadratic arcs, and an S-shaped cubic
+    // lying along a ray from the origin (its area term settles only after
+    // thousands of subintervals).
+    CCompositeCurve circle;
+    const int n = 1000;
+    Pt centre = P(0.3, -0.2);
+    Pt normal(0, 0, 1);
+    for (int i = 0; i < n; ++i) {
+        const double a0 = 2.0 * 3.141592653589793 * i / n;
+        const double a1 = 2.0 * 3.141592653589793 * (i + 1) / n;
+        Pt s = centre + P(2 * std::cos(a0), 2 * std::sin(a0));
+        Pt e = centre + P(2 * std::cos(a1), 2 * std::sin(a1));
+        circle.addArc(new Bspline(&centre, &s, &e, &normal));
+    }
+    long long calls = 0;
+    EXPECT_EQ(circle.area(), areaCallingEachInterval(circle, &calls));
+    EXPECT_NEAR(circle.area(), 3.141592653589793 * 4.0, 1e-6);
+
+    Pt cp[] = {P(1, 1), P(2.5, 1.5), P(2.5, 3.45), P(4, 4)};
+    double w[] = {1, 1, 1, 1};
+    double k[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    CCompositeCurve s;
+    s.addArc(new Bspline(3, 4, cp, w, 8, k));
+    calls = 0;
+    EXPECT_EQ(s.area(), areaCallingEachInterval(s, &calls));
+    EXPECT_GT(calls, 10000);
+}
+
+}  // namespace
+
+namespace {
+
+using composite_test::line;
+using composite_test::P;
+using composite_test::polyline;
+using composite_test::Pt;
+
+}  // namespace
+
+// The list handed out by arcsMutable() is written after area() has answered
+// (every arc put in another's place, the count unchanged); area() then gives
+// the new chain's area, as the walk over the list always did, instead of
+// the arcs it held before: whether some other curve is edited in between
+// or nothing at all.
+TEST(ReviewSpeed, AreaSeesArcsPutInPlaceThroughAKeptList)
+{
+    for (const bool editElsewhere : {true, false}) {
+        SCOPED_TRACE(editElsewhere ? "another curve edited" : "nothing else edited");
+        auto curve = polyline({P(0, 0), P(1, 0), P(1, 1), P(0, 1)});
+        CList<Bspline*>& arcs = curve->arcsMutable();
+        const double before = curve->area();
+        auto larger = polyline({P(0, 0), P(2, 0), P(2, 2), P(0, 2)});
+        const double want = larger->area();
+        ASSERT_EQ(before, 1.0);
+        ASSERT_EQ(want, 4.0);
+        EXPECT_EQ(curve->area(), before);  // answered from the kept sum
+
+        // The old arcs stay alive (owned here), so a stale walk reads them
+        // rather than freed memory.
+        std::vector<std::unique_ptr<Bspline>> replaced;
+        POSITION pos = arcs.GetHeadPosition();
+        POSITION from = larger->arcs().GetHeadPosition();
+        while (pos) {
+            const POSITION here = pos;
+            replaced.emplace_back(arcs.GetNext(pos));
+            arcs.SetAt(here, new Bspline(larger->arcs().GetNext(from), CString()));
+        }
+        curve->resetGlobals();
+
+        if (editElsewhere) {
+            auto other = polyline({P(5, 5), P(6, 5)}, false);
+            other->addArc(line(P(6, 5), P(6, 6)));
+        }
+        EXPECT_EQ(curve->area(), want);
+    }
+}

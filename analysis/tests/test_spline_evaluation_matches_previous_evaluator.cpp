@@ -2,6 +2,7 @@
 // against the evaluator it replaces, kept here as it was: the same bits
 // and the same exceptions on random curves of every kind, at random
 // parameters, at knots, next to knots and at and beyond both ends.
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <numbers>
 #include <cmath>
 #include <cstring>

@@ -3,6 +3,7 @@
 // (kept here as the reference): the same answer for random points, points
 // on the curve, at its vertices, at the vertices' heights and just off the
 // curve, on outlines drawn near and far from the origin.
+// Compiled alone, optimised: a plain reference over many inputs.
 #include <algorithm>
 #include <cmath>
 #include <memory>
