@@ -177,6 +177,7 @@ void UndoChunk::bytesInto(std::vector<BYTE>& out) const {
   std::vector<const UndoChunk*> chain;
   const UndoChunk* c = this;
   for (; c->patched(); c = c->m_base.get()) chain.push_back(c);
+  HugePages::reserve(out, c->m_bytes.size());  // a mesh's block: megabytes of fresh memory
   out.assign(c->m_bytes.begin(), c->m_bytes.end());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) applyRuns((*it)->m_patch, out);
 }

@@ -166,6 +166,27 @@ TEST_F(StoredSquare, StoresLoadsResolvesAndStoresAgainByteForByte)
     EXPECT_EQ(store(back), bytes);
 }
 
+// A loaded mesh's nodes lie in one table that each node's pointer shares:
+// a node held elsewhere (an element, a result) outlives the mesh with its
+// values, and the table goes with the last of them.
+TEST_F(StoredSquare, ALoadedNodeOutlivesItsMesh)
+{
+    const Bytes bytes = store(sq.mesh);
+    std::shared_ptr<CFENodeAnalysis> kept;
+    {
+        CMesh back;
+        load(bytes, back);
+        ASSERT_EQ(back.nodes.size(), 4u);
+        EXPECT_TRUE(back.nodes[2]->lcDiscrete.empty());
+        kept = back.nodes[2];
+    }
+    // The square's third corner: (1, 1).
+    EXPECT_EQ(kept->position.x, 1.0);
+    EXPECT_EQ(kept->position.y, 1.0);
+    EXPECT_EQ(kept->number, sq.v[5]->id);
+    EXPECT_TRUE(kept->elements.empty());  // its elements went with the mesh
+}
+
 // The square's bytes as the storage wrote them before ids above 100000
 // could be stored (taken from that code's output, not from this one's): a
 // mesh whose ids all lie within that old bound keeps them exactly.
