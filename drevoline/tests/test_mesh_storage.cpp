@@ -10,6 +10,7 @@
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/mesh/ModelStorage.h"
 #include "drevoline/tests/test_mesher_support.h"
 #include "test_mesh_support.h"
 
@@ -180,6 +181,7 @@ TEST_F(StoredSquare, ALoadedNodeOutlivesItsMesh)
         EXPECT_TRUE(back.nodes[2]->lcDiscrete.empty());
         kept = back.nodes[2];
     }
+    ModelStorage::releaseKept();  // the blocks of what is gone are freed
     // The square's third corner: (1, 1).
     EXPECT_EQ(kept->position.x, 1.0);
     EXPECT_EQ(kept->position.y, 1.0);
