@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "drevoline/mesh/ModelStorage.h"
@@ -85,15 +86,29 @@ public:
 private:
     static constexpr int kMinChunk = 64;
 
-    // A chunk's records in a block of ModelStorage (the pages of a mesh
-    // let go earlier when one is kept: an Undo or a second open reads into
-    // them instead of into fresh ones); deleting it destroys them.
+    // A large chunk's records lie in a block of ModelStorage (the pages of
+    // a mesh let go earlier when one is kept: an Undo or a second open
+    // reads into them instead of into fresh ones); a small chunk's are
+    // allocated as usual, so that the few blocks kept stay large ones.
+    static constexpr std::size_t kKeptChunkBytes = std::size_t(1) << 20;
+    static void* room(std::size_t bytes)
+    {
+        return bytes >= kKeptChunkBytes ? ModelStorage::take(bytes) : ::operator new(bytes);
+    }
+    static void giveRoom(void* p, std::size_t bytes) noexcept
+    {
+        if (bytes >= kKeptChunkBytes)
+            ModelStorage::give(p, bytes);
+        else
+            ::operator delete(p);
+    }
+    // Deleting a chunk destroys its records and gives its room back.
     struct Chunk {
         std::size_t count = 0;
         void operator()(T* p) const noexcept
         {
             std::destroy_n(p, count);
-            ModelStorage::give(p, count * sizeof(T));
+            giveRoom(p, count * sizeof(T));
         }
     };
 
@@ -102,13 +117,13 @@ private:
         const auto count = static_cast<std::size_t>(n);
         m_chunks.reserve(m_chunks.size() + 1);
         m_starts.reserve(m_starts.size() + 1);
-        T* p = static_cast<T*>(ModelStorage::take(count * sizeof(T)));
+        T* p = static_cast<T*>(room(count * sizeof(T)));
         try {
             // Default-initialised: every record field has its own
             // initialiser, so a zero-filling pass would be wasted.
             std::uninitialized_default_construct_n(p, count);
         } catch (...) {
-            ModelStorage::give(p, count * sizeof(T));
+            giveRoom(p, count * sizeof(T));
             throw;
         }
         m_chunks.push_back(std::unique_ptr<T[], Chunk>(p, Chunk{count}));
