@@ -146,4 +146,28 @@ inline double cpuSeconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// One first FileOpen in a fresh process, in seconds: CPU and wall-clock
+// from the command to the document ready, and to its first picture drawn;
+// and the page faults the open took.
+struct FirstOpen {
+    double cpu = 0.0;
+    double wall = 0.0;
+    double drawnCpu = 0.0;
+    double drawnWall = 0.0;
+    double faults = 0.0;
+};
+
+// The argument that makes the suite a child that opens one file
+// (firstOpenChild) instead of running benchmarks.
+inline const char* const kFirstOpenFlag = "--first-open";
+
+// Starts this program again as a child with kFirstOpenFlag and file, and
+// returns what it measured; std::runtime_error when the child fails.
+FirstOpen firstOpenInChild(const std::string& file);
+
+// The child's side: a new hidden document, then FileOpen of file and one
+// picture of it, timed; writes the five figures of FirstOpen to stdout.
+// Returns the process's exit code (1 with a message when the open fails).
+int firstOpenChild(const char* file);
+
 }  // namespace bench_session

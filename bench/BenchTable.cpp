@@ -166,9 +166,9 @@ std::string fileOpenSpeed(const Results& rs, const char* nodes, const std::strin
     return each(rs, "BM_FileOpenSpeed", {(n + "/cold:1").c_str(), (n + "/cold:0").c_str()}, counter, 3);
 }
 
-std::string nodesOf(const Results& rs, const char* nodes)
+std::string nodesOf(const Results& rs, const char* nodes, const std::string& function = "BM_FileOpenSpeed")
 {
-    const Figure v = value(rs, "BM_FileOpenSpeed", std::string("nodes:") + nodes + "/cold:1", "nodes");
+    const Figure v = value(rs, function, std::string("nodes:") + nodes + "/cold:1", "nodes");
     return sig(v);
 }
 
@@ -281,6 +281,22 @@ const Row kRows[] = {
                 " MB/s (per CPU second: " + fileOpenSpeed(rs, "16000", "MB_per_cpu_s") + " and " +
                 fileOpenSpeed(rs, "64000", "MB_per_cpu_s") + ")";
      }},
+    {"user-level: the first `FileOpen` of a process, each in a fresh child process, from the command to the "
+     "document ready / to its first picture; the file's pages dropped from the cache (cold) / not (warm)",
+     "none (MB per second of wall-clock; median of 5 children)",
+     [](const Results& rs) {
+         const auto f = [&](const char* nodes, const std::string& counter, int digits = 3) {
+             const std::string n = std::string("nodes:") + nodes;
+             return each(rs, "BM_FileOpenFirstInProcess", {(n + "/cold:1").c_str(), (n + "/cold:0").c_str()},
+                         counter, digits);
+         };
+         const std::string first = "BM_FileOpenFirstInProcess";
+         return nodesOf(rs, "16000", first) + " nodes " + f("16000", "MB_per_s") + " MB/s, " +
+                nodesOf(rs, "64000", first) + " nodes " + f("64000", "MB_per_s") + " MB/s (per CPU second: " + f("16000", "MB_per_cpu_s") +
+                " and " + f("64000", "MB_per_cpu_s") + "); to the first picture " + f("16000", "drawn_ms", 2) +
+                " and " + f("64000", "drawn_ms", 2) + " ms (" + f("16000", "drawn_cpu_ms", 2) + " and " +
+                f("64000", "drawn_cpu_ms", 2) + " ms CPU)";
+     }},
     {"user-level: one wheel notch on the 64,042-node I-beam, its picture drawn", "none (CPU time)",
      [](const Results& rs) {
          return sig(value(rs, "BM_WheelZoomMeshed64k", "", "cpu_ms"), 3) + " ms CPU per notch, " +
@@ -293,8 +309,13 @@ const Row kRows[] = {
          };
          return "per command " + f("cpu_ms_per_command") + " ms CPU (" + f("ms_per_command") + " ms) and " +
                 f("MB_added_per_command") + " MB of heap; the undo store holds " + f("undo_MB_after_30", 3) +
-                " MB after the 30, peak " + f("peak_MB", 3) + " MB of heap above the opened document; an `Undo` " +
-                f("undo_cpu_ms_per_step") + " ms CPU";
+                " MB after the 30, peak " + f("peak_MB", 3) + " MB of heap above the opened document";
+     }},
+    {"user-level: `Undo` of the 64,042-node I-beam after 30 `TranslateAll`, 10 in a row", "none (CPU time)",
+     [](const Results& rs) {
+         const auto f = [&](const char* counter) { return sig(value(rs, "BM_TranslateAllMeshed64k", "", counter)); };
+         return "median " + f("undo_cpu_ms_median") + " ms CPU (" + f("undo_ms_median") + " ms), the first " +
+                f("undo_cpu_ms_first") + ", the most " + f("undo_cpu_ms_most") + " ms CPU";
      }},
     {"storing / loading a section of 1,000 shapes and a 10,006-node mesh through an in-memory file", "none",
      [](const Results& rs) {

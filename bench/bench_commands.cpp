@@ -12,14 +12,19 @@
 //     (warm), in MB/s of the file;
 //   - 30 TranslateAll on the 64,000-node document: time, heap added and
 //     peak heap per command, the bytes the undo store holds, and the CPU
-//     time of each of 3 Undo after them;
+//     time of each of 10 Undo after them;
+//   - the first FileOpen of a process, each in a child process of its own;
 //   - the command state of 1,000 picked rectangles.
 // The journal goes to a profile folder of the suite's own.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +33,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -216,6 +222,55 @@ BENCHMARK(BM_FileOpenSpeed)
     ->Args({64000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// The first FileOpen of a process, as a user meets it: each open runs in a
+// child process of its own (this program started again with --first-open,
+// see firstOpenChild), which times the open from its command to the
+// document ready, and then the first picture of it; the process's start and
+// its empty document are not counted. range(1) = 1: the file's pages
+// dropped from the cache before each child. Five children; the figures are
+// their medians.
+void BM_FileOpenFirstInProcess(benchmark::State& state)
+{
+    constexpr int kChildren = 5;
+    const bool cold = state.range(1) != 0;
+    ProfileFolder profile;
+    const std::string file = (profile.path() / "ibeam.qhscn").string();
+    const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
+    const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
+    std::vector<bench_session::FirstOpen> runs;
+    for (auto _ : state) {
+        for (int i = 0; i < kChildren; ++i) {
+            if (cold)
+                dropFromCache(file);
+            runs.push_back(bench_session::firstOpenInChild(file));
+        }
+    }
+    const auto median = [&](double bench_session::FirstOpen::*field) {
+        std::vector<double> v;
+        for (const auto& r : runs)
+            v.push_back(r.*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["MB"] = mb;
+    state.counters["open_ms"] = 1e3 * median(&bench_session::FirstOpen::wall);
+    state.counters["open_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::cpu);
+    state.counters["MB_per_s"] = mb / median(&bench_session::FirstOpen::wall);
+    state.counters["MB_per_cpu_s"] = mb / median(&bench_session::FirstOpen::cpu);
+    state.counters["drawn_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnWall);
+    state.counters["drawn_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnCpu);
+    state.counters["open_page_faults"] = median(&bench_session::FirstOpen::faults);
+}
+BENCHMARK(BM_FileOpenFirstInProcess)
+    ->ArgNames({"nodes", "cold"})
+    ->Iterations(1)
+    ->Args({16000, 1})
+    ->Args({16000, 0})
+    ->Args({64000, 1})
+    ->Args({64000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 // One notch of the wheel on the I-beam meshed into about 64,000 nodes,
 // drawn: the zoom step about a pixel and the picture after it, as a
 // window's paint draws it. In and out by turns, so the view stays put.
@@ -247,16 +302,17 @@ BENCHMARK(BM_WheelZoomMeshed64k)->Unit(benchmark::kMillisecond);
 
 // 30 TranslateAll on the I-beam meshed into about 64,000 nodes, each a
 // check point of the undo store. Per command: the time, the heap it leaves
-// allocated and the peak heap above the start; and what the undo store
-// holds after the 30.
+// allocated and the peak heap above the start; what the undo store holds
+// after the 30; and the CPU time of each of 10 Undo after them.
 void BM_TranslateAllMeshed64k(benchmark::State& state)
 {
     constexpr int kCommands = 30;
-    constexpr int kUndos = 3;
+    constexpr int kUndos = 10;
     ProfileFolder profile;
     const std::string file = (profile.path() / "ibeam.qhscn").string();
     const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
-    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0, undoCpu = 0.0;
+    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
+    std::vector<double> undoCpu, undoWall;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Session>();
@@ -278,10 +334,13 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
         held += static_cast<double>(s->doc().UndoBytesHeld());
         first += static_cast<double>(heldBefore);
         // Undo reads a step kept as patches of an older mesh.
-        const double u0 = cpuSeconds();
-        for (int i = 0; i < kUndos; ++i)
+        for (int i = 0; i < kUndos; ++i) {
+            const auto w0 = Clock::now();
+            const double u0 = cpuSeconds();
             s->run("xscn.Undo");
-        undoCpu += cpuSeconds() - u0;
+            undoCpu.push_back(cpuSeconds() - u0);
+            undoWall.push_back(seconds(w0, Clock::now()));
+        }
         s.reset();
         state.ResumeTiming();
     }
@@ -293,7 +352,13 @@ void BM_TranslateAllMeshed64k(benchmark::State& state)
     state.counters["peak_MB"] = peak / runs / 1e6;
     state.counters["undo_MB_at_open"] = first / runs / 1e6;
     state.counters["undo_MB_after_30"] = held / runs / 1e6;
-    state.counters["undo_cpu_ms_per_step"] = 1e3 * undoCpu / runs / kUndos;
+    const double firstUndo = undoCpu.front();
+    std::sort(undoCpu.begin(), undoCpu.end());
+    std::sort(undoWall.begin(), undoWall.end());
+    state.counters["undo_cpu_ms_first"] = 1e3 * firstUndo;
+    state.counters["undo_cpu_ms_median"] = 1e3 * undoCpu[undoCpu.size() / 2];
+    state.counters["undo_cpu_ms_most"] = 1e3 * undoCpu.back();
+    state.counters["undo_ms_median"] = 1e3 * undoWall[undoWall.size() / 2];
 }
 BENCHMARK(BM_TranslateAllMeshed64k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -323,3 +388,72 @@ void BM_CommandStateOfAFullyPickedSection(benchmark::State& state)
 BENCHMARK(BM_CommandStateOfAFullyPickedSection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace bench_session {
+
+namespace {
+
+// The page faults the process has taken so far (minor and major).
+long pageFaults()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+}  // namespace
+
+FirstOpen firstOpenInChild(const std::string& file)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = "/proc/self/exe", flag = kFirstOpenFlag, path = file;
+    char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;)
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the first-open child failed");
+    FirstOpen r;
+    std::istringstream in(text);
+    if (!(in >> r.cpu >> r.wall >> r.drawnCpu >> r.drawnWall >> r.faults))
+        throw std::runtime_error("the first-open child wrote no figures");
+    return r;
+}
+
+int firstOpenChild(const char* file)
+{
+    try {
+        Session s;
+        const long f0 = pageFaults();
+        const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
+        s.run("xscn.FileOpen \"" + std::string(file) + "\"");
+        const double c1 = cpuSeconds();
+        const auto t1 = Clock::now();
+        const long f1 = pageFaults();
+        s.view().renderPixels();
+        const double c2 = cpuSeconds();
+        const auto t2 = Clock::now();
+        std::printf("%.6f %.6f %.6f %.6f %ld\n", c1 - c0, seconds(t0, t1), c2 - c0, seconds(t0, t2), f1 - f0);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "first open of %s failed: %s\n", file, e.what());
+        return 1;
+    }
+}
+
+}  // namespace bench_session

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSession.h"
 #include "bench/BenchTable.h"
 
 namespace {
@@ -237,6 +238,8 @@ private:
 int main(int argc, char** argv)
 {
     ensureSingleThreaded(argv);
+    if (argc == 3 && std::strcmp(argv[1], bench_session::kFirstOpenFlag) == 0)
+        return bench_session::firstOpenChild(argv[2]);
     // The table's own checks first: a table that would mislead is not written.
     const std::vector<std::string> failures = bench_table::selfCheck();
     for (const std::string& f : failures)

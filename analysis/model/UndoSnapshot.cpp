@@ -11,6 +11,7 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HugePages.h"
 
 namespace {
 
@@ -156,6 +157,12 @@ UndoChunk::UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size,
   ++m_store.m_chunksAlive;
 }
 
+UndoChunk::UndoChunk(UndoChunkStore& store, std::vector<BYTE>&& bytes, std::uint64_t hash)
+    : m_store(store), m_bytes(std::move(bytes)), m_hash(hash), m_size(m_bytes.size()) {
+  m_store.m_bytesHeld += m_size;
+  ++m_store.m_chunksAlive;
+}
+
 UndoChunk::UndoChunk(UndoChunkStore& store, UndoChunkPtr base, std::vector<BYTE> runs)
     : m_store(store), m_size(base->size()), m_base(std::move(base)), m_patch(std::move(runs)),
       m_depth(m_base->depth() + 1) {
@@ -170,6 +177,7 @@ void UndoChunk::bytesInto(std::vector<BYTE>& out) const {
   std::vector<const UndoChunk*> chain;
   const UndoChunk* c = this;
   for (; c->patched(); c = c->m_base.get()) chain.push_back(c);
+  HugePages::reserve(out, c->m_bytes.size());  // a mesh's block: megabytes of fresh memory
   out.assign(c->m_bytes.begin(), c->m_bytes.end());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) applyRuns((*it)->m_patch, out);
 }
@@ -324,19 +332,36 @@ UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size) {
 
 UndoChunkPtr UndoChunkStore::Intern(const BYTE* bytes, std::size_t size, UndoContentHash& partial) {
   const std::uint64_t hash = partial.value(bytes, size);
-  auto it = m_index.find(hash);
-  if (it != m_index.end()) {
-    if (UndoChunkPtr kept = it->second.lock()) {
-      if (kept->bytes().size() == size && std::memcmp(kept->bytes().data(), bytes, size) == 0) return kept;
-    }
-  }
+  if (UndoChunkPtr kept = find(hash, bytes, size)) return kept;
   auto chunk = std::make_shared<const UndoChunk>(*this, bytes, size, hash);
-  m_index[hash] = chunk;
+  remember(chunk);
+  return chunk;
+}
+
+UndoChunkPtr UndoChunkStore::Intern(std::vector<BYTE>& bytes) {
+  UndoContentHash partial;
+  const std::uint64_t hash = partial.value(bytes.data(), bytes.size());
+  if (UndoChunkPtr kept = find(hash, bytes.data(), bytes.size())) return kept;
+  auto chunk = std::make_shared<const UndoChunk>(*this, std::move(bytes), hash);
+  bytes.clear();
+  remember(chunk);
+  return chunk;
+}
+
+UndoChunkPtr UndoChunkStore::find(std::uint64_t hash, const BYTE* bytes, std::size_t size) const {
+  auto it = m_index.find(hash);
+  if (it == m_index.end()) return nullptr;
+  UndoChunkPtr kept = it->second.lock();
+  if (kept && kept->bytes().size() == size && std::memcmp(kept->bytes().data(), bytes, size) == 0) return kept;
+  return nullptr;
+}
+
+void UndoChunkStore::remember(const UndoChunkPtr& chunk) {
+  m_index[chunk->hash()] = chunk;
   // Entries of chunks that died are swept now and then.
   if (m_index.size() > 2 * m_chunksAlive + 1024) {
     for (auto e = m_index.begin(); e != m_index.end();) e = e->second.expired() ? m_index.erase(e) : std::next(e);
   }
-  return chunk;
 }
 
 UndoChunkPtr UndoChunkStore::InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes,
@@ -703,7 +728,8 @@ void UndoSnapshotWriter::beginBlock(CArchive& ar, const void* owner, std::size_t
   m_pending.clear();
   m_pendingHash = UndoContentHash{};
   auto kept = m_records->m_previous.find(owner);
-  m_pending.reserve(kept != m_records->m_previous.end() ? kept->second.plain.size() : expectedBytes);
+  const std::vector<BYTE>* last = kept != m_records->m_previous.end() ? kept->second.blockBytes() : nullptr;
+  HugePages::reserve(m_pending, last != nullptr ? last->size() : expectedBytes);
 }
 
 void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
@@ -715,13 +741,21 @@ void UndoSnapshotWriter::endBlock(CArchive& ar, const void* owner) {
   }
   // Patched from the block the last snapshot wrote for owner.
   UndoRecordCache::Record record;
+  record.block = true;
   auto kept = m_records->m_previous.find(owner);
-  const bool ofBlock = kept != m_records->m_previous.end() && !kept->second.plain.empty();
-  record.bytes = ofBlock ? m_store.InternLike(kept->second.bytes, kept->second.plain, m_pending.data(), m_pending.size())
-                         : m_store.Intern(m_pending.data(), m_pending.size());
+  const std::vector<BYTE>* last = kept != m_records->m_previous.end() ? kept->second.blockBytes() : nullptr;
+  const bool ofBlock = last != nullptr && !last->empty();
+  record.bytes = ofBlock ? m_store.InternLike(kept->second.bytes, *last, m_pending.data(), m_pending.size())
+                         : m_store.Intern(m_pending);
   appendChunk(record.bytes);
-  record.plain = std::move(m_pending);
-  if (ofBlock) m_records->m_spare = std::move(kept->second.plain);
+  // A patch keeps the block's bytes beside it for the next block to patch;
+  // a chunk of its own holds them already. A buffer no longer needed
+  // becomes the next block's.
+  if (record.bytes->patched()) record.plain = std::move(m_pending);
+  if (ofBlock && !kept->second.plain.empty())
+    m_records->m_spare = std::move(kept->second.plain);
+  else if (!m_pending.empty() || m_pending.capacity() > 0)
+    m_records->m_spare = std::move(m_pending);
   m_records->m_current[owner] = std::move(record);
   m_pending = std::move(m_outside);
   m_pending.clear();

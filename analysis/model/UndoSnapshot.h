@@ -35,6 +35,8 @@ using UndoChunkPtr = std::shared_ptr<const UndoChunk>;
 class UndoChunk {
  public:
   UndoChunk(UndoChunkStore& store, const BYTE* bytes, std::size_t size, std::uint64_t hash);
+  // A chunk that takes over bytes.
+  UndoChunk(UndoChunkStore& store, std::vector<BYTE>&& bytes, std::uint64_t hash);
   // A chunk of base's length kept as base and the runs of bytes that
   // differ from it (each: the gap since the last run and the run's length
   // as varints, then its bytes).
@@ -151,6 +153,9 @@ class UndoChunkStore {
 
   // The chunk with these bytes: one alive already, or a new one.
   UndoChunkPtr Intern(const BYTE* bytes, std::size_t size);
+  // As Intern, but a new chunk takes over the bytes (leaving the vector
+  // empty) instead of copying them: a block of many megabytes is not copied.
+  UndoChunkPtr Intern(std::vector<BYTE>& bytes);
   // As Intern, its hash taken on from partial (over the same bytes' start).
   UndoChunkPtr Intern(const BYTE* bytes, std::size_t size, UndoContentHash& partial);
   // A chunk with these bytes (as long as base's, whose bytes are
@@ -164,6 +169,10 @@ class UndoChunkStore {
  private:
   friend class UndoChunk;
   void forget(const UndoChunk& chunk);
+  // The chunk alive with these bytes under hash; null when none.
+  UndoChunkPtr find(std::uint64_t hash, const BYTE* bytes, std::size_t size) const;
+  // Enters a new chunk in the index.
+  void remember(const UndoChunkPtr& chunk);
 
   std::unordered_map<std::uint64_t, std::weak_ptr<const UndoChunk>> m_index;
   std::size_t m_bytesHeld = 0;
@@ -205,7 +214,16 @@ class UndoRecordCache {
     std::vector<DWORD> classIndices;   // of the classes the record names, when written
     UndoChunkPtr bytes;
     std::vector<const void*> entries;  // what the record entered in the archive's index space
-    std::vector<BYTE> plain;           // a block's bytes, for the next block of its owner to patch
+    // A block's bytes, for the next block of its owner to patch: held here
+    // only when its chunk is a patch; a chunk of its own holds them itself.
+    std::vector<BYTE> plain;
+    bool block = false;  // written by WriteBlock
+    // The bytes of a block record (null for any other record).
+    const std::vector<BYTE>* blockBytes() const {
+      if (!block) return nullptr;
+      if (!plain.empty() || bytes == nullptr || bytes->patched()) return &plain;
+      return &bytes->bytes();
+    }
   };
   // Takes the records written by the snapshot just finished as the ones
   // the next may reuse. declared: the snapshot copied the records it did

@@ -29,6 +29,15 @@ LCDiscrete<FiniteElementSet>& NodeValueSets::get() const
     return *m_sets;
 }
 
+void NodeValueSets::read(CArchive& ar, const char* badCountText)
+{
+    int nSets = 0;
+    ar >> nSets;
+    if (nSets == 0 && !m_sets)
+        return;
+    get().readSets(ar, nSets, badCountText);
+}
+
 CFENodeAnalysis::CFENodeAnalysis() : uniqueId(uniqueID()) {}
 
 CFENodeAnalysis::CFENodeAnalysis(CVertex* v) : uniqueId(v->id), vertex(v), position(v->x, v->y, 0.0), number(v->id) {}
@@ -213,7 +222,7 @@ void CFENodeAnalysis::read(CArchive& ar, CMesh* mesh)
     ar >> position.x >> position.y >> position.z;
     for (int& flag : fixedFlags)
         ar >> flag;
-    lcDiscrete->read(ar, kReadFailed);
+    lcDiscrete.read(ar, kReadFailed);
     int spareInt = 0;
     double spareDouble = 0.0;
     double check = 0.0;

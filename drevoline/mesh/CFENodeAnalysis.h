@@ -43,6 +43,11 @@ public:
     LCDiscrete<FiniteElementSet>* operator->() const { return &get(); }
     LCDiscrete<FiniteElementSet>& operator*() const { return get(); }
     LCDiscrete<FiniteElementSet>& get() const;
+    // True when no set is held; makes nothing.
+    bool empty() const { return !m_sets || m_sets->sets.IsEmpty(); }
+    // Replaces the sets by the stored ones (LCDiscrete::read); a node that
+    // stores none, as most do, makes no list.
+    void read(CArchive& ar, const char* badCountText);
 
 private:
     mutable std::unique_ptr<LCDiscrete<FiniteElementSet>> m_sets;

@@ -14,6 +14,7 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/ElementSlots.h"
 #include "drevoline/mesh/ModelStorage.h"
+#include "drevoline/mesh/NodeTable.h"
 
 namespace {
 
@@ -69,56 +70,6 @@ private:
     const ModelStorage::Array<int>& m_ids;
     ModelStorage::Array<std::uint32_t> m_flat;
     std::unordered_map<int, std::size_t> m_other;
-};
-
-// Nodes made in one table: the table is one block (ModelStorage: the
-// pages of the last model's table when one is kept), and the pointer to
-// each of its nodes shares the table's ownership (the table goes when its
-// last node is let go). A large model then costs one allocation for its
-// nodes instead of two per node, and the nodes' counts of owners are one.
-// The nodes are constructed in order, so that their unique ids follow one
-// another as when they were made one by one.
-class NodeTable {
-public:
-    // Room for exactly `count` nodes: no node beyond them is constructed
-    // (past them, each node is made alone).
-    explicit NodeTable(std::size_t count)
-    {
-        if (count > 0)
-            m_table = std::shared_ptr<Table>(new Table(count));
-    }
-    // The next node, new as CFENodeAnalysis() makes it.
-    NodePtr next()
-    {
-        if (!m_table || m_table->made == m_table->count)
-            return std::make_shared<CFENodeAnalysis>();
-        Table& t = *m_table;
-        CFENodeAnalysis* node = ::new (static_cast<void*>(t.nodes + t.made)) CFENodeAnalysis();
-        ++t.made;
-        return NodePtr(m_table, node);
-    }
-    // The j-th node handed out, j below `count`.
-    NodePtr made(std::size_t j) const { return NodePtr(m_table, m_table->nodes + j); }
-
-private:
-    struct Table {
-        explicit Table(std::size_t n)
-            : count(n), nodes(static_cast<CFENodeAnalysis*>(ModelStorage::take(n * sizeof(CFENodeAnalysis))))
-        {
-        }
-        ~Table()
-        {
-            for (std::size_t i = made; i-- > 0;)
-                nodes[i].~CFENodeAnalysis();
-            ModelStorage::give(nodes, count * sizeof(CFENodeAnalysis));
-        }
-        Table(const Table&) = delete;
-        Table& operator=(const Table&) = delete;
-        std::size_t count;
-        std::size_t made = 0;
-        CFENodeAnalysis* nodes;
-    };
-    std::shared_ptr<Table> m_table;
 };
 
 // The element lists of a model's nodes, gathered while the elements are

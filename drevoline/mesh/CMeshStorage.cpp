@@ -17,6 +17,7 @@
 #include "drevoline/mesh/ElementSlots.h"
 #include "drevoline/mesh/LoadedMaterial.h"
 #include "drevoline/mesh/MeshKeptIds.h"
+#include "drevoline/mesh/NodeTable.h"
 #include "platform/core/CArchive.h"
 
 namespace {
@@ -404,7 +405,7 @@ void CMesh::storeModel(CArchive& ar, const KeptIds& ids)
         out.put(n.position.z);
         for (int flag : n.fixedFlags)
             out.put(flag);
-        if (n.lcDiscrete->sets.IsEmpty()) {
+        if (n.lcDiscrete.empty()) {
             out.put(0);
         } else {
             out.flush();
@@ -493,8 +494,9 @@ void CMesh::loadModel(CArchive& ar)
     expectCheck(ar, kElementsFailed);
     const int nodeCount = readCount(ar, kMaxStoredCount, kNodeBytes);
     nodes.reserve(static_cast<std::size_t>(nodeCount));
+    NodeTable table(static_cast<std::size_t>(nodeCount));
     for (int i = 0; i < nodeCount; ++i) {
-        auto node = std::make_shared<CFENodeAnalysis>();
+        auto node = table.next();
         node->Serialize(ar, this);
         nodes.push_back(std::move(node));
     }

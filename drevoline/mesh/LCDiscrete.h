@@ -118,6 +118,12 @@ public:
         clear();
         int nSets = 0;
         ar >> nSets;
+        readSets(ar, nSets, badCountText);
+    }
+    // As read, the set count nSets read already.
+    void readSets(CArchive& ar, int nSets, const char* badCountText)
+    {
+        clear();
         checkCount(ar, nSets, kSetBytes, badCountText);
         for (int s = 0; s < nSets; ++s) {
             auto* set = new LCSet<T>();

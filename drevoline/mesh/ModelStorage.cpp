@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/HugePages.h"
+
 namespace {
 
 // A build takes a handful of tables at once (the nodes, the elements and
@@ -60,6 +62,13 @@ std::size_t keptTotal(const std::vector<Kept>& blocks) {
   return total;
 }
 
+// A fresh block, in huge pages when it is large (HugePages).
+void* freshBlock(std::size_t bytes) {
+  void* p = ::operator new(bytes);
+  HugePages::advise(p, bytes);
+  return p;
+}
+
 }  // namespace
 
 namespace ModelStorage {
@@ -80,7 +89,7 @@ void* take(std::size_t bytes) {
       return k.p;
     }
   }
-  return ::operator new(bytes);
+  return freshBlock(bytes);
 }
 
 void give(void* p, std::size_t bytes) noexcept {

@@ -5,9 +5,13 @@
 // each is at least half the size of all before it) by a short one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
+
+#include "drevoline/mesh/ModelStorage.h"
 
 template <typename T>
 class RecordArray {
@@ -82,11 +86,47 @@ public:
 private:
     static constexpr int kMinChunk = 64;
 
+    // A large chunk's records lie in a block of ModelStorage (the pages of
+    // a mesh let go earlier when one is kept: an Undo or a second open
+    // reads into them instead of into fresh ones); a small chunk's are
+    // allocated as usual, so that the few blocks kept stay large ones.
+    static constexpr std::size_t kKeptChunkBytes = std::size_t(1) << 20;
+    static void* room(std::size_t bytes)
+    {
+        return bytes >= kKeptChunkBytes ? ModelStorage::take(bytes) : ::operator new(bytes);
+    }
+    static void giveRoom(void* p, std::size_t bytes) noexcept
+    {
+        if (bytes >= kKeptChunkBytes)
+            ModelStorage::give(p, bytes);
+        else
+            ::operator delete(p);
+    }
+    // Deleting a chunk destroys its records and gives its room back.
+    struct Chunk {
+        std::size_t count = 0;
+        void operator()(T* p) const noexcept
+        {
+            std::destroy_n(p, count);
+            giveRoom(p, count * sizeof(T));
+        }
+    };
+
     void addChunk(int n)
     {
-        // Default-initialised: every record field has its own initialiser,
-        // so the zero-filling pass of value-initialisation would be wasted.
-        m_chunks.push_back(std::unique_ptr<T[]>(new T[static_cast<std::size_t>(n)]));
+        const auto count = static_cast<std::size_t>(n);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_starts.reserve(m_starts.size() + 1);
+        T* p = static_cast<T*>(room(count * sizeof(T)));
+        try {
+            // Default-initialised: every record field has its own
+            // initialiser, so a zero-filling pass would be wasted.
+            std::uninitialized_default_construct_n(p, count);
+        } catch (...) {
+            giveRoom(p, count * sizeof(T));
+            throw;
+        }
+        m_chunks.push_back(std::unique_ptr<T[], Chunk>(p, Chunk{count}));
         m_starts.push_back(m_size);
         m_size += n;
         if (m_chunks.size() == 1) {
@@ -106,7 +146,7 @@ private:
         return m_chunks[c][i - m_starts[c]];
     }
 
-    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::vector<std::unique_ptr<T[], Chunk>> m_chunks;
     std::vector<int> m_starts;  // index of each chunk's first record
     T* m_first = nullptr;
     int m_firstSize = 0;

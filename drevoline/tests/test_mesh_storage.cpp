@@ -10,6 +10,7 @@
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
+#include "drevoline/mesh/ModelStorage.h"
 #include "drevoline/tests/test_mesher_support.h"
 #include "test_mesh_support.h"
 
@@ -164,6 +165,28 @@ TEST_F(StoredSquare, StoresLoadsResolvesAndStoresAgainByteForByte)
     load(bytes, back);
     EXPECT_EQ(back.sizeControls.size(), 1u);
     EXPECT_EQ(store(back), bytes);
+}
+
+// A loaded mesh's nodes lie in one table that each node's pointer shares:
+// a node held elsewhere (an element, a result) outlives the mesh with its
+// values, and the table goes with the last of them.
+TEST_F(StoredSquare, ALoadedNodeOutlivesItsMesh)
+{
+    const Bytes bytes = store(sq.mesh);
+    std::shared_ptr<CFENodeAnalysis> kept;
+    {
+        CMesh back;
+        load(bytes, back);
+        ASSERT_EQ(back.nodes.size(), 4u);
+        EXPECT_TRUE(back.nodes[2]->lcDiscrete.empty());
+        kept = back.nodes[2];
+    }
+    ModelStorage::releaseKept();  // the blocks of what is gone are freed
+    // The square's third corner: (1, 1).
+    EXPECT_EQ(kept->position.x, 1.0);
+    EXPECT_EQ(kept->position.y, 1.0);
+    EXPECT_EQ(kept->number, sq.v[5]->id);
+    EXPECT_TRUE(kept->elements.empty());  // its elements went with the mesh
 }
 
 // The square's bytes as the storage wrote them before ids above 100000

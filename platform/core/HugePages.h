@@ -1,0 +1,34 @@
+// Large blocks of fresh memory in huge pages. A page of fresh memory costs
+// a page fault at its first touch, and a fault costs far more than the
+// clearing of its page: a fresh process that opened a 64,042-node document
+// touched some 140 MB of new memory, and its 35,700 faults were most of the
+// open's time. Where the system gives huge pages on request (Linux's
+// transparent huge pages in their "madvise" mode), a block so advised
+// takes one fault per 2 MiB instead of one per 4 KiB.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace HugePages {
+
+// Blocks from this size on are advised; smaller ones gain little.
+constexpr std::size_t kLeastBlock = std::size_t(4) << 20;
+
+// Asks for huge pages over the whole huge pages inside [p, p + bytes)
+// when bytes is at least kLeastBlock. A hint only: the memory's contents
+// and use are unchanged, and a system without huge pages ignores it. Call
+// it before the block is first touched.
+void advise(void* p, std::size_t bytes) noexcept;
+
+// v.reserve(n), the new room advised (advise).
+template <class T>
+void reserve(std::vector<T>& v, std::size_t n)
+{
+    if (n <= v.capacity())
+        return;
+    v.reserve(n);
+    advise(v.data(), v.capacity() * sizeof(T));
+}
+
+}  // namespace HugePages
