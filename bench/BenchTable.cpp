@@ -252,6 +252,13 @@ const Row kRows[] = {
      [](const Results& rs) { return predicate(rs, "1"); }},
     {"incircle, random / near-degenerate points", "CGAL filtered `side_of_oriented_circle`",
      [](const Results& rs) { return predicate(rs, "2"); }},
+    {"user-level: the program's start in a fresh process, `--version` / an empty `--run` / a `--run` of one "
+     "rectangle (which draws)",
+     "none (CPU time of the process, mean of its starts)",
+     [](const Results& rs) {
+         return each(rs, "BM_HeadlessStart", {"start:0", "start:1", "start:2"}, "cpu_ms") + " ms CPU (" +
+                each(rs, "BM_HeadlessStart", {"start:0", "start:1", "start:2"}, kRealMs) + " ms)";
+     }},
     {"user-level: `AddDisk`, the 10th / 100th / 400th disk", "none (CPU time)",
      [](const Results& rs) {
          return "the 400th " + sig(value(rs, "BM_AddDisk", "400", "cpu_ratio_to_10th"), 3) +

@@ -33,7 +33,11 @@ Fn glu(const char* name) {
 
 }  // namespace
 
-// GLU's surface calls pass through these on their way to GLU itself.
+// GLU's surface calls pass through these on their way to GLU itself. They
+// define the functions under their own names, not the loader's macros.
+#undef gluBeginSurface
+#undef gluNurbsSurface
+#undef gluEndSurface
 extern "C" void gluBeginSurface(GLUnurbs* nurbs) {
     if (gCalls != nullptr) gCalls->push_back(GluCall{"begin", 0, 0, 0, 0, 0, 0, 0, {}});
     static const auto next = glu<void (*)(GLUnurbs*)>("gluBeginSurface");

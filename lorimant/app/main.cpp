@@ -6,6 +6,12 @@
 // that is never shown, with no window and no display; "/Register" and
 // "/Unregister" have nothing to do on this platform and succeed. Any other
 // start opens the windows: "lorimant [FILE.qhscn]".
+//
+// This file makes two programs. `lorimant` links no window toolkit, so that
+// the starts without a window load only what they use; a start that opens
+// the windows hands its process over to the window program beside it
+// (LORIMANT_WINDOW_PROGRAM), the same file built with LORIMANT_WINDOWS,
+// which reads the same command line again.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,16 +32,19 @@
 #include <cstdio>
 #include <streambuf>
 
+#if LORIMANT_WINDOWS
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include "lorimant/app/CLorimantApp.h"
+#endif
 #include "lorimant/automation/MacroReference.h"
 #include "lorimant/document/LorimantVersion.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Settings.h"
 
 namespace {
 
@@ -283,6 +292,32 @@ int printReference(const StartUp& s)
     return 2;
 }
 
+#if LORIMANT_WINDOWS
+// Opens the windows on the document of the command line, or prints it
+// ("/p", "/pt"); the program's exit status.
+int openWindows(const StartUp& s, int argc, char** argv)
+{
+    // Without a display wx explains why it cannot start: on the error
+    // output, not in a message box that needs the display it lacks.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    auto* app = new CLorimantApp;
+    app->SetStartFile(wxString::FromUTF8(s.file));
+    if (s.print) app->SetPrintRequest(wxString::FromUTF8(s.printer));
+    wxApp::SetInstance(app);
+    return wxEntry(argc, argv);
+}
+#else
+// Runs the window program, found beside this one, in this process with the
+// same arguments; returns only when it cannot be started.
+int openWindows(const StartUp&, int, char** argv)
+{
+    const std::string program = GetProgramFolder().ToUtf8() + "/" + LORIMANT_WINDOW_PROGRAM;
+    ::execv(program.c_str(), argv);
+    std::cerr << "Lorimant: the windows cannot be opened: " << program << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -310,12 +345,5 @@ int main(int argc, char** argv)
     case StartUp::Mode::Windowed:
         break;
     }
-    // Without a display wx explains why it cannot start: on the error
-    // output, not in a message box that needs the display it lacks.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    auto* app = new CLorimantApp;
-    app->SetStartFile(wxString::FromUTF8(s.file));
-    if (s.print) app->SetPrintRequest(wxString::FromUTF8(s.printer));
-    wxApp::SetInstance(app);
-    return wxEntry(argc, argv);
+    return openWindows(s, argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "lorimant/view/HeadlessRun.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/model/CLog.h"
@@ -30,8 +31,16 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
         doc.MakeCurrent();
         if (journalPath != nullptr) *journalPath = doc.journal() != nullptr ? doc.journal()->path() : std::string();
         {
-            // The view goes before its document.
-            std::unique_ptr<CThickSectionView> view = CThickSectionView::createFor(doc);
+            // The view goes before its document. A macro whose lines only
+            // declare (blank lines, comments, the journal's header, Dim)
+            // draws nothing: it gets no view, so that such a run never loads
+            // the rendering libraries the view's context needs.
+            std::unique_ptr<CThickSectionView> view;
+            if (std::any_of(parsed.statements.begin(), parsed.statements.end(), [](const JournalMacro::Line& l) {
+                    return l.statement.kind != JournalStatement::Kind::None &&
+                           l.statement.kind != JournalStatement::Kind::Dim;
+                }))
+                view = CThickSectionView::createFor(doc);
             JournalInterpreter interpreter(DocumentAutomationObject(doc), out);
             result = interpreter.Run(parsed);
             out.flush();

@@ -22,6 +22,9 @@ COffscreenContext::COffscreenContext(int width, int height, PixelOrder order, in
       m_height(width > 0 && height > 0 ? height : 0),
       m_order(order),
       m_depthBits(depthBits) {
+  // The first context opens the rendering libraries; without them no
+  // context is valid.
+  if (!GlLibrary::Load()) return;
   m_context = OSMesaCreateContextExt(osmesaFormat(order), depthBits, 0, 0, nullptr);
 }
 
@@ -172,7 +175,10 @@ bool COffscreenContext::resetToInitialState() {
 
 bool COffscreenContext::isCurrent() const { return m_context != nullptr && OSMesaGetCurrentContext() == m_context; }
 
-void COffscreenContext::releaseCurrent() { OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0); }
+void COffscreenContext::releaseCurrent() {
+  // Before the libraries are open no context can be current.
+  if (GlLibrary::IsLoaded()) OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+}
 
 bool COffscreenContext::resize(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;

@@ -114,6 +114,9 @@ TEST(GlOffscreen, GluCallsDrawIntoTheBuffer) {
 }
 
 TEST(GlOffscreen, NoSecondGlLibraryIsLoaded) {
+  // The rendering libraries open with the process's first context.
+  COffscreenContext context(4, 4);
+  ASSERT_TRUE(context.isValid());
   std::vector<std::string> loaded;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
