@@ -89,9 +89,9 @@ void CThickSectionView::captureReportPicture() {
   // that took the pointer away before it left the view) stays off paper.
   hideTooltip();
   const float background[3] = {m_background[0], m_background[1], m_background[2]};
-  const LightProperties grid = m_gridMaterial;
+  const LightProperties grid = m_in->gridMaterial;
   m_background[0] = m_background[1] = m_background[2] = 1.0f;
-  m_gridMaterial = LightProperties(0.0f, 0.0f, 0.0f);
+  m_in->gridMaterial = LightProperties(0.0f, 0.0f, 0.0f);
   bool drawn = false;
   {
     struct Capturing {
@@ -105,7 +105,7 @@ void CThickSectionView::captureReportPicture() {
   if (drawn) CBaseViewer::readDIB();
   // The colours the user chose come back (not the default grey).
   for (int i = 0; i < 3; ++i) m_background[i] = background[i];
-  m_gridMaterial = grid;
+  m_in->gridMaterial = grid;
   if (makeCurrent()) resetCameraPostDisplayList(0, 1, 1);
   RefreshScene();
 }
@@ -305,9 +305,9 @@ void CThickSectionView::printFirstPage(CDC* dc) {
                                    : kPageNumberBaseline - 2 * m_bodyLineHeight;
   splatImage(dc, &top, &below, kLeftEdge / kTwipsPerInch, kRightEdge / kTwipsPerInch, bottom / kTwipsPerInch);
   dc->SetMapMode(MM_TWIPS);
-  if (m_stationDisplay) {
+  if (m_in->stationDisplay) {
     CString text;
-    text.Format(L"Station: %g", m_stationValue);
+    text.Format(L"Station: %g", m_in->stationValue);
     const int y = -static_cast<int>(top * 1440);
     dc->SelectObject(&m_headingFont);
     dc->SetTextColor(RGB(0, 0, 0));

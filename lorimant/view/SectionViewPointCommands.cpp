@@ -13,6 +13,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 #include "analysis/geometry/AngleUnits.h"
 
@@ -219,7 +220,7 @@ void CThickSectionView::OnAngle3Points() {
   CString text;
   text.Format(L"Angle in degrees: %g", angle);
   setStatus(text);
-  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
+  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_in->basicShapeDialog);
   if (shapeDialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapeDialog))
     shapeDialog->clearPickFields();
 }
