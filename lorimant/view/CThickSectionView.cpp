@@ -108,10 +108,6 @@ int CThickSectionView::rebuildCount() const { return m_in->rebuildCount; }
 void CThickSectionView::setEditEntry(std::function<void()> entry) { m_in->editEntry = std::move(entry); }
 const CStringA& CThickSectionView::tooltipText() const { return m_in->tooltipText; }
 Point<double> CThickSectionView::tooltipPoint() const { return m_in->tooltipPoint; }
-const std::vector<ReportBlock>& CThickSectionView::reportBlocks() const { return m_in->reportBlocks; }
-int CThickSectionView::reportPages() const { return m_in->reportPages; }
-int CThickSectionView::reportPageHeight() const { return m_in->reportPageHeight; }
-bool CThickSectionView::printingFlag() const { return m_in->printing; }
 bool CThickSectionView::hasBoxOverlay() const { return m_in->boxOverlayShown; }
 
 std::unique_ptr<CThickSectionView> CThickSectionView::createFor(CXSectionAnalysisDoc& doc, int width, int height) {

@@ -32,6 +32,7 @@
 class CFENodeAnalysis;
 class CMesh;
 class CPrintInfoDlg;
+class SectionReport;
 class CShapeAnalysis;
 class CSectionForces;
 class CSubSection;
@@ -416,18 +417,19 @@ class CThickSectionView : public CBaseScnView,
   // captured into the view base's picture slot; the view's background
   // colour and grid colour are given back and the view redrawn.
   void captureReportPicture();
-  // Clears the printing flag, then the base's preparation (the print dialog).
+  // The print job's calls: the view hands them on to its report
+  // (SectionReport), made on first use. OnPreparePrinting clears the
+  // printing flag, then the base's preparation (the print dialog) runs;
+  // OnBeginPrinting gives the report the model, the print settings and the
+  // station shown, and sets the printing flag; the report keeps its date
+  // until the job or the preview ends.
   BOOL OnPreparePrinting(CPrintInfo* info) override;
-  // The fonts, the page height P = VERTRES / LOGPIXELSY x 1440 (truncated),
-  // the properties of the current sub-section brought up to date, the report
-  // blocks and their layout; the job's pages become 1 to the page count.
   void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-  // Keeps the DC and the job; the drawing area is the page less 0.5 inch.
   void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
-  // Page 1: the picture, the station, the header and the footer. Later
-  // pages: the header, the blocks laid out on the page, the footer; a
-  // failure is shown captioned "Print Error" and the page keeps its footer.
   void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  // The report's end, then the base's: the preview closes.
+  void OnEndPrintPreview(CDC* dc, CPrintInfo* info) override;
   // The blocks of the last OnBeginPrinting, the page count and page height.
   const std::vector<ReportBlock>& reportBlocks() const;
   int reportPages() const;
@@ -865,19 +867,8 @@ class CThickSectionView : public CBaseScnView,
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // The settings asked and the picture captured; false when cancelled.
   bool prepareReport();
-  void makeReportBlocks();
-  void addShapeBlocks();
-  void addPolygonBlocks(int room);
-  void printFirstPage(CDC* dc);
-  void printBlockPage(CDC* dc, int page);
-  void printReportBlock(CDC* dc, ReportBlock& block);
-  void printPropertyTable(CDC* dc, int top, const wchar_t* title, bool plastic);
-  void printShapeTable(CDC* dc, const ReportBlock& block);
-  void printPolygonTable(CDC* dc, const ReportBlock& block);
-  void printProfileTable(CDC* dc, const ReportBlock& block);
-  // How far below the page top the first block of a page starts: under a
-  // title block at the top, else 0.
-  int reportFirstTop(CDC* dc) const;
+  // The report the print job's calls go to, made on first use.
+  SectionReport& report();
   // ---- hover tooltip ----
   // The text the tooltip shows for record (empty for a record it does not
   // describe).

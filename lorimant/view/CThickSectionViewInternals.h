@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionReport.h"
 
 struct CThickSectionView::Internals {
   // ---- picking and transformation state ----
@@ -72,14 +73,11 @@ struct CThickSectionView::Internals {
   std::function<void()> editEntry;  // what a double click and Edit run
 
   // ---- printing ----
-  std::vector<ReportBlock> reportBlocks;
-  int reportPages = 1;
-  int reportPageHeight = 0;
+  std::unique_ptr<SectionReport> report;  // the print job's calls go here
   bool printing = false;
   // While the report's picture is drawn: only that picture carries the
   // title overlay, never the view on the screen.
   bool capturingReport = false;
-  CPrintInfo* printJob = nullptr;
 
   // ---- hover tooltip ----
   bool tooltipShown = false;
