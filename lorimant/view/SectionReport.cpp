@@ -11,6 +11,7 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/views/CPrintInfoDlg.h"
+#include "analysis/views/CViewHost.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -20,7 +21,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 #include "platform/gdi/CDC.h"
-#include "analysis/views/CViewHost.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ bool runCatching(F step, CString* failure) {
 // The title the title block prints: the program and its version.
 CString reportTitle() {
   CString title;
-  title.Format(L"Lorimant %s", CString(kLorimantProductVersion).GetString());
+  title.Format(L"Lorimant %s", kLorimantProductVersion);
   return title;
 }
 
