@@ -324,6 +324,13 @@ const Row kRows[] = {
          return "median " + f("undo_cpu_ms_median") + " ms CPU (" + f("undo_ms_median") + " ms), the first " +
                 f("undo_cpu_ms_first") + ", the most " + f("undo_cpu_ms_most") + " ms CPU";
      }},
+    {"user-level: `lorimant /pt` of a 10 x 5 rectangle into a PDF, a fresh process from start to end",
+     "none",
+     [](const Results& rs) {
+         return sig(value(rs, "BM_PrintToPdfFreshProcess", "", "wall_ms")) + " ms (" +
+                sig(value(rs, "BM_PrintToPdfFreshProcess", "", "child_cpu_ms")) + " ms CPU), peak " +
+                sig(value(rs, "BM_PrintToPdfFreshProcess", "", "peak_MB"), 3) + " MB resident";
+     }},
     {"storing / loading a section of 1,000 shapes and a 10,006-node mesh through an in-memory file", "none",
      [](const Results& rs) {
          return sig(value(rs, "BM_SectionStore", "", "store_MBps")) + " / " +

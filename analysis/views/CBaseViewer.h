@@ -105,6 +105,15 @@ public:
     void titleBlock(CDC* dc, int left, int y0, CString title, CPrintInfoDlg* settings);
     // The material table from y; returns the print cursor after it.
     int printMaterial(CDC* dc, int y, CMetal* metal);
+    // The page header: the title block at the top of the page when the
+    // settings want it there; the print cursor under it (0 without one).
+    void pageHeader(CDC* dc, CPrintInfoDlg* settings, const CString& title);
+    // The page footer: the title block at the bottom when wanted there,
+    // then "Page %d of %d" in the body font ending at (10900, -14958).
+    void pageFooter(CDC* dc, CPrintInfoDlg* settings, const CString& title, int page, int pages);
+    // The device can stretch bitmaps (sets bStretchBlt / bStretchDIBits)
+    // and its pixels per inch are stored; FALSE when it can stretch neither.
+    BOOL getDeviceCharacteristics(CDC* dc);
     // Even rows (negative ones too): a grey band between the previous and
     // the current print cursor, from x 1100 to 10900. Odd rows: nothing.
     void highlightRow(CDC* dc, void* list, int row);

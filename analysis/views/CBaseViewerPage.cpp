@@ -208,3 +208,36 @@ void CBaseViewer::dateTime(CString& out) {
     std::snprintf(text, sizeof text, "%.19s %s %d", stamp, half, t.tm_year + 1900);
     out = CString(text);
 }
+
+BOOL CBaseViewer::getDeviceCharacteristics(CDC* dc) {
+    if (dc == nullptr) return FALSE;
+    const int caps = dc->GetDeviceCaps(RASTERCAPS);
+    if (caps & RC_STRETCHBLT) bStretchBlt = true;
+    if (caps & RC_STRETCHDIB) bStretchDIBits = true;
+    if (!bStretchBlt && !bStretchDIBits) return FALSE;
+    const CDC* device = dc->attributeDC();
+    m_xPixelsPerInch = device->GetDeviceCaps(LOGPIXELSX);
+    m_yPixelsPerInch = device->GetDeviceCaps(LOGPIXELSY);
+    return TRUE;
+}
+
+void CBaseViewer::pageHeader(CDC* dc, CPrintInfoDlg* settings, const CString& title) {
+    m_printY = 0;
+    if (settings == nullptr || settings->m_titleLocation != CPrintInfoDlg::Top) return;
+    titleBlock(dc, 360, -1800, title, settings);
+    m_printY = -titleHeight(dc);
+}
+
+void CBaseViewer::pageFooter(CDC* dc, CPrintInfoDlg* settings, const CString& title, int page, int pages) {
+    if (dc == nullptr) return;
+    if (settings != nullptr && settings->m_titleLocation == CPrintInfoDlg::Bottom)
+        titleBlock(dc, 360, -14800, title, settings);
+    dc->SelectObject(&m_bodyFont);
+    CString text;
+    text.Format(L"Page %d of %d", page, pages);
+    const int width = dc->GetTextExtent(text).cx;
+    // Left-aligned on the baseline whatever the title block left set, so
+    // that the text really ends at the right edge.
+    dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+    dc->TextOut(10900 - width, -14958, text);
+}

@@ -374,9 +374,6 @@ public:
     static void combineCallback(GLdouble coords[3], GLdouble* data[4], GLfloat weight[4], GLdouble** out);
 
     // ---- printing ----
-    // The device can stretch bitmaps (sets bStretchBlt / bStretchDIBits)
-    // and its pixels per inch are stored; FALSE when it can stretch neither.
-    BOOL getDeviceCharacteristics(CDC* dc);
     // The device test (a message box names a device that fails it), then
     // the print fonts.
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;

@@ -1,20 +1,9 @@
-// The OpenGL view's share of printing: the device test, the page header and
-// footer, and the clean-up after printing and preview.
+// The OpenGL view's share of printing: the device test and the fonts at the
+// start, its page header and footer, and the clean-up after printing and
+// preview.
 #include "analysis/views/COpenGLView.h"
 #include "analysis/views/CPrintInfoDlg.h"
 #include "platform/gdi/CDC.h"
-
-BOOL COpenGLView::getDeviceCharacteristics(CDC* dc) {
-    if (dc == nullptr) return FALSE;
-    const int caps = dc->GetDeviceCaps(RASTERCAPS);
-    if (caps & RC_STRETCHBLT) bStretchBlt = true;
-    if (caps & RC_STRETCHDIB) bStretchDIBits = true;
-    if (!bStretchBlt && !bStretchDIBits) return FALSE;
-    const CDC* device = dc->attributeDC();
-    m_xPixelsPerInch = device->GetDeviceCaps(LOGPIXELSX);
-    m_yPixelsPerInch = device->GetDeviceCaps(LOGPIXELSY);
-    return TRUE;
-}
 
 void COpenGLView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CBaseViewer::OnBeginPrinting(dc, info);
@@ -53,23 +42,8 @@ CString pageTitle(const CString& title1, const CString& title2) {
 
 }  // namespace
 
-void COpenGLView::printPageHeader(CDC* dc) {
-    m_printY = 0;
-    if (m_pPrintInfo == nullptr || m_pPrintInfo->m_titleLocation != CPrintInfoDlg::Top) return;
-    titleBlock(dc, 360, -1800, pageTitle(m_title1, m_title2), m_pPrintInfo);
-    m_printY = -titleHeight(dc);
-}
+void COpenGLView::printPageHeader(CDC* dc) { pageHeader(dc, m_pPrintInfo, pageTitle(m_title1, m_title2)); }
 
 void COpenGLView::printPageFooter(CDC* dc, int page, int pages) {
-    if (dc == nullptr) return;
-    if (m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation == CPrintInfoDlg::Bottom)
-        titleBlock(dc, 360, -14800, pageTitle(m_title1, m_title2), m_pPrintInfo);
-    dc->SelectObject(&m_bodyFont);
-    CString text;
-    text.Format(L"Page %d of %d", page, pages);
-    const int width = dc->GetTextExtent(text).cx;
-    // Left-aligned on the baseline whatever the title block left set, so
-    // that the text really ends at the right edge.
-    dc->SetTextAlign(TA_LEFT | TA_BASELINE);
-    dc->TextOut(10900 - width, -14958, text);
+    pageFooter(dc, m_pPrintInfo, pageTitle(m_title1, m_title2), page, pages);
 }

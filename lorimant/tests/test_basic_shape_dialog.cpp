@@ -19,6 +19,7 @@
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using basic_shape_test::BasicShapeTest;
 
@@ -99,7 +100,7 @@ TEST(BasicShapeValidation, TheChecksOfEachKindInTheirOrder) {
 class BasicShapeDialog : public BasicShapeTest {
  protected:
   void TearDown() override {
-    view->m_basicShapeDialog = nullptr;
+    view_test::In(*view).basicShapeDialog = nullptr;
     sector.reset();  // before its view
     BasicShapeTest::TearDown();
   }
@@ -108,7 +109,7 @@ class BasicShapeDialog : public BasicShapeTest {
     if (!sector) {
       sector = std::make_unique<CSector>(*view);
       give(*sector, kSectorIds, kSectorLists);
-      view->m_basicShapeDialog = sector.get();  // the view's own, as its factory makes it
+      view_test::In(*view).basicShapeDialog = sector.get();  // the view's own, as its factory makes it
     }
     sector->setShapeKind(kind);
     sector->resetEditState();

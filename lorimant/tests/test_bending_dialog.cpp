@@ -143,10 +143,10 @@ TEST_F(BendingDialog, StartUpSetsLabelsModesAndDisablesResultControls) {
   EXPECT_EQ(w.GetText(B::IDC_UNITS), CString(L"UNITS: moments lb-in, stress psi, force lb"));
   EXPECT_EQ(w.GetCurSel(B::IDC_GRAIN), 0);
   for (int id : {B::IDC_SHEAR, B::IDC_PLOT, B::IDC_REFRESH}) EXPECT_FALSE(u.layout().enabled(id)) << id;
-  EXPECT_EQ(view->m_pickMode, 2);
+  EXPECT_EQ(view->pickMode(), 2);
   EXPECT_EQ(root()->resultKind, 0);
-  EXPECT_EQ(view->m_unrestrainedDialog, static_cast<ModelessDialog*>(&u));
-  EXPECT_EQ(view->m_bendingDialog, static_cast<ModelessDialog*>(&u));
+  EXPECT_EQ(view->resultDialog(), static_cast<ModelessDialog*>(&u));
+  EXPECT_EQ(view->bendingDialog(), static_cast<ModelessDialog*>(&u));
   EXPECT_EQ(B::columnHeadings()[B::kStress], CString(L"Stress (psi)"));
   EXPECT_EQ(B::columnHeadings()[B::kFtu], CString(L"Ftu_l (psi)"));
 
@@ -504,10 +504,10 @@ TEST_F(BendingDialog, ClosingResetsTheView) {
   B& d = open(0);
   apply(d, L"LC1", L"0", L"1000", L"0");
   d.DestroyWindow();
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(view->pickMode(), 1);
   EXPECT_EQ(root()->resultKind, 0);
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
-  EXPECT_EQ(view->m_unrestrainedDialog, nullptr);
+  EXPECT_EQ(view->bendingDialog(), nullptr);
+  EXPECT_EQ(view->resultDialog(), nullptr);
   EXPECT_FALSE(doc->IsModelessDialogOpen(&d));
 }
 

@@ -146,8 +146,8 @@ class BendingShear : public view_test::RootViewTest {
 TEST_F(BendingShear, OpensAsTheViewsShapeDialogWithUsUnits) {
   EXPECT_TRUE(shear->isOpen());
   EXPECT_TRUE(doc->IsModelessDialogOpen(shear));
-  EXPECT_EQ(view->m_shapeSelectionDialog, shear);
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(view->shapeSelectionDialog(), shear);
+  EXPECT_EQ(view->pickMode(), 1);
   EXPECT_EQ(shear->caption(), CString(L"Elastic Bending Shear"));
   EXPECT_EQ(shear->loadConditionName(), CString(L"LC1"));
   const std::pair<int, const wchar_t*> units[] = {{S::IDC_UNIT_BOX_Q, L"in^3"}, {S::IDC_UNIT_BOX_STRESS, L"psi"},
@@ -285,8 +285,8 @@ TEST_F(BendingShear, ClosingGivesTheViewBack) {
   shear->OnCancel();
   EXPECT_FALSE(shear->isOpen());
   EXPECT_FALSE(doc->IsModelessDialogOpen(shear));
-  EXPECT_EQ(view->m_pickMode, 2);
-  EXPECT_EQ(view->m_shapeSelectionDialog, nullptr);
+  EXPECT_EQ(view->pickMode(), 2);
+  EXPECT_EQ(view->shapeSelectionDialog(), nullptr);
   EXPECT_FALSE(view->hasBoxOverlay());
   view->updateDisplayLists();
   EXPECT_EQ(view->boxOverlayRecords(), 0);
@@ -296,8 +296,8 @@ TEST_F(BendingShear, ClosingGivesTheViewBack) {
   ASSERT_TRUE(shear->isOpen());
   bending->OnCancel();
   EXPECT_FALSE(shear->isOpen());
-  EXPECT_EQ(view->m_shapeSelectionDialog, nullptr);
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(view->shapeSelectionDialog(), nullptr);
+  EXPECT_EQ(view->pickMode(), 1);
 }
 
 TEST_F(BendingShear, TheJournalReplaysToTheDialogsValues) {

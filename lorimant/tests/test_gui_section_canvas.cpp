@@ -26,6 +26,7 @@
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "lorimant/tests/test_view_internals.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(GuiSectionCanvas, ClicksKeysAndDragsReachTheView) {
   int holdAtEdit = 0;
   view->setEditEntry([&] {
     ++edits;
-    holdAtEdit = view->m_hold;
+    holdAtEdit = view_test::In(*view).hold;
   });
   sim.MouseMove(onScreen(2, 1));
   gui_test::Settle();
@@ -419,7 +420,7 @@ TEST_F(GuiSectionCanvas, AViewClosedWithTimersPendingIsNotReached) {
   send(wxEVT_LEFT_UP, inA);
   send(wxEVT_LEFT_DCLICK, inA);
   send(wxEVT_MOTION, at(7, 1));
-  ASSERT_EQ(view->m_hold, 1);
+  ASSERT_EQ(view_test::In(*view).hold, 1);
   view.reset();
   EXPECT_EQ(canvas->view(), nullptr);
   Wait(2300);

@@ -28,6 +28,7 @@
 #include "test_bending_dialog_support.h"
 #include "test_view_png.h"
 #include "test_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 namespace plastic_dialog_test {
 
@@ -80,7 +81,7 @@ class PlasticDialog : public view_test::RootViewTest {
         return windows.back().get();
       });
     });
-    view->m_plasticDialog = &d;
+    view->setPlasticDialog(&d);
     d.show();
     return d;
   }
@@ -161,7 +162,7 @@ TEST_F(PlasticDialog, StartUpSetsPickModePlotAndLists) {
   root()->addCriticalPoint(at, 0.002);
   Plastic& d = open();
   EXPECT_EQ(d.caption(), CString(L"Plastic Bending About Given Neutral Axis Angle"));
-  EXPECT_EQ(view->m_pickMode, 3);
+  EXPECT_EQ(view->pickMode(), 3);
   EXPECT_EQ(controls(d).GetCurSel(Plastic::IDC_PLOT), 0);
   EXPECT_STREQ(Plastic::criticalHeadings()[Plastic::kCpAllowable], L"Strain Allowable");
   EXPECT_EQ(Plastic::criticalWidths()[0], 40);
@@ -441,7 +442,7 @@ class PlasticPicture : public PlasticDialog {
       d.OnCommand(Plastic::IDC_PLOT);
     }
     root()->resultKind = kind;
-    if ((view->m_nodeIds != 0) != nodeIds) {
+    if ((view_test::In(*view).nodeIds != 0) != nodeIds) {
       ASSERT_TRUE(view->RunCommand(SectionCommand::DisplayNodeIds));
     }
     host.client = CRect(0, 0, w, h);
@@ -549,7 +550,7 @@ TEST_F(PlasticDialog, CriticalPointsAreAddedShownAndCleared) {
   d.OnCommand(Plastic::IDC_ADD_CRITICAL);
   CAddCriticalPoint* add = d.addCriticalPointDialog();
   ASSERT_NE(add, nullptr);
-  EXPECT_EQ(view->m_shapeSelectionDialog, add);
+  EXPECT_EQ(view->shapeSelectionDialog(), add);
   CMemoryControls& a = controls(*add);
   a.SetText(CAddCriticalPoint::IDC_X, CString(L"3.5"));
   a.SetText(CAddCriticalPoint::IDC_Y, CString(L"2"));
@@ -658,8 +659,8 @@ TEST_F(PlasticDialog, ClosingResetsTheViewAndClosesTheAddDialog) {
   ASSERT_NE(d.addCriticalPointDialog(), nullptr);
   d.OnCancel();
   EXPECT_EQ(root()->resultKind, 0);
-  EXPECT_EQ(view->m_plasticDialog, nullptr);
-  EXPECT_EQ(view->m_pickMode, 1);
+  EXPECT_EQ(view->plasticDialog(), nullptr);
+  EXPECT_EQ(view->pickMode(), 1);
   EXPECT_EQ(d.addCriticalPointDialog(), nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/Hooks.h"
 #include "test_shape_dialogs_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using shape_dialog_test::MemoryWindow;
 using shape_dialog_test::MemoryWindows;
@@ -311,7 +312,7 @@ TEST_F(ShapeDialogs, ADialogThatGoesIsNoLongerToldOfPicks) {
   root()->addConstructionPoint(1, 1);
   openView();
   std::make_unique<CTransDlg>(*view).reset();
-  EXPECT_TRUE(view->m_pointDialogs.empty());
+  EXPECT_TRUE(view_test::In(*view).pointDialogs.empty());
   clickDot(1, 1);
 }
 
@@ -513,13 +514,13 @@ TEST_F(ShapeDialogs, CriticalPointTakesPicksAheadOfItsOpenerAndGivesTheSlotBack)
   openView();
   StandInDialog plastic;
   doc->RegisterModelessDialog(&plastic);
-  view->m_plasticDialog = &plastic;
-  ModelessDialog* heldBefore = view->m_shapeSelectionDialog;
+  view->setPlasticDialog(&plastic);
+  ModelessDialog* heldBefore = view->shapeSelectionDialog();
   int refills = 0;
   CAddCriticalPoint critical(*view, root(), [&] { ++refills; });
   windows.give(critical, kCriticalIds);
   critical.show();
-  EXPECT_EQ(view->m_shapeSelectionDialog, &critical);
+  EXPECT_EQ(view->shapeSelectionDialog(), &critical);
   MemoryWindow& w = windows.last();
 
   clickDot(1, 2);
@@ -547,13 +548,13 @@ TEST_F(ShapeDialogs, CriticalPointTakesPicksAheadOfItsOpenerAndGivesTheSlotBack)
   EXPECT_EQ(p->actual, 999.0);
   EXPECT_EQ(lastJournalLine(), "xscn.AddCriticalPoint \"root\",1,2,-0.002");
   EXPECT_EQ(refills, 1);
-  EXPECT_EQ(view->m_shapeSelectionDialog, heldBefore);
+  EXPECT_EQ(view->shapeSelectionDialog(), heldBefore);
   EXPECT_FALSE(critical.isRegistered());
   // The opener has the points again.
   view->ClearPicks();
   clickDot(1, 2);
   EXPECT_EQ(plastic.points, 1);
-  view->m_plasticDialog = nullptr;
+  view->setPlasticDialog(nullptr);
   doc->UnregisterModelessDialog(&plastic);
 }
 
@@ -563,7 +564,7 @@ TEST_F(ShapeDialogs, CriticalPointCancelGivesTheSlotBack) {
   windows.give(critical, kCriticalIds);
   critical.show();
   critical.OnCancel();
-  EXPECT_EQ(view->m_shapeSelectionDialog, nullptr);
+  EXPECT_EQ(view->shapeSelectionDialog(), nullptr);
   EXPECT_FALSE(critical.isRegistered());
 }
 

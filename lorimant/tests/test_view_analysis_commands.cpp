@@ -147,7 +147,7 @@ TEST_F(AnalysisCommands, UnmeshedSectionRefusesEachAnalysis) {
     EXPECT_EQ(host.captions, Texts{L""});
   }
   EXPECT_TRUE(made.empty());
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
+  EXPECT_EQ(view->bendingDialog(), nullptr);
   EXPECT_TRUE(enabled(C::Rectangle));
 }
 
@@ -164,8 +164,8 @@ TEST_F(AnalysisCommands, OneBendingDialogBlocksShapeCommandsUntilItCloses) {
   EXPECT_EQ(first.doc, doc.get());
   EXPECT_EQ(first.model, model());
   EXPECT_EQ(first.sub, root());
-  EXPECT_EQ(view->m_bendingDialog, &first);
-  EXPECT_EQ(view->m_unrestrainedDialog, &first);
+  EXPECT_EQ(view->bendingDialog(), &first);
+  EXPECT_EQ(view->resultDialog(), &first);
   EXPECT_FALSE(enabled(C::Rectangle));
   EXPECT_TRUE(host.messages.empty());
 
@@ -178,7 +178,7 @@ TEST_F(AnalysisCommands, OneBendingDialogBlocksShapeCommandsUntilItCloses) {
 
   view->bendingDialogClosed(&first);
   EXPECT_TRUE(enabled(C::Rectangle));
-  EXPECT_EQ(view->m_unrestrainedDialog, nullptr);
+  EXPECT_EQ(view->resultDialog(), nullptr);
 
   // Closed, the next command makes a new dialog of its own type.
   ASSERT_TRUE(view->RunCommand(C::UnrestrainedBending));
@@ -197,7 +197,7 @@ TEST_F(AnalysisCommands, UnrestrainedBendingRefusesShapesWithoutMaterial) {
   EXPECT_EQ(host.messages, Texts{L"Material is not defined for all objects"});
   EXPECT_EQ(host.captions, Texts{L"Plotting"});
   EXPECT_TRUE(made.empty());
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
+  EXPECT_EQ(view->bendingDialog(), nullptr);
   EXPECT_TRUE(enabled(C::Rectangle));
 }
 
@@ -210,14 +210,14 @@ TEST_F(AnalysisCommands, PlasticAnalysisOpensWithoutBlocking) {
   EXPECT_EQ(made[0]->model, model());
   EXPECT_EQ(made[0]->sub, root());
   EXPECT_EQ(made[0]->shows, 1);
-  EXPECT_EQ(view->m_plasticDialog, made[0]);
+  EXPECT_EQ(view->plasticDialog(), made[0]);
   EXPECT_TRUE(enabled(C::Rectangle));
   // Open: brought to the front; closed: a new one.
   EXPECT_TRUE(view->RunCommand(C::PlasticAnalysis));
   EXPECT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->fronts, 1);
   view->plasticDialogClosed(made[0]);
-  EXPECT_EQ(view->m_plasticDialog, nullptr);
+  EXPECT_EQ(view->plasticDialog(), nullptr);
   EXPECT_TRUE(view->RunCommand(C::PlasticAnalysis));
   EXPECT_EQ(made.size(), 2u);
 }
@@ -234,8 +234,8 @@ TEST_F(AnalysisCommands, ClosingTheDocumentClosesTheResultDialogs) {
   gDeletingScn = nullptr;
   EXPECT_EQ(made[0]->destroys, 1);
   EXPECT_EQ(made[1]->destroys, 1);
-  EXPECT_EQ(view->m_bendingDialog, nullptr);
-  EXPECT_EQ(view->m_plasticDialog, nullptr);
+  EXPECT_EQ(view->bendingDialog(), nullptr);
+  EXPECT_EQ(view->plasticDialog(), nullptr);
   EXPECT_TRUE(enabled(C::Rectangle));
 }
 
@@ -261,7 +261,7 @@ TEST_F(AnalysisCommands, ALoadConditionOpensTheDialogOfItsAnalysis) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     // The dialog open before goes (the view then releases it).
-    const bool open = (c.kind == 6 ? view->m_plasticDialog : view->m_bendingDialog) != nullptr;
+    const bool open = (c.kind == 6 ? view->plasticDialog() : view->bendingDialog()) != nullptr;
     const int destroyed = FakeAnalysisDialog::destroyedTotal;
     made.clear();
     ASSERT_TRUE(view->OpenLoadConditionDialog(c.kind, lc, c.compute));
@@ -274,7 +274,7 @@ TEST_F(AnalysisCommands, ALoadConditionOpensTheDialogOfItsAnalysis) {
     EXPECT_EQ(d.preset, CString(L"LB"));
     EXPECT_EQ(d.computes, c.compute ? 1 : 0);
     EXPECT_EQ(FakeAnalysisDialog::destroyedTotal, destroyed + (open ? 1 : 0));
-    EXPECT_EQ(c.kind == 6 ? view->m_plasticDialog : view->m_bendingDialog, made[0]);
+    EXPECT_EQ(c.kind == 6 ? view->plasticDialog() : view->bendingDialog(), made[0]);
   }
   made.clear();
   EXPECT_FALSE(view->OpenLoadConditionDialog(7, lc, true));

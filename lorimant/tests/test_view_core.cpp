@@ -11,6 +11,7 @@
 #include "analysis/model/CGrid.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 
@@ -76,18 +77,18 @@ TEST_F(SectionViewTest, FirstUpdateInitialisesOnceAndRebuildCreatesRootOnce) {
   CThickSectionView* v = openView();
   EXPECT_EQ(countRoots(*model()), 1);
   EXPECT_EQ(v->m_initialised, 1);
-  EXPECT_EQ(v->m_gridShown, 1);
-  EXPECT_EQ(v->m_gridPriority, 1);
-  EXPECT_EQ(v->m_unlabelledCheck, 1);
-  EXPECT_EQ(v->m_viewName, CString(L"SectionView"));
+  EXPECT_EQ(view_test::In(*v).gridShown, 1);
+  EXPECT_EQ(view_test::In(*v).gridPriority, 1);
+  EXPECT_EQ(view_test::In(*v).unlabelledCheck, 1);
+  EXPECT_EQ(view_test::In(*v).viewName, CString(L"SectionView"));
   v->RebuildDisplayLists();
   v->RebuildAndRedraw();
   EXPECT_EQ(countRoots(*model()), 1);
 
   // A second first update leaves the state alone.
-  v->m_labelMode = 2;
+  view_test::In(*v).labelMode = 2;
   v->OnInitialUpdate();
-  EXPECT_EQ(v->m_labelMode, 2);
+  EXPECT_EQ(view_test::In(*v).labelMode, 2);
 }
 
 TEST_F(SectionViewTest, RebuildWithoutModelDoesNothing) {
@@ -186,7 +187,7 @@ TEST_F(SectionViewTest, GridPositionSetsPriorityOrRemovesGrid) {
       if (c.priority < 0) {
         EXPECT_TRUE(grid.empty());
         EXPECT_EQ(model()->grid, nullptr);
-        EXPECT_EQ(v->m_gridShown, 0);
+        EXPECT_EQ(view_test::In(*v).gridShown, 0);
         EXPECT_FALSE(v->OnUpdateCommand(SectionCommand::ToggleGrid).checked == 1);
         continue;
       }

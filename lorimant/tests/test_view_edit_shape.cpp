@@ -20,6 +20,7 @@
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Exceptions.h"
 #include "test_basic_shape_dialog_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 namespace view_edit_shape_test {
 
@@ -120,8 +121,8 @@ class ViewEditShape : public basic_shape_test::BasicShapeTest {
     return shape;
   }
   void pick(const CShapeAnalysis* shape) { ASSERT_NE(PickRecordOf(*view, shape), nullptr); }
-  D* profileDialog() const { return dynamic_cast<D*>(view->m_pendingProfileDialog); }
-  CSector* sector() const { return dynamic_cast<CSector*>(view->m_basicShapeDialog); }
+  D* profileDialog() const { return dynamic_cast<D*>(view_test::In(*view).pendingProfileDialog); }
+  CSector* sector() const { return dynamic_cast<CSector*>(view_test::In(*view).basicShapeDialog); }
   bool sectorOpen() const { return sector() != nullptr && sector()->isRegistered(); }
 
   SectionDialogFactory factory;
@@ -201,7 +202,7 @@ TEST_F(ViewEditShape, EachProfileOpensFilledAndOkRebuildsTheSamePart) {
     CString deleted;
     deleted.Format(L"xscn.DeleteSubSectionAndChildShapes \"%s\"", name.GetString());
     EXPECT_EQ(journalAfter(before), (std::vector<std::string>{std::string(CStringA(deleted).GetString()), built}));
-    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    EXPECT_EQ(view_test::In(*view).pendingProfileDialog, nullptr);
     const CShapeAnalysis* again = model()->findShape(name);
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->subSection()->kindArguments.size(), stored.size());
@@ -237,7 +238,7 @@ TEST_F(ViewEditShape, DamagedStoredArgumentsOpenNothing) {
     c.damage(part->subSection()->kindArguments, static_cast<double>(part->definingPoints.size()));
     pick(part);
     EXPECT_THROW(view->RunCommand(C::Edit), CInvalidArgException);
-    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    EXPECT_EQ(view_test::In(*view).pendingProfileDialog, nullptr);
     EXPECT_EQ(profileDialogsMade, 0);
     view->ClearPicks();
   }
@@ -280,7 +281,7 @@ TEST_F(ViewEditShape, MirroredProfileShowsTheNoticeBeforeItsDialog) {
   part = model()->findShape(L"Z1");
   ASSERT_TRUE(part->mark);
   bool shownYet = true;
-  host.onMessage = [&] { shownYet = view->m_pendingProfileDialog != nullptr; };
+  host.onMessage = [&] { shownYet = view_test::In(*view).pendingProfileDialog != nullptr; };
   pick(part);
   ASSERT_TRUE(view->RunCommand(C::Edit));
   ASSERT_EQ(host.messages.size(), 1u);
@@ -364,11 +365,11 @@ TEST_F(ViewEditShape, PointsArePassedOverPolygonsOpenThePointSetAndPanningStopsE
 
   view->COpenGLView::m_panning = 1;
   view->OnEdit();
-  EXPECT_EQ(view->m_pointSetDialog, nullptr);
+  EXPECT_EQ(view_test::In(*view).pointSetDialog, nullptr);
   view->COpenGLView::m_panning = 0;
 
   view->OnEdit();
-  auto* points = dynamic_cast<CPointSet*>(view->m_pointSetDialog);
+  auto* points = dynamic_cast<CPointSet*>(view_test::In(*view).pointSetDialog);
   ASSERT_NE(points, nullptr);
   EXPECT_TRUE(points->isRegistered());
   EXPECT_TRUE(points->editing());
@@ -464,7 +465,7 @@ TEST_F(ViewEditShape, AMirroredProfileOpensAtTheImageOfItsPlacement) {
     EXPECT_NEAR(dialog->m_originY, kY, 1e-9);
     EXPECT_NEAR(dialog->m_rotation, 180.0 - kRotation, 1e-9);
     dialog->OnCancel();
-    EXPECT_EQ(view->m_pendingProfileDialog, nullptr);
+    EXPECT_EQ(view_test::In(*view).pendingProfileDialog, nullptr);
     ILorimant::DeleteSubSectionAndChildShapes(*doc, name);
     view->ClearPicks();
     Hooks::reset();

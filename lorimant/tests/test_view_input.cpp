@@ -28,6 +28,7 @@
 #include "platform/core/Settings.h"
 #include "platform/tests/TempConfigHome.h"
 #include "test_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 
@@ -147,7 +148,7 @@ TEST_F(SectionInput, ReleasesPickAndToggleWithTheirJournalLines) {
 
 TEST_F(SectionInput, WithATransformationDialogOpenAReleasePicksPointsOnly) {
   FakeDialog rotate(doc.get());
-  view->m_rotateDialog = &rotate;
+  view_test::In(*view).rotateDialog = &rotate;
   doc->RegisterModelessDialog(&rotate);
   click(2, 1);
   EXPECT_TRUE(view->COpenGLView::m_pickList.IsEmpty());
@@ -194,9 +195,9 @@ TEST_F(SectionInput, DoubleClickHoldsTheLastPickForTwoSeconds) {
 
   // With the station display on a double click does nothing.
   input->timer(kPickHoldTimer);
-  view->m_stationDisplay = 1;
+  view_test::In(*view).stationDisplay = 1;
   input->leftDoubleClick(at(2, 1));
-  EXPECT_EQ(view->m_hold, 0);
+  EXPECT_EQ(view_test::In(*view).hold, 0);
   EXPECT_EQ(edits, 2);
 }
 
@@ -263,7 +264,7 @@ TEST_F(SectionInput, EscClearsThePicksOrEndsARubberZoom) {
 TEST_F(SectionInput, HoverShowsWhatIsUnderTheMouseUntilTheNextMove) {
   view->SetGridPosition(GridPosition::NoShow);
   click(2, 1);
-  const Point<double> lastPick = view->m_lastPickPoint;
+  const Point<double> lastPick = view_test::In(*view).lastPickPoint;
   const struct {
     double x, y;
     const char* text;
@@ -276,7 +277,7 @@ TEST_F(SectionInput, HoverShowsWhatIsUnderTheMouseUntilTheNextMove) {
     EXPECT_NEAR(view->tooltipPoint().x, c.x, 0.05);
     EXPECT_NEAR(view->tooltipPoint().y, c.y, 0.05);
     EXPECT_EQ(picked(), Names{L"a"});
-    EXPECT_EQ(view->m_lastPickPoint.x, lastPick.x);
+    EXPECT_EQ(view_test::In(*view).lastPickPoint.x, lastPick.x);
     const int requests = host.hoverRequests;
     input->mouseMove(at(c.x, c.y));
     EXPECT_FALSE(view->tooltipShown());
@@ -325,7 +326,7 @@ TEST_F(SectionInput, KeysRunTheirCommandsThroughTheUpdateRules) {
   // With the basic-shape dialog open Delete and Ctrl+X delete nothing: it
   // may be editing the picked shape.
   FakeDialog shapes(doc.get());
-  view->m_basicShapeDialog = &shapes;
+  view_test::In(*view).basicShapeDialog = &shapes;
   doc->RegisterModelessDialog(&shapes);
   click(2, 1);
   ASSERT_EQ(picked(), Names{L"a"});
@@ -336,7 +337,7 @@ TEST_F(SectionInput, KeysRunTheirCommandsThroughTheUpdateRules) {
   key('Z', true);
   EXPECT_EQ(picked(), Names{L"a"});
   doc->UnregisterModelessDialog(&shapes);
-  view->m_basicShapeDialog = nullptr;
+  view_test::In(*view).basicShapeDialog = nullptr;
   key('X', true);
   EXPECT_EQ(model()->findShape(CString(L"a")), nullptr);
   // Keys the view does not use are left to the window.
@@ -450,8 +451,8 @@ TEST_F(SectionInput, ShapeAndProfileCommandsOpenTheirDialogsOnce) {
   view->setDialogFactory(&factory);
   ASSERT_EQ(made.size(), 4u);
   FakeDialog& shapes = *made[0];
-  EXPECT_EQ(view->m_basicShapeDialog, &shapes);
-  EXPECT_EQ(view->m_modelessCreated, 1);
+  EXPECT_EQ(view_test::In(*view).basicShapeDialog, &shapes);
+  EXPECT_EQ(view_test::In(*view).modelessCreated, 1);
   EXPECT_FALSE(view->hasHandler(C::ExtrudedL));
 
   // A union on: refused, nothing opened.
@@ -488,7 +489,7 @@ TEST_F(SectionInput, ShapeAndProfileCommandsOpenTheirDialogsOnce) {
   ASSERT_EQ(made.size(), 5u);
   EXPECT_EQ(made[4]->parent, CString(L"root"));
   EXPECT_EQ(made[4]->shows, 1);
-  EXPECT_EQ(view->m_pendingProfileDialog, made[4]);
+  EXPECT_EQ(view_test::In(*view).pendingProfileDialog, made[4]);
   EXPECT_FALSE(view->OnUpdateCommandUI(C::Rectangle).enabled);
   EXPECT_FALSE(view->RunCommand(C::ExtrudedL));
   // Finished, it no longer blocks.
@@ -528,7 +529,7 @@ TEST_F(SectionInput, GridListBackgroundColourAndDisplayPrecision) {
   // (Even the rebuild that a change of position makes, which clears the picks.)
   click(2, 1);
   for (int item : {7, -1}) ASSERT_TRUE(view->RunCommand(C::GridPosition, item));
-  EXPECT_EQ(view->m_gridShown, 0);
+  EXPECT_EQ(view_test::In(*view).gridShown, 0);
   EXPECT_EQ(picked(), Names{L"a"});
   view->ClearPicks();
   host.colourAnswer = std::array<int, 3>{255, 0, 0};

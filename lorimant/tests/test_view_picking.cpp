@@ -15,6 +15,7 @@
 #include "drevoline/mesh/CFETrng3.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 
@@ -103,27 +104,27 @@ TEST_F(SectionPicking, ShapeSelectionIsJournalledAndShownOrSentToItsDialog) {
 
   ReceivingDialog selector;
   doc->RegisterModelessDialog(&selector);
-  view->m_shapeSelectionDialog = &selector;
+  view->setShapeSelectionDialog(&selector);
   const std::size_t statuses = host.statuses.size();
   click(4, 4);
   ASSERT_EQ(selector.shapes.size(), 1u);
   EXPECT_EQ(selector.shapes[0], big);
   EXPECT_EQ(host.statuses.size(), statuses);
   doc->UnregisterModelessDialog(&selector);
-  view->m_shapeSelectionDialog = nullptr;
+  view->setShapeSelectionDialog(nullptr);
 
   // Pick modes other than 1 select no shape.
   view->ClearPicks();
-  view->m_pickMode = 0;
+  view->setPickMode(0);
   click(0, 0);
   EXPECT_TRUE(picked().empty());
 }
 
 TEST_F(SectionPicking, PickedPointGoesByValueToExactlyOneReceiver) {
   ReceivingDialog profile, selector, plastic, pointSet, translate;
-  view->m_shapeSelectionDialog = &selector;
-  view->m_plasticDialog = &plastic;
-  view->m_pointDialogs = {&pointSet, &translate};
+  view->setShapeSelectionDialog(&selector);
+  view->setPlasticDialog(&plastic);
+  view_test::In(*view).pointDialogs = {&pointSet, &translate};
   doc->RegisterModelessDialog(&pointSet);
   click(1, 2);
   ASSERT_EQ(selector.points.size(), 1u);
@@ -133,16 +134,16 @@ TEST_F(SectionPicking, PickedPointGoesByValueToExactlyOneReceiver) {
   EXPECT_TRUE(pointSet.points.empty());
 
   // The profile dialog comes first.
-  view->m_pendingProfileDialog = &profile;
+  view_test::In(*view).pendingProfileDialog = &profile;
   view->ClearPicks();
   click(1, 2);
   EXPECT_EQ(profile.points.size(), 1u);
   EXPECT_EQ(selector.points.size(), 1u);
 
   // Without any of the four: every open point-taking dialog.
-  view->m_pendingProfileDialog = nullptr;
-  view->m_shapeSelectionDialog = nullptr;
-  view->m_plasticDialog = nullptr;
+  view_test::In(*view).pendingProfileDialog = nullptr;
+  view->setShapeSelectionDialog(nullptr);
+  view->setPlasticDialog(nullptr);
   view->ClearPicks();
   click(1, 2);
   ASSERT_EQ(pointSet.points.size(), 1u);
@@ -156,7 +157,7 @@ TEST_F(SectionPicking, PickedPointGoesByValueToExactlyOneReceiver) {
 
 TEST_F(SectionPicking, ResultRequestOutsideTheSubSectionIsRefused) {
   for (int mode : {2, 3}) {
-    view->m_pickMode = mode;
+    view->setPickMode(mode);
     host.messages.clear();
     host.captions.clear();
     click(7, 5.5);
@@ -175,9 +176,9 @@ TEST_F(SectionPicking, ResultRequestOutsideTheSubSectionIsRefused) {
 }
 
 TEST_F(SectionPicking, StationDisplayAndInteractionsPickNothing) {
-  view->m_stationDisplay = 1;
+  view_test::In(*view).stationDisplay = 1;
   click(0, 0);
-  view->m_stationDisplay = 0;
+  view_test::In(*view).stationDisplay = 0;
   view->m_rubberBanding = 1;
   click(0, 0);
   view->m_rubberBanding = 0;
@@ -197,7 +198,7 @@ TEST_F(SectionPicking, NodeValuePickNamesTheNodeUnderTheClick) {
   other->position = Point<double>(-3, -3, 0);
   mesh->nodes = {other, node};
   root()->meshes.push_back(mesh);
-  view->m_nodeValuePick = 1;
+  view_test::In(*view).nodeValuePick = 1;
   click(1, 2);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], CString(L"Id is 5 at (1,2)"));
@@ -210,7 +211,7 @@ TEST_F(SectionPicking, NodeValuePickNamesTheNodeUnderTheClick) {
 }
 
 TEST_F(SectionPicking, ElementPickNamesAnElementUnderTheClick) {
-  view->m_elementPick = 1;
+  view_test::In(*view).elementPick = 1;
   click(7, 5.5);  // outside every element
   EXPECT_TRUE(host.messages.empty());
   mesh(small);

@@ -9,6 +9,7 @@
 #include "analysis/model/CDot.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 
@@ -35,7 +36,7 @@ TEST_F(SectionReview, RebuildAfterDeletingAPickedMeshedShapeDrawsNoFreedRecord) 
   CShapeAnalysis* b = rectangle(L"b", 5, 0, 2, 1);
   mesh(a);
   openView();
-  view->m_positionPoints = 1;  // the picked shape's points are drawn too
+  view_test::In(*view).positionPoints = 1;  // the picked shape's points are drawn too
   pickShape(a);
   // First the mesh alone, then the shape with its material.
   root()->deleteMesh(CString(L"a"));
@@ -62,7 +63,7 @@ TEST_F(SectionReview, RebuildAfterUndoReplacedTheModelDrawsNoFreedRecord) {
   rectangle(L"b", 5, 0, 2, 1);
   doc->ModelChanged();
   view->RebuildAndRedraw();
-  view->m_positionPoints = 1;
+  view_test::In(*view).positionPoints = 1;
   pickShape(a);
   doc->Undo();  // a new model: every record's object is gone
   view->RebuildAndRedraw();
@@ -117,8 +118,8 @@ TEST_F(SectionReview, ClicksOnAnEmptySectionPickNothing) {
   openView();
   view->pick(100, 100, 0xFFFFFFFF);
   EXPECT_EQ(view->COpenGLView::m_pickList.GetCount(), 0);
-  EXPECT_EQ(view->m_lastPickedObject, nullptr);
-  view->m_pickMode = 2;
+  EXPECT_EQ(view_test::In(*view).lastPickedObject, nullptr);
+  view->setPickMode(2);
   view->pick(100, 100, 0xFFFFFFFF);
   ASSERT_EQ(host.captions.size(), 1u);
   EXPECT_EQ(host.captions[0], CString(L"Result Request"));
@@ -210,7 +211,7 @@ TEST_F(SectionReview, PaintAfterTheModelWasReplacedDrawsTheNewModel) {
   rectangle(L"b", 5, 0, 2, 1);
   doc->ModelChanged();
   view->RebuildAndRedraw();
-  view->m_positionPoints = 1;
+  view_test::In(*view).positionPoints = 1;
   pickShape(a);
   doc->Undo();
   view->OnPaint();

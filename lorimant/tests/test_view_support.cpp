@@ -4,7 +4,7 @@
 
 #include "lorimant/tests/test_view_probe.h"
 
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/tests/test_view_internals.h"
 
 DspRecord* PickRecordOf(CThickSectionView& view, const void* object) {
   DspRecord* record = view_test::RecordOf(view, object);
@@ -27,12 +27,12 @@ ShownBox ShownBoxOf(const CThickSectionView& view) {
 
 ModelessDialog*& HeldDialogOf(CThickSectionView& view, HeldDialog which) {
   // The member of each dialog, in the order of HeldDialog.
-  static constexpr ModelessDialog* CThickSectionView::*kMembers[] = {
-      &CThickSectionView::m_basicShapeDialog,    &CThickSectionView::m_pointSetDialog,
-      &CThickSectionView::m_rotateDialog,        &CThickSectionView::m_mirrorDialog,
-      &CThickSectionView::m_translateDialog,     &CThickSectionView::m_relativePointDialog,
-      &CThickSectionView::m_pendingProfileDialog};
-  return view.*kMembers[static_cast<int>(which)];
+  using Internals = ViewInternalsProbe::Internals;
+  static constexpr ModelessDialog* Internals::*kMembers[] = {
+      &Internals::basicShapeDialog, &Internals::pointSetDialog,      &Internals::rotateDialog,
+      &Internals::mirrorDialog,     &Internals::translateDialog,     &Internals::relativePointDialog,
+      &Internals::pendingProfileDialog};
+  return In(view).*kMembers[static_cast<int>(which)];
 }
 
 DspRecord* RecordOf(CThickSectionView& view, const void* object) {
@@ -65,9 +65,9 @@ int RebuildCountOf(const CThickSectionView& view) { return view.rebuildCount(); 
 
 bool PictureOutOfDate(const CThickSectionView& view) { return view.pictureOutOfDate(); }
 
-int& LabelModeOf(CThickSectionView& view) { return view.m_labelMode; }
+int& LabelModeOf(CThickSectionView& view) { return In(view).labelMode; }
 
-int RedrawEnabledOf(const CThickSectionView& view) { return view.m_redrawEnabled; }
+int RedrawEnabledOf(const CThickSectionView& view) { return In(view).redrawEnabled; }
 
 int PickCountOf(const CThickSectionView& view) { return static_cast<int>(view.COpenGLView::m_pickList.GetCount()); }
 

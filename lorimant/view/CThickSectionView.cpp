@@ -93,7 +93,7 @@ CThickSectionView::~CThickSectionView() {
   for (auto& entry : m_in->calculatorsOwned) releaseDialog(entry.second);
   if (m_document != nullptr && m_document->activeView() == this) m_document->setActiveView(nullptr);
   if (gCurrentSectionView == this) gCurrentSectionView = nullptr;
-  if (m_tess != nullptr) gluDeleteTess(m_tess);
+  if (m_in->tess != nullptr) gluDeleteTess(m_in->tess);
   // The base deletes the records in this view's context; the own host goes
   // first and the window is told to forget the view, so the base must
   // reach neither.
@@ -109,10 +109,6 @@ int CThickSectionView::rebuildCount() const { return m_in->rebuildCount; }
 void CThickSectionView::setEditEntry(std::function<void()> entry) { m_in->editEntry = std::move(entry); }
 const CStringA& CThickSectionView::tooltipText() const { return m_in->tooltipText; }
 Point<double> CThickSectionView::tooltipPoint() const { return m_in->tooltipPoint; }
-const std::vector<ReportBlock>& CThickSectionView::reportBlocks() const { return m_in->reportBlocks; }
-int CThickSectionView::reportPages() const { return m_in->reportPages; }
-int CThickSectionView::reportPageHeight() const { return m_in->reportPageHeight; }
-bool CThickSectionView::printingFlag() const { return m_in->printing; }
 bool CThickSectionView::hasBoxOverlay() const { return m_in->boxOverlayShown; }
 
 std::unique_ptr<CThickSectionView> CThickSectionView::createFor(CXSectionAnalysisDoc& doc, int width, int height) {
@@ -133,7 +129,7 @@ CThickSectionView* CThickSectionView::current() { return gCurrentSectionView; }
 CXSectionAnalysis* CThickSectionView::model() const { return m_document != nullptr ? m_document->model() : nullptr; }
 
 void CThickSectionView::setStatus(const CString& text) {
-  m_status = text;
+  m_in->status = text;
   if (m_pHost != nullptr)
     m_pHost->statusText(text);
   else
@@ -141,28 +137,28 @@ void CThickSectionView::setStatus(const CString& text) {
 }
 
 void CThickSectionView::OnInitialUpdate() {
-  if (!m_modelessCreated) CreateModelessDialogs();
+  if (!m_in->modelessCreated) CreateModelessDialogs();
   if (m_initialised) return;
   errCheck();
-  m_status.Empty();
+  m_in->status.Empty();
   COpenGLView::m_pickList.RemoveAll();
   pickList().clear();
-  m_hold = 0;
-  m_labelMode = 0;
-  m_gridShown = 1;
-  m_viewName = L"SectionView";
+  m_in->hold = 0;
+  m_in->labelMode = 0;
+  m_in->gridShown = 1;
+  m_in->viewName = L"SectionView";
   COpenGLView::OnInitialUpdate();
   if (m_document != nullptr && m_document->model() != nullptr) m_document->MakeCurrent();
-  if (m_tess == nullptr) {
+  if (m_in->tess == nullptr) {
     // Grid list item 0, "Behind".
-    m_gridPriority = 1;
+    m_in->gridPriority = 1;
     if (makeCurrent()) {
       // The label fonts of the view's context (flat text and grid labels).
       if (m_DefaultFlatTextID == -1) GenerateDefaultFonts(nullptr, nullptr);
-      m_tess = gluNewTess();
+      m_in->tess = gluNewTess();
     }
     m_initialised = 1;
-    m_unlabelledCheck = 1;
+    m_in->unlabelledCheck = 1;
     errCheck();
   }
   OnUpdate(nullptr, kHintFit1, nullptr);
@@ -242,7 +238,7 @@ void CThickSectionView::RenderScene() {
 }
 
 void CThickSectionView::RebuildAndRedraw() {
-  if (!m_redrawEnabled || model() == nullptr) return;
+  if (!m_in->redrawEnabled || model() == nullptr) return;
   markListsOutOfDate();
   RefreshScene();
 }
@@ -259,7 +255,7 @@ void CThickSectionView::markListsOutOfDate() {
 
 void CThickSectionView::ClearPicks() {
   if (model() == nullptr) return;
-  if (auto* shapes = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
+  if (auto* shapes = dynamic_cast<SectionDialog*>(m_in->basicShapeDialog);
       shapes != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapes))
     shapes->clearPickFields();
   turnOffPickFlags();
@@ -363,22 +359,22 @@ std::unordered_set<const void*> CThickSectionView::objectsHeld() const {
 
 SectionViewState CThickSectionView::commandState() const {
   SectionViewState s;
-  s.labelMode = m_labelMode;
-  s.positionPoints = m_positionPoints != 0;
-  s.meshDisplay = m_meshDisplay != 0;
-  s.nodeIds = m_nodeIds != 0;
-  s.elementIds = m_elementIds != 0;
-  s.gridShown = m_gridShown != 0;
-  s.unlabelledCheck = m_unlabelledCheck != 0;
+  s.labelMode = m_in->labelMode;
+  s.positionPoints = m_in->positionPoints != 0;
+  s.meshDisplay = m_in->meshDisplay != 0;
+  s.nodeIds = m_in->nodeIds != 0;
+  s.elementIds = m_in->elementIds != 0;
+  s.gridShown = m_in->gridShown != 0;
+  s.unlabelledCheck = m_in->unlabelledCheck != 0;
   s.picks = static_cast<int>(COpenGLView::m_pickList.GetCount());
-  s.profilePending = m_pendingProfileDialog != nullptr;
-  s.bendingOpen = m_bendingDialog != nullptr;
+  s.profilePending = m_in->pendingProfileDialog != nullptr;
+  s.bendingOpen = m_in->bendingDialog != nullptr;
   CXSectionAnalysis* m = model();
   if (m_document != nullptr) {
     s.canUndo = m_document->CanUndo();
     s.canRedo = m_document->CanRedo();
-    s.basicShapeOpen = m_basicShapeDialog != nullptr && m_document->IsModelessDialogOpen(m_basicShapeDialog);
-    s.pointSetOpen = m_pointSetDialog != nullptr && m_document->IsModelessDialogOpen(m_pointSetDialog);
+    s.basicShapeOpen = m_in->basicShapeDialog != nullptr && m_document->IsModelessDialogOpen(m_in->basicShapeDialog);
+    s.pointSetOpen = m_in->pointSetDialog != nullptr && m_document->IsModelessDialogOpen(m_in->pointSetDialog);
   }
   bool countingDots = true;  // the points are counted up to an entry without a record
   for (const DspRecord* r : pickedRecords(*this)) {
@@ -418,8 +414,8 @@ void CThickSectionView::toggleMeshIds(bool elements) {
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
   if (sub == nullptr) return;
   if (sub->meshes.size() > 1) sub->merge();
-  int& flag = elements ? m_elementIds : m_nodeIds;
-  int& other = elements ? m_nodeIds : m_elementIds;
+  int& flag = elements ? m_in->elementIds : m_in->nodeIds;
+  int& other = elements ? m_in->nodeIds : m_in->elementIds;
   flag = !flag;
   if (flag) other = 0;
   RefreshScene();
@@ -433,33 +429,33 @@ void CThickSectionView::OnFullView() {
 }
 
 void CThickSectionView::OnShapeIds() {
-  m_labelMode = m_labelMode == 2 ? 0 : 2;
+  m_in->labelMode = m_in->labelMode == 2 ? 0 : 2;
   RefreshScene();
 }
 
 void CThickSectionView::OnPositionPoints() {
-  m_positionPoints = !m_positionPoints;
+  m_in->positionPoints = !m_in->positionPoints;
   RefreshScene();
 }
 
 void CThickSectionView::OnShowMaterials() {
-  m_labelMode = m_labelMode != 1 ? 1 : 0;
+  m_in->labelMode = m_in->labelMode != 1 ? 1 : 0;
   RefreshScene();
 }
 
 void CThickSectionView::OnDisplayMesh() {
-  m_meshDisplay = !m_meshDisplay;
+  m_in->meshDisplay = !m_in->meshDisplay;
   RebuildAndRedraw();
   for (POSITION pos = m_displayList.GetHeadPosition(); pos != nullptr;) {
     DspRecord* r = m_displayList.GetNext(pos);
-    if ((r->type & SectionRecord::kMesh) == SectionRecord::kMesh) r->visible = static_cast<BYTE>(m_meshDisplay);
+    if ((r->type & SectionRecord::kMesh) == SectionRecord::kMesh) r->visible = static_cast<BYTE>(m_in->meshDisplay);
   }
   RefreshScene();
 }
 
 void CThickSectionView::OnToggleGrid() {
-  SetGridPosition(m_gridShown ? GridPosition::NoShow
-                              : (m_gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
+  SetGridPosition(m_in->gridShown ? GridPosition::NoShow
+                              : (m_in->gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
 }
 
 void CThickSectionView::OnUnpickLast() {
@@ -468,7 +464,7 @@ void CThickSectionView::OnUnpickLast() {
 }
 
 void CThickSectionView::OnUnlabelledCheck() {
-  m_unlabelledCheck = !m_unlabelledCheck;
+  m_in->unlabelledCheck = !m_in->unlabelledCheck;
   RebuildAndRedraw();
 }
 
@@ -498,7 +494,7 @@ void CThickSectionView::OnClearResultLocations() {
     sub->resultLocations.clear();
   }
   // An open result dialog must not keep listing the locations just freed.
-  for (ModelessDialog* d : {m_unrestrainedDialog, m_plasticDialog})
+  for (ModelessDialog* d : {m_in->unrestrainedDialog, m_in->plasticDialog})
     if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->refreshResults();
   RefreshScene();
 }

@@ -33,6 +33,7 @@
 class CFENodeAnalysis;
 class CMesh;
 class CPrintInfoDlg;
+class SectionReport;
 class CShapeAnalysis;
 class CSectionForces;
 class CSubSection;
@@ -411,26 +412,25 @@ class CThickSectionView : public CBaseScnView,
   // captured into the view base's picture slot; the view's background
   // colour and grid colour are given back and the view redrawn.
   void captureReportPicture();
-  // Clears the printing flag, then the base's preparation (the print dialog).
+  // The print job's calls: the view hands them on to its report
+  // (SectionReport), made on first use. OnPreparePrinting clears the
+  // printing flag, then the base's preparation (the print dialog) runs;
+  // OnBeginPrinting gives the report the model, the print settings and the
+  // station shown, and sets the printing flag; the report keeps its date
+  // until the job or the preview ends.
   BOOL OnPreparePrinting(CPrintInfo* info) override;
-  // The fonts, the page height P = VERTRES / LOGPIXELSY x 1440 (truncated),
-  // the properties of the current sub-section brought up to date, the report
-  // blocks and their layout; the job's pages become 1 to the page count.
   void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-  // Keeps the DC and the job; the drawing area is the page less 0.5 inch.
   void OnPrepareDC(CDC* dc, CPrintInfo* info) override;
-  // Page 1: the picture, the station, the header and the footer. Later
-  // pages: the header, the blocks laid out on the page, the footer; a
-  // failure is shown captioned "Print Error" and the page keeps its footer.
   void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  // The report's end, then the base's: the preview closes.
+  void OnEndPrintPreview(CDC* dc, CPrintInfo* info) override;
   // The blocks of the last OnBeginPrinting, the page count and page height.
   const std::vector<ReportBlock>& reportBlocks() const;
   int reportPages() const;
   int reportPageHeight() const;
   // Set by the print commands and OnBeginPrinting, cleared by OnPreparePrinting.
   bool printingFlag() const;
-  // The station value that page 1 prints while the station display is on.
-  double m_stationValue = 0.0;
 
   // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
   // The questions the commands ask: the window's; null without a window,
@@ -620,64 +620,31 @@ class CThickSectionView : public CBaseScnView,
 
   // ---- the services' slots and the drawing context (as lorimant/view/services
   // describes them) ----
-  int pickMode() const override { return m_pickMode; }
-  void setPickMode(int mode) override { m_pickMode = mode; }
-  ModelessDialog* shapeSelectionDialog() const override { return m_shapeSelectionDialog; }
-  void setShapeSelectionDialog(ModelessDialog* dialog) override { m_shapeSelectionDialog = dialog; }
+  int pickMode() const override;
+  void setPickMode(int mode) override;
+  ModelessDialog* shapeSelectionDialog() const override;
+  void setShapeSelectionDialog(ModelessDialog* dialog) override;
   void addPointDialog(ModelessDialog* dialog) override;
   void removePointDialog(ModelessDialog* dialog) override;
-  ModelessDialog* resultDialog() const override { return m_unrestrainedDialog; }
-  void setResultDialog(ModelessDialog* dialog) override { m_unrestrainedDialog = dialog; }
-  ModelessDialog* bendingDialog() const override { return m_bendingDialog; }
-  void setBendingDialog(ModelessDialog* dialog) override { m_bendingDialog = dialog; }
-  ModelessDialog* plasticDialog() const override { return m_plasticDialog; }
-  void setPlasticDialog(ModelessDialog* dialog) override { m_plasticDialog = dialog; }
+  ModelessDialog* resultDialog() const override;
+  void setResultDialog(ModelessDialog* dialog) override;
+  ModelessDialog* bendingDialog() const override;
+  void setBendingDialog(ModelessDialog* dialog) override;
+  ModelessDialog* plasticDialog() const override;
+  void setPlasticDialog(ModelessDialog* dialog) override;
   bool makeCurrent() override { return CBaseScnView::makeCurrent() != FALSE; }
   void unpickLast() override { CBaseScnView::unpickLast(); }
 
-  // ---- picking and transformation state ----
-  int m_pickMode = 1;      // 1 shapes, 2 and 3 result requests
-  BYTE m_elementPick = 0;  // tested before the node value pick
-  BYTE m_nodeValuePick = 0;
-  int m_stationDisplay = 0;  // while set clicks pick nothing
-  BYTE m_rebuildAfterTransform = 1;
-  Point<double> m_lastPickPoint;
-  void* m_lastPickedObject = nullptr;
-  ModelessDialog* m_shapeSelectionDialog = nullptr;
-  ModelessDialog* m_unrestrainedDialog = nullptr;
-  ModelessDialog* m_plasticDialog = nullptr;
-  std::vector<ModelessDialog*> m_pointDialogs;  // the point-taking dialogs
-
-  // ---- view state ----
-  int m_redrawEnabled = 1;
-  int m_modelessCreated = 0;
-  ModelessDialog* m_basicShapeDialog = nullptr;
-  ModelessDialog* m_rotateDialog = nullptr;
-  ModelessDialog* m_mirrorDialog = nullptr;
-  ModelessDialog* m_translateDialog = nullptr;
-  ModelessDialog* m_pointSetDialog = nullptr;
-  ModelessDialog* m_relativePointDialog = nullptr;
+  // ---- what the input handler reads and sets ----
+  // True while a double click holds picking off (until the input's hold
+  // timer ends): a release then picks nothing.
+  bool pickHeld() const;
+  void setPickHeld(bool held);
+  // True while the station display is on: clicks pick nothing.
+  bool stationDisplay() const;
   // Relative Point: the relative-point dialog (made on first use) preset
   // with the last construction point.
   void OnRelativePoint();
-  ModelessDialog* m_pendingProfileDialog = nullptr;
-  ModelessDialog* m_bendingDialog = nullptr;
-  int m_meshDisplay = 1;
-  int m_nodeIds = 0;
-  int m_elementIds = 0;
-  int m_labelMode = 0;
-  int m_positionPoints = 0;
-  int m_gridShown = 0;
-  int m_gridPriority = 1;
-  GLuint m_gridXList = 0;
-  GLuint m_gridYList = 0;
-  int m_hold = 0;
-  int m_displayKind = 0;
-  CString m_status;
-  GLUtesselator* m_tess = nullptr;
-  int m_unlabelledCheck = 0;
-  CString m_viewName;
-  LightProperties m_gridMaterial{0.6f, 0.6f, 0.6f};
 
   // ---- editing commands (SectionViewEditOps.cpp) ----
   // Delete: journals "xscn.DeleteSelected", then with the journal blocked
@@ -805,6 +772,8 @@ class CThickSectionView : public CBaseScnView,
   // ---- commands and dialogs of the window (SectionViewCommandHandlers.cpp) ----
   // The command table's handlers reach the commands below.
   friend struct CommandHandlers;
+  // The tests' window into the private state (lorimant/tests).
+  friend struct ViewInternalsProbe;
   // The view's own commands (CThickSectionView.cpp): fit and redraw; the
   // label modes and display flags, each flipped and drawn; the grid on or
   // off; the last pick undone; a rebuild; the construction points
@@ -861,19 +830,8 @@ class CThickSectionView : public CBaseScnView,
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // The settings asked and the picture captured; false when cancelled.
   bool prepareReport();
-  void makeReportBlocks();
-  void addShapeBlocks();
-  void addPolygonBlocks(int room);
-  void printFirstPage(CDC* dc);
-  void printBlockPage(CDC* dc, int page);
-  void printReportBlock(CDC* dc, ReportBlock& block);
-  void printPropertyTable(CDC* dc, int top, const wchar_t* title, bool plastic);
-  void printShapeTable(CDC* dc, const ReportBlock& block);
-  void printPolygonTable(CDC* dc, const ReportBlock& block);
-  void printProfileTable(CDC* dc, const ReportBlock& block);
-  // How far below the page top the first block of a page starts: under a
-  // title block at the top, else 0.
-  int reportFirstTop(CDC* dc) const;
+  // The report the print job's calls go to, made on first use.
+  SectionReport& report();
   // ---- hover tooltip ----
   // The text the tooltip shows for record (empty for a record it does not
   // describe).

@@ -93,7 +93,7 @@ void CThickSectionView::drawScene() {
   CXSectionAnalysis* m = model();
   CSubSection* sub = m->currentSubSectionMutable();
   if (sub == nullptr) throw std::logic_error("Invalid subsection model");
-  m_layerCount = m_displayKind;
+  m_layerCount = m_in->displayKind;
   if (!makeCurrent()) return;
   projection();
   cameraPosition();
@@ -106,7 +106,7 @@ void CThickSectionView::drawScene() {
   // lines and points drawn after a meshed shape's faces would vanish.
   glDepthFunc(GL_LEQUAL);
   errCheck();
-  if (m_gridShown) {
+  if (m_in->gridShown) {
     createGrid();
     postGridRecords();
   }
@@ -128,15 +128,15 @@ void CThickSectionView::drawScene() {
   }
   if (sub->scnPrpUTD() && kind == 0) drawSectionMarkers(sub);
   if (!sub->meshes.empty()) {
-    if (m_nodeIds) drawNodeNumbers(sub);
-    if (m_elementIds) drawElementNumbers(sub);
+    if (m_in->nodeIds) drawNodeNumbers(sub);
+    if (m_in->elementIds) drawElementNumbers(sub);
   }
   errCheck();
-  if (m_labelMode == 2) sub->displayIDs(this);
-  if (m_labelMode == 1) drawMaterialLabels();
+  if (m_in->labelMode == 2) sub->displayIDs(this);
+  if (m_in->labelMode == 1) drawMaterialLabels();
   if (m_in->capturingReport && m_pPrintInfo != nullptr && m_pPrintInfo->m_titleLocation >= 0) drawTitleBlock();
   glFinish();
-  if (m_positionPoints) drawPickedShapePoints();
+  if (m_in->positionPoints) drawPickedShapePoints();
   drawTooltip();
 }
 
@@ -234,7 +234,7 @@ std::vector<double> axisValues(double lo, double hi, double step) {
 std::vector<CThickSectionView::GridLabel> CThickSectionView::gridLabels() const {
   std::vector<GridLabel> out;
   CXSectionAnalysis* m = model();
-  if (!m_gridShown || m == nullptr || m->grid == nullptr || m_width <= 0 || m_height <= 0) return out;
+  if (!m_in->gridShown || m == nullptr || m->grid == nullptr || m_width <= 0 || m_height <= 0) return out;
   const CGrid* g = m->grid;
   const double spanX = m_windowMax.x - m_windowMin.x;
   const double spanY = m_windowMax.y - m_windowMin.y;

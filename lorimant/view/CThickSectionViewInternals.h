@@ -10,8 +10,51 @@
 #include <vector>
 
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionReport.h"
 
 struct CThickSectionView::Internals {
+  // ---- picking and transformation state ----
+  int pickMode = 1;  // 1 shapes, 2 and 3 result requests
+  BYTE elementPick = 0;  // tested before the node value pick
+  BYTE nodeValuePick = 0;
+  int stationDisplay = 0;  // while set clicks pick nothing
+  double stationValue = 0.0;  // what page 1 prints while the station display is on
+  BYTE rebuildAfterTransform = 1;
+  Point<double> lastPickPoint;
+  void* lastPickedObject = nullptr;
+  ModelessDialog* shapeSelectionDialog = nullptr;
+  ModelessDialog* unrestrainedDialog = nullptr;
+  ModelessDialog* plasticDialog = nullptr;
+  std::vector<ModelessDialog*> pointDialogs;  // the point-taking dialogs
+
+  // ---- view state ----
+  int redrawEnabled = 1;
+  int modelessCreated = 0;
+  ModelessDialog* basicShapeDialog = nullptr;
+  ModelessDialog* rotateDialog = nullptr;
+  ModelessDialog* mirrorDialog = nullptr;
+  ModelessDialog* translateDialog = nullptr;
+  ModelessDialog* pointSetDialog = nullptr;
+  ModelessDialog* relativePointDialog = nullptr;
+  ModelessDialog* pendingProfileDialog = nullptr;
+  ModelessDialog* bendingDialog = nullptr;
+  int meshDisplay = 1;
+  int nodeIds = 0;
+  int elementIds = 0;
+  int labelMode = 0;
+  int positionPoints = 0;
+  int gridShown = 0;
+  int gridPriority = 1;
+  GLuint gridXList = 0;
+  GLuint gridYList = 0;
+  int hold = 0;  // a double click holds picking off until its timer ends
+  int displayKind = 0;
+  CString status;
+  GLUtesselator* tess = nullptr;
+  int unlabelledCheck = 0;
+  CString viewName;
+  LightProperties gridMaterial{0.6f, 0.6f, 0.6f};
+
   // ---- picking ----
   std::array<GLuint, 512> labelHits{};  // the hits of the last label pick pass
 
@@ -30,14 +73,11 @@ struct CThickSectionView::Internals {
   std::function<void()> editEntry;  // what a double click and Edit run
 
   // ---- printing ----
-  std::vector<ReportBlock> reportBlocks;
-  int reportPages = 1;
-  int reportPageHeight = 0;
+  std::unique_ptr<SectionReport> report;  // the print job's calls go here
   bool printing = false;
   // While the report's picture is drawn: only that picture carries the
   // title overlay, never the view on the screen.
   bool capturingReport = false;
-  CPrintInfo* printJob = nullptr;
 
   // ---- hover tooltip ----
   bool tooltipShown = false;

@@ -79,7 +79,7 @@ void CThickSectionView::postRecords() {
 }
 
 void CThickSectionView::postShapes(CSubSection* sub) {
-  m_layerCount = m_displayKind;
+  m_layerCount = m_in->displayKind;
   sub->displayShapes(&m_displayList, this);
   // The shape records are picked as shapes.
   for (POSITION pos = m_displayList.GetHeadPosition(); pos != nullptr;) {
@@ -132,7 +132,7 @@ void CThickSectionView::postMeshes(CSubSection* sub) {
     }
     if (record == nullptr) continue;
     record->priority(kMeshPriority);
-    record->visible = static_cast<BYTE>(m_meshDisplay);
+    record->visible = static_cast<BYTE>(m_in->meshDisplay);
     m_displayList.AddTail(record);
     drawn = true;
   }
@@ -150,12 +150,12 @@ void CThickSectionView::postConstructionPoints(CSubSection* sub) {
 void CThickSectionView::removeGridRecords() {
   removeType(SectionRecord::kGridX);
   removeType(SectionRecord::kGridY);
-  m_gridXList = m_gridYList = 0;
+  m_in->gridXList = m_in->gridYList = 0;
 }
 
 void CThickSectionView::createGrid() {
   CXSectionAnalysis* m = model();
-  if (m == nullptr || !m_gridShown) return;
+  if (m == nullptr || !m_in->gridShown) return;
   removeGridRecords();
   Point<double> lo(m_windowMin.x + m_center.x, m_windowMin.y + m_center.y, 0.0);
   Point<double> hi(m_windowMax.x + m_center.x, m_windowMax.y + m_center.y, 0.0);
@@ -195,27 +195,27 @@ void CThickSectionView::compileGridList(GLuint list, bool xLines) {
 
 void CThickSectionView::postGridRecords() {
   CXSectionAnalysis* m = model();
-  if (m == nullptr || m->grid == nullptr || !m_gridShown || !makeCurrent()) return;
+  if (m == nullptr || m->grid == nullptr || !m_in->gridShown || !makeCurrent()) return;
   // Fresh lists every time: the old records took theirs with them.
   removeGridRecords();
-  m_gridXList = GetNewDisplayListIDs(1);
-  m_gridYList = GetNewDisplayListIDs(1);
-  if (m_gridXList == 0 || m_gridYList == 0) return;
+  m_in->gridXList = GetNewDisplayListIDs(1);
+  m_in->gridYList = GetNewDisplayListIDs(1);
+  if (m_in->gridXList == 0 || m_in->gridYList == 0) return;
   const struct {
     const wchar_t* name;
     unsigned type;
     GLuint list;
     bool xLines;
-  } grids[] = {{L"CThinSectionView::gridX", SectionRecord::kGridX, m_gridXList, true},
-               {L"CThinSectionView::gridY", SectionRecord::kGridY, m_gridYList, false}};
-  maxPriority(m_gridPriority);
+  } grids[] = {{L"CThinSectionView::gridX", SectionRecord::kGridX, m_in->gridXList, true},
+               {L"CThinSectionView::gridY", SectionRecord::kGridY, m_in->gridYList, false}};
+  maxPriority(m_in->gridPriority);
   for (const auto& g : grids) {
     compileGridList(g.list, g.xLines);
     auto* record = new DspRecord(g.name, m->grid, nullptr, static_cast<int>(g.type), static_cast<int>(g.list),
-                                 &m_gridMaterial, 1);
+                                 &m_in->gridMaterial, 1);
     record->pickable(0);
-    record->priority(m_gridPriority);
-    record->layer = m_gridPriority == kGridBehind ? m_displayKind + 1 : 0;
+    record->priority(m_in->gridPriority);
+    record->layer = m_in->gridPriority == kGridBehind ? m_in->displayKind + 1 : 0;
     m_displayList.AddTail(record);
   }
   postObj(m->grid, 1, 0);
@@ -225,16 +225,16 @@ void CThickSectionView::SetGridPosition(GridPosition position) {
   switch (position) {
     case GridPosition::Behind:
     case GridPosition::InFront:
-      m_gridShown = 1;
-      m_gridPriority = position == GridPosition::Behind ? kGridBehind : kGridInFront;
+      m_in->gridShown = 1;
+      m_in->gridPriority = position == GridPosition::Behind ? kGridBehind : kGridInFront;
       break;
     case GridPosition::NoShow:
       removeGridRecords();
       if (CXSectionAnalysis* m = model()) m->deleteGrid();
-      m_gridShown = 0;
+      m_in->gridShown = 0;
       break;
   }
-  if (m_redrawEnabled) RebuildAndRedraw();
+  if (m_in->redrawEnabled) RebuildAndRedraw();
 }
 
 // ---- checks ----

@@ -98,17 +98,17 @@ void CThickSectionView::pick(int x, int y, UINT typeMask) {
   if (m_panning || m_rubberBanding) return;
   if (!makeCurrent()) return;
   errCheck();
-  if (m_stationDisplay) return;
-  if (m_elementPick) {
+  if (m_in->stationDisplay) return;
+  if (m_in->elementPick) {
     elementPick(x, y);
     return;
   }
-  if (m_nodeValuePick) {
+  if (m_in->nodeValuePick) {
     nodeValuePick(x, y);
     return;
   }
   DspRecord* record = selectAt(x, y, typeMask);
-  const bool resultRequest = m_pickMode == kResultRequestUnrestrained || m_pickMode == kResultRequestPlastic;
+  const bool resultRequest = m_in->pickMode == kResultRequestUnrestrained || m_in->pickMode == kResultRequestPlastic;
   // A result request needs no record under the click: a click outside
   // every shape hits none, and must still be told it is outside.
   if (record == nullptr && !resultRequest) {
@@ -129,21 +129,21 @@ void CThickSectionView::pick(int x, int y, UINT typeMask) {
     dot = true;
     addPickList(record);
   }
-  if (record != nullptr && m_pickMode == 1 && record->type == SectionRecord::kShape) {
+  if (record != nullptr && m_in->pickMode == 1 && record->type == SectionRecord::kShape) {
     addPickList(record);
     shapeSelected(record);
   }
   if (!dot && resultRequest) {
     CXSectionAnalysis* m = model();
     CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-    Point<double> p = m_lastPickPoint;
+    Point<double> p = m_in->lastPickPoint;
     if (sub == nullptr || !sub->isInsideOrOn(p)) {
       showMessage(L"Point is not inside or on a object of the subsection.", L"Result Request",
                   MB_OK | MB_ICONINFORMATION);
       return;
     }
-    const bool unrestrained = m_pickMode == kResultRequestUnrestrained;
-    ModelessDialog* dialog = unrestrained ? m_unrestrainedDialog : m_plasticDialog;
+    const bool unrestrained = m_in->pickMode == kResultRequestUnrestrained;
+    ModelessDialog* dialog = unrestrained ? m_in->unrestrainedDialog : m_in->plasticDialog;
     if (auto* receiver = dynamic_cast<PickReceiver*>(dialog)) {
       sub->resultLocation(p.x, p.y, unrestrained ? receiver->resultChoice() == 0 : true);
       receiver->refreshResults();
@@ -168,7 +168,7 @@ DspRecord* CThickSectionView::selectAt(int x, int y, UINT typeMask) {
   Point<float> device(static_cast<float>(x), static_cast<float>(flippedY), 0.0f);
   Point<float> at;
   dev2model(&device, &at);
-  m_lastPickPoint = Point<double>(at.x, at.y, 0.0);
+  m_in->lastPickPoint = Point<double>(at.x, at.y, 0.0);
 
   const double dx = m_windowMax.x - m_windowMin.x;
   const double dy = m_windowMax.y - m_windowMin.y;
@@ -179,10 +179,10 @@ DspRecord* CThickSectionView::selectAt(int x, int y, UINT typeMask) {
   // The records that draw into the pick box around the pixel, in the
   // view's own context with its camera and projection; the hits grow with
   // the records, however many vertices their outlines have.
-  m_layerCount = m_displayKind;
+  m_layerCount = m_in->displayKind;
   std::vector<GLuint> hits = pickHits(x, flippedY, kPickBox, typeMask);
   DspRecord* chosen = processHits(static_cast<int>(hits.size() / 4), hits.data(), 0);
-  m_lastPickedObject = chosen != nullptr ? chosen->object : nullptr;
+  m_in->lastPickedObject = chosen != nullptr ? chosen->object : nullptr;
   return chosen;
 }
 
@@ -225,12 +225,12 @@ void CThickSectionView::dotPicked(DspRecord* record) {
   const Point<double> location = dot->location;
   // Exactly one of the four priority receivers, the first that exists;
   // without any, every open point-taking dialog.
-  for (ModelessDialog* d : {m_pendingProfileDialog, m_shapeSelectionDialog, m_unrestrainedDialog, m_plasticDialog}) {
+  for (ModelessDialog* d : {m_in->pendingProfileDialog, m_in->shapeSelectionDialog, m_in->unrestrainedDialog, m_in->plasticDialog}) {
     if (d == nullptr) continue;
     if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->pointPicked(location);
     return;
   }
-  for (ModelessDialog* d : m_pointDialogs) {
+  for (ModelessDialog* d : m_in->pointDialogs) {
     if (d == nullptr || m_document == nullptr || !m_document->IsModelessDialogOpen(d)) continue;
     if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->pointPicked(location);
   }
@@ -243,7 +243,7 @@ void CThickSectionView::shapeSelected(DspRecord* record) {
     gLogMsg.Format(L"xscn.SelectShape \"%s\"", JournalQuotedText(shape->name()));
     m_document->LogIt();
   }
-  ModelessDialog* dialog = m_shapeSelectionDialog;
+  ModelessDialog* dialog = m_in->shapeSelectionDialog;
   if (dialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(dialog)) {
     if (auto* receiver = dynamic_cast<PickReceiver*>(dialog)) receiver->shapePicked(shape);
     return;
@@ -451,10 +451,26 @@ int CThickSectionView::showMessage(const CString& text, const CString& caption, 
 }
 
 void CThickSectionView::addPointDialog(ModelessDialog* dialog) {
-  if (std::find(m_pointDialogs.begin(), m_pointDialogs.end(), dialog) == m_pointDialogs.end())
-    m_pointDialogs.push_back(dialog);
+  if (std::find(m_in->pointDialogs.begin(), m_in->pointDialogs.end(), dialog) == m_in->pointDialogs.end())
+    m_in->pointDialogs.push_back(dialog);
 }
 
 void CThickSectionView::removePointDialog(ModelessDialog* dialog) {
-  m_pointDialogs.erase(std::remove(m_pointDialogs.begin(), m_pointDialogs.end(), dialog), m_pointDialogs.end());
+  m_in->pointDialogs.erase(std::remove(m_in->pointDialogs.begin(), m_in->pointDialogs.end(), dialog), m_in->pointDialogs.end());
 }
+
+// ---- the services' slots ----
+
+int CThickSectionView::pickMode() const { return m_in->pickMode; }
+void CThickSectionView::setPickMode(int mode) { m_in->pickMode = mode; }
+ModelessDialog* CThickSectionView::shapeSelectionDialog() const { return m_in->shapeSelectionDialog; }
+void CThickSectionView::setShapeSelectionDialog(ModelessDialog* dialog) { m_in->shapeSelectionDialog = dialog; }
+ModelessDialog* CThickSectionView::resultDialog() const { return m_in->unrestrainedDialog; }
+void CThickSectionView::setResultDialog(ModelessDialog* dialog) { m_in->unrestrainedDialog = dialog; }
+ModelessDialog* CThickSectionView::bendingDialog() const { return m_in->bendingDialog; }
+void CThickSectionView::setBendingDialog(ModelessDialog* dialog) { m_in->bendingDialog = dialog; }
+ModelessDialog* CThickSectionView::plasticDialog() const { return m_in->plasticDialog; }
+void CThickSectionView::setPlasticDialog(ModelessDialog* dialog) { m_in->plasticDialog = dialog; }
+bool CThickSectionView::pickHeld() const { return m_in->hold != 0; }
+void CThickSectionView::setPickHeld(bool held) { m_in->hold = held ? 1 : 0; }
+bool CThickSectionView::stationDisplay() const { return m_in->stationDisplay != 0; }

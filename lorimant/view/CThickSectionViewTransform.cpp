@@ -13,6 +13,7 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 #include "analysis/geometry/AngleUnits.h"
 
@@ -151,7 +152,7 @@ bool CThickSectionView::translateShape(CShapeAnalysis* shape, Point<double> v, b
 
 void CThickSectionView::finishTransform(bool changed) {
   ClearPicks();
-  if (m_rebuildAfterTransform) RebuildAndRedraw();
+  if (m_in->rebuildAfterTransform) RebuildAndRedraw();
   if (changed && m_document != nullptr) m_document->ModelChanged();
 }
 
@@ -161,7 +162,7 @@ void CThickSectionView::mirrorPicked(bool duplicate, Point<double> point, Point<
     showMessage(kBadMirrorAxis, L"Transformations", MB_OK | MB_ICONINFORMATION);
     return;
   }
-  m_stationDisplay = 0;
+  m_in->stationDisplay = 0;
   bool complete = true;
   const std::vector<CShapeAnalysis*> shapes = pickedShapes(&complete);
   const JournalCommandScope marks(m_document, duplicate ? L"MirrorDuplicate" : L"Mirror", shapes.size());
@@ -181,7 +182,7 @@ void CThickSectionView::rotatePicked(bool duplicate, double cx, double cy, doubl
                 MB_OK | MB_ICONINFORMATION);
     return;
   }
-  m_stationDisplay = 0;
+  m_in->stationDisplay = 0;
   bool changed = false;
   const std::vector<CShapeAnalysis*> shapes = pickedShapes();
   const JournalCommandScope marks(m_document, duplicate ? L"RotateDuplicate" : L"Rotate", shapes.size());
@@ -192,7 +193,7 @@ void CThickSectionView::rotatePicked(bool duplicate, double cx, double cy, doubl
 
 void CThickSectionView::translatePicked(Point<double> v, bool duplicate) {
   if (model() == nullptr) return;
-  m_stationDisplay = 0;
+  m_in->stationDisplay = 0;
   bool changed = false;
   const std::vector<CShapeAnalysis*> shapes = pickedShapes();
   const JournalCommandScope marks(m_document, duplicate ? L"TranslateDuplicate" : L"Translate", shapes.size());

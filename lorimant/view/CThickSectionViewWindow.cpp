@@ -101,7 +101,7 @@ void CThickSectionView::zoomStepAt(int code, int x, int y) {
 
 bool CThickSectionView::transformDialogOpen() const {
   if (m_document == nullptr) return false;
-  for (ModelessDialog* d : {m_rotateDialog, m_mirrorDialog, m_translateDialog})
+  for (ModelessDialog* d : {m_in->rotateDialog, m_in->mirrorDialog, m_in->translateDialog})
     if (d != nullptr && m_document->IsModelessDialogOpen(d)) return true;
   return false;
 }
@@ -139,12 +139,12 @@ bool CThickSectionView::showTooltipAt(int x, int y) {
   m_in->tooltipShown = false;
   if (model() == nullptr) return false;
   // A look, not a pick: the picks and the last pick stay as they are.
-  const Point<double> lastPoint = m_lastPickPoint;
-  void* const lastObject = m_lastPickedObject;
+  const Point<double> lastPoint = m_in->lastPickPoint;
+  void* const lastObject = m_in->lastPickedObject;
   const DspRecord* record = selectAt(x, y, SectionRecord::kDot | SectionRecord::kShape);
-  const Point<double> hovered = m_lastPickPoint;
-  m_lastPickPoint = lastPoint;
-  m_lastPickedObject = lastObject;
+  const Point<double> hovered = m_in->lastPickPoint;
+  m_in->lastPickPoint = lastPoint;
+  m_in->lastPickedObject = lastObject;
   const CString text = tooltipTextOf(record);
   if (text.IsEmpty()) return false;
   m_in->tooltipOnDot = (record->type & SectionRecord::kDot) != 0;

@@ -95,28 +95,28 @@ struct CommandHandlers {
 
   // What asks the window (a dialog, the mouse, a question) runs only with one.
   static bool window(const V& v) { return v.sectionHost() != nullptr; }
-  static bool basicShapeDialog(const V& v) { return dynamic_cast<SectionDialog*>(v.m_basicShapeDialog) != nullptr; }
+  static bool basicShapeDialog(const V& v) { return dynamic_cast<SectionDialog*>(v.m_in->basicShapeDialog) != nullptr; }
   template <int kind>
   static bool profileDialog(const V& v) {
     return v.m_in->dialogFactory != nullptr && v.m_in->dialogFactory->canMake(SectionDialogKind::Profile, kind);
   }
   // The relative-point dialog exists or can be made.
   static bool relativePointDialog(const V& v) {
-    return v.m_relativePointDialog != nullptr ||
+    return v.m_in->relativePointDialog != nullptr ||
            (v.m_in->dialogFactory != nullptr && v.m_in->dialogFactory->canMake(SectionDialogKind::RelativePoint));
   }
   // The point-set dialog exists, or can be made when there is none.
   static bool pointSetDialog(const V& v) {
-    return dynamic_cast<SectionDialog*>(v.m_pointSetDialog) != nullptr ||
-           (v.m_pointSetDialog == nullptr && v.m_in->dialogFactory != nullptr &&
+    return dynamic_cast<SectionDialog*>(v.m_in->pointSetDialog) != nullptr ||
+           (v.m_in->pointSetDialog == nullptr && v.m_in->dialogFactory != nullptr &&
             v.m_in->dialogFactory->canMake(SectionDialogKind::PointSet));
   }
   // The transformation dialog of kind exists.
   template <SectionDialogKind kind>
   static bool transformDialog(const V& v) {
-    const ModelessDialog* d = kind == SectionDialogKind::Rotate   ? v.m_rotateDialog
-                              : kind == SectionDialogKind::Mirror ? v.m_mirrorDialog
-                                                                  : v.m_translateDialog;
+    const ModelessDialog* d = kind == SectionDialogKind::Rotate   ? v.m_in->rotateDialog
+                              : kind == SectionDialogKind::Mirror ? v.m_in->mirrorDialog
+                                                                  : v.m_in->translateDialog;
     return dynamic_cast<const SectionDialog*>(d) != nullptr;
   }
   // The factory can make a dialog of kind.

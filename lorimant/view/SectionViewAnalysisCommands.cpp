@@ -67,7 +67,7 @@ void CThickSectionView::OnBending(bool restrained) {
   }
   // One bending dialog at a time: a second one would take the view's
   // pointer, and the first one's closing would clear it under the second.
-  if (auto* open = dynamic_cast<SectionDialog*>(m_bendingDialog)) {
+  if (auto* open = dynamic_cast<SectionDialog*>(m_in->bendingDialog)) {
     open->bringToFront();
     return;
   }
@@ -88,8 +88,8 @@ void CThickSectionView::OnBending(bool restrained) {
   // The previous bending dialog has closed by now: it goes.
   releaseDialog(m_in->bendingOwned);
   m_in->bendingOwned = std::move(dialog);
-  m_bendingDialog = m_in->bendingOwned.get();
-  m_unrestrainedDialog = m_in->bendingOwned.get();
+  m_in->bendingDialog = m_in->bendingOwned.get();
+  m_in->unrestrainedDialog = m_in->bendingOwned.get();
   m_in->bendingOwned->show();
 }
 
@@ -101,7 +101,7 @@ void CThickSectionView::OnPlasticAnalysis() {
     showMessage(CString(L"All objects must be meshed before performing a plastic bending analysis."), CString(), MB_OK);
     return;
   }
-  if (auto* open = dynamic_cast<SectionDialog*>(m_plasticDialog)) {
+  if (auto* open = dynamic_cast<SectionDialog*>(m_in->plasticDialog)) {
     open->bringToFront();
     return;
   }
@@ -111,7 +111,7 @@ void CThickSectionView::OnPlasticAnalysis() {
   dialog->setSubSection(sub);
   releaseDialog(m_in->plasticOwned);
   m_in->plasticOwned = std::move(dialog);
-  m_plasticDialog = m_in->plasticOwned.get();
+  m_in->plasticDialog = m_in->plasticOwned.get();
   m_in->plasticOwned->show();
 }
 
@@ -122,7 +122,7 @@ bool CThickSectionView::OpenLoadConditionDialog(int kind, const std::shared_ptr<
   if (m_in->dialogFactory == nullptr || !m_in->dialogFactory->canMake(dialogKind)) return false;
   // An open dialog may be of the other bending analysis or show another
   // condition: the condition gets a dialog of its own.
-  if (ModelessDialog* open = plastic ? m_plasticDialog : m_bendingDialog) {
+  if (ModelessDialog* open = plastic ? m_in->plasticDialog : m_in->bendingDialog) {
     open->DestroyWindow();
     bendingDialogClosed(open);
     plasticDialogClosed(open);
@@ -131,7 +131,7 @@ bool CThickSectionView::OpenLoadConditionDialog(int kind, const std::shared_ptr<
     OnPlasticAnalysis();
   else
     OnBending(kind == kRestrainedBendingKind);
-  auto* dialog = dynamic_cast<SectionDialog*>(plastic ? m_plasticDialog : m_bendingDialog);
+  auto* dialog = dynamic_cast<SectionDialog*>(plastic ? m_in->plasticDialog : m_in->bendingDialog);
   // Refused (not meshed, no material): the user has been told why.
   if (dialog == nullptr) return true;
   dialog->presetLoadCondition(*lc);
@@ -225,16 +225,16 @@ void CThickSectionView::OnCalculatorDialog(SectionDialogKind kind) {
 
 void CThickSectionView::bendingDialogClosed(ModelessDialog* dialog) {
   if (dialog == nullptr) return;
-  if (m_bendingDialog == dialog) m_bendingDialog = nullptr;
-  if (m_unrestrainedDialog == dialog) m_unrestrainedDialog = nullptr;
+  if (m_in->bendingDialog == dialog) m_in->bendingDialog = nullptr;
+  if (m_in->unrestrainedDialog == dialog) m_in->unrestrainedDialog = nullptr;
 }
 
 void CThickSectionView::plasticDialogClosed(ModelessDialog* dialog) {
-  if (dialog != nullptr && m_plasticDialog == dialog) m_plasticDialog = nullptr;
+  if (dialog != nullptr && m_in->plasticDialog == dialog) m_in->plasticDialog = nullptr;
 }
 
 void CThickSectionView::CloseResultDialogs() {
-  for (ModelessDialog** held : {&m_bendingDialog, &m_unrestrainedDialog, &m_plasticDialog}) {
+  for (ModelessDialog** held : {&m_in->bendingDialog, &m_in->unrestrainedDialog, &m_in->plasticDialog}) {
     ModelessDialog* dialog = *held;
     if (dialog == nullptr) continue;
     // Closing tells the view (clearing the pointers); a dialog that does

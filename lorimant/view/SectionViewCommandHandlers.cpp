@@ -61,7 +61,7 @@ ViewMenu CThickSectionView::contextMenu() const {
 
 void CThickSectionView::OnAngle3Points() {
   if (!PointCommands(CommandServices::of(*this)).angle3Points()) return;
-  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
+  auto* shapeDialog = dynamic_cast<SectionDialog*>(m_in->basicShapeDialog);
   if (shapeDialog != nullptr && m_document != nullptr && m_document->IsModelessDialogOpen(shapeDialog))
     shapeDialog->clearPickFields();
 }
@@ -130,12 +130,12 @@ SectionDialog* CThickSectionView::dialogIn(std::unique_ptr<SectionDialog>& slot,
 }
 
 void CThickSectionView::CreateModelessDialogs() {
-  dialogIn(m_in->basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
-  dialogIn(m_in->rotateOwned, m_rotateDialog, SectionDialogKind::Rotate);
-  dialogIn(m_in->mirrorOwned, m_mirrorDialog, SectionDialogKind::Mirror);
-  dialogIn(m_in->translateOwned, m_translateDialog, SectionDialogKind::Translate);
-  m_modelessCreated = m_basicShapeDialog != nullptr && m_rotateDialog != nullptr && m_mirrorDialog != nullptr &&
-                      m_translateDialog != nullptr;
+  dialogIn(m_in->basicShapeOwned, m_in->basicShapeDialog, SectionDialogKind::BasicShape);
+  dialogIn(m_in->rotateOwned, m_in->rotateDialog, SectionDialogKind::Rotate);
+  dialogIn(m_in->mirrorOwned, m_in->mirrorDialog, SectionDialogKind::Mirror);
+  dialogIn(m_in->translateOwned, m_in->translateDialog, SectionDialogKind::Translate);
+  m_in->modelessCreated = m_in->basicShapeDialog != nullptr && m_in->rotateDialog != nullptr && m_in->mirrorDialog != nullptr &&
+                      m_in->translateDialog != nullptr;
 }
 
 void CThickSectionView::releaseDialog(std::unique_ptr<SectionDialog>& slot) {
@@ -147,7 +147,7 @@ void CThickSectionView::releaseDialog(std::unique_ptr<SectionDialog>& slot) {
 }
 
 void CThickSectionView::profileDialogFinished(ModelessDialog* dialog) {
-  if (dialog != nullptr && m_pendingProfileDialog == dialog) m_pendingProfileDialog = nullptr;
+  if (dialog != nullptr && m_in->pendingProfileDialog == dialog) m_in->pendingProfileDialog = nullptr;
 }
 
 bool CThickSectionView::refuseWhileUnionOn() {
@@ -163,7 +163,7 @@ bool CThickSectionView::refuseWhileUnionOn() {
 void CThickSectionView::OnBasicShape(int kind) {
   if (model() == nullptr || m_document == nullptr || refuseWhileUnionOn()) return;
   EnsureRootSubSection();
-  auto* dialog = dynamic_cast<SectionDialog*>(m_basicShapeDialog);
+  auto* dialog = dynamic_cast<SectionDialog*>(m_in->basicShapeDialog);
   if (dialog == nullptr) return;
   dialog->setShapeKind(kind);
   if (m_document->IsModelessDialogOpen(dialog)) return;
@@ -185,14 +185,14 @@ void CThickSectionView::OnProfile(int kind) {
   // the profile commands): it goes.
   releaseDialog(m_in->profileOwned);
   m_in->profileOwned = std::move(dialog);
-  m_pendingProfileDialog = m_in->profileOwned.get();
+  m_in->pendingProfileDialog = m_in->profileOwned.get();
   m_in->profileOwned->show();
 }
 
 void CThickSectionView::OnPolygon() {
   if (model() == nullptr || m_document == nullptr || refuseWhileUnionOn()) return;
   EnsureRootSubSection();
-  SectionDialog* dialog = dialogIn(m_in->pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet);
+  SectionDialog* dialog = dialogIn(m_in->pointSetOwned, m_in->pointSetDialog, SectionDialogKind::PointSet);
   if (dialog == nullptr || m_document->IsModelessDialogOpen(dialog)) return;
   m_document->RegisterModelessDialog(dialog);
   dialog->setDocument(m_document, model());
@@ -202,7 +202,7 @@ void CThickSectionView::OnPolygon() {
 void CThickSectionView::OnRelativePoint() {
   if (model() == nullptr || m_document == nullptr) return;
   EnsureRootSubSection();
-  SectionDialog* dialog = dialogIn(m_in->relativePointOwned, m_relativePointDialog, SectionDialogKind::RelativePoint);
+  SectionDialog* dialog = dialogIn(m_in->relativePointOwned, m_in->relativePointDialog, SectionDialogKind::RelativePoint);
   if (dialog == nullptr) return;
   // The last construction point: the one picked last, else the one the
   // current sub-section got last.

@@ -89,7 +89,7 @@ void CThickSectionView::EditPicked() {
 }
 
 void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape) {
-  if (m_pendingProfileDialog != nullptr || m_in->dialogFactory == nullptr || m_document == nullptr) return;
+  if (m_in->pendingProfileDialog != nullptr || m_in->dialogFactory == nullptr || m_document == nullptr) return;
   const std::vector<const wchar_t*>* names = ProfileStoredArguments(shape->kind);
   if (names == nullptr) return;
   const std::vector<double>& stored = profile->kindArguments;
@@ -120,15 +120,15 @@ void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape)
   // An earlier profile dialog is finished by now: it goes.
   releaseDialog(m_in->profileOwned);
   m_in->profileOwned = std::move(dialog);
-  m_pendingProfileDialog = m_in->profileOwned.get();
+  m_in->pendingProfileDialog = m_in->profileOwned.get();
   m_in->profileOwned->openProfileForEdit(values);
 }
 
 void CThickSectionView::editBasicShape(CSubSection* /*sub*/, CShapeAnalysis* shape) {
   if (m_document == nullptr) return;
   SectionDialog* dialog = shape->kind == qhtShapePolygon
-                              ? dialogIn(m_in->pointSetOwned, m_pointSetDialog, SectionDialogKind::PointSet)
-                              : dialogIn(m_in->basicShapeOwned, m_basicShapeDialog, SectionDialogKind::BasicShape);
+                              ? dialogIn(m_in->pointSetOwned, m_in->pointSetDialog, SectionDialogKind::PointSet)
+                              : dialogIn(m_in->basicShapeOwned, m_in->basicShapeDialog, SectionDialogKind::BasicShape);
   if (dialog == nullptr) return;
   dialog->setDocument(m_document, model());
   dialog->openForEdit(shape);

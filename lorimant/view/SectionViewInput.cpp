@@ -61,7 +61,7 @@ void SectionViewInput::leftUp(CPoint p) {
   m_leftHeld = false;
   if (loopEvent(ViewMouseEvent::LeftUp, p)) return;
   if (std::exchange(m_doubleClickRelease, false)) return;
-  if (m_panning || m_view.m_hold || m_view.model() == nullptr) return;
+  if (m_panning || m_view.pickHeld() || m_view.model() == nullptr) return;
   const UINT mask = m_view.transformDialogOpen() ? kPointsOnly : kPointsAndShapes;
   const bool hadPicks = !m_view.COpenGLView::m_pickList.IsEmpty();
   m_view.pick(p.x, p.y, mask);
@@ -71,8 +71,8 @@ void SectionViewInput::leftUp(CPoint p) {
 
 void SectionViewInput::leftDoubleClick(CPoint p) {
   if (loopEvent(ViewMouseEvent::DoubleClick, p)) return;
-  if (m_panning || m_view.m_stationDisplay || m_view.model() == nullptr) return;
-  m_view.m_hold = 1;
+  if (m_panning || m_view.stationDisplay() || m_view.model() == nullptr) return;
+  m_view.setPickHeld(true);
   m_doubleClickRelease = true;
   m_host.startTimer(kPickHoldTimer, kPickHoldMilliseconds);
   const auto before = m_view.COpenGLView::m_pickList.GetCount();
@@ -225,7 +225,7 @@ void SectionViewInput::escape() {
 
 void SectionViewInput::timer(int id) {
   if (id != kPickHoldTimer) return;
-  m_view.m_hold = 0;
+  m_view.setPickHeld(false);
   m_host.killTimer(kPickHoldTimer);
 }
 

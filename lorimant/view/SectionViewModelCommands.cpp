@@ -17,6 +17,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -231,7 +232,7 @@ void CThickSectionView::OnMirrorAboutVertex(bool horizontally) {
 
 void CThickSectionView::OnRotateAboutVertex() {
   if (model() == nullptr || m_document == nullptr) return;
-  auto* dialog = dynamic_cast<SectionDialog*>(m_rotateDialog);
+  auto* dialog = dynamic_cast<SectionDialog*>(m_in->rotateDialog);
   const std::vector<PickedDot> dots = pickedDots();
   if (dialog == nullptr || dots.size() != 1 || m_document->IsModelessDialogOpen(dialog)) return;
   dialog->setRotation(dots.front().location, 0.0, 0.0);
@@ -252,9 +253,9 @@ void CThickSectionView::OnTransform(SectionDialogKind kind, TransformMode mode, 
     return;
   }
   EnsureRootSubSection();
-  ModelessDialog* slot = kind == SectionDialogKind::Rotate   ? m_rotateDialog
-                         : kind == SectionDialogKind::Mirror ? m_mirrorDialog
-                                                             : m_translateDialog;
+  ModelessDialog* slot = kind == SectionDialogKind::Rotate   ? m_in->rotateDialog
+                         : kind == SectionDialogKind::Mirror ? m_in->mirrorDialog
+                                                             : m_in->translateDialog;
   auto* dialog = dynamic_cast<SectionDialog*>(slot);
   // An open dialog is finished first: its numbers are the user's.
   if (dialog == nullptr || m_document->IsModelessDialogOpen(dialog)) return;

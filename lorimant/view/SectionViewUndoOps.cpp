@@ -10,6 +10,7 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
 
 void CThickSectionView::OnUndo()
@@ -25,7 +26,7 @@ void CThickSectionView::OnUndo()
     // leaves the section, the view and both lists as they were.
     doc->Undo();
     EnsureRootSubSection();
-    if (m_redrawEnabled) RebuildAndRedraw();
+    if (m_in->redrawEnabled) RebuildAndRedraw();
     doc->frame()->RefreshSectionTree();
 }
 
@@ -78,14 +79,14 @@ void CThickSectionView::ShowLinePlot(DspRecord* record)
 
 int CThickSectionView::holdDrawing()
 {
-    const int labelMode = m_labelMode;
-    m_labelMode = 0;
-    m_redrawEnabled = 0;
+    const int labelMode = m_in->labelMode;
+    m_in->labelMode = 0;
+    m_in->redrawEnabled = 0;
     return labelMode;
 }
 
 void CThickSectionView::releaseDrawing(int labelMode)
 {
-    m_labelMode = labelMode;
-    m_redrawEnabled = 1;
+    m_in->labelMode = labelMode;
+    m_in->redrawEnabled = 1;
 }

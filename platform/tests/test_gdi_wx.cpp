@@ -1,6 +1,6 @@
 // The device-context layer on wxWidgets DCs (under a display): text placed
 // by its alignment, fills and lines in twips, pictures stretched, and a
-// printout handing its pages to a view.
+// printout handing its pages to a view (into a PDF too).
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -8,7 +8,11 @@
 #include <wx/image.h>
 #include <wx/app.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 #include "platform/core/Hooks.h"
 #include "platform/tests/GuiTestSupport.h"
@@ -174,4 +178,62 @@ TEST(GuiWxDC, PrintoutHandsEachPageToTheView) {
     EXPECT_EQ(client.pages, (std::vector<int>{1}));
     ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
     EXPECT_EQ(Hooks::messageBoxes()[0].text, CString(L"OpenGL display failure"));
+}
+
+namespace {
+
+// A one-page view that stretches a 4 x 2 picture over 2000 x 1000 device
+// pixels, as a report's picture page does.
+class PictureClient : public CPrintClient {
+public:
+    BOOL OnPreparePrinting(CPrintInfo*) override { return TRUE; }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override {}
+    void OnPrepareDC(CDC*, CPrintInfo*) override {}
+    void OnPrint(CDC* dc, CPrintInfo*) override {
+        const DibHeader dib = dibHeader(4, 2, 24);
+        BYTE rows[24] = {};
+        for (int i = 0; i < 12; ++i) rows[i] = 255;  // bottom row white, top row black
+        dc->StretchDIBits(100, 100, 2000, 1000, 0, 0, 4, 2, rows, dib.info(), DIB_RGB_COLORS, SRCCOPY);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+    void OnEndPrintPreview(CDC*, CPrintInfo*) override {}
+};
+
+// What pdfimages lists of a PDF's images (its lines after the heading).
+std::string ImageList(const std::filesystem::path& pdf) {
+    std::string out;
+    if (FILE* pipe = popen(("pdfimages -list '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A picture goes into a PDF at its own pixels, drawn stretched without
+// smoothing; it is never first made as large as its place on a 600-dpi
+// page (megabytes and seconds for a picture page).
+TEST(GuiWxDC, APictureGoesIntoAPdfAtItsOwnSize) {
+    initWx();
+    PictureClient client;
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    const std::filesystem::path pdf =
+        std::filesystem::temp_directory_path() / ("lorimant-picture-" + std::to_string(getpid()) + ".pdf");
+    ASSERT_TRUE(wxPrintPagesToPdf(wxString::FromUTF8(pdf.string()), wxPrintData(), client, info));
+    const std::string list = ImageList(pdf);
+    std::filesystem::remove(pdf);
+    int page = 0, number = 0, width = 0, height = 0;
+    char type[16] = {}, interpolate[8] = {};
+    const std::size_t line = list.find("\n", list.find("\n") + 1);  // under the heading and its rule
+    ASSERT_NE(line, std::string::npos) << list;
+    ASSERT_EQ(std::sscanf(list.c_str() + line + 1, "%d %d %15s %d %d %*s %*d %*d %*s %7s", &page, &number, type, &width,
+                          &height, interpolate),
+              6)
+        << list;
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    EXPECT_STREQ(interpolate, "no");
 }

@@ -2,9 +2,13 @@
 #include "platform/ui/CWxDC.h"
 
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -163,9 +167,50 @@ int CWxDC::StretchDIBits(int x, int y, int width, int height, int srcX, int srcY
     const wxPoint a = device(x, y), b = device(x + width, y + height);
     const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
     if (w == 0 || h == 0) return 0;
-    image.Rescale(w, h, wxIMAGE_QUALITY_NEAREST);
     if (b.x < a.x) image = image.Mirror(true);
     if (b.y < a.y) image = image.Mirror(false);
-    m_dc.DrawBitmap(wxBitmap(image), std::min(a.x, b.x), std::min(a.y, b.y));
+    const int left = std::min(a.x, b.x), upper = std::min(a.y, b.y);
+    if (!stretchOnCairo(image, wxRect(left, upper, w, h))) {
+        image.Rescale(w, h, wxIMAGE_QUALITY_NEAREST);
+        m_dc.DrawBitmap(wxBitmap(image), left, upper);
+    }
     return srcHeight;
+}
+
+bool CWxDC::stretchOnCairo(const wxImage& image, const wxRect& to) {
+    // The picture keeps its own pixels and cairo stretches it as it draws
+    // (nearest pixel, no smoothing, edges not faded): a picture made as
+    // large as its place on a 600-dpi page would take hundreds of megabytes
+    // and seconds to make, to convert and to compress into a PDF.
+    wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+    if (gc == nullptr || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (cr == nullptr) return false;
+    const int sw = image.GetWidth(), sh = image.GetHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* rows = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rgb = image.GetData();
+    for (int r = 0; r < sh; ++r) {
+        auto* row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::size_t>(r) * stride);
+        for (int c = 0; c < sw; ++c, rgb += 3) row[c] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_save(cr);
+    cairo_rectangle(cr, to.x, to.y, to.width, to.height);
+    cairo_clip(cr);
+    cairo_translate(cr, to.x, to.y);
+    cairo_scale(cr, static_cast<double>(to.width) / sw, static_cast<double>(to.height) / sh);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+    return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/dc.h>
+#include <wx/image.h>
 
 #include "platform/gdi/CDC.h"
 
@@ -49,6 +50,10 @@ private:
     // Puts the selected font, text colour and background on the wx DC.
     void applyFont() const;
     wxPoint device(int x, int y) const;
+    // Draws image stretched over the device rectangle to through cairo,
+    // nearest pixel; false (nothing drawn) on a DC that does not draw
+    // through cairo.
+    bool stretchOnCairo(const wxImage& image, const wxRect& to);
 
     wxDC& m_dc;
     Device m_device;
