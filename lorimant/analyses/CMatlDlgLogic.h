@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Types.h"

@@ -5,7 +5,7 @@
 // two force calculators touch no model data.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 // A pair of force (or moment) components.
 struct ForceComponents {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CSubSection;
 

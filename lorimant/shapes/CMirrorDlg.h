@@ -3,7 +3,7 @@
 // mirror-duplicates) the picked shapes of its view.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CMirrorDlg : public ModelessDialogLogic {
  public:

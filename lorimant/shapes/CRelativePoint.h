@@ -4,7 +4,7 @@
 // document and stays open.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CRelativePoint : public ModelessDialogLogic {
  public:

@@ -3,7 +3,7 @@
 // the whole current sub-section of its view's document.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CRotateDlg : public ModelessDialogLogic {
  public:

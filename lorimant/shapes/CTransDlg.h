@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CTransDlg : public ModelessDialogLogic {
  public:

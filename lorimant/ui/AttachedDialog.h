@@ -13,7 +13,7 @@
 
 #include <wx/event.h>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "platform/ui/CDialog.h"
 
 class AttachedDialog : public CDialog, public DialogLayoutWindow {

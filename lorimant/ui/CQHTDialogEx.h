@@ -11,7 +11,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/ui/AttachedDialog.h"
 
 class wxWindow;

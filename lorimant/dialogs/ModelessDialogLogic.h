@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/CString.h"
