@@ -54,7 +54,6 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   // TRUE: the controls into the members; FALSE: the members into the
   // controls. FALSE without controls or when a control was refused.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
-  virtual void DoDataExchange(CDataExchange* pDX) = 0;
   // A button or list of the template, by control id.
   virtual void OnCommand(UINT id) = 0;
 
@@ -206,7 +205,9 @@ class CozzoneUnsymmetricLogic : public CozzoneDialogLogic {
 
   explicit CozzoneUnsymmetricLogic(SectionViewServices& view);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The inputs, and the results: shown once solved (blank before), never
+  // read back.
+  void DescribeFields(DialogFields& f) override;
   void OnCommand(UINT id) override;
   // Refuses (in order) several materials, no mesh, a principal axis that is
   // not horizontal, missing Ramberg-Osgood values and no Ec; then solves,

@@ -14,6 +14,8 @@
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/shapes/ProfileDialogTable.h"
 
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is ProfileDialogWindow (lorimant/ui/ProfileDialogWindow.h).
 class CFormedExtrudedDlg : public ModelessDialogLogic {
  public:
   enum {
