@@ -5,8 +5,9 @@
 
 #include "analysis/views/CPrintInfoDlg.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
-class CPrintInfoForm {
+class CPrintInfoForm : public DialogState {
 public:
     enum {
         IDD = 1999,
@@ -31,7 +32,7 @@ public:
     // On opening: the title location becomes Top (1).
     void OnInit();
     // The texts, the title location (radio Bottom 0 / Top 1) and the checks.
-    void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
     // Writes the seven values as "field0" to "field6", then the seven
     // labels as "label0" to "label6", then "company", "preparedBy",
     // "title", "titleLocation", "constructionInfo" and "materials", under

@@ -5,14 +5,15 @@
 
 #include "analysis/model/Units.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
-class CUnitsForm {
+class CUnitsForm : public DialogState {
 public:
     // Its template is named ("Units"), not numbered: IDD is 0.
   enum { IDD = 0, IDC_SI = 397, IDC_USCS = 398 };
 
     // The radio group that starts at IDC_SI.
-    void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
     // The OK rule after reading: unitsDialogOK of the selection.
     bool SelectionMade() const { return unitsDialogOK(m_selection); }
 

@@ -3,10 +3,10 @@
 
 #include "platform/core/Hooks.h"
 
-void C2dPointForm::DoDataExchange(CDataExchange* pDX)
+void C2dPointForm::DescribeFields(DialogFields& f)
 {
-    DDX_Text(pDX, IDC_X, m_xValue);
-    DDX_Text(pDX, IDC_Y, m_yValue);
+    f.number(IDC_X, L"X", m_xValue);
+    f.number(IDC_Y, L"Y", m_yValue);
 }
 
 void CAskValueForm::DoDataExchange(CDataExchange* pDX)
@@ -18,16 +18,14 @@ void CAskValueForm::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_VALUE, m_value);
 }
 
-void CGetRealForm::DoDataExchange(CDataExchange* pDX)
+void CGetRealForm::DescribeFields(DialogFields& f)
 {
+    f.number(IDC_VALUE, L"Enter Value", m_value);
     // The bounds only inform the user: read back through their text they
     // could lose digits, or not read at all (the largest double is shown
     // as a text beyond the double range) and so block OK.
-    if (!pDX->m_bSaveAndValidate) {
-        DDX_Text(pDX, IDC_LOWER, m_lower);
-        DDX_Text(pDX, IDC_UPPER, m_upper);
-    }
-    DDX_Text(pDX, IDC_VALUE, m_value);
+    f.shown(IDC_LOWER, L"Lower\nBound", m_lower);
+    f.shown(IDC_UPPER, L"Upper\nBound", m_upper);
 }
 
 void CGetStringForm::DoDataExchange(CDataExchange* pDX)
@@ -37,16 +35,12 @@ void CGetStringForm::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_ANSWER, m_answer);
 }
 
-void CPtsAtAnglesForm::DoDataExchange(CDataExchange* pDX)
+void CPtsAtAnglesForm::DescribeFields(DialogFields& f)
 {
-    DDX_Text(pDX, IDC_RADIUS, m_radius);
-    DDV_MinMaxDouble(pDX, m_radius, 0.001, 10000.0);
-    DDX_Text(pDX, IDC_POINTS, m_points);
-    DDV_MinMaxDouble(pDX, m_points, 1.0, 200.0);
-    DDX_Text(pDX, IDC_START, m_start);
-    DDV_MinMaxDouble(pDX, m_start, 0.0, 360.0);
-    DDX_Text(pDX, IDC_END, m_end);
-    DDV_MinMaxDouble(pDX, m_end, 0.0, 360.0);
+    f.number(IDC_RADIUS, L"Radius", m_radius, 0.001, 10000.0);
+    f.number(IDC_POINTS, L"Number of Points", m_points, 1.0, 200.0);
+    f.number(IDC_START, L"Start Angle (degrees)", m_start, 0.0, 360.0);
+    f.number(IDC_END, L"End Angle (degrees)", m_end, 0.0, 360.0);
 }
 
 bool CPtsAtAnglesForm::AnglesInOrder() const

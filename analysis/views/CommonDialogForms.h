@@ -7,38 +7,39 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
 // A point: x and y as floats (named so as not to meet a window's own m_x, m_y).
-class C2dPointForm {
+class C2dPointForm : public DialogState {
 public:
     enum { IDD = 895, IDC_X = 893, IDC_Y = 894 };
 
     // x and y as floats ("%.6g").
-    void DoDataExchange(CDataExchange* pDX);
+    void DescribeFields(DialogFields& f) override;
 
     float m_xValue = 0.0f;
     float m_yValue = 0.0f;
 };
 
 // One double with a question above it.
-class CAskValueForm {
+class CAskValueForm : public DialogState {
 public:
     enum { IDD = 891, IDC_PROMPT = 889, IDC_VALUE = 896 };
 
     // Shows the prompt (never read back); the value as a double ("%.15g").
-    void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
 
     CString m_prompt;
     double m_value = 0.0;
 };
 
 // One double shown with the bounds it belongs in (bounds read-only).
-class CGetRealForm {
+class CGetRealForm : public DialogState {
 public:
     enum { IDD = 400, IDC_VALUE = 394, IDC_LOWER = 395, IDC_UPPER = 396 };
 
     // The value as a double; the two bounds are shown only.
-    void DoDataExchange(CDataExchange* pDX);
+    void DescribeFields(DialogFields& f) override;
 
     double m_value = 0.0;
     double m_lower = 0.0;
@@ -46,12 +47,12 @@ public:
 };
 
 // One text with a question above it.
-class CGetStringForm {
+class CGetStringForm : public DialogState {
 public:
     enum { IDD = 402, IDC_PROMPT = 401, IDC_ANSWER = 467 };
 
     // Shows the prompt (never read back); the answer as text.
-    void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
 
     CString m_prompt;
     CString m_answer;
@@ -59,13 +60,13 @@ public:
 
 // Evenly distributed points on a circle: radius, number of points and the
 // start and end angles (degrees), each range-checked on reading.
-class CPtsAtAnglesForm {
+class CPtsAtAnglesForm : public DialogState {
 public:
     enum { IDD = 890, IDC_RADIUS = 885, IDC_POINTS = 886, IDC_START = 887, IDC_END = 888 };
 
     // Radius 0.001 to 10000, points 1 to 200, angles 0 to 360 (refused
     // outside with the range prompt).
-    void DoDataExchange(CDataExchange* pDX);
+    void DescribeFields(DialogFields& f) override;
     // The OK rule after a successful read: false, with "End angle must be
     // greater than start angle" ("Points At Radius", stop icon) shown,
     // when the start angle is greater than the end angle.

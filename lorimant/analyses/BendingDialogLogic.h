@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lorimant/analyses/ResultLocationRows.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 

@@ -5,7 +5,7 @@
 // as an overlay of the section view, never as part of the model.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
 
 class CShapeAnalysis;

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Types.h"
@@ -147,7 +147,7 @@ class CMatlDlgLogic : public DialogState {
   // The exchange of every box: texts with their length limits, grouped
   // numbers (an empty box keeps the value), blank numbers (empty is
   // undefined) and the unit words.
-  void DoDataExchange(CDataExchange* pDX);
+  void DoDataExchange(CDataExchange* pDX) override;
 
   // The unit words for units: "psi" and "lbf/in^3" for "USCSin", else
   // "kPa" and "g/cm^3"; shown in their boxes.

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "analysis/model/CMetal.h"
+#include "analysis/model/EUnitSystem.h"
+#include "analysis/model/Globals.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/view/services/ViewContext.h"
@@ -32,11 +34,11 @@ ForceComponents ForceProjection(double magnitude, double deg) {
 RambergOsgoodStressLogic::RambergOsgoodStressLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Ramberg Osgood Stress Given Strain", view) {}
 
-void RambergOsgoodStressLogic::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_STRAIN, m_strain);
+void RambergOsgoodStressLogic::DescribeFields(DialogFields& f) {
+  f.number(IDC_STRAIN, L"Strain", m_strain);
   // The stress is the answer, to six significant digits; no input gives it
   // a scale to call noise against.
-  DDX_Result(pDX, IDC_STRESS, m_stress, 0.0);
+  f.result(IDC_STRESS, L"Stress", m_stress, [] { return 0.0; }).unit(gUnitSystem == SI ? L"kPa" : L"psi");
 }
 
 void RambergOsgoodStressLogic::OnCommand(UINT id) {
@@ -87,13 +89,14 @@ void RambergOsgoodStressLogic::OnSolve() {
 ForceConversionLogic::ForceConversionLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Change Forces Axis System", view) {}
 
-void ForceConversionLogic::DoDataExchange(CDataExchange* pDX) {
-  for (auto [id, value] : {std::pair{IDC_FX, &m_fx}, std::pair{IDC_FY, &m_fy}, std::pair{IDC_ANGLE, &m_angle}})
-    DDX_Text(pDX, id, *value);
+void ForceConversionLogic::DescribeFields(DialogFields& f) {
+  f.number(IDC_FX, L"Fx", m_fx);
+  f.number(IDC_FY, L"Fy", m_fy);
+  f.number(IDC_ANGLE, L"Axis System Rotation", m_angle).unit(L"Deg");
   // The results at the scale of the forces turned.
-  const double scale = std::hypot(m_fx, m_fy);
-  DDX_Result(pDX, IDC_FX_OUT, m_fxOut, scale);
-  DDX_Result(pDX, IDC_FY_OUT, m_fyOut, scale);
+  const auto scale = [this] { return std::hypot(m_fx, m_fy); };
+  f.result(IDC_FX_OUT, L"Fx'", m_fxOut, scale);
+  f.result(IDC_FY_OUT, L"Fy'", m_fyOut, scale);
 }
 
 void ForceConversionLogic::OnCommand(UINT id) {
@@ -109,12 +112,13 @@ void ForceConversionLogic::OnCommand(UINT id) {
 ProjectForceLogic::ProjectForceLogic(ViewContext& view)
     : ModelessDialogLogic(IDD, L"Project Force or Moment Onto Axes", view) {}
 
-void ProjectForceLogic::DoDataExchange(CDataExchange* pDX) {
-  for (auto [id, value] : {std::pair{IDC_MAGNITUDE, &m_magnitude}, std::pair{IDC_ANGLE, &m_angle}})
-    DDX_Text(pDX, id, *value);
+void ProjectForceLogic::DescribeFields(DialogFields& f) {
+  f.number(IDC_MAGNITUDE, L"Magnitude", m_magnitude);
+  f.number(IDC_ANGLE, L"Angle (deg)", m_angle);
   // The components at the scale of the magnitude projected.
-  DDX_Result(pDX, IDC_FX, m_fx, m_magnitude);
-  DDX_Result(pDX, IDC_FY, m_fy, m_magnitude);
+  const auto scale = [this] { return m_magnitude; };
+  f.result(IDC_FX, L"Fx", m_fx, scale);
+  f.result(IDC_FY, L"Fy", m_fy, scale);
 }
 
 void ProjectForceLogic::OnCommand(UINT id) {

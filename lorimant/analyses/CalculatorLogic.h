@@ -5,7 +5,7 @@
 // two force calculators touch no model data.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 // A pair of force (or moment) components.
 struct ForceComponents {
@@ -28,7 +28,8 @@ class RambergOsgoodStressLogic : public ModelessDialogLogic {
 
   explicit RambergOsgoodStressLogic(ViewContext& view);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The inputs, then the results (read-only, with their units).
+  void DescribeFields(DialogFields& f) override;
   // Enter does nothing; Solve is a button of its own.
   void OnOK() override {}
   void OnCommand(UINT id) override;
@@ -57,7 +58,8 @@ class ForceConversionLogic : public ModelessDialogLogic {
 
   explicit ForceConversionLogic(ViewContext& view);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The inputs, then the results (read-only, with their units).
+  void DescribeFields(DialogFields& f) override;
   void OnOK() override {}
   // Convert: the inputs rotated into the outputs.
   void OnCommand(UINT id) override;
@@ -75,7 +77,8 @@ class ProjectForceLogic : public ModelessDialogLogic {
 
   explicit ProjectForceLogic(ViewContext& view);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The inputs, then the results (read-only, with their units).
+  void DescribeFields(DialogFields& f) override;
   void OnOK() override {}
   // Project: the magnitude split into the outputs.
   void OnCommand(UINT id) override;

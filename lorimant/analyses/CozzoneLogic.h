@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
@@ -58,7 +58,6 @@ class CozzoneDialogLogic : public SectionDialog, public DialogState {
   // TRUE: the controls into the members; FALSE: the members into the
   // controls. FALSE without controls or when a control was refused.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
-  virtual void DoDataExchange(CDataExchange* pDX) = 0;
   // A button or list of the template, by control id.
   virtual void OnCommand(UINT id) = 0;
 
@@ -215,7 +214,9 @@ class CozzoneUnsymmetricLogic : public CozzoneDialogLogic {
   // The same with the services taken from the joined set (the dialog factory's).
   explicit CozzoneUnsymmetricLogic(SectionViewServices& services);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The inputs, and the results: shown once solved (blank before), never
+  // read back.
+  void DescribeFields(DialogFields& f) override;
   void OnCommand(UINT id) override;
   // Refuses (in order) several materials, no mesh, a principal axis that is
   // not horizontal, missing Ramberg-Osgood values and no Ec; then solves,

@@ -1,5 +1,6 @@
 // The unsymmetric Cozzone dialog's rules.
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "analysis/model/CMetal.h"
@@ -56,21 +57,37 @@ void CozzoneUnsymmetricLogic::solveDependents(bool on) {
   for (int id : kResultIds) enableControl(id, on);
 }
 
-void CozzoneUnsymmetricLogic::DoDataExchange(CDataExchange* pDX) {
-  DDX_FMTDBL(pDX, IDC_Y, m_y, CString(L"%.4f"), false);
-  DDX_Text(pDX, IDC_STRAIN, m_strain);
-  if (pDX->m_bSaveAndValidate) return;
-  CDialogControls& c = *pDX->m_pControls;
-  if (!m_solved) {
-    for (int id : kResultIds) c.SetText(id, CString());
-    return;
-  }
-  DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false);
-  CString factor;
-  factor.Format(L"%.4f", m_shearFactor);
-  c.SetText(IDC_SHEAR_FACTOR, factor);
-  DDX_Text(pDX, IDC_TENSILE, m_tensileStrain);
-  DDX_Text(pDX, IDC_COMPRESSIVE, m_compressiveStrain);
+void CozzoneUnsymmetricLogic::DescribeFields(DialogFields& f) {
+  f.group(L"Inputs");
+  f.formatted(IDC_Y, L"Y Coord of Neutral Axis", m_y, L"%.4f").unit(L"Default is CG");
+  f.number(IDC_STRAIN, L"Allowable Compressive Strain", m_strain).unit(L"Default is strain at Ftu");
+  // A result box: blank until solved, then shown by show.
+  const auto result = [this](int id, std::function<void(CDataExchange*)> show) {
+    return [this, id, show = std::move(show)](CDataExchange* pDX) {
+      if (pDX->m_bSaveAndValidate) return;
+      if (m_solved)
+        show(pDX);
+      else
+        pDX->m_pControls->SetText(id, CString());
+    };
+  };
+  f.group(L"Results");
+  f.custom(IDC_MOMENT, L"Moment Capacity",
+           result(IDC_MOMENT, [this](CDataExchange* pDX) { DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false); }))
+      .readOnly()
+      .unit(momentUnit());
+  f.custom(IDC_SHEAR_FACTOR, L"Shear Correction Factor", result(IDC_SHEAR_FACTOR, [this](CDataExchange* pDX) {
+             CString factor;
+             factor.Format(L"%.4f", m_shearFactor);
+             pDX->m_pControls->SetText(IDC_SHEAR_FACTOR, factor);
+           }))
+      .readOnly();
+  f.custom(IDC_TENSILE, L"Tensile Strain",
+           result(IDC_TENSILE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_TENSILE, m_tensileStrain); }))
+      .readOnly();
+  f.custom(IDC_COMPRESSIVE, L"Compressive Strain",
+           result(IDC_COMPRESSIVE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_COMPRESSIVE, m_compressiveStrain); }))
+      .readOnly();
 }
 
 void CozzoneUnsymmetricLogic::OnCommand(UINT id) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "analysis/model/EUnitSystem.h"
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 

@@ -13,7 +13,7 @@
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
 #include "lorimant/analyses/AnalysisDialogShared.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/view/services/ViewRedraw.h"
 #include "lorimant/view/services/ViewResults.h"
 #include "platform/core/DigitGrouping.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "drevoline/section/CSubSection.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 

@@ -6,13 +6,14 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
-class CWindowsForm {
+class CWindowsForm : public DialogState {
  public:
   enum { IDD = 0, IDC_WINDOWS = 1001 };
 
   // The list's selection.
-  void DoDataExchange(CDataExchange* pDX);
+  void DoDataExchange(CDataExchange* pDX) override;
   // The window to activate after OK; -1 when none is chosen (or there is none).
   int Chosen() const;
 

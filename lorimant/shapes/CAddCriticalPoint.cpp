@@ -42,10 +42,10 @@ void CAddCriticalPoint::releaseReceiverSlot() {
   m_previousReceiver = nullptr;
 }
 
-void CAddCriticalPoint::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_X, m_x);
-  DDX_Text(pDX, IDC_Y, m_y);
-  DDX_Text(pDX, IDC_STRAIN, m_strain);
+void CAddCriticalPoint::DescribeFields(DialogFields& f) {
+  f.number(IDC_X, L"X", m_x);
+  f.number(IDC_Y, L"Y", m_y);
+  f.number(IDC_STRAIN, L"Allowable Strain ", m_strain);
 }
 
 void CAddCriticalPoint::pointPicked(Point<double> location) {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CSubSection;
 class ViewPicking;
@@ -27,7 +27,8 @@ class CAddCriticalPoint : public ModelessDialogLogic {
   // Takes the view's receiver slot (remembering what it held), registers
   // with the document and shows the window.
   void show() override;
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The labelled boxes and the members they show, in order.
+  void DescribeFields(DialogFields& f) override;
   // A picked point fills X and Y.
   void pointPicked(Point<double> location) override;
   // A strain below 1e-20 in magnitude is refused ("Critical strain value

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "analysis/geometry/Point.h"
-#include "lorimant/shapes/DialogLayout.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "platform/core/DialogLayout.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/shapes/ProfileDialogTable.h"
 
 class ViewRedraw;
 class ViewSelection;
 
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is ProfileDialogWindow (lorimant/ui/ProfileDialogWindow.h).
 class CFormedExtrudedDlg : public ModelessDialogLogic {
  public:
   enum {

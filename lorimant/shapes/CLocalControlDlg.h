@@ -4,14 +4,17 @@
 #pragma once
 
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
-class CLocalControlDlg {
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is CLocalControlDlgWindow (lorimant/ui/MeshDialogWindows.h).
+class CLocalControlDlg : public DialogState {
  public:
   enum { IDD = 116, IDC_SIZE = 1147, IDC_RADIUS = 1398 };
 
   // Both values 0.001 to 1000 (refused outside with the range prompt):
   // the radius starts at 0, so it must be entered before OK is accepted.
-  void DoDataExchange(CDataExchange* pDX);
+  void DescribeFields(DialogFields& f) override;
 
   double m_size = 0.2;
   double m_radius = 0.0;

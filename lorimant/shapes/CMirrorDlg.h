@@ -3,12 +3,14 @@
 // mirror-duplicates) the picked shapes of its view.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class ViewPicking;
 class ViewRedraw;
 class ViewSelection;
 
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is CMirrorDlgWindow (lorimant/ui/ShapeDialogWindows.h).
 class CMirrorDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1251, IDC_DIR_X = 569, IDC_DIR_Y = 570, IDC_POINT_X = 571, IDC_POINT_Y = 572 };
@@ -33,7 +35,8 @@ class CMirrorDlg : public ModelessDialogLogic {
     m_dirY = direction.y;
   }
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The labelled boxes and the members they show, in order.
+  void DescribeFields(DialogFields& f) override;
   // A picked point becomes the point on the axis.
   void pointPicked(Point<double> location) override;
   // Mirrors the view's picked shapes in the line through the point whose

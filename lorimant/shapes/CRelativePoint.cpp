@@ -31,15 +31,18 @@ void CRelativePoint::presetPoint(double x, double y) {
   UpdateData(FALSE);
 }
 
-void CRelativePoint::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_BASE_X, m_baseX);
-  DDX_Text(pDX, IDC_BASE_Y, m_baseY);
-  DDX_Text(pDX, IDC_X_AXIS_ANGLE, m_xAxisAngle);
-  DDX_Text(pDX, IDC_Y_AXIS_ANGLE, m_yAxisAngle);
-  DDX_Text(pDX, IDC_DELTA_X, m_deltaX);
-  DDX_Text(pDX, IDC_DELTA_Y, m_deltaY);
-  DDX_Text(pDX, IDC_RESULT_X, m_resultX);
-  DDX_Text(pDX, IDC_RESULT_Y, m_resultY);
+void CRelativePoint::DescribeFields(DialogFields& f) {
+  f.group(L"Base Point");
+  f.number(IDC_BASE_X, L"X", m_baseX);
+  f.number(IDC_BASE_Y, L"Y", m_baseY);
+  f.group(L"Offsets");
+  f.number(IDC_X_AXIS_ANGLE, L"Rotation Angle of X Axis (CCW+ from X axis)", m_xAxisAngle);
+  f.number(IDC_Y_AXIS_ANGLE, L"Rotation Angle of Y Axis (CCW+ from Y axis)", m_yAxisAngle);
+  f.number(IDC_DELTA_X, L"Delta X", m_deltaX);
+  f.number(IDC_DELTA_Y, L"Delta Y", m_deltaY);
+  f.group(L"Relative Point");
+  f.number(IDC_RESULT_X, L"X", m_resultX).readOnly();
+  f.number(IDC_RESULT_Y, L"Y", m_resultY).readOnly();
 }
 
 void CRelativePoint::pointPicked(Point<double> location) {

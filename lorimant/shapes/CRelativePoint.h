@@ -4,7 +4,7 @@
 // document and stays open.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class ViewPicking;
 class ViewRedraw;
@@ -33,7 +33,8 @@ class CRelativePoint : public ModelessDialogLogic {
   // The base point the dialog starts from.
   void presetPoint(double x, double y) override;
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The labelled boxes and the members they show, in order.
+  void DescribeFields(DialogFields& f) override;
   // A picked point becomes the base point.
   void pointPicked(Point<double> location) override;
   // Calculate (201).

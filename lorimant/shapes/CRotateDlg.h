@@ -3,12 +3,14 @@
 // the whole current sub-section of its view's document.
 #pragma once
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class ViewPicking;
 class ViewRedraw;
 class ViewSelection;
 
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is CRotateDlgWindow (lorimant/ui/ShapeDialogWindows.h).
 class CRotateDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1287, IDC_ANGLE = 734, IDC_CENTER_X = 743, IDC_CENTER_Y = 744 };
@@ -33,7 +35,8 @@ class CRotateDlg : public ModelessDialogLogic {
     m_angle = angle;
   }
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The labelled boxes and the members they show, in order.
+  void DescribeFields(DialogFields& f) override;
   // A picked point becomes the centre.
   void pointPicked(Point<double> location) override;
   // Rotate all: "xscn.RotateAll cx,cy,angle" through the automation

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "analysis/geometry/Point.h"
-#include "lorimant/shapes/DialogLayout.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "platform/core/DialogLayout.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CShapeAnalysis;
 class ViewPicking;

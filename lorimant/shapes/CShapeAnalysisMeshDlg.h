@@ -6,8 +6,11 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLayout.h"
 
-class CShapeAnalysisMeshDlg {
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is CShapeAnalysisMeshDlgWindow (lorimant/ui/MeshDialogWindows.h).
+class CShapeAnalysisMeshDlg : public DialogState {
  public:
   enum {
     IDD = 1299,
@@ -23,9 +26,12 @@ class CShapeAnalysisMeshDlg {
   // The one element type offered: "3 Point Triangle".
   static const wchar_t* const kElementTypes[1];
 
-  // The five values; nodes 4 to 100000, thickness 0 to 10000, tolerance
-  // 0.0001 to 100 (refused outside with the range prompt).
-  void DoDataExchange(CDataExchange* pDX);
+  // The labelled fields: nodes 4 to 100000, thickness 0 to 10000,
+  // tolerance 0.0001 to 100 (refused outside with the range prompt), the
+  // element type.
+  void DescribeFields(DialogFields& f) override;
+  // The fields, then the last value (carried in a hidden box, never shown).
+  void DoDataExchange(CDataExchange* pDX) override;
   // The OK rule after a successful read: false, with "Number of nodes may
   // not exceed 4000" ("Mesh Creation", stop icon) shown, above 4000 nodes.
   bool AcceptNodeCount() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/DialogLayout.h"
 
 class CDataExchange;
 class CFormedExtrudedDlg;
@@ -41,7 +42,7 @@ class ListTypeAhead {
   long long m_lastMs = 0;
 };
 
-class CShapeDatabase {
+class CShapeDatabase : public DialogState {
  public:
   enum {
     IDD = 223,
@@ -107,6 +108,7 @@ class CShapeDatabase {
   // digits that give the same double back, so that a tabulated end stays
   // exact through the edit.
   void ExchangeRange(CDataExchange* pDX);
+  void DoDataExchange(CDataExchange* pDX) override { ExchangeRange(pDX); }
 
   // The filter range (the bound edits).
   double m_lower = 0.0;

@@ -6,12 +6,14 @@
 
 #include <optional>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class ViewPicking;
 class ViewRedraw;
 class ViewSelection;
 
+// The dialog's logic (no wx), under the name the program has always given
+// the dialog; its window is CTransDlgWindow (lorimant/ui/ShapeDialogWindows.h).
 class CTransDlg : public ModelessDialogLogic {
  public:
   enum { IDD = 1310, IDC_HORIZONTAL = 866, IDC_VERTICAL = 867 };
@@ -31,7 +33,8 @@ class CTransDlg : public ModelessDialogLogic {
     setOpening(mode == TransformMode::Duplicate, mode == TransformMode::All);
   }
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The labelled boxes and the members they show, in order.
+  void DescribeFields(DialogFields& f) override;
   // The first pick is kept; the second makes the translation the
   // difference of the two and, once the click is done, takes both picks
   // back off the view's pick list.

@@ -2,19 +2,23 @@
 #include "lorimant/shapes/CLocalControlDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/core/Hooks.h"
 
 const wchar_t* const CShapeAnalysisMeshDlg::kElementTypes[1] = {L"3 Point Triangle"};
 
+void CShapeAnalysisMeshDlg::DescribeFields(DialogFields& f) {
+  f.integer(IDC_NODES, L"Number Nodes", m_nodes, 4, 100000);
+  f.number(IDC_THICKNESS, L"Thickness of Material", m_thickness, 0.0, 10000.0);
+  f.number(IDC_TOLERANCE, L"Chord Height Tolerance", m_tolerance, 0.0001, 100.0);
+  f.choice(IDC_ELEMENT_TYPE, L"Elememt Type", m_elementType, std::vector<CString>(std::begin(kElementTypes), std::end(kElementTypes)));
+}
+
 void CShapeAnalysisMeshDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_NODES, m_nodes);
-  DDV_MinMaxInt(pDX, m_nodes, 4, 100000);
-  DDX_Text(pDX, IDC_THICKNESS, m_thickness);
-  DDV_MinMaxDouble(pDX, m_thickness, 0.0, 10000.0);
-  DDX_Text(pDX, IDC_TOLERANCE, m_tolerance);
-  DDV_MinMaxDouble(pDX, m_tolerance, 0.0001, 100.0);
+  DialogState::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_LAST_VALUE, m_lastValue);
-  DDX_CBIndex(pDX, IDC_ELEMENT_TYPE, m_elementType);
 }
 
 bool CShapeAnalysisMeshDlg::AcceptNodeCount() const {
@@ -23,9 +27,7 @@ bool CShapeAnalysisMeshDlg::AcceptNodeCount() const {
   return false;
 }
 
-void CLocalControlDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SIZE, m_size);
-  DDV_MinMaxDouble(pDX, m_size, 0.001, 1000.0);
-  DDX_Text(pDX, IDC_RADIUS, m_radius);
-  DDV_MinMaxDouble(pDX, m_radius, 0.001, 1000.0);
+void CLocalControlDlg::DescribeFields(DialogFields& f) {
+  f.number(IDC_SIZE, L"Length of Triangle Edge", m_size, 0.001, 1000.0);
+  f.number(IDC_RADIUS, L"Radius of Effect", m_radius, 0.001, 1000.0);
 }

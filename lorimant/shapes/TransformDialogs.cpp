@@ -49,11 +49,13 @@ void CMirrorDlg::setOpening(bool duplicate, int second, double dx, double dy, co
   m_name = name;
 }
 
-void CMirrorDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_DIR_X, m_dirX);
-  DDX_Text(pDX, IDC_DIR_Y, m_dirY);
-  DDX_Text(pDX, IDC_POINT_X, m_pointX);
-  DDX_Text(pDX, IDC_POINT_Y, m_pointY);
+void CMirrorDlg::DescribeFields(DialogFields& f) {
+  f.group(L"Direction Vector");
+  f.number(IDC_DIR_X, L"X", m_dirX).readOnly();
+  f.number(IDC_DIR_Y, L"Y", m_dirY).readOnly();
+  f.group(L"Point on Axis");
+  f.number(IDC_POINT_X, L"X", m_pointX);
+  f.number(IDC_POINT_Y, L"Y", m_pointY);
 }
 
 void CMirrorDlg::pointPicked(Point<double> location) {
@@ -91,10 +93,10 @@ void CRotateDlg::setOpening(bool duplicate, bool all, const CString& name) {
   m_name = name;
 }
 
-void CRotateDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_ANGLE, m_angle);
-  DDX_Text(pDX, IDC_CENTER_X, m_centerX);
-  DDX_Text(pDX, IDC_CENTER_Y, m_centerY);
+void CRotateDlg::DescribeFields(DialogFields& f) {
+  f.number(IDC_ANGLE, L"Angle (CCW+)", m_angle);
+  f.number(IDC_CENTER_X, L"Center of Rotation X", m_centerX);
+  f.number(IDC_CENTER_Y, L"Center of Rotation Y", m_centerY);
 }
 
 void CRotateDlg::pointPicked(Point<double> location) {
@@ -140,9 +142,9 @@ void CTransDlg::setOpening(bool duplicate, bool all) {
   m_firstPick.reset();
 }
 
-void CTransDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_HORIZONTAL, m_horizontal);
-  DDX_Text(pDX, IDC_VERTICAL, m_vertical);
+void CTransDlg::DescribeFields(DialogFields& f) {
+  f.number(IDC_HORIZONTAL, L"Horizontal Translation", m_horizontal);
+  f.number(IDC_VERTICAL, L"Vertical Translation", m_vertical);
 }
 
 void CTransDlg::pointPicked(Point<double> location) {

@@ -10,8 +10,8 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
-#include "lorimant/shapes/DialogLayout.h"
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "platform/core/DialogLayout.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Hooks.h"

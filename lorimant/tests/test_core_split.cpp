@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(CoreSplit, NoCoreFolderIncludesWx) {
   const fs::path lorimant = fs::path(LORIMANT_TEST_DATA).parent_path().parent_path();
-  for (const char* folder : {"document", "automation", "view", "shapes", "analyses"}) {
+  for (const char* folder : {"document", "automation", "view", "dialogs", "shapes", "analyses"}) {
     const fs::path dir = lorimant / folder;
     if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -79,7 +79,7 @@ TEST(CoreSplit, DialogLogicAndWindowsNeverIncludeTheViewClass) {
   EXPECT_TRUE(reaches(lorimant / "view" / "SectionViewInput.cpp", view, root));
   // The windows hold and show the view through its handle and interfaces.
   std::vector<fs::path> files;
-  for (const char* folder : {"shapes", "analyses", "automation", "ui", "app"})
+  for (const char* folder : {"dialogs", "shapes", "analyses", "automation", "ui", "app"})
     for (const auto& entry : fs::directory_iterator(lorimant / folder))
       if (entry.is_regular_file()) files.push_back(entry.path());
   for (const fs::path& file : files) EXPECT_FALSE(reaches(file, view, root)) << file;

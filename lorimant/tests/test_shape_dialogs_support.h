@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "platform/core/DataExchange.h"
 #include "test_view_support.h"
 

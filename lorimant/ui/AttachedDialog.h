@@ -1,6 +1,10 @@
 // The one way a dialog's window attaches to its rules: a dialog over rules
-// that keep its layout (DialogState), told of each change by layoutChanged
-// and of the dialog's end by endModal.
+// that keep its members and layout (DialogState), whose data exchange is
+// the rules' own, told of each change by layoutChanged and of the dialog's
+// end by endModal. A window holds its rules or is given them; the small
+// question dialogs whose callers set and read the members on the dialog
+// itself (CGetReal, CUnits...) inherit them, as their first base so that
+// the rules are made before the window and outlive it.
 // Whichever goes first forgets the other: the window detaches from its
 // rules as it goes, and rules that go first are forgotten by detach().
 // Handlers bound to controls run only while both live: a child that has
@@ -10,10 +14,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/event.h>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "platform/ui/CDialog.h"
 
 class AttachedDialog : public CDialog, public DialogLayoutWindow {
@@ -36,6 +41,8 @@ class AttachedDialog : public CDialog, public DialogLayoutWindow {
   void attach(DialogState& rules);
   // The rules go first (or the window stops serving them): forgotten.
   void detach();
+  // The rules' data exchange (nothing once detached).
+  void DoDataExchange(CDataExchange* pDX) override;
   // The rules, as the subclass knows them (null once detached).
   template <class Rules>
   Rules* rules() const {
@@ -45,6 +52,16 @@ class AttachedDialog : public CDialog, public DialogLayoutWindow {
   // (wxEVT_KILL_FOCUS) the focus, while the window and its rules live; what
   // run throws is shown, and the event goes on to the control.
   void BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run);
+  // The rules' fields (DescribeFields), one sizer a group in order: rows of
+  // label, control and (when a field of the group has one) unit, in a box
+  // titled as the group when it has a title; each box at least boxWidth
+  // pixels wide (0: its natural width).
+  std::vector<wxSizer*> MakeFieldGroups(int boxWidth = 0);
+  // The window's layout for a dialog of fields: the groups of
+  // MakeFieldGroups(boxWidth) one under the other, then after (when given),
+  // then the row that makeButtons makes. The buttons are made after the
+  // fields, so that the keyboard goes from the fields to the buttons.
+  void LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after = nullptr);
 
  private:
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

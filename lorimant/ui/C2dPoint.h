@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/views/CommonDialogForms.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class C2dPoint : public CDialog, public C2dPointForm {
+class C2dPoint : public C2dPointForm, public AttachedDialog {
  public:
   // Both coordinates 0; parent may be null.
   explicit C2dPoint(wxWindow* parent = nullptr);
@@ -13,5 +13,4 @@ class C2dPoint : public CDialog, public C2dPointForm {
   void CreateControls() override;
   // Shows the point and puts the focus in the x box.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { C2dPointForm::DoDataExchange(pDX); }
 };

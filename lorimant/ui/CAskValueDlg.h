@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/views/CommonDialogForms.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CAskValueDlg : public CDialog, public CAskValueForm {
+class CAskValueDlg : public CAskValueForm, public AttachedDialog {
  public:
   // Prompt empty, value 0; parent may be null.
   explicit CAskValueDlg(wxWindow* parent = nullptr);
@@ -14,5 +14,4 @@ class CAskValueDlg : public CDialog, public CAskValueForm {
   // Shows the members; a long question wraps instead of widening the
   // dialog past the screen.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { CAskValueForm::DoDataExchange(pDX); }
 };

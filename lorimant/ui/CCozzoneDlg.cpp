@@ -171,21 +171,15 @@ std::vector<int> CCozzoneGivenCmpStrain::switchedIds() const {
 
 void CCozzoneGivenCmpStrain::CreateControls() {
   using U = CozzoneUnsymmetricLogic;
-  auto* inputs = cozzoneColumns();
-  AddRow(inputs, "Y Coord of Neutral Axis", AddEdit(U::IDC_Y), "Default is CG");
-  AddRow(inputs, "Allowable Compressive Strain", AddEdit(U::IDC_STRAIN), "Default is strain at Ftu");
-  auto* results = cozzoneColumns();
-  AddRow(results, "Moment Capacity", AddEdit(U::IDC_MOMENT, wxTE_READONLY), wxString(logic().momentUnit().GetString()));
-  AddRow(results, "Shear Correction Factor", AddEdit(U::IDC_SHEAR_FACTOR, wxTE_READONLY));
-  AddRow(results, "Tensile Strain", AddEdit(U::IDC_TENSILE, wxTE_READONLY));
-  AddRow(results, "Compressive Strain", AddEdit(U::IDC_COMPRESSIVE, wxTE_READONLY));
+  // The inputs and the results, each a titled group.
+  const std::vector<wxSizer*> groups = MakeFieldGroups(kCozzoneNumberWidth);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(AddButton(U::IDC_SOLVE, "Solve"), 0, wxALL, 4);
   buttons->AddStretchSpacer();
   buttons->Add(AddButton(U::IDC_CLOSE, "Close"), 0, wxALL, 4);
   auto* all = new wxBoxSizer(wxVERTICAL);
-  all->Add(grouped(this, "Inputs", inputs), 0, wxEXPAND | wxALL, 6);
-  all->Add(grouped(this, "Results", results), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  all->Add(groups.at(0), 0, wxEXPAND | wxALL, 6);
+  all->Add(groups.at(1), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
   all->Add(buttons, 0, wxEXPAND | wxALL, 4);
   SetSizer(all);
   for (int id : {U::IDC_SOLVE, U::IDC_CLOSE}) BindCommand(id);

@@ -22,7 +22,6 @@ class CozzoneWindow : public AttachedDialog {
  protected:
   // The rules take the window's controls and show their members.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { logic().DoDataExchange(pDX); }
   // Enter neither closes nor solves.
   void OnOK() override {}
   // Escape and the close box: the dialog's own Close.

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/views/CommonDialogForms.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CGetReal : public CDialog, public CGetRealForm {
+class CGetReal : public CGetRealForm, public AttachedDialog {
  public:
   // Value and bounds 0; parent may be null.
   explicit CGetReal(wxWindow* parent = nullptr);
@@ -13,5 +13,4 @@ class CGetReal : public CDialog, public CGetRealForm {
   void CreateControls() override;
   // Shows the numbers and puts the focus in the value box.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { CGetRealForm::DoDataExchange(pDX); }
 };

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/views/CommonDialogForms.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CGetStringDlg : public CDialog, public CGetStringForm {
+class CGetStringDlg : public CGetStringForm, public AttachedDialog {
  public:
   // Prompt and answer empty; parent may be null.
   explicit CGetStringDlg(wxWindow* parent = nullptr);
@@ -14,5 +14,4 @@ class CGetStringDlg : public CDialog, public CGetStringForm {
   // Shows the members; a long question wraps instead of widening the
   // dialog past the screen.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { CGetStringForm::DoDataExchange(pDX); }
 };

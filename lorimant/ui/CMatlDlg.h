@@ -43,7 +43,6 @@ class CMatlDlg : public AttachedDialog, private CMatlDlgLogic::ColourChooser {
   void OnOK() override;
   // Destroys the owned window and closes with IDCANCEL.
   void OnCancel() override;
-  void DoDataExchange(CDataExchange* pDX) override { m_logic.DoDataExchange(pDX); }
 
   // Every control enabled and shown as the logic says, the coloured
   // labels in their colours, the swatch repainted.

@@ -30,7 +30,7 @@ wxSizer* cellColumn(int first, int last, const std::function<wxTextCtrl*(int id)
 }  // namespace
 
 CPrintInfoDialog::CPrintInfoDialog(CPrintInfoDlg& info, wxWindow* parent)
-    : CDialog(IDD, parent, "Print Information"), CPrintInfoForm(info) {}
+    : CPrintInfoForm(info), AttachedDialog(this, IDD, parent, "Print Information") {}
 
 void CPrintInfoDialog::CreateControls() {
   auto edit = [this](int id) { return AddEdit(id); };

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "analysis/views/CPrintInfoForm.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CPrintInfoDialog : public CDialog, public CPrintInfoForm {
+class CPrintInfoDialog : public CPrintInfoForm, public AttachedDialog {
  public:
   // Edits info (which must outlive the dialog); parent may be null.
   explicit CPrintInfoDialog(CPrintInfoDlg& info, wxWindow* parent = nullptr);
@@ -17,7 +17,6 @@ class CPrintInfoDialog : public CDialog, public CPrintInfoForm {
   BOOL OnInitDialog() override;
   // Enter does nothing: only the OK button (IDC_OK) ends the dialog.
   void OnOK() override {}
-  void DoDataExchange(CDataExchange* pDX) override { CPrintInfoForm::DoDataExchange(pDX); }
 
  private:
   // Reads the controls, writes the profile and closes with IDOK.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "analysis/views/CommonDialogForms.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CPtsAtAnglesDlg : public CDialog, public CPtsAtAnglesForm {
+class CPtsAtAnglesDlg : public CPtsAtAnglesForm, public AttachedDialog {
  public:
   // Radius 10, 8 points, from 0 to 360 degrees; parent may be null.
   explicit CPtsAtAnglesDlg(wxWindow* parent = nullptr);
@@ -14,5 +14,4 @@ class CPtsAtAnglesDlg : public CDialog, public CPtsAtAnglesForm {
   void CreateControls() override;
   // Closes with IDOK when every value is in range and the angles are in order.
   void OnOK() override;
-  void DoDataExchange(CDataExchange* pDX) override { CPtsAtAnglesForm::DoDataExchange(pDX); }
 };

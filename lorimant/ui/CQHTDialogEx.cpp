@@ -3,17 +3,10 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
-#include <wx/textctrl.h>
 
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "lorimant/view/services/ViewContext.h"
-
-namespace {
-// Width of a number box.
-constexpr int kDialogBoxWidth = 120;
-}  // namespace
 
 CQHTDialogEx::CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent)
     : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
@@ -50,10 +43,6 @@ void CQHTDialogEx::post(std::function<void()> work) {
   CallAfter([work = std::move(work)] { RunGuarded(work); });
 }
 
-void CQHTDialogEx::DoDataExchange(CDataExchange* pDX) {
-  if (ModelessDialogLogic* rules = logic()) rules->DoDataExchange(pDX);
-}
-
 void CQHTDialogEx::OnOK() {
   if (ModelessDialogLogic* rules = logic()) RunGuarded([rules] { rules->OnOK(); });
 }
@@ -71,6 +60,10 @@ void CQHTDialogEx::BindCommand(int id) {
       id);
 }
 
+void CQHTDialogEx::CreateControls() {
+  LayOutFields(kDialogBoxWidth, [this] { return MakeButtonRow("OK"); });
+}
+
 wxSizer* CQHTDialogEx::MakeButtonRow(const wxString& okLabel) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->AddStretchSpacer();
@@ -78,18 +71,4 @@ wxSizer* CQHTDialogEx::MakeButtonRow(const wxString& okLabel) {
   row->Add(AddButton(IDCANCEL, "Cancel"), 0, wxALL, 5);
   SetDefaultButton(IDOK);
   return row;
-}
-
-wxSizer* CQHTDialogEx::MakeCells(std::initializer_list<Cell> cells, const char* title) {
-  auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
-  grid->AddGrowableCol(1);
-  wxStaticBoxSizer* group = title != nullptr ? new wxStaticBoxSizer(wxVERTICAL, this, title) : nullptr;
-  wxWindow* owner = group != nullptr ? group->GetStaticBox() : nullptr;
-  for (const Cell& c : cells) {
-    wxTextCtrl* box = AddLabelledEdit(grid, c.id, c.label, c.readOnly ? wxTE_READONLY : 0, owner);
-    box->SetMinSize(wxSize(kDialogBoxWidth, -1));
-  }
-  if (group == nullptr) return grid;
-  group->Add(grid, 1, wxEXPAND);
-  return group;
 }

@@ -9,9 +9,8 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/ui/AttachedDialog.h"
 
 class wxWindow;
@@ -46,22 +45,16 @@ class CQHTDialogEx : public AttachedDialog, public DialogWindow {
   static wxWindow* ParentFor(const ViewContext& view);
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
   // OK, Cancel (also Escape and the close box) and other buttons run the
   // rules; what they throw is shown.
   void OnOK() override;
   void OnCancel() override;
   // Binds a button of the template to the rules' OnCommand.
   void BindCommand(int id);
+  // By default the rules' fields, then OK and Cancel.
+  void CreateControls() override;
   // A row of the buttons at the bottom right: OK labelled okLabel, Cancel.
   wxSizer* MakeButtonRow(const wxString& okLabel);
-  // One labelled number box of a template.
-  struct Cell {
-    int id;
-    const char* label;
-    bool readOnly = false;
-  };
-  // The cells as rows of label and box, in a group titled title when one
-  // is given.
-  wxSizer* MakeCells(std::initializer_list<Cell> cells, const char* title = nullptr);
+  // The least width of a number box of the modeless dialogs (MakeFieldGroups).
+  static constexpr int kDialogBoxWidth = 120;
 };

@@ -35,7 +35,7 @@ long long nowMs() {
 }  // namespace
 
 CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex, wxWindow* parent)
-    : CDialog(IDD, parent, kCaption), CShapeDatabase(family, owner, databaseIndex) {}
+    : CShapeDatabase(family, owner, databaseIndex), AttachedDialog(this, IDD, parent, kCaption) {}
 
 wxSizer* CShapeDatabaseWindow::makeFilterGroup() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Filter the Section List by Section Properties");
@@ -132,7 +132,6 @@ BOOL CShapeDatabaseWindow::OnInitDialog() {
   return TRUE;
 }
 
-void CShapeDatabaseWindow::DoDataExchange(CDataExchange* pDX) { ExchangeRange(pDX); }
 
 void CShapeDatabaseWindow::showSections() {
   if (m_sections == nullptr) return;

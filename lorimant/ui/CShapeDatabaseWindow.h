@@ -6,13 +6,13 @@
 #pragma once
 
 #include "lorimant/shapes/CShapeDatabase.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
 class wxChoice;
 class wxKeyEvent;
 class wxPropertyGridManager;
 
-class CShapeDatabaseWindow : public CDialog, public CShapeDatabase {
+class CShapeDatabaseWindow : public CShapeDatabase, public AttachedDialog {
  public:
   // The least width of the grid's names column and the description area's height in text rows.
   static constexpr int kNameColumnWidth = 300;
@@ -30,7 +30,6 @@ class CShapeDatabaseWindow : public CDialog, public CShapeDatabase {
   // Fills the lists; a missing or unreadable database is shown and ends
   // the browser before it opens.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
   void showSections() override;
   void showRange() override;
   void showGrid() override;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "analysis/views/CUnitsForm.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CUnits : public CDialog, public CUnitsForm {
+class CUnits : public CUnitsForm, public AttachedDialog {
  public:
   // USCS preselected; parent may be null.
   explicit CUnits(wxWindow* parent = nullptr);
@@ -16,5 +16,4 @@ class CUnits : public CDialog, public CUnitsForm {
   void CreateControls() override;
   // Closes with IDOK when a system is selected, else says that one must be.
   void OnOK() override;
-  void DoDataExchange(CDataExchange* pDX) override { CUnitsForm::DoDataExchange(pDX); }
 };

@@ -5,7 +5,7 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-CWindowsDlg::CWindowsDlg(wxWindow* parent) : CDialog(IDD, parent, "Windows") {}
+CWindowsDlg::CWindowsDlg(wxWindow* parent) : AttachedDialog(this, IDD, parent, "Windows") {}
 
 void CWindowsDlg::CreateControls() {
   auto* list = new wxListBox(this, IDC_WINDOWS, wxDefaultPosition, wxSize(320, 180));

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "lorimant/document/CWindowsForm.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CWindowsDlg : public CDialog, public CWindowsForm {
+class CWindowsDlg : public CWindowsForm, public AttachedDialog {
  public:
   // The dialog over parent (may be null); the opener fills m_windows and
   // presets m_selection.
@@ -15,5 +15,4 @@ class CWindowsDlg : public CDialog, public CWindowsForm {
   void CreateControls() override;
   // Shows the titles, the preset one selected.
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override { CWindowsForm::DoDataExchange(pDX); }
 };

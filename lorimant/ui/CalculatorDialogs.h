@@ -9,26 +9,18 @@
 
 class SectionDialogFactory;
 
-// A calculator window: rows of label, number box and unit, the action
-// button with its tooltip, and Close.
+// A calculator window: its rules' fields as rows of label, number box and
+// unit, the action button with its tooltip, and Close.
 class CalculatorWindow : public CQHTDialogEx {
  public:
-  // A row of the window: a box and its label and unit text.
-  struct Row {
-    int id;
-    const char* label;
-    const char* unit = "";
-    bool readOnly = false;
-  };
-  // The window of logic with its rows and its action button.
-  CalculatorWindow(ModelessDialogLogic& logic, wxWindow* parent, std::vector<Row> rows, int actionId,
-                   const char* actionLabel, const wchar_t* tooltip);
+  // The window of logic with its action button.
+  CalculatorWindow(ModelessDialogLogic& logic, wxWindow* parent, int actionId, const char* actionLabel,
+                   const wchar_t* tooltip);
 
  protected:
   void CreateControls() override;
 
  private:
-  std::vector<Row> m_rows;
   int m_actionId;
   const char* m_actionLabel;
   const wchar_t* m_tooltip;

@@ -13,29 +13,19 @@ constexpr int kMeshBoxWidth = 120;
 }  // namespace
 
 CShapeAnalysisMeshDlgWindow::CShapeAnalysisMeshDlgWindow(wxWindow* parent)
-    : CDialog(CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
+    : AttachedDialog(this, CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
 
 void CShapeAnalysisMeshDlgWindow::CreateControls() {
-  auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
-  grid->AddGrowableCol(1);
-  AddLabelledEdit(grid, IDC_NODES, "Number Nodes")->SetMinSize(wxSize(kMeshBoxWidth, -1));
-  AddLabelledEdit(grid, IDC_THICKNESS, "Thickness of Material");
-  AddLabelledEdit(grid, IDC_TOLERANCE, "Chord Height Tolerance");
-  wxArrayString types;
-  for (const wchar_t* t : kElementTypes) types.Add(t);
-  grid->Add(AddLabel(wxID_STATIC, "Elememt Type"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  grid->Add(AddCombo(IDC_ELEMENT_TYPE, types, false), 1, wxEXPAND | wxALL, 5);
+  LayOutFields(kMeshBoxWidth, [this] {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(AddButton(IDOK, "Create Mesh"), 0, wxALL, 5);
+    row->Add(AddButton(IDCANCEL, "Cancel"), 0, wxALL, 5);
+    SetDefaultButton(IDOK);
+    return row;
+  });
   // The last value travels with the dialog but is never shown.
   AddEdit(IDC_LAST_VALUE)->Hide();
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->AddStretchSpacer();
-  row->Add(AddButton(IDOK, "Create Mesh"), 0, wxALL, 5);
-  row->Add(AddButton(IDCANCEL, "Cancel"), 0, wxALL, 5);
-  SetDefaultButton(IDOK);
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(grid, 1, wxEXPAND | wxALL, 5);
-  top->Add(row, 0, wxEXPAND | wxALL, 5);
-  SetSizer(top);
 }
 
 BOOL CShapeAnalysisMeshDlgWindow::OnInitDialog() {
@@ -52,17 +42,10 @@ void CShapeAnalysisMeshDlgWindow::OnOK() {
 }
 
 CLocalControlDlgWindow::CLocalControlDlgWindow(wxWindow* parent)
-    : CDialog(CLocalControlDlg::IDD, parent, "Apply Local Control") {}
+    : AttachedDialog(this, CLocalControlDlg::IDD, parent, "Apply Local Control") {}
 
 void CLocalControlDlgWindow::CreateControls() {
-  auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
-  grid->AddGrowableCol(1);
-  AddLabelledEdit(grid, IDC_SIZE, "Length of Triangle Edge")->SetMinSize(wxSize(kMeshBoxWidth, -1));
-  AddLabelledEdit(grid, IDC_RADIUS, "Radius of Effect");
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(grid, 1, wxEXPAND | wxALL, 5);
-  top->Add(MakeOkCancelRow(), 0, wxEXPAND | wxALL, 5);
-  SetSizer(top);
+  LayOutFields(kMeshBoxWidth, [this] { return MakeOkCancelRow(); });
 }
 
 bool RunMeshDialog(wxWindow* parent, MeshParameters& parameters) {

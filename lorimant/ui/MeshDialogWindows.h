@@ -6,9 +6,9 @@
 #include "lorimant/shapes/CLocalControlDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 #include "lorimant/view/ViewPrompts.h"
-#include "platform/ui/CDialog.h"
+#include "lorimant/ui/AttachedDialog.h"
 
-class CShapeAnalysisMeshDlgWindow : public CDialog, public CShapeAnalysisMeshDlg {
+class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedDialog {
  public:
   explicit CShapeAnalysisMeshDlgWindow(wxWindow* parent = nullptr);
 
@@ -18,16 +18,14 @@ class CShapeAnalysisMeshDlgWindow : public CDialog, public CShapeAnalysisMeshDlg
   BOOL OnInitDialog() override;
   // Reads the values; more than 4000 nodes are refused and the dialog stays open.
   void OnOK() override;
-  void DoDataExchange(CDataExchange* pDX) override { CShapeAnalysisMeshDlg::DoDataExchange(pDX); }
 };
 
-class CLocalControlDlgWindow : public CDialog, public CLocalControlDlg {
+class CLocalControlDlgWindow : public CLocalControlDlg, public AttachedDialog {
  public:
   explicit CLocalControlDlgWindow(wxWindow* parent = nullptr);
 
  protected:
   void CreateControls() override;
-  void DoDataExchange(CDataExchange* pDX) override { CLocalControlDlg::DoDataExchange(pDX); }
 };
 
 // What the mesh dialog gives its command: MeshParameters (ViewPrompts.h).

@@ -13,14 +13,6 @@
 
 namespace {
 
-// A vertical stack of parts, the button row under them, as the window's sizer.
-void layOut(wxWindow& window, std::initializer_list<wxSizer*> parts, wxSizer* buttons) {
-  auto* top = new wxBoxSizer(wxVERTICAL);
-  for (wxSizer* part : parts) top->Add(part, 0, wxEXPAND | wxALL, 5);
-  top->Add(buttons, 0, wxEXPAND | wxALL, 5);
-  window.SetSizer(top);
-}
-
 // Gives dialog a window of type Window over its view's top-level window.
 template <class Window, class Dialog>
 void giveWindow(Dialog& dialog) {
@@ -42,32 +34,10 @@ SectionDialogFactory::Maker makerOf() {
 
 }  // namespace
 
-void CMirrorDlgWindow::CreateControls() {
-  layOut(*this,
-         {MakeCells({{CMirrorDlg::IDC_DIR_X, "X", true}, {CMirrorDlg::IDC_DIR_Y, "Y", true}}, "Direction Vector"),
-          MakeCells({{CMirrorDlg::IDC_POINT_X, "X"}, {CMirrorDlg::IDC_POINT_Y, "Y"}}, "Point on Axis")},
-         MakeButtonRow("OK"));
-}
-
 BOOL CMirrorDlgWindow::OnInitDialog() {
   CQHTDialogEx::OnInitDialog();
   FocusControl(CMirrorDlg::IDC_POINT_X, true);
   return FALSE;
-}
-
-void CRotateDlgWindow::CreateControls() {
-  layOut(*this,
-         {MakeCells({{CRotateDlg::IDC_ANGLE, "Angle (CCW+)"},
-                     {CRotateDlg::IDC_CENTER_X, "Center of Rotation X"},
-                     {CRotateDlg::IDC_CENTER_Y, "Center of Rotation Y"}})},
-         MakeButtonRow("OK"));
-}
-
-void CTransDlgWindow::CreateControls() {
-  layOut(*this,
-         {MakeCells({{CTransDlg::IDC_HORIZONTAL, "Horizontal Translation"},
-                     {CTransDlg::IDC_VERTICAL, "Vertical Translation"}})},
-         MakeButtonRow("OK"));
 }
 
 void CRelativePointWindow::CreateControls() {
@@ -76,21 +46,7 @@ void CRelativePointWindow::CreateControls() {
   calculate->AddStretchSpacer();
   calculate->Add(AddButton(R::IDC_CALCULATE, "Calculate"), 0, wxALL, 5);
   BindCommand(R::IDC_CALCULATE);
-  layOut(*this,
-         {MakeCells({{R::IDC_BASE_X, "X"}, {R::IDC_BASE_Y, "Y"}}, "Base Point"),
-          MakeCells({{R::IDC_X_AXIS_ANGLE, "Rotation Angle of X Axis (CCW+ from X axis)"},
-                     {R::IDC_Y_AXIS_ANGLE, "Rotation Angle of Y Axis (CCW+ from Y axis)"},
-                     {R::IDC_DELTA_X, "Delta X"},
-                     {R::IDC_DELTA_Y, "Delta Y"}},
-                    "Offsets"),
-          MakeCells({{R::IDC_RESULT_X, "X", true}, {R::IDC_RESULT_Y, "Y", true}}, "Relative Point"), calculate},
-         MakeButtonRow("Apply"));
-}
-
-void CAddCriticalPointWindow::CreateControls() {
-  using A = CAddCriticalPoint;
-  layOut(*this, {MakeCells({{A::IDC_X, "X"}, {A::IDC_Y, "Y"}, {A::IDC_STRAIN, "Allowable Strain "}})},
-         MakeButtonRow("OK"));
+  LayOutFields(kDialogBoxWidth, [this] { return MakeButtonRow("Apply"); }, calculate);
 }
 
 void GiveWindow(CMirrorDlg& dialog) { giveWindow<CMirrorDlgWindow>(dialog); }

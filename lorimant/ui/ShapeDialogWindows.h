@@ -18,25 +18,20 @@ class CMirrorDlgWindow : public CQHTDialogEx {
   CMirrorDlgWindow(CMirrorDlg& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
 
  protected:
-  void CreateControls() override;
   // The focus goes to the point, the direction only shows.
   BOOL OnInitDialog() override;
 };
 
+// The fields of its rules, then OK and Cancel.
 class CRotateDlgWindow : public CQHTDialogEx {
  public:
   CRotateDlgWindow(CRotateDlg& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
-
- protected:
-  void CreateControls() override;
 };
 
+// The fields of its rules, then OK and Cancel.
 class CTransDlgWindow : public CQHTDialogEx {
  public:
   CTransDlgWindow(CTransDlg& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
-
- protected:
-  void CreateControls() override;
 };
 
 class CRelativePointWindow : public CQHTDialogEx {
@@ -47,12 +42,10 @@ class CRelativePointWindow : public CQHTDialogEx {
   void CreateControls() override;
 };
 
+// The fields of its rules, then OK and Cancel.
 class CAddCriticalPointWindow : public CQHTDialogEx {
  public:
   CAddCriticalPointWindow(CAddCriticalPoint& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
-
- protected:
-  void CreateControls() override;
 };
 
 // Gives each of the dialogs its window (over the view's top-level window).

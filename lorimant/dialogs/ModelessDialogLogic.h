@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "lorimant/shapes/DialogLayout.h"
+#include "platform/core/DialogLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/CString.h"
@@ -83,8 +83,8 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   // TRUE: the controls into the members; FALSE: the members into the
   // controls. FALSE without a window or when a control was refused.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
-  // Moves the members to and from the controls.
-  virtual void DoDataExchange(CDataExchange* pDX) = 0;
+  // The members move to and from the controls through DoDataExchange
+  // (DialogState): the described fields unless a dialog overrides it.
   // Buttons: OK (1), Cancel (2, also the close box and Escape) and any other id.
   virtual void OnOK() = 0;
   virtual void OnCancel() { CloseDialog(); }

@@ -1,8 +1,10 @@
-// What a dialog's rules decide about its controls beyond their values:
-// which are hidden, which are disabled and the items of its lists. Every
-// dialog's rules keep it in one place (DialogState) and tell the window
-// attached to them (DialogLayoutWindow) whenever it, or anything else the
-// window shows beyond values, changes, and when the dialog ends; tests
+// The base of every dialog's rules (no window system): the members they
+// move to and from the controls (DoDataExchange) and what they decide
+// about the controls beyond their values: which are hidden, which are
+// disabled and the items of its lists. Every dialog's rules keep it in one
+// place (DialogState) and tell the window attached to them
+// (DialogLayoutWindow, the wx AttachedDialog) whenever it, or anything else
+// the window shows beyond values, changes, and when the dialog ends; tests
 // read it directly.
 #pragma once
 
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/DataExchange.h"
+#include "platform/core/DialogFields.h"
 
 class DialogLayout {
  public:
@@ -54,6 +58,20 @@ class DialogLayoutWindow {
 // it goes; rules without a window (tests, a closed dialog) tell no one.
 class DialogState {
  public:
+  // The dialog's labelled fields, each with its member, in the order they
+  // are shown and exchanged (see DialogFields.h); rules without fields
+  // describe none.
+  virtual void DescribeFields(DialogFields& /*fields*/) {}
+  // The fields described (made afresh: they refer to the members).
+  DialogFields fields() {
+    DialogFields described;
+    DescribeFields(described);
+    return described;
+  }
+  // Moves the members to and from the controls (TRUE: read, FALSE: show):
+  // by default the fields' exchange; rules with more to move override it.
+  virtual void DoDataExchange(CDataExchange* pDX) { fields().exchange(pDX); }
+
   const DialogLayout& layout() const { return m_layout; }
   // The window told of every change (null: none).
   void setLayoutWindow(DialogLayoutWindow* window) { m_layoutWindow = window; }
@@ -65,7 +83,7 @@ class DialogState {
 
  protected:
   DialogState() = default;
-  ~DialogState() = default;
+  virtual ~DialogState() = default;
   DialogState(const DialogState&) = delete;
   DialogState& operator=(const DialogState&) = delete;
 

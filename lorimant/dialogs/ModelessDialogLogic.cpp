@@ -1,5 +1,5 @@
 // The window-free half of the modeless dialogs.
-#include "lorimant/shapes/ModelessDialogLogic.h"
+#include "lorimant/dialogs/ModelessDialogLogic.h"
 
 #include <algorithm>
 #include <cmath>
