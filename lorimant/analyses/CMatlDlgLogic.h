@@ -9,7 +9,7 @@
 //
 // The class has no window. It exchanges its members with controls by id
 // (CDialogControls) and keeps what a window shows beyond texts: which
-// controls are enabled or shown (DialogState), the text colour of the
+// controls are enabled or shown (DialogLogic), the text colour of the
 // three coloured labels and the swatch colour. The wx dialog
 // (lorimant/ui/CMatlDlg.h) holds it, applies that state when told
 // (layoutChanged) and lends it its colour chooser; a test runs it over
@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/Types.h"
@@ -34,7 +34,7 @@ class CMemoryControls;
 class CMetal;
 class CSQLDatabase;
 
-class CMatlDlgLogic : public DialogState {
+class CMatlDlgLogic : public DialogLogic {
  public:
   enum {
     IDD = 1245,

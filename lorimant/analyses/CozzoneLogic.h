@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
@@ -22,8 +22,8 @@ class ViewRedraw;
 
 // What both Cozzone dialogs share: the view and sub-section they act on,
 // the unit texts of their labels, their controls while a window shows them,
-// the enabled state of those controls (DialogState) and the modal run.
-class CozzoneDialogLogic : public SectionDialog, public DialogState {
+// the enabled state of those controls (DialogLogic) and the modal run.
+class CozzoneDialogLogic : public SectionDialog, public DialogLogic {
  public:
   // Runs the dialog's window modally; returns the id it closed with.
   using ModalRunner = std::function<int(CozzoneDialogLogic&)>;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "analysis/model/EUnitSystem.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
@@ -50,7 +50,7 @@ struct MaterialRow {
   CString units;
 };
 
-class MaterialManagerLogic : public DialogState {
+class MaterialManagerLogic : public DialogLogic {
  public:
   enum {
     IDD = 1246,

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/CString.h"
@@ -38,7 +38,7 @@ class DialogWindow {
   virtual void post(std::function<void()> work) = 0;
 };
 
-class ModelessDialogLogic : public SectionDialog, public PickReceiver, public DialogState {
+class ModelessDialogLogic : public SectionDialog, public PickReceiver, public DialogLogic {
  public:
   // Makes the window of a dialog when it is first shown.
   using WindowMaker = std::function<DialogWindow*(ModelessDialogLogic&)>;
@@ -84,7 +84,7 @@ class ModelessDialogLogic : public SectionDialog, public PickReceiver, public Di
   // controls. FALSE without a window or when a control was refused.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   // The members move to and from the controls through DoDataExchange
-  // (DialogState): the described fields unless a dialog overrides it.
+  // (DialogLogic): the described fields unless a dialog overrides it.
   // Buttons: OK (1), Cancel (2, also the close box and Escape) and any other id.
   virtual void OnOK() = 0;
   virtual void OnCancel() { CloseDialog(); }

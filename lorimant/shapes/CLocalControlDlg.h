@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
 // The dialog's logic (no wx), under the name the program has always given
 // the dialog; its window is CLocalControlDlgWindow (lorimant/ui/MeshDialogWindows.h).
-class CLocalControlDlg : public DialogState {
+class CLocalControlDlg : public DialogLogic {
  public:
   enum { IDD = 116, IDC_SIZE = 1147, IDC_RADIUS = 1398 };
 

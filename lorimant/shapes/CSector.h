@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "analysis/geometry/Point.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 
 class CShapeAnalysis;

@@ -6,11 +6,11 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
 // The dialog's logic (no wx), under the name the program has always given
 // the dialog; its window is CShapeAnalysisMeshDlgWindow (lorimant/ui/MeshDialogWindows.h).
-class CShapeAnalysisMeshDlg : public DialogState {
+class CShapeAnalysisMeshDlg : public DialogLogic {
  public:
   enum {
     IDD = 1299,

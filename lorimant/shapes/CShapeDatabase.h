@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
 class CDataExchange;
 class CFormedExtrudedDlg;
@@ -42,7 +42,7 @@ class ListTypeAhead {
   long long m_lastMs = 0;
 };
 
-class CShapeDatabase : public DialogState {
+class CShapeDatabase : public DialogLogic {
  public:
   enum {
     IDD = 223,

@@ -17,7 +17,7 @@ void CShapeAnalysisMeshDlg::DescribeFields(DialogFields& f) {
 }
 
 void CShapeAnalysisMeshDlg::DoDataExchange(CDataExchange* pDX) {
-  DialogState::DoDataExchange(pDX);
+  DialogLogic::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_LAST_VALUE, m_lastValue);
 }
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "analysis/views/CPrintInfoForm.h"
+#include "analysis/views/PrintInfoLogic.h"
 #include "lorimant/document/ApplicationLook.h"
 #include "lorimant/document/LorimantApplication.h"
 #include "lorimant/tests/test_document_support.h"
@@ -84,7 +84,7 @@ TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
   SaveApplicationLook(kDefaultApplicationLook);
   CPrintInfoDlg info;
   info.m_company = L"Old company";
-  CPrintInfoForm(info).WriteProfile();
+  PrintInfoLogic(info).WriteProfile();
   const int otherLook = ApplicationLooks().back().id;
   ASSERT_NE(otherLook, kDefaultApplicationLook);
 
@@ -93,7 +93,7 @@ TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
     std::function<void()> write;
   } writers[] = {
       {"The list of recent files", [] { RecentFileList list; list.Load(); list.Add(L"/new.qhscn"); }},
-      {"The print information", [] { CPrintInfoDlg changed; changed.m_company = L"New"; CPrintInfoForm(changed).WriteProfile(); }},
+      {"The print information", [] { CPrintInfoDlg changed; changed.m_company = L"New"; PrintInfoLogic(changed).WriteProfile(); }},
       {"The chosen look", [&] { SaveApplicationLook(otherLook); }},
   };
   const std::string old = read(file);
@@ -111,7 +111,7 @@ TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
                                                           file.string() + ". The settings file is left as it was.");
     EXPECT_EQ(read(file), old);
     EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File1"), CString(L"/d.qhscn"));
-    EXPECT_EQ(Settings::GetProfileString(CPrintInfoForm::kSection, L"company"), CString(L"Old company"));
+    EXPECT_EQ(Settings::GetProfileString(PrintInfoLogic::kSection, L"company"), CString(L"Old company"));
     EXPECT_EQ(LoadApplicationLook(), kDefaultApplicationLook);
   }
 

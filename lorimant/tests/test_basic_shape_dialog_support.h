@@ -10,7 +10,7 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/DataExchange.h"

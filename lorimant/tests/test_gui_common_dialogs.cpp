@@ -18,7 +18,7 @@
 #include "lorimant/ui/CAskValueDlg.h"
 #include "lorimant/ui/CGetReal.h"
 #include "lorimant/ui/CGetStringDlg.h"
-#include "lorimant/ui/CPrintInfoDialog.h"
+#include "lorimant/ui/PrintInfoWindow.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 #include "lorimant/ui/CUnits.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -239,7 +239,7 @@ TEST_F(GuiCommonDialogs, PrintInformation) {
   info.m_company = L"Old company";
   {
     // Cancel writes nothing.
-    CPrintInfoDialog dialog(info);
+    PrintInfoWindow dialog(info);
     ModalScript script([](CDialog& d) {
       Type(d, 359, "Ignored");
       Click(d, IDCANCEL);
@@ -250,7 +250,7 @@ TEST_F(GuiCommonDialogs, PrintInformation) {
     EXPECT_EQ(info.m_company, CString(L"Old company"));
   }
 
-  CPrintInfoDialog dialog(info);
+  PrintInfoWindow dialog(info);
   ModalScript script([](CDialog& d) {
     EXPECT_EQ(d.GetTitle(), wxString("Print Information"));
     EXPECT_EQ(d.GetRadio(186), 1);  // opening sets Top

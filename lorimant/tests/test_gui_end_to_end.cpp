@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/CommonDialogLogic.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/ILorimant.h"
@@ -147,7 +147,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   {
     dialog_test::ModalScript script([](CDialog& d) {
       gui_test::SaveWindowPng(d, "gui_end_to_end_rename");
-      dialog_test::Type(d, CGetStringForm::IDC_ANSWER, "left");
+      dialog_test::Type(d, CGetStringLogic::IDC_ANSWER, "left");
       dialog_test::Click(d, IDOK);
     });
     contextCommand(EC::Rename);
@@ -157,8 +157,8 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   // Keyin Location through the point dialog.
   {
     dialog_test::ModalScript script([](CDialog& d) {
-      dialog_test::Type(d, C2dPointForm::IDC_X, "1.25");
-      dialog_test::Type(d, C2dPointForm::IDC_Y, "3.5");
+      dialog_test::Type(d, C2dPointLogic::IDC_X, "1.25");
+      dialog_test::Type(d, C2dPointLogic::IDC_Y, "3.5");
       dialog_test::Click(d, IDOK);
     });
     command(EC::KeyinLocation);
@@ -169,8 +169,8 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   ASSERT_TRUE(clickAt(0, 0, [&] { return view_test::PickedDotCountOf(*view) == 1u; }));
   {
     dialog_test::ModalScript script([](CDialog& d) {
-      dialog_test::Type(d, C2dPointForm::IDC_X, "-0.5");
-      dialog_test::Type(d, C2dPointForm::IDC_Y, "0.25");
+      dialog_test::Type(d, C2dPointLogic::IDC_X, "-0.5");
+      dialog_test::Type(d, C2dPointLogic::IDC_Y, "0.25");
       dialog_test::Click(d, IDOK);
     });
     contextCommand(EC::MoveVertexToLocation);
@@ -252,10 +252,10 @@ TEST_F(GuiEndToEnd, CanvasPromptsAnswerThroughTheirDialogs) {
   PointsAtAngles circle;
   {
     dialog_test::ModalScript script([](CDialog& d) {
-      dialog_test::Type(d, CPtsAtAnglesForm::IDC_RADIUS, "2.5");
-      dialog_test::Type(d, CPtsAtAnglesForm::IDC_POINTS, "5");
-      dialog_test::Type(d, CPtsAtAnglesForm::IDC_START, "30");
-      dialog_test::Type(d, CPtsAtAnglesForm::IDC_END, "120");
+      dialog_test::Type(d, CPtsAtAnglesLogic::IDC_RADIUS, "2.5");
+      dialog_test::Type(d, CPtsAtAnglesLogic::IDC_POINTS, "5");
+      dialog_test::Type(d, CPtsAtAnglesLogic::IDC_START, "30");
+      dialog_test::Type(d, CPtsAtAnglesLogic::IDC_END, "120");
       dialog_test::Click(d, IDOK);
     });
     ASSERT_TRUE(ask->pointsAtAngles(circle));

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/CommonDialogLogic.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/SectionPropertiesXml.h"
@@ -129,8 +129,8 @@ TEST_F(GuiExchange, EachCommandRunsFromTheMenuAndTheSessionReplays) {
   answers = {root_ / "props.xml"};
   {
     dialog_test::ModalScript script([](CDialog& d) {
-      EXPECT_EQ(d.GetDlgItemText(CGetStringForm::IDC_PROMPT), CString(L"Enter a name for the section properties set."));
-      dialog_test::Type(d, CGetStringForm::IDC_ANSWER, "windowed");
+      EXPECT_EQ(d.GetDlgItemText(CGetStringLogic::IDC_PROMPT), CString(L"Enter a name for the section properties set."));
+      dialog_test::Type(d, CGetStringLogic::IDC_ANSWER, "windowed");
       dialog_test::Click(d, IDOK);
     });
     command(EC::ExportPropertiesXml);

@@ -228,7 +228,7 @@ TEST_F(GuiMaterialManager, CreateSimilarAndApplyMaterialThroughTheEntryFunction)
         ModalScript script([&](CDialog& d) {
             if (auto* ask = dynamic_cast<CGetStringDlg*>(&d)) {
                 EXPECT_EQ(ask->m_prompt, CString(L"What is the name for the new material?"));
-                Type(d, CGetStringForm::IDC_ANSWER, "S235 copy");
+                Type(d, CGetStringLogic::IDC_ANSWER, "S235 copy");
                 Click(d, IDOK);
                 return;
             }

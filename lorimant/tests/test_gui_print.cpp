@@ -28,7 +28,7 @@
 #include "lorimant/tests/PdfReading.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/tests/test_view_probe.h"
-#include "lorimant/ui/CPrintInfoDialog.h"
+#include "lorimant/ui/PrintInfoWindow.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -379,7 +379,7 @@ TEST_F(GuiPrint, StartUpSwitchUsesTheWholeStoredPrintInformation) {
   {
     CPrintInfoDlg info;
     ModalScript script([](CDialog& d) { FillPrintInformation(d, "Wing spar"); });
-    CPrintInfoDialog dialog(info);
+    PrintInfoWindow dialog(info);
     ASSERT_EQ(dialog.DoModal(), IDOK);
   }
   const fs::path pdf = PictureFolder() / "gui_print_switch.pdf";

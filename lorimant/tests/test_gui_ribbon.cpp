@@ -24,7 +24,7 @@
 #include "lorimant/app/MainRibbon.h"
 #include "lorimant/app/RibbonTable.h"
 #include "lorimant/document/ApplicationLook.h"
-#include "lorimant/document/CWindowsForm.h"
+#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CAboutDlg.h"
@@ -280,7 +280,7 @@ TEST_F(GuiRibbon, WindowsActivatesTheChosenDocument) {
   int preset = -1;
   {
     ModalScript script([&](CDialog& dialog) {
-      auto* list = dynamic_cast<wxListBox*>(dialog.GetDlgItem(CWindowsForm::IDC_WINDOWS));
+      auto* list = dynamic_cast<wxListBox*>(dialog.GetDlgItem(WindowListLogic::IDC_WINDOWS));
       ASSERT_NE(list, nullptr);
       for (unsigned i = 0; i < list->GetCount(); ++i) listed.push_back(list->GetString(i));
       preset = list->GetSelection();
@@ -298,7 +298,7 @@ TEST_F(GuiRibbon, WindowsActivatesTheChosenDocument) {
   // Cancel leaves the active window as it is.
   {
     ModalScript script([&](CDialog& dialog) {
-      static_cast<wxListBox*>(dialog.GetDlgItem(CWindowsForm::IDC_WINDOWS))->SetSelection(1);
+      static_cast<wxListBox*>(dialog.GetDlgItem(WindowListLogic::IDC_WINDOWS))->SetSelection(1);
       Click(dialog, IDCANCEL);
     });
     command(kCommandWindows);

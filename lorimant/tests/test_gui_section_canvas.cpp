@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "analysis/model/CMetal.h"
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/CommonDialogLogic.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/ILorimant.h"
@@ -440,8 +440,8 @@ TEST_F(GuiSectionCanvas, AViewClosedWithTimersPendingIsNotReached) {
 TEST_F(GuiSectionCanvas, DisplayPrecisionAsksWithTheValueDialog) {
   const auto choose = [&](const wxString& typed) {
     dialog_test::ModalScript script([&](CDialog& d) {
-      EXPECT_EQ(d.GetDlgItemText(CAskValueForm::IDC_PROMPT), CString(L"Number of Decimal Places"));
-      dialog_test::Type(d, CAskValueForm::IDC_VALUE, typed);
+      EXPECT_EQ(d.GetDlgItemText(CAskValueLogic::IDC_PROMPT), CString(L"Number of Decimal Places"));
+      dialog_test::Type(d, CAskValueLogic::IDC_VALUE, typed);
       dialog_test::Click(d, IDOK);
     });
     // As the frame's menu sends it.

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "analysis/model/CMetal.h"
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/CommonDialogLogic.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/analyses/SectionPropertyLists.h"
@@ -181,7 +181,7 @@ TEST_F(GuiSectionProperties, ThePaneShowsTheDisplayPrecision) {
   ASSERT_EQ(elastic.GetItemCount(), 25);
   EXPECT_EQ(elastic.GetItemText(7, 2), "2.6667");
   dialog_test::ModalScript script([&](CDialog& d) {
-    dialog_test::Type(d, CAskValueForm::IDC_VALUE, "2");
+    dialog_test::Type(d, CAskValueLogic::IDC_VALUE, "2");
     dialog_test::Click(d, IDOK);
   });
   ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::DisplayPrecision));

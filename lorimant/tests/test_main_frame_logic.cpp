@@ -9,7 +9,7 @@
 #include "analysis/model/Globals.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/ApplicationLook.h"
-#include "lorimant/document/CWindowsForm.h"
+#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/document/MainFrameCommands.h"
 #include "lorimant/tests/test_document_support.h"
 #include "lorimant/view/HeadlessRun.h"
@@ -141,7 +141,7 @@ TEST_F(UnitsCommand, TheDocumentsQuestionOpensWithUSCustomary) {
 }
 
 TEST(WindowsForm, ChosenWindow) {
-  CWindowsForm form;
+  WindowListLogic form;
   form.m_windows = {L"LorimantAnalysisDoc1", L"beam.qhscn"};
   const struct {
     int selection;
@@ -154,11 +154,11 @@ TEST(WindowsForm, ChosenWindow) {
 
   // The list's selection through the exchange.
   CMemoryControls controls;
-  controls.AddCombo(CWindowsForm::IDC_WINDOWS, {L"LorimantAnalysisDoc1", L"beam.qhscn"}, false);
+  controls.AddCombo(WindowListLogic::IDC_WINDOWS, {L"LorimantAnalysisDoc1", L"beam.qhscn"}, false);
   form.m_selection = 1;
   ASSERT_TRUE(RunDataExchange(controls, FALSE, [&](CDataExchange* dx) { form.DoDataExchange(dx); }));
-  EXPECT_EQ(controls.GetCurSel(CWindowsForm::IDC_WINDOWS), 1);
-  controls.SetCurSel(CWindowsForm::IDC_WINDOWS, 0);
+  EXPECT_EQ(controls.GetCurSel(WindowListLogic::IDC_WINDOWS), 1);
+  controls.SetCurSel(WindowListLogic::IDC_WINDOWS, 0);
   ASSERT_TRUE(RunDataExchange(controls, TRUE, [&](CDataExchange* dx) { form.DoDataExchange(dx); }));
   EXPECT_EQ(form.m_selection, 0);
 }

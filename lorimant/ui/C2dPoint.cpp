@@ -1,7 +1,7 @@
 // The point dialog's window.
 #include "lorimant/ui/C2dPoint.h"
 
-C2dPoint::C2dPoint(wxWindow* parent) : AttachedDialog(this, IDD, parent, wxEmptyString) {}
+C2dPoint::C2dPoint(wxWindow* parent) : AttachedWindow(this, IDD, parent, wxEmptyString) {}
 
 void C2dPoint::CreateControls() {
   LayOutFields(0, [this] { return MakeOkCancelRow(); });

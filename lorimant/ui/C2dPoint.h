@@ -1,10 +1,10 @@
 // The dialog that asks for a point: "X" and "Y".
 #pragma once
 
-#include "analysis/views/CommonDialogForms.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CommonDialogLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class C2dPoint : public C2dPointForm, public AttachedDialog {
+class C2dPoint : public C2dPointLogic, public AttachedWindow {
  public:
   // Both coordinates 0; parent may be null.
   explicit C2dPoint(wxWindow* parent = nullptr);

@@ -1,7 +1,7 @@
 // The value dialog's window.
 #include "lorimant/ui/CAskValueDlg.h"
 
-CAskValueDlg::CAskValueDlg(wxWindow* parent) : AttachedDialog(this, IDD, parent, "Value") {}
+CAskValueDlg::CAskValueDlg(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Value") {}
 
 void CAskValueDlg::CreateControls() { LayOutQuestion(IDC_PROMPT, "Insert Question Here", IDC_VALUE, 220); }
 

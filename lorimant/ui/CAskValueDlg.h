@@ -1,10 +1,10 @@
 // The dialog that asks one question for one number.
 #pragma once
 
-#include "analysis/views/CommonDialogForms.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CommonDialogLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CAskValueDlg : public CAskValueForm, public AttachedDialog {
+class CAskValueDlg : public CAskValueLogic, public AttachedWindow {
  public:
   // Prompt empty, value 0; parent may be null.
   explicit CAskValueDlg(wxWindow* parent = nullptr);

@@ -47,7 +47,7 @@ wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) { return 
 // ---- what both windows share ----
 
 CozzoneWindow::CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent)
-    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
+    : AttachedWindow(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
 
 CozzoneWindow::~CozzoneWindow() {
   CozzoneDialogLogic& rules = logic();

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "lorimant/analyses/CozzoneLogic.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 class SectionDialogFactory;
 
 // What both windows share: the rules they show, their controls' enabled
 // state kept as the rules say, and each button run through the rules.
-class CozzoneWindow : public AttachedDialog {
+class CozzoneWindow : public AttachedWindow {
  public:
   CozzoneWindow(CozzoneDialogLogic& logic, wxWindow* parent);
   // Stops the rules' notices.

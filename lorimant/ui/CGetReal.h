@@ -1,10 +1,10 @@
 // The dialog that asks for a number and shows the bounds it belongs in.
 #pragma once
 
-#include "analysis/views/CommonDialogForms.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CommonDialogLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CGetReal : public CGetRealForm, public AttachedDialog {
+class CGetReal : public CGetRealLogic, public AttachedWindow {
  public:
   // Value and bounds 0; parent may be null.
   explicit CGetReal(wxWindow* parent = nullptr);

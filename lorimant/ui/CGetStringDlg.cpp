@@ -1,7 +1,7 @@
 // The text dialog's window.
 #include "lorimant/ui/CGetStringDlg.h"
 
-CGetStringDlg::CGetStringDlg(wxWindow* parent) : AttachedDialog(this, IDD, parent, wxEmptyString) {}
+CGetStringDlg::CGetStringDlg(wxWindow* parent) : AttachedWindow(this, IDD, parent, wxEmptyString) {}
 
 void CGetStringDlg::CreateControls() { LayOutQuestion(IDC_PROMPT, "String Caption", IDC_ANSWER, 260); }
 

@@ -1,10 +1,10 @@
 // The dialog that asks one question for one text.
 #pragma once
 
-#include "analysis/views/CommonDialogForms.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CommonDialogLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CGetStringDlg : public CGetStringForm, public AttachedDialog {
+class CGetStringDlg : public CGetStringLogic, public AttachedWindow {
  public:
   // Prompt and answer empty; parent may be null.
   explicit CGetStringDlg(wxWindow* parent = nullptr);

@@ -27,7 +27,7 @@
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/CSectionalProperties.h"
 #include "lorimant/ui/CUnits.h"
-#include "lorimant/ui/CWindowsDlg.h"
+#include "lorimant/ui/WindowListWindow.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/view/CommandTable.h"
 #include "lorimant/view/SectionTreeModel.h"
@@ -283,7 +283,7 @@ bool CMainFrame::AskUnits(int& selection) {
 
 void CMainFrame::OnWindows() {
   wxAuiNotebook* tabs = GetNotebook();
-  CWindowsDlg dialog(this);
+  WindowListWindow dialog(this);
   for (size_t i = 0; i < tabs->GetPageCount(); ++i) dialog.m_windows.push_back(CString(tabs->GetPageText(i).wc_str()));
   dialog.m_selection = tabs->GetSelection();
   if (dialog.DoModal() != IDOK || dialog.Chosen() < 0) return;

@@ -117,7 +117,7 @@ struct CMatlDlg::NumberGroup {
 };
 
 CMatlDlg::CMatlDlg(wxWindow* parent)
-    : AttachedDialog(nullptr, Dlg::IDD, parent, "Material Specification"),
+    : AttachedWindow(nullptr, Dlg::IDD, parent, "Material Specification"),
       m_logic(static_cast<CDialogControls&>(*this), this) {
   attach(m_logic);
 }

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "lorimant/analyses/CMatlDlgLogic.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 class wxColour;
 
-class CMatlDlg : public AttachedDialog, private CMatlDlgLogic::ColourChooser {
+class CMatlDlg : public AttachedWindow, private CMatlDlgLogic::ColourChooser {
  public:
   // Stands in for the colour chooser's modal loop (tests): given the
   // swatch colour, true with the chosen one in colour, false for Cancel.

@@ -64,7 +64,7 @@ constexpr int kManagerGap = 4;
 }  // namespace
 
 CMatlMgmtDlg::CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent)
-    : AttachedDialog(nullptr, Logic::IDD, parent, Logic::kCaption),
+    : AttachedWindow(nullptr, Logic::IDD, parent, Logic::kCaption),
       m_logic(doc, static_cast<MaterialManagerHost&>(*this)) {
   attach(m_logic);
 }

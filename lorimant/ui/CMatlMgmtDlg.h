@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "lorimant/analyses/MaterialManagerLogic.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 class CMetal;
 class wxListCtrl;
 class wxListEvent;
 
-class CMatlMgmtDlg : public AttachedDialog, public MaterialManagerHost {
+class CMatlMgmtDlg : public AttachedWindow, public MaterialManagerHost {
  public:
   // On the document's model and material database; parent may be null.
   explicit CMatlMgmtDlg(CXSectionAnalysisDoc& doc, wxWindow* parent = nullptr);

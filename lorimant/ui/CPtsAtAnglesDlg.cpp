@@ -2,7 +2,7 @@
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 
 CPtsAtAnglesDlg::CPtsAtAnglesDlg(wxWindow* parent)
-    : AttachedDialog(this, IDD, parent, "Evenly Distributed Points Given Radius and Start Angle End Angle") {}
+    : AttachedWindow(this, IDD, parent, "Evenly Distributed Points Given Radius and Start Angle End Angle") {}
 
 void CPtsAtAnglesDlg::CreateControls() {
   LayOutFields(0, [this] { return MakeOkCancelRow(); });

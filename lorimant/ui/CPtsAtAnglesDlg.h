@@ -2,10 +2,10 @@
 // number of points, start and end angle.
 #pragma once
 
-#include "analysis/views/CommonDialogForms.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CommonDialogLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CPtsAtAnglesDlg : public CPtsAtAnglesForm, public AttachedDialog {
+class CPtsAtAnglesDlg : public CPtsAtAnglesLogic, public AttachedWindow {
  public:
   // Radius 10, 8 points, from 0 to 360 degrees; parent may be null.
   explicit CPtsAtAnglesDlg(wxWindow* parent = nullptr);

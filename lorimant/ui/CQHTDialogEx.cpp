@@ -9,7 +9,7 @@
 #include "lorimant/view/services/ViewContext.h"
 
 CQHTDialogEx::CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent)
-    : AttachedDialog(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
+    : AttachedWindow(&logic, logic.templateId(), parent, wxString(logic.caption().GetString())) {}
 
 CQHTDialogEx::~CQHTDialogEx() {
   if (ModelessDialogLogic* rules = logic()) {

@@ -4,18 +4,18 @@
 // dialog is shown and destroys itself when its dialog closes; whichever
 // goes first, the window or its dialog, the other forgets it at once, and
 // the dialog is unregistered from its document exactly once (the
-// attachment of AttachedDialog). Subclasses build the controls of their
+// attachment of AttachedWindow). Subclasses build the controls of their
 // template.
 #pragma once
 
 #include <functional>
 
 #include "lorimant/dialogs/ModelessDialogLogic.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 class wxWindow;
 
-class CQHTDialogEx : public AttachedDialog, public DialogWindow {
+class CQHTDialogEx : public AttachedWindow, public DialogWindow {
  public:
   // The window of logic, over parent (may be null).
   CQHTDialogEx(ModelessDialogLogic& logic, wxWindow* parent);

@@ -35,7 +35,7 @@ long long nowMs() {
 }  // namespace
 
 CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex, wxWindow* parent)
-    : CShapeDatabase(family, owner, databaseIndex), AttachedDialog(this, IDD, parent, kCaption) {}
+    : CShapeDatabase(family, owner, databaseIndex), AttachedWindow(this, IDD, parent, kCaption) {}
 
 wxSizer* CShapeDatabaseWindow::makeFilterGroup() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Filter the Section List by Section Properties");

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "lorimant/shapes/CShapeDatabase.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 class wxChoice;
 class wxKeyEvent;
 class wxPropertyGridManager;
 
-class CShapeDatabaseWindow : public CShapeDatabase, public AttachedDialog {
+class CShapeDatabaseWindow : public CShapeDatabase, public AttachedWindow {
  public:
   // The least width of the grid's names column and the description area's height in text rows.
   static constexpr int kNameColumnWidth = 300;

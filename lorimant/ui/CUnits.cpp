@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-CUnits::CUnits(wxWindow* parent) : AttachedDialog(this, IDD, parent, "Units") {}
+CUnits::CUnits(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Units") {}
 
 void CUnits::CreateControls() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Units");

@@ -4,10 +4,10 @@
 // cancel.
 #pragma once
 
-#include "analysis/views/CUnitsForm.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/CUnitsLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CUnits : public CUnitsForm, public AttachedDialog {
+class CUnits : public CUnitsLogic, public AttachedWindow {
  public:
   // USCS preselected; parent may be null.
   explicit CUnits(wxWindow* parent = nullptr);

@@ -13,7 +13,7 @@ constexpr int kMeshBoxWidth = 120;
 }  // namespace
 
 CShapeAnalysisMeshDlgWindow::CShapeAnalysisMeshDlgWindow(wxWindow* parent)
-    : AttachedDialog(this, CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
+    : AttachedWindow(this, CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
 
 void CShapeAnalysisMeshDlgWindow::CreateControls() {
   LayOutFields(kMeshBoxWidth, [this] {
@@ -42,7 +42,7 @@ void CShapeAnalysisMeshDlgWindow::OnOK() {
 }
 
 CLocalControlDlgWindow::CLocalControlDlgWindow(wxWindow* parent)
-    : AttachedDialog(this, CLocalControlDlg::IDD, parent, "Apply Local Control") {}
+    : AttachedWindow(this, CLocalControlDlg::IDD, parent, "Apply Local Control") {}
 
 void CLocalControlDlgWindow::CreateControls() {
   LayOutFields(kMeshBoxWidth, [this] { return MakeOkCancelRow(); });

@@ -6,9 +6,9 @@
 #include "lorimant/shapes/CLocalControlDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 #include "lorimant/view/ViewPrompts.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedDialog {
+class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedWindow {
  public:
   explicit CShapeAnalysisMeshDlgWindow(wxWindow* parent = nullptr);
 
@@ -20,7 +20,7 @@ class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public Attache
   void OnOK() override;
 };
 
-class CLocalControlDlgWindow : public CLocalControlDlg, public AttachedDialog {
+class CLocalControlDlgWindow : public CLocalControlDlg, public AttachedWindow {
  public:
   explicit CLocalControlDlgWindow(wxWindow* parent = nullptr);
 

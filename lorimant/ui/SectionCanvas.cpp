@@ -25,7 +25,7 @@
 #include "lorimant/ui/CGetStringDlg.h"
 #include "lorimant/ui/CMatlMgmtDlg.h"
 #include "lorimant/ui/CPlasticBendingAboutNADlg.h"
-#include "lorimant/ui/CPrintInfoDialog.h"
+#include "lorimant/ui/PrintInfoWindow.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/ui/CalculatorDialogs.h"
@@ -489,7 +489,7 @@ bool SectionCanvas::pointsAtAngles(PointsAtAngles& request) {
 }
 
 bool SectionCanvas::printSettings(CPrintInfoDlg& settings) {
-  CPrintInfoDialog dialog(settings, wxGetTopLevelParent(this));
+  PrintInfoWindow dialog(settings, wxGetTopLevelParent(this));
   return dialog.DoModal() == IDOK;
 }
 

@@ -76,7 +76,7 @@ class SectionCanvas : public wxWindow, public SectionViewHost {
   // The material manager, modal, on the document's database.
   std::shared_ptr<CMetal> chooseMaterial(CXSectionAnalysisDoc& doc) override;
   void editMaterials(CXSectionAnalysisDoc& doc) override;
-  // The print information dialog (CPrintInfoDialog) on settings.
+  // The print information dialog (PrintInfoWindow) on settings.
   bool printSettings(CPrintInfoDlg& settings) override;
   // The system print dialog on the program's print data (kept on OK); a
   // preview asks nothing.

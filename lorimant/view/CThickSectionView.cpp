@@ -16,7 +16,7 @@
 #include "analysis/model/CResultLocation.h"
 #include "analysis/model/Globals.h"
 #include "analysis/views/CPrintInfoDlg.h"
-#include "analysis/views/CPrintInfoForm.h"
+#include "analysis/views/PrintInfoLogic.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -69,7 +69,7 @@ CPrintInfoDlg* CThickSectionView::printInfo() {
   // without asking.
   static CPrintInfoDlg settings = [] {
     CPrintInfoDlg stored;
-    CPrintInfoForm::ReadProfile(stored);
+    PrintInfoLogic::ReadProfile(stored);
     return stored;
   }();
   return &settings;

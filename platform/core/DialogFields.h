@@ -1,9 +1,9 @@
 // A dialog's fields, each named once: the control id of its box, the label
 // and unit shown beside it and the member it shows and reads. The rules of
-// a dialog describe them in one function (DialogState::DescribeFields);
+// a dialog describe them in one function (DialogLogic::DescribeFields);
 // the same list moves the values both ways (exchange, in the order the
 // fields were described) and tells the window which labelled controls to
-// build and how to group them (the wx half: AttachedDialog::MakeFieldGroups).
+// build and how to group them (the wx half: AttachedWindow::MakeFieldGroups).
 // So a field is one line of the rules, beside its member and control id.
 #pragma once
 

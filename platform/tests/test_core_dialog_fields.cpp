@@ -2,7 +2,7 @@
 // ways in the order described, refuses with the data exchange's prompts,
 // and tells the window each field's label, unit, kind and group.
 #include "platform/core/DialogFields.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/Hooks.h"
 #include "platform/tests/CStringPrinter.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // Rules of a small dialog: a length with a unit, a count in a range, a
 // bound shown only, a name and a pick from a list, in two groups.
-class Sample : public DialogState {
+class Sample : public DialogLogic {
 public:
     enum { IDC_LENGTH = 10, IDC_COUNT = 11, IDC_BOUND = 12, IDC_NAME = 13, IDC_KIND = 14 };
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "analysis/model/Globals.h"
-#include "analysis/views/CPrintInfoForm.h"
-#include "analysis/views/CUnitsForm.h"
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/PrintInfoLogic.h"
+#include "analysis/views/CUnitsLogic.h"
+#include "analysis/views/CommonDialogLogic.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/TempConfigHome.h"
@@ -57,7 +57,7 @@ std::map<std::wstring, std::wstring> printInformationKeys() {
 }  // namespace
 
 TEST_F(DialogForms, PointsAtAnglesRangesAndOrder) {
-  CPtsAtAnglesForm form;
+  CPtsAtAnglesLogic form;
   CMemoryControls c;
   for (int id : {885, 886, 887, 888}) c.Add(id);
   ASSERT_TRUE(exchange(c, form, FALSE));
@@ -88,7 +88,7 @@ TEST_F(DialogForms, PointsAtAnglesRangesAndOrder) {
   };
   for (const auto& t : cases) {
     Hooks::reset();
-    CPtsAtAnglesForm read;
+    CPtsAtAnglesLogic read;
     c.SetText(885, t.radius), c.SetText(886, t.points), c.SetText(887, t.start), c.SetText(888, t.end);
     const std::string label = CString(t.radius).ToUtf8() + " " + CString(t.points).ToUtf8() + " " +
                               CString(t.start).ToUtf8() + " " + CString(t.end).ToUtf8();
@@ -118,7 +118,7 @@ TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
   // Nothing written yet: reading keeps what the settings hold.
   CPrintInfoDlg untouched;
   untouched.m_company = L"Kept";
-  CPrintInfoForm::ReadProfile(untouched);
+  PrintInfoLogic::ReadProfile(untouched);
   EXPECT_EQ(untouched.m_company, CString(L"Kept"));
   EXPECT_EQ(untouched.m_titleLocation, -1);
   EXPECT_EQ(untouched.m_label[3], CString());
@@ -126,9 +126,9 @@ TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
   CPrintInfoDlg info;
   info.m_titleLocation = CPrintInfoDlg::Bottom;
   info.m_note = L"note";
-  CPrintInfoForm form(info);
+  PrintInfoLogic form(info);
   CMemoryControls c;
-  for (int i = 0; i < 7; ++i) c.Add(CPrintInfoForm::kLabelIds[i]), c.Add(CPrintInfoForm::kValueIds[i]);
+  for (int i = 0; i < 7; ++i) c.Add(PrintInfoLogic::kLabelIds[i]), c.Add(PrintInfoLogic::kValueIds[i]);
   for (int id : {243, 680, 684, 292, 683}) c.Add(id);
   c.AddRadioGroup({186, 864});
 
@@ -139,8 +139,8 @@ TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
   EXPECT_EQ(c.GetCheck(864), BST_CHECKED);
 
   for (int i = 0; i < 7; ++i) {
-    c.SetText(CPrintInfoForm::kLabelIds[i], CString(L"Label ") + CString(std::to_string(i)));
-    c.SetText(CPrintInfoForm::kValueIds[i], CString(L"Value ") + CString(std::to_string(i)));
+    c.SetText(PrintInfoLogic::kLabelIds[i], CString(L"Label ") + CString(std::to_string(i)));
+    c.SetText(PrintInfoLogic::kValueIds[i], CString(L"Value ") + CString(std::to_string(i)));
   }
   c.SetText(243, L"Company");
   c.SetText(680, L"Preparer");
@@ -164,7 +164,7 @@ TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
   // A print without the dialog reads all of it back (the note excepted).
   CPrintInfoDlg read;
   read.m_materials = TRUE;
-  CPrintInfoForm::ReadProfile(read);
+  PrintInfoLogic::ReadProfile(read);
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(read.m_label[i], info.m_label[i]);
     EXPECT_EQ(read.m_field[i], info.m_field[i]);
@@ -187,7 +187,7 @@ TEST_F(DialogForms, PrintInformationOkWritesEverySettingAndReadsItBack) {
 }
 
 TEST_F(DialogForms, UnitsReturnTheChoiceOnly) {
-  CUnitsForm form;
+  CUnitsLogic form;
   CMemoryControls c;
   c.AddRadioGroup({397, 398});
   ASSERT_TRUE(exchange(c, form, FALSE));
@@ -213,7 +213,7 @@ TEST_F(DialogForms, UnitsReturnTheChoiceOnly) {
 TEST_F(DialogForms, QuestionsAndBoundsAreShownNotRead) {
   // Bounds whose shown text does not give them back (the largest double
   // reads as no number at all), and a question the window may have wrapped.
-  CGetRealForm real;
+  CGetRealLogic real;
   real.m_lower = 0.1 + 0.2;
   real.m_upper = std::numeric_limits<double>::max();
   CMemoryControls c;
@@ -227,7 +227,7 @@ TEST_F(DialogForms, QuestionsAndBoundsAreShownNotRead) {
   EXPECT_EQ(real.m_lower, 0.1 + 0.2);
   EXPECT_EQ(real.m_upper, std::numeric_limits<double>::max());
 
-  CAskValueForm ask;
+  CAskValueLogic ask;
   ask.m_prompt = L"Width of the flange";
   CMemoryControls a;
   a.Add(889), a.Add(896);

@@ -5,9 +5,9 @@
 
 #include "analysis/model/Units.h"
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
-class CUnitsForm : public DialogState {
+class CUnitsLogic : public DialogLogic {
 public:
     // Its template is named ("Units"), not numbered: IDD is 0.
   enum { IDD = 0, IDC_SI = 397, IDC_USCS = 398 };

@@ -1,17 +1,17 @@
 // The rules of the print information dialog.
-#include "analysis/views/CPrintInfoForm.h"
+#include "analysis/views/PrintInfoLogic.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Settings.h"
 
-void CPrintInfoForm::OnInit()
+void PrintInfoLogic::OnInit()
 {
     m_info.m_titleLocation = CPrintInfoDlg::Top;
 }
 
-void CPrintInfoForm::DoDataExchange(CDataExchange* pDX)
+void PrintInfoLogic::DoDataExchange(CDataExchange* pDX)
 {
     for (int i = 0; i < 7; ++i) {
         DDX_Text(pDX, kLabelIds[i], m_info.m_label[i]);
@@ -39,18 +39,18 @@ constexpr const wchar_t* kMaterialsKey = L"materials";
 CString readText(const wchar_t* key, const CString& fallback)
 {
     const CString absent(L"\x1F");
-    const CString text = Settings::GetProfileString(CPrintInfoForm::kSection, key, absent);
+    const CString text = Settings::GetProfileString(PrintInfoLogic::kSection, key, absent);
     return text == absent ? fallback : text;
 }
 
 int readInt(const wchar_t* key, int fallback)
 {
-    return static_cast<int>(Settings::GetProfileInt(CPrintInfoForm::kSection, key, fallback));
+    return static_cast<int>(Settings::GetProfileInt(PrintInfoLogic::kSection, key, fallback));
 }
 
 }  // namespace
 
-void CPrintInfoForm::WriteProfile() const
+void PrintInfoLogic::WriteProfile() const
 {
     // In one write: a report printed later takes the whole of one setting.
     std::vector<Settings::ProfileEntry> entries;
@@ -72,7 +72,7 @@ void CPrintInfoForm::WriteProfile() const
     if (!Settings::WriteProfileStrings(kSection, entries)) Settings::ReportWriteFailure(L"The print information");
 }
 
-void CPrintInfoForm::ReadProfile(CPrintInfoDlg& info)
+void PrintInfoLogic::ReadProfile(CPrintInfoDlg& info)
 {
     CString key;
     for (int i = 0; i < 7; ++i) {

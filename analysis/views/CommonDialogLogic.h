@@ -7,10 +7,10 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
 // A point: x and y as floats (named so as not to meet a window's own m_x, m_y).
-class C2dPointForm : public DialogState {
+class C2dPointLogic : public DialogLogic {
 public:
     enum { IDD = 895, IDC_X = 893, IDC_Y = 894 };
 
@@ -22,7 +22,7 @@ public:
 };
 
 // One double with a question above it.
-class CAskValueForm : public DialogState {
+class CAskValueLogic : public DialogLogic {
 public:
     enum { IDD = 891, IDC_PROMPT = 889, IDC_VALUE = 896 };
 
@@ -34,7 +34,7 @@ public:
 };
 
 // One double shown with the bounds it belongs in (bounds read-only).
-class CGetRealForm : public DialogState {
+class CGetRealLogic : public DialogLogic {
 public:
     enum { IDD = 400, IDC_VALUE = 394, IDC_LOWER = 395, IDC_UPPER = 396 };
 
@@ -47,7 +47,7 @@ public:
 };
 
 // One text with a question above it.
-class CGetStringForm : public DialogState {
+class CGetStringLogic : public DialogLogic {
 public:
     enum { IDD = 402, IDC_PROMPT = 401, IDC_ANSWER = 467 };
 
@@ -60,7 +60,7 @@ public:
 
 // Evenly distributed points on a circle: radius, number of points and the
 // start and end angles (degrees), each range-checked on reading.
-class CPtsAtAnglesForm : public DialogState {
+class CPtsAtAnglesLogic : public DialogLogic {
 public:
     enum { IDD = 890, IDC_RADIUS = 885, IDC_POINTS = 886, IDC_START = 887, IDC_END = 888 };
 

@@ -1,5 +1,5 @@
 // The attachment of a dialog's window to its rules.
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/ui/AttachedWindow.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -17,7 +17,7 @@ wxString textOf(const CString& text) { return wxString(text.GetString()); }
 
 }  // namespace
 
-AttachedDialog::AttachedDialog(DialogState* rules, UINT templateId, wxWindow* parent, const wxString& caption)
+AttachedWindow::AttachedWindow(DialogLogic* rules, UINT templateId, wxWindow* parent, const wxString& caption)
     : CDialog(templateId, parent, caption) {
   if (rules != nullptr) {
     m_rules = rules;
@@ -25,29 +25,29 @@ AttachedDialog::AttachedDialog(DialogState* rules, UINT templateId, wxWindow* pa
   }
 }
 
-AttachedDialog::~AttachedDialog() {
+AttachedWindow::~AttachedWindow() {
   *m_alive = false;
   detach();
 }
 
-void AttachedDialog::attach(DialogState& rules) {
+void AttachedWindow::attach(DialogLogic& rules) {
   m_rules = &rules;
   rules.setLayoutWindow(this);
   layoutChanged();
 }
 
-void AttachedDialog::detach() {
-  DialogState* rules = std::exchange(m_rules, nullptr);
+void AttachedWindow::detach() {
+  DialogLogic* rules = std::exchange(m_rules, nullptr);
   if (rules != nullptr && rules->layoutWindow() == this) rules->setLayoutWindow(nullptr);
 }
 
-void AttachedDialog::DoDataExchange(CDataExchange* pDX) {
+void AttachedWindow::DoDataExchange(CDataExchange* pDX) {
   if (m_rules != nullptr) m_rules->DoDataExchange(pDX);
 }
 
-void AttachedDialog::endModal(int code) { EndDialog(code); }
+void AttachedWindow::endModal(int code) { EndDialog(code); }
 
-void AttachedDialog::BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run) {
+void AttachedWindow::BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run) {
   wxWindow* control = FindWindow(id);
   if (control == nullptr) return;
   control->Bind(type, [this, alive = m_alive, run = std::move(run)](wxFocusEvent& event) {
@@ -57,7 +57,7 @@ void AttachedDialog::BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type,
   });
 }
 
-void AttachedDialog::LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after) {
+void AttachedWindow::LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   for (wxSizer* group : MakeFieldGroups(boxWidth)) top->Add(group, 0, wxEXPAND | wxALL, 5);
   if (after != nullptr) top->Add(after, 0, wxEXPAND | wxALL, 5);
@@ -65,7 +65,7 @@ void AttachedDialog::LayOutFields(int boxWidth, const std::function<wxSizer*()>&
   SetSizer(top);
 }
 
-std::vector<wxSizer*> AttachedDialog::MakeFieldGroups(int boxWidth) {
+std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
   std::vector<wxSizer*> sizers;
   if (m_rules == nullptr) return sizers;
   const DialogFields described = m_rules->fields();

@@ -2,8 +2,8 @@
 // move to and from the controls (DoDataExchange) and what they decide
 // about the controls beyond their values: which are hidden, which are
 // disabled and the items of its lists. Every dialog's rules keep it in one
-// place (DialogState) and tell the window attached to them
-// (DialogLayoutWindow, the wx AttachedDialog) whenever it, or anything else
+// place (DialogLogic) and tell the window attached to them
+// (DialogLayoutWindow, the wx AttachedWindow) whenever it, or anything else
 // the window shows beyond values, changes, and when the dialog ends; tests
 // read it directly.
 #pragma once
@@ -56,7 +56,7 @@ class DialogLayoutWindow {
 // The rules' half of the attachment: the layout store and the window told
 // of its changes. A window attaches itself when it is made and detaches as
 // it goes; rules without a window (tests, a closed dialog) tell no one.
-class DialogState {
+class DialogLogic {
  public:
   // The dialog's labelled fields, each with its member, in the order they
   // are shown and exchanged (see DialogFields.h); rules without fields
@@ -82,10 +82,10 @@ class DialogState {
   bool Ended() const { return m_ended; }
 
  protected:
-  DialogState() = default;
-  virtual ~DialogState() = default;
-  DialogState(const DialogState&) = delete;
-  DialogState& operator=(const DialogState&) = delete;
+  DialogLogic() = default;
+  virtual ~DialogLogic() = default;
+  DialogLogic(const DialogLogic&) = delete;
+  DialogLogic& operator=(const DialogLogic&) = delete;
 
   // One control enabled or shown, the window told when that changed it.
   void enableControl(int id, bool on) {

@@ -3,13 +3,13 @@
 // block goes and the two checks) and stores the cells in the profile.
 #pragma once
 
-#include "analysis/views/CPrintInfoForm.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "analysis/views/PrintInfoLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CPrintInfoDialog : public CPrintInfoForm, public AttachedDialog {
+class PrintInfoWindow : public PrintInfoLogic, public AttachedWindow {
  public:
   // Edits info (which must outlive the dialog); parent may be null.
-  explicit CPrintInfoDialog(CPrintInfoDlg& info, wxWindow* parent = nullptr);
+  explicit PrintInfoWindow(CPrintInfoDlg& info, wxWindow* parent = nullptr);
 
  protected:
   void CreateControls() override;

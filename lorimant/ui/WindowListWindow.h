@@ -2,14 +2,14 @@
 // order; "Activate" (or a double click) brings the chosen one to the front.
 #pragma once
 
-#include "lorimant/document/CWindowsForm.h"
-#include "lorimant/ui/AttachedDialog.h"
+#include "lorimant/document/WindowListLogic.h"
+#include "lorimant/ui/AttachedWindow.h"
 
-class CWindowsDlg : public CWindowsForm, public AttachedDialog {
+class WindowListWindow : public WindowListLogic, public AttachedWindow {
  public:
   // The dialog over parent (may be null); the opener fills m_windows and
   // presets m_selection.
-  explicit CWindowsDlg(wxWindow* parent = nullptr);
+  explicit WindowListWindow(wxWindow* parent = nullptr);
 
  protected:
   void CreateControls() override;

@@ -1,13 +1,13 @@
 // The windows dialog's window.
-#include "lorimant/ui/CWindowsDlg.h"
+#include "lorimant/ui/WindowListWindow.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-CWindowsDlg::CWindowsDlg(wxWindow* parent) : AttachedDialog(this, IDD, parent, "Windows") {}
+WindowListWindow::WindowListWindow(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Windows") {}
 
-void CWindowsDlg::CreateControls() {
+void WindowListWindow::CreateControls() {
   auto* list = new wxListBox(this, IDC_WINDOWS, wxDefaultPosition, wxSize(320, 180));
   list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); });
   auto* buttons = new wxBoxSizer(wxVERTICAL);
@@ -20,7 +20,7 @@ void CWindowsDlg::CreateControls() {
   SetSizer(top);
 }
 
-BOOL CWindowsDlg::OnInitDialog() {
+BOOL WindowListWindow::OnInitDialog() {
   auto* list = static_cast<wxListBox*>(GetDlgItem(IDC_WINDOWS));
   list->Clear();
   for (const CString& title : m_windows) list->Append(wxString(title.GetString()));

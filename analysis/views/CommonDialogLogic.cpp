@@ -1,15 +1,15 @@
 // The rules of the small value dialogs.
-#include "analysis/views/CommonDialogForms.h"
+#include "analysis/views/CommonDialogLogic.h"
 
 #include "platform/core/Hooks.h"
 
-void C2dPointForm::DescribeFields(DialogFields& f)
+void C2dPointLogic::DescribeFields(DialogFields& f)
 {
     f.number(IDC_X, L"X", m_xValue);
     f.number(IDC_Y, L"Y", m_yValue);
 }
 
-void CAskValueForm::DoDataExchange(CDataExchange* pDX)
+void CAskValueLogic::DoDataExchange(CDataExchange* pDX)
 {
     // The question is the opener's: shown, never read back (the window
     // may have wrapped it).
@@ -18,7 +18,7 @@ void CAskValueForm::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_VALUE, m_value);
 }
 
-void CGetRealForm::DescribeFields(DialogFields& f)
+void CGetRealLogic::DescribeFields(DialogFields& f)
 {
     f.number(IDC_VALUE, L"Enter Value", m_value);
     // The bounds only inform the user: read back through their text they
@@ -28,14 +28,14 @@ void CGetRealForm::DescribeFields(DialogFields& f)
     f.shown(IDC_UPPER, L"Upper\nBound", m_upper);
 }
 
-void CGetStringForm::DoDataExchange(CDataExchange* pDX)
+void CGetStringLogic::DoDataExchange(CDataExchange* pDX)
 {
     if (!pDX->m_bSaveAndValidate)
         DDX_Text(pDX, IDC_PROMPT, m_prompt);
     DDX_Text(pDX, IDC_ANSWER, m_answer);
 }
 
-void CPtsAtAnglesForm::DescribeFields(DialogFields& f)
+void CPtsAtAnglesLogic::DescribeFields(DialogFields& f)
 {
     f.number(IDC_RADIUS, L"Radius", m_radius, 0.001, 10000.0);
     f.number(IDC_POINTS, L"Number of Points", m_points, 1.0, 200.0);
@@ -43,7 +43,7 @@ void CPtsAtAnglesForm::DescribeFields(DialogFields& f)
     f.number(IDC_END, L"End Angle (degrees)", m_end, 0.0, 360.0);
 }
 
-bool CPtsAtAnglesForm::AnglesInOrder() const
+bool CPtsAtAnglesLogic::AnglesInOrder() const
 {
     if (m_start <= m_end)
         return true;

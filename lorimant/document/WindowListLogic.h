@@ -6,9 +6,9 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
-class CWindowsForm : public DialogState {
+class WindowListLogic : public DialogLogic {
  public:
   enum { IDD = 0, IDC_WINDOWS = 1001 };
 

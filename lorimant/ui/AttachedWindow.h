@@ -1,5 +1,5 @@
 // The one way a dialog's window attaches to its rules: a dialog over rules
-// that keep its members and layout (DialogState), whose data exchange is
+// that keep its members and layout (DialogLogic), whose data exchange is
 // the rules' own, told of each change by layoutChanged and of the dialog's
 // end by endModal. A window holds its rules or is given them; the small
 // question dialogs whose callers set and read the members on the dialog
@@ -18,13 +18,13 @@
 
 #include <wx/event.h>
 
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/ui/CDialog.h"
 
-class AttachedDialog : public CDialog, public DialogLayoutWindow {
+class AttachedWindow : public CDialog, public DialogLayoutWindow {
  public:
   // Stops the handlers and detaches from the rules.
-  ~AttachedDialog() override;
+  ~AttachedWindow() override;
 
   // By default a window shows no layout of its rules.
   void layoutChanged() override {}
@@ -34,11 +34,11 @@ class AttachedDialog : public CDialog, public DialogLayoutWindow {
  protected:
   // A dialog of templateId and caption over parent (may be null), attached
   // to rules when given.
-  AttachedDialog(DialogState* rules, UINT templateId, wxWindow* parent, const wxString& caption);
+  AttachedWindow(DialogLogic* rules, UINT templateId, wxWindow* parent, const wxString& caption);
 
   // Attaches to rules (a window that inherits its rules attaches once they
   // are made) and tells itself their layout.
-  void attach(DialogState& rules);
+  void attach(DialogLogic& rules);
   // The rules go first (or the window stops serving them): forgotten.
   void detach();
   // The rules' data exchange (nothing once detached).
@@ -65,5 +65,5 @@ class AttachedDialog : public CDialog, public DialogLayoutWindow {
 
  private:
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-  DialogState* m_rules = nullptr;
+  DialogLogic* m_rules = nullptr;
 };

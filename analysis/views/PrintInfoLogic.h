@@ -5,9 +5,9 @@
 
 #include "analysis/views/CPrintInfoDlg.h"
 #include "platform/core/DataExchange.h"
-#include "platform/core/DialogLayout.h"
+#include "platform/core/DialogLogic.h"
 
-class CPrintInfoForm : public DialogState {
+class PrintInfoLogic : public DialogLogic {
 public:
     enum {
         IDD = 1999,
@@ -27,7 +27,7 @@ public:
     static constexpr const wchar_t* kSection = L"Print Information";
 
     // Edits info, which must outlive the form.
-    explicit CPrintInfoForm(CPrintInfoDlg& info) : m_info(info) {}
+    explicit PrintInfoLogic(CPrintInfoDlg& info) : m_info(info) {}
 
     // On opening: the title location becomes Top (1).
     void OnInit();

@@ -1,5 +1,5 @@
 // The print information dialog's window.
-#include "lorimant/ui/CPrintInfoDialog.h"
+#include "lorimant/ui/PrintInfoWindow.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -17,10 +17,10 @@ wxSizer* cellColumn(int first, int last, const std::function<wxTextCtrl*(int id)
   auto* grid = new wxFlexGridSizer(2, wxSize(4, 4));
   grid->AddGrowableCol(1);
   for (int i = first; i <= last; ++i) {
-    wxTextCtrl* label = edit(CPrintInfoForm::kLabelIds[i]);
+    wxTextCtrl* label = edit(PrintInfoLogic::kLabelIds[i]);
     label->SetMinSize(wxSize(130, -1));
     grid->Add(label, 0, wxEXPAND);
-    wxTextCtrl* value = edit(CPrintInfoForm::kValueIds[i]);
+    wxTextCtrl* value = edit(PrintInfoLogic::kValueIds[i]);
     value->SetMinSize(wxSize(170, -1));
     grid->Add(value, 1, wxEXPAND);
   }
@@ -29,10 +29,10 @@ wxSizer* cellColumn(int first, int last, const std::function<wxTextCtrl*(int id)
 
 }  // namespace
 
-CPrintInfoDialog::CPrintInfoDialog(CPrintInfoDlg& info, wxWindow* parent)
-    : CPrintInfoForm(info), AttachedDialog(this, IDD, parent, "Print Information") {}
+PrintInfoWindow::PrintInfoWindow(CPrintInfoDlg& info, wxWindow* parent)
+    : PrintInfoLogic(info), AttachedWindow(this, IDD, parent, "Print Information") {}
 
-void CPrintInfoDialog::CreateControls() {
+void PrintInfoWindow::CreateControls() {
   auto edit = [this](int id) { return AddEdit(id); };
 
   auto* cells = new wxStaticBoxSizer(wxHORIZONTAL, this, "Title Block (label, value)");
@@ -66,12 +66,12 @@ void CPrintInfoDialog::CreateControls() {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickedOk(); }, IDC_OK);
 }
 
-BOOL CPrintInfoDialog::OnInitDialog() {
+BOOL PrintInfoWindow::OnInitDialog() {
   OnInit();
   return CDialog::OnInitDialog();
 }
 
-void CPrintInfoDialog::OnClickedOk() {
+void PrintInfoWindow::OnClickedOk() {
   if (!UpdateData(TRUE)) return;
   WriteProfile();
   EndDialog(IDOK);
