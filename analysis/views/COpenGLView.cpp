@@ -75,7 +75,7 @@ bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
             m_context->resize(w, h);  // keeps the display lists
         }
     } catch (const std::bad_alloc&) {
-        bufferFailure(L"WM_SIZE - Create24bppDIBSection failed");
+        bufferFailure(L"WM_SIZE - Create24bppDIBSection failed: out of memory");
         return false;
     }
     if (!m_context->makeCurrent()) {
@@ -152,7 +152,7 @@ void COpenGLView::bindForDeletion() {
 }
 
 void COpenGLView::errCheck() {
-    if (glGetError() != GL_NO_ERROR) throw std::logic_error("OpenGL display failure");
+    ThrowPendingGlError();
 }
 
 void COpenGLView::background(float r, float g, float b) {

@@ -80,7 +80,8 @@ public:
     BOOL makeCurrent();
     // makeCurrent, then a pending GL error throws.
     void setCurrentContext();
-    // A pending GL error throws std::logic_error "OpenGL display failure".
+    // A pending GL error throws std::logic_error "OpenGL display failure"
+    // (GlFailureText: an exhausted memory says so).
     void errCheck();
     // Background colour from 0-255 components.
     void background(float r, float g, float b);
