@@ -42,6 +42,16 @@ void COpenGLView::OnSize(UINT type, int cx, int cy) {
     fullView();
 }
 
+void COpenGLView::PrepareOffscreenContext(int width, int height) {
+    // The format OnSizeBitmap asks for.
+    PixelFormatDevice memory{PixelDeviceKind::Memory, osmesaPixelFormats(), 0};
+    PIXELFORMATDESCRIPTOR format;
+    if (!InitBitmapPixelFormat(&memory, 32, &format)) return;
+    const PooledOffscreenContext context = takeOffscreenContext(width, height, PixelOrder::BGRA, format.cDepthBits);
+    // Made current once, it keeps its initial state and goes back to the pool.
+    if (context->isValid() && context->makeCurrent()) COffscreenContext::releaseCurrent();
+}
+
 bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
     const CRect client = clientRect();
     if (client.IsRectEmpty()) {

@@ -27,6 +27,14 @@ bool memoryLeftFor(std::size_t bytes)
 
 HeadlessMemoryProbe gMemoryProbe = memoryLeftFor;
 
+// A macro this long takes hundreds of megabytes once read (about 20 times
+// its size).
+constexpr std::streamsize kLongMacroBytes = std::streamsize{16} << 20;
+
+// The size of the run's windowless view.
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 480;
+
 // The refusal of a run that stopped before its first line: a result that is
 // not ok, at line 0, with description.
 JournalRunResult notRun(std::string description)
@@ -46,6 +54,11 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
                                   HeadlessRunReport* report)
 {
     TakeWrittenFiles();  // files of an earlier run are not this one's
+    // The view's drawing context of a long macro's run is made while the
+    // memory is there, before the macro, read, fills it (a short one's
+    // refusal comes at once, with no context made).
+    if (macro.rdbuf() != nullptr && macro.rdbuf()->in_avail() > kLongMacroBytes)
+        COpenGLView::PrepareOffscreenContext(kViewWidth, kViewHeight);
     // A macro with a line that is not a statement, or a call that cannot
     // succeed, runs nothing: no document, no journal, no file.
     if (journalPath != nullptr) journalPath->clear();
@@ -83,7 +96,7 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
             // and why is the run's result.
             std::unique_ptr<CThickSectionView> view;
             try {
-                view = CThickSectionView::createFor(doc);
+                view = CThickSectionView::createFor(doc, kViewWidth, kViewHeight);
             } catch (const std::bad_alloc&) {
                 result = notRun("Out of memory: the memory is exhausted while making the section's view; nothing was run.");
             } catch (const std::exception& e) {
