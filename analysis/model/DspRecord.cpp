@@ -8,9 +8,7 @@
 
 namespace {
 
-void checkGl() {
-  if (glGetError() != GL_NO_ERROR) throw std::logic_error("OpenGL display failure");
-}
+void checkGl() { ThrowPendingGlError(); }
 
 // glMaterialfv reads four floats.
 void setMaterialColour(const RGBAf& c) {

@@ -42,6 +42,16 @@ void COpenGLView::OnSize(UINT type, int cx, int cy) {
     fullView();
 }
 
+void COpenGLView::PrepareOffscreenContext(int width, int height) {
+    // The format OnSizeBitmap asks for.
+    PixelFormatDevice memory{PixelDeviceKind::Memory, osmesaPixelFormats(), 0};
+    PIXELFORMATDESCRIPTOR format;
+    if (!InitBitmapPixelFormat(&memory, 32, &format)) return;
+    const PooledOffscreenContext context = takeOffscreenContext(width, height, PixelOrder::BGRA, format.cDepthBits);
+    // Made current once, it keeps its initial state and goes back to the pool.
+    if (context->isValid() && context->makeCurrent()) COffscreenContext::releaseCurrent();
+}
+
 bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
     const CRect client = clientRect();
     if (client.IsRectEmpty()) {
@@ -75,7 +85,7 @@ bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
             m_context->resize(w, h);  // keeps the display lists
         }
     } catch (const std::bad_alloc&) {
-        bufferFailure(L"WM_SIZE - Create24bppDIBSection failed");
+        bufferFailure(L"WM_SIZE - Create24bppDIBSection failed: out of memory");
         return false;
     }
     if (!m_context->makeCurrent()) {
@@ -152,7 +162,7 @@ void COpenGLView::bindForDeletion() {
 }
 
 void COpenGLView::errCheck() {
-    if (glGetError() != GL_NO_ERROR) throw std::logic_error("OpenGL display failure");
+    ThrowPendingGlError();
 }
 
 void COpenGLView::background(float r, float g, float b) {

@@ -61,6 +61,11 @@ public:
     // A new client size: nothing for a zero width or height; otherwise the
     // buffer is rebuilt (OnSizeBitmap), then fullView.
     void OnSize(UINT type, int cx, int cy);
+    // Makes the off-screen context a view of width x height takes and
+    // leaves it in the pool, so that such a view made later takes it: a
+    // process about to fill its memory makes it first (the drawing library
+    // does not survive running out of memory while it makes a context).
+    static void PrepareOffscreenContext(int width, int height);
     // Rebuilds the buffer at the client size and makes the context (built
     // the first time) current on it, sets the viewport, projection and
     // camera; a shrink repaints the window at once, any change invalidates
@@ -80,7 +85,8 @@ public:
     BOOL makeCurrent();
     // makeCurrent, then a pending GL error throws.
     void setCurrentContext();
-    // A pending GL error throws std::logic_error "OpenGL display failure".
+    // A pending GL error throws std::logic_error "OpenGL display failure"
+    // (GlFailureText: an exhausted memory says so).
     void errCheck();
     // Background colour from 0-255 components.
     void background(float r, float g, float b);

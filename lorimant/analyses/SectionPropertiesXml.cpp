@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Units.h"
 #include "drevoline/section/CSubSection.h"
@@ -158,9 +159,19 @@ CString ElasticGroupDescription(double referenceModulus)
 {
     CString text = L"Modulus weighted section properties: each area counts E / Eref times its size, where the "
                    L"reference modulus Eref is the lowest E in the section";
-    if (referenceModulus > 0.0) text.AppendFormat(L" (Eref = %.10g)", referenceModulus);
+    if (referenceModulus > 0.0) text.AppendFormat(L" (Eref = %.10g %s)", referenceModulus, ReferenceModulusUnit());
     return text;
 }
+
+double ReferenceModulus(const CSubSection& sub)
+{
+    // The weights the properties were computed with (computeERatios).
+    if (sub.isMultipleMaterials()) return sub.Emin();
+    const std::shared_ptr<CMetal> single = sub.singleMaterial();
+    return single != nullptr ? single->E() : 0.0;
+}
+
+const wchar_t* ReferenceModulusUnit() { return OutputUnitSystem() == USCS ? L"psi" : L"kPa"; }
 
 void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, const SectionValueSource& value,
                                bool withPlastic, double referenceModulus)

@@ -37,8 +37,17 @@ void WriteSectionPropertiesXml(const CString& path, const CString& sectionName, 
                                bool withPlastic, double referenceModulus = 0.0);
 
 // "Modulus weighted section properties: ..." naming the reference modulus
-// (the lowest E in the section) and its value when it is above 0.
+// (the lowest E in the section) and, when it is above 0, its value and
+// unit (ReferenceModulusUnit).
 CString ElasticGroupDescription(double referenceModulus);
+
+// The modulus the modulus-weighted properties of sub are relative to: each
+// area counts E / Eref times. Of several materials the lowest E (Emin: 1
+// when a shape has none, which then counts as 1); of one material its E
+// (every area counts once); 0 when no shape has a material.
+double ReferenceModulus(const CSubSection& sub);
+// The unit of a modulus in the output unit system: "kPa" or "psi".
+const wchar_t* ReferenceModulusUnit();
 
 // What a read-back of one export holds: its section name and one value per
 // element name the reader accepts (0 for elements the file lacks).

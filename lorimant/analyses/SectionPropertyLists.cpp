@@ -114,6 +114,10 @@ std::vector<PropertyListRow> ElasticPropertyRows(const CSubSection& sub)
         if (spec.massCentroid && !density) continue;
         rows.push_back({spec.group, spec.symbol, withoutNoise(spec.read(sub)), spec.unitCode, spec.description});
     }
+    // What the weighted values are relative to, as the XML export says it.
+    if (const double reference = ReferenceModulus(sub); reference > 0.0)
+        rows.push_back({L"Reference Modulus", L"Eref", reference, kReferenceModulusUnitCode,
+                        L"Lowest E in the section: each area counts E / Eref times"});
     return rows;
 }
 
@@ -149,7 +153,10 @@ CString ListValueText(double value, int decimals)
 std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals)
 {
     CString unit;
-    if (row.unitCode != -1) units.getUnits(row.unitCode, unit);
+    if (row.unitCode == kReferenceModulusUnitCode)
+        unit = ReferenceModulusUnit();
+    else if (row.unitCode != -1)
+        units.getUnits(row.unitCode, unit);
     return {CString(row.group), CString(row.symbol), ListValueText(row.value, decimals), unit,
             CString(row.description)};
 }

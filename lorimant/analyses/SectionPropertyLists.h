@@ -22,10 +22,16 @@ struct PropertyListRow {
     const wchar_t* description;
 };
 
+// The unit code of a row whose unit is a modulus's (ReferenceModulusUnit):
+// no unit code of the sub-section names it.
+inline constexpr int kReferenceModulusUnitCode = -2;
+
 // The modulus-weighted rows of sub in list order: 25, or 23 without the
-// mass-centroid rows McgX and McgY when a material lacks a density. A value
-// whose magnitude is below 1e-8 is 0. None when the properties are out of
-// date or the modulus-weighted area (value 18) is below 1e-6.
+// mass-centroid rows McgX and McgY when a material lacks a density, and
+// last, when a shape has a material, the reference modulus "Eref" the
+// weights are relative to (ReferenceModulus). A value whose magnitude is
+// below 1e-8 is 0. None when the properties are out of date or the
+// modulus-weighted area (value 18) is below 1e-6.
 std::vector<PropertyListRow> ElasticPropertyRows(const CSubSection& sub);
 
 // The 18 plastic rows of sub, each the value GetValue gives for its
@@ -46,5 +52,6 @@ CString ListValueText(double value, int decimals);
 
 // The five cell texts of row: group, symbol, the value (ListValueText with
 // decimals), the unit text that units.getUnits gives for the unit code in
-// the current unit system (empty for -1), description.
+// the current unit system (empty for -1; the modulus's for
+// kReferenceModulusUnitCode), description.
 std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals);

@@ -44,7 +44,7 @@ void WriteSectionProperties(CXSectionAnalysisDoc& doc, const CString& fileName, 
         if (!current->forceRecalcProperties()) RefuseUncomputedProperties(*current);
         WriteSectionPropertiesXml(
             fileName, sectionName, [&](short id) { return automationValue(doc, id); },
-            PlasticPropertiesAvailable(*current), current->Emin());
+            PlasticPropertiesAvailable(*current), ReferenceModulus(*current));
         NoteFileWritten(fileName);
     });
 }

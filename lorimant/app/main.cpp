@@ -254,6 +254,8 @@ int runHeadless(const StartUp& s)
         for (const JournalLineFailure& e : result.syntaxErrors)
             std::cerr << macroName << ":" << e.lineNumber << ": " << e.line << "\n"
                       << "  " << e.description << "\n";
+    } else if (!result.ok && result.lineNumber == 0) {
+        std::cerr << macroName << ": " << result.description << "\n";  // stopped before its first line
     } else if (!result.ok) {
         std::cerr << macroName << ":" << result.lineNumber << ": " << result.line << "\n"
                   << "  " << result.description << "\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "analysis/model/Utilities.h"
@@ -156,6 +157,13 @@ void refuseOnFirstFault(JournalRunResult& result)
     result.description = first.description;
 }
 
+// What a statement that ran out of memory reports: the text and code a
+// method that runs out gives, so that both read alike.
+std::string outOfMemoryDescription()
+{
+    return utf8(kOutOfMemoryText) + " (error " + std::to_string(kOutOfMemoryCode) + ")";
+}
+
 std::string trimmedUtf8(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -198,16 +206,30 @@ JournalMacro ParseJournalMacro(std::istream& macro)
     JournalRunResult& result = parsed.refusal;
     std::string raw;
     int number = 1;
-    for (; std::getline(macro, raw); ++number) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-        try {
-            JournalStatement s = ParseJournalStatement(CString::FromUtf8(raw));
-            if (s.kind == JournalStatement::Kind::End) break;
-            parsed.statements.push_back({number, raw, std::move(s)});
-        } catch (const std::exception& e) {
-            result.syntaxErrors.push_back({number, raw, e.what()});
+    try {
+        for (; std::getline(macro, raw); ++number) {
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+            try {
+                JournalStatement s = ParseJournalStatement(CString::FromUtf8(raw));
+                if (s.kind == JournalStatement::Kind::End) break;
+                parsed.statements.push_back({number, raw, std::move(s)});
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& e) {
+                result.syntaxErrors.push_back({number, raw, e.what()});
+            }
         }
+    } catch (const std::bad_alloc&) {
+        // What was read goes back at once: the refusal needs little, and a
+        // run that made nothing has lost nothing.
+        std::vector<JournalMacro::Line>().swap(parsed.statements);
+        std::vector<JournalLineFailure>().swap(result.syntaxErrors);
+        result.ok = false;
+        result.lineNumber = number;
+        result.description = "Out of memory: the memory is exhausted while reading line " + std::to_string(number) +
+                             " of the macro; nothing was run.";
+        return parsed;
     }
     // A stream that fails to read (a folder, a device error) is no macro.
     if (macro.bad()) {
@@ -414,6 +436,12 @@ JournalRunResult JournalInterpreter::Run(const JournalMacro& macro)
                 m_out << trimmedUtf8(line.text) << std::endl;
             if (s.kind == JournalStatement::Kind::None) mark(line.text);
             execute(s);
+        } catch (const std::bad_alloc&) {
+            result.ok = false;
+            result.lineNumber = line.number;
+            result.description = outOfMemoryDescription();
+            result.line = line.text;
+            return result;
         } catch (const std::exception& e) {
             result.ok = false;
             result.lineNumber = line.number;

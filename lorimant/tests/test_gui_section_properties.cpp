@@ -115,12 +115,16 @@ TEST_F(GuiSectionProperties, SectionPropertiesFillsBothListsOfTheResultPane) {
     EXPECT_EQ(column.GetText(), headings[c]);
   }
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
-  ASSERT_EQ(rows.size(), 25u);
+  ASSERT_EQ(rows.size(), 26u);
   expectCells(elastic, rows);
   // The model's four decimals: the area 4 x 2, Ix = 4 x 2^3 / 12.
   EXPECT_EQ(elastic.GetItemText(0, 2), "8.0000");
   EXPECT_EQ(elastic.GetItemText(7, 2), "2.6667");
   EXPECT_EQ(elastic.GetItemText(0, 3), wxString(L"in\u00b2"));
+  // Last, the modulus the weighted rows are relative to, in the document's units.
+  EXPECT_EQ(elastic.GetItemText(25, 1), "Eref");
+  EXPECT_EQ(elastic.GetItemText(25, 2), "10000.0000");
+  EXPECT_EQ(elastic.GetItemText(25, 3), "psi");
   ASSERT_EQ(PlasticPropertyRows(*root()).size(), 18u);
   expectCells(pane->plasticList(), PlasticPropertyRows(*root()));
 
@@ -165,7 +169,7 @@ TEST_F(GuiSectionProperties, AMessageDuringTheComputationLeavesTheValuesInThePan
   ASSERT_EQ(boxes, 1) << "no message of the computation";
   ASSERT_TRUE(root()->scnPrpUTD());
   CScnPropListCtrl& elastic = frame().resultPane()->elasticList();
-  ASSERT_EQ(elastic.GetItemCount(), 25);
+  ASSERT_EQ(elastic.GetItemCount(), 26);
   // Two 4 x 2 plates.
   EXPECT_EQ(elastic.GetItemText(0, 2), "16.0000");
 }
@@ -178,7 +182,7 @@ TEST_F(GuiSectionProperties, ThePaneShowsTheDisplayPrecision) {
   COutputWnd* pane = frame().resultPane();
   ASSERT_NE(pane, nullptr);
   CScnPropListCtrl& elastic = pane->elasticList();
-  ASSERT_EQ(elastic.GetItemCount(), 25);
+  ASSERT_EQ(elastic.GetItemCount(), 26);
   EXPECT_EQ(elastic.GetItemText(7, 2), "2.6667");
   dialog_test::ModalScript script([&](CDialog& d) {
     dialog_test::Type(d, CAskValueLogic::IDC_VALUE, "2");
@@ -187,7 +191,7 @@ TEST_F(GuiSectionProperties, ThePaneShowsTheDisplayPrecision) {
   ASSERT_TRUE(view_test::CommandsOf(view()).RunCommand(SectionCommand::DisplayPrecision));
   gui_test::Flush();
   ASSERT_EQ(doc().model()->displayPrecision, 2);
-  ASSERT_EQ(elastic.GetItemCount(), 25);
+  ASSERT_EQ(elastic.GetItemCount(), 26);
   // Ix of the 4 x 2 plate, 32 / 12, and its area.
   EXPECT_EQ(elastic.GetItemText(7, 2), "2.67");
   EXPECT_EQ(elastic.GetItemText(0, 2), "8.00");
@@ -206,7 +210,7 @@ TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) 
   COutputWnd* pane = frame().resultPane();
   ASSERT_NE(pane, nullptr);
   CScnPropListCtrl& elastic = pane->elasticList();
-  ASSERT_EQ(elastic.GetItemCount(), 25);
+  ASSERT_EQ(elastic.GetItemCount(), 26);
   // Group, symbol, value and units show whole (the description may need
   // the list's scroll bar in a narrow frame).
   int columns = 0;
@@ -221,7 +225,7 @@ TEST_F(GuiSectionProperties, ThePaneFollowsTheActiveDocumentAndShowsItsColumns) 
   frame().GetNotebook()->SetSelection(0);
   gui_test::Flush();
   ASSERT_EQ(GetActiveSectionDoc(), &doc());
-  ASSERT_EQ(elastic.GetItemCount(), 25);
+  ASSERT_EQ(elastic.GetItemCount(), 26);
   EXPECT_EQ(elastic.GetItemText(0, 2), "8.0000");
 
   gCloseWithoutAsking = true;

@@ -142,7 +142,10 @@ TEST_F(HeadlessOutput, HelpListAndVersion) {
     EXPECT_NE(r.out.find("25. flangeRadius (Double)"), std::string::npos) << r.out;
     r = run("", "-h");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("lorimant --run [FILE]"), std::string::npos) << r.out;
+    // Where a user starts: the switches and the units of each system.
+    for (const char* text : {"lorimant --run [FILE]", "QHT_SI every number is in cm, N, N·cm and kPa",
+                             "after QHT_USCS (and until a system is set) in in, lbf, lbf·in and psi"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
     r = run("", "--list");
     EXPECT_NE(r.out.find("  QHT_USCS = 1\n"), std::string::npos);
     r = run("", "--version");

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <streambuf>
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
@@ -174,6 +176,8 @@ const CDispatchTable<FakeDoc>& docTable() {
       {L"Fail", 120, {}, VT_EMPTY, [](FakeDoc&, DispatchCall&) {
          AfxThrowOleDispatchException(1001, L"Group not found.");
        }},
+      // A method whose allocation fails, as any may when memory runs out.
+      {L"Exhaust", 121, {}, VT_EMPTY, [](FakeDoc&, DispatchCall&) { throw std::bad_alloc(); }},
   });
   return table;
 }
@@ -229,6 +233,7 @@ TEST_F(JournalRun, FirstFailureStopsWithLineAndDescription) {
     const char* description;  // a part of the description
   } cases[] = {
       {"xscn.Fail", "Group not found. (error 1001)"},
+      {"xscn.Exhaust", "Out of memory: the memory is exhausted. (error 7)"},
       {"xscn.Missing 1", "LorimantDocument has no method Missing."},
       {"xscn.GetValue 1,2", "GetValue takes 1 argument (valueID), 2 given."},
       {"xscn.GetValue \"many\"", "Type mismatch in argument 1 (valueID, Integer) of GetValue: \"many\" given."},
@@ -328,6 +333,32 @@ TEST(JournalCheck, EveryFaultyCallIsListedWithItsLine) {
   EXPECT_TRUE(checked("xscn.SetUnitSystem QHT_SI\nSet m = xscn.FetchMaterial(\"x\")\nm.Commit\n").refusal.ok);
 }
 
+// A macro whose reading runs out of memory is refused at the line being
+// read, saying so, with nothing parsed kept: never a syntax error of
+// "std::bad_alloc".
+TEST(JournalCheck, MemoryExhaustedWhileReadingRefusesTheMacro) {
+  // Gives two lines, then fails as an allocation fails.
+  struct ExhaustingBuffer : std::streambuf {
+    std::string text = "xscn.SetUnitSystem QHT_SI\nxscn.AddRectangel 1\n";
+    bool given = false;
+    int_type underflow() override {
+      if (given) throw std::bad_alloc();
+      given = true;
+      setg(text.data(), text.data(), text.data() + text.size());
+      return traits_type::to_int_type(text[0]);
+    }
+  } buffer;
+  std::istream in(&buffer);
+  in.exceptions(std::ios::badbit);
+  const JournalMacro macro = ParseJournalMacro(in);
+  EXPECT_FALSE(macro.refusal.ok);
+  EXPECT_EQ(macro.refusal.lineNumber, 3);
+  EXPECT_EQ(macro.refusal.description,
+            "Out of memory: the memory is exhausted while reading line 3 of the macro; nothing was run.");
+  EXPECT_TRUE(macro.statements.empty());
+  EXPECT_TRUE(macro.refusal.syntaxErrors.empty());
+}
+
 // ---- running on a real document ---------------------------------------------
 
 using document_test::DocumentTest;
@@ -379,6 +410,42 @@ TEST_F(JournalReplay, TypoOnTheLastLineRunsNothing) {
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(journal, "");
   EXPECT_LT(seconds, 0.1);
+}
+
+// A macro that leaves too little memory for the section and its view is
+// refused before a document, a journal or the drawing library's context
+// is made, naming what ran short; with the memory there, it runs.
+TEST_F(JournalReplay, TooLittleMemoryLeftRunsNothingAndSaysWhy) {
+  static std::size_t asked = 0;
+  static bool left = false;
+  SetHeadlessMemoryProbe([](std::size_t bytes) {
+    asked = bytes;
+    return left;
+  });
+  struct Restore {
+    ~Restore() { SetHeadlessMemoryProbe(nullptr); }
+  } restore;
+  const std::string macro = "xscn.SetUnitSystem QHT_SI\nxscn.AddPoint \"root\", 1, 2\n";
+  for (const bool enough : {false, true}) {
+    SCOPED_TRACE(enough ? "enough memory" : "too little");
+    left = enough;
+    std::istringstream in(macro);
+    std::ostringstream out;
+    std::string journal = "stale";
+    bool inspected = false;
+    const JournalRunResult r =
+        RunMacroHeadless(in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
+    EXPECT_EQ(asked, std::size_t{128} << 20);
+    EXPECT_EQ(r.ok, enough) << r.description;
+    EXPECT_EQ(inspected, enough);
+    EXPECT_EQ(journal.empty(), !enough);
+    if (enough) continue;
+    EXPECT_EQ(r.lineNumber, 0);
+    EXPECT_EQ(r.description,
+              "Out of memory: reading the macro's 2 lines left less than 128 MB for the section and its view; "
+              "nothing was run.");
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 TEST_F(JournalReplay, RealHeaderAndEpilogueReplay) {

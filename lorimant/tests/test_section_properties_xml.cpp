@@ -166,14 +166,15 @@ TEST(SectionPropertyDimension, PutsTheUnitNamesOfTheUnitSystemIn)
 }
 
 // The modulus-weighted group says what its areas are weighted against:
-// the lowest E in the section, with its value.
+// the lowest E in the section, with its value and unit.
 TEST_F(SectionPropertiesXmlTest, ElasticGroupNamesItsReferenceModulus)
 {
+    gUnitSystem = SI;  // the modulus in kPa
     const fs::path file = root_ / "composite.xml";
     WriteSectionPropertiesXml(CString(file.wstring().c_str()), L"c", [](short) { return 1.0; }, false, 10500);
     EXPECT_NE(readText(file).find("<ElasticSectionProperties Description=\"Modulus weighted section properties: each "
                                   "area counts E / Eref times its size, where the reference modulus Eref is the "
-                                  "lowest E in the section (Eref = 10500)\">"),
+                                  "lowest E in the section (Eref = 10500 kPa)\">"),
               std::string::npos)
         << readText(file);
 }

@@ -72,7 +72,7 @@ TEST_F(PropertyListsTest, ElasticRowsOfTheRectangleInTheirOrderWithTheirClosedFo
       {"", "Kmax", "1.1547", std::sqrt(Iy / A)},
   };
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
-  ASSERT_EQ(rows.size(), 25u);
+  ASSERT_EQ(rows.size(), 26u);
   for (size_t i = 0; i < std::size(expected); ++i) {
     const auto text = cells(rows[i]);
     EXPECT_EQ(propListUtf8(text[0]), expected[i].group) << i;
@@ -104,10 +104,57 @@ TEST_F(PropertyListsTest, ElasticRowsOfTheRectangleInTheirOrderWithTheirClosedFo
   EXPECT_EQ(ListCellTexts({L"g", L"s", 1.5, -1, L"d"}, *root(), 4)[3], CString());
 }
 
+// The last row says what the weighted values are relative to, as the XML
+// export's description does: of several materials the lowest E, of one its
+// E; a section without a material has none to name.
+TEST_F(PropertyListsTest, TheLastRowNamesTheReferenceModulusInTheDocumentsUnits) {
+  // Two 4 x 2 plates side by side, E 10000 and E 30000: the stiffer one
+  // counts three times, so Ae = 8 + 3 * 8 = 32 against Ag = 16.
+  plate(0.1);
+  auto stiff = alloy();
+  stiff->name = L"stiff";
+  stiff->E(30000);
+  stiff->Gshear(30000 / 2.6);
+  stiff->density(0.1);
+  solid(root(), L"second", 4, 0, 4, 2)->material(stiff);
+  model()->materials.AddTail(stiff);
+  ASSERT_TRUE(root()->forceRecalcProperties());
+  const EUnitSystem saved = gUnitSystem;
+  const struct {
+    EUnitSystem system;
+    const wchar_t* unit;
+  } systems[] = {{USCS, L"psi"}, {SI, L"kPa"}};
+  for (const auto& system : systems) {
+    gUnitSystem = system.system;
+    const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
+    ASSERT_EQ(rows.size(), 26u);
+    EXPECT_NEAR(rows[0].value, 32.0, 1e-9);  // Ae
+    EXPECT_NEAR(rows[1].value, 16.0, 1e-9);  // Ag
+    const std::array<CString, 5> last = cells(rows.back());
+    EXPECT_EQ(propListUtf8(last[0]), "Reference Modulus");
+    EXPECT_EQ(propListUtf8(last[1]), "Eref");
+    EXPECT_EQ(propListUtf8(last[2]), "10000.0000");
+    EXPECT_EQ(last[3], CString(system.unit));
+    EXPECT_EQ(propListUtf8(last[4]), "Lowest E in the section: each area counts E / Eref times");
+  }
+  gUnitSystem = saved;
+  // One material: every area counts once, against that material's E.
+  root()->findShape(L"second")->material(metal);
+  ASSERT_TRUE(root()->forceRecalcProperties());
+  EXPECT_EQ(ElasticPropertyRows(*root()).back().value, 10000.0);
+  EXPECT_NEAR(ElasticPropertyRows(*root())[0].value, 16.0, 1e-9);
+  // No material at all: no reference row.
+  for (CShapeAnalysis* s : {root()->findShape(L"plate"), root()->findShape(L"second")}) s->material(nullptr);
+  ASSERT_TRUE(root()->forceRecalcProperties());
+  const std::vector<PropertyListRow> bare = ElasticPropertyRows(*root());
+  ASSERT_FALSE(bare.empty());
+  EXPECT_NE(propListUtf8(bare.back().symbol), "Eref");
+}
+
 TEST_F(PropertyListsTest, WithoutADensityTheMassCentroidRowsAreLeftOut) {
   plate(0.0);
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
-  ASSERT_EQ(rows.size(), 23u);
+  ASSERT_EQ(rows.size(), 24u);
   for (const PropertyListRow& row : rows) EXPECT_NE(propListUtf8(row.symbol).substr(0, 3), "Mcg");
   EXPECT_EQ(propListUtf8(rows[5].symbol), "Ix");
 }
@@ -132,7 +179,7 @@ TEST_F(PropertyListsTest, ValuesBelowOneInAHundredMillionListAsZero) {
     root()->setValue(40, c.stored);   // the principal angle, Pang
     root()->setValue(135, c.stored);  // the modulus-weighted centroid x, CGx
     const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
-    ASSERT_EQ(rows.size(), 25u);
+    ASSERT_EQ(rows.size(), 26u);
     EXPECT_EQ(propListUtf8(cells(rows[2])[2]), c.text) << c.stored;
     EXPECT_EQ(propListUtf8(cells(rows[3])[2]), c.text) << c.stored;
   }
@@ -169,7 +216,7 @@ TEST(PropertyListTexts, DisplayPrecisionPlacesAndTinyValuesWithAnExponent) {
 TEST_F(PropertyListsTest, TheListsFollowTheDisplayPrecision) {
   plate(0.1);
   const std::vector<PropertyListRow> rows = ElasticPropertyRows(*root());
-  ASSERT_EQ(rows.size(), 25u);
+  ASSERT_EQ(rows.size(), 26u);
   model()->displayPrecision = 2;
   EXPECT_EQ(propListUtf8(cells(rows[7])[2]), "2.67");  // Ix = 4 * 2^3 / 12
   model()->displayPrecision = 6;

@@ -179,9 +179,9 @@ TEST_F(ViewPrint, ReportAfterAnEditHasItsPropertiesAndPaginatesOnce) {
   struct Expected {
     int kind, height;
   };
-  // 25 x 220 + 2 x 120 + 720; 0 rows; 3 x 220 + 4 x 120 twice; 5 x 220 +
+  // 26 x 220 + 2 x 120 + 720; 0 rows; 3 x 220 + 4 x 120 twice; 5 x 220 +
   // 2 x 120; 4 x (120 + 6 x 220).
-  const Expected expected[] = {{kReportPropertyLists, 6460}, {kReportPlasticList, 960}, {kReportShapeTable, 1140},
+  const Expected expected[] = {{kReportPropertyLists, 6680}, {kReportPlasticList, 960}, {kReportShapeTable, 1140},
                                {kReportShapeTable, 1140},    {kReportShapeTable, 1340}, {kReportMaterialTable, 5760}};
   const std::vector<ReportBlock>& blocks = view->reportBlocks();
   ASSERT_EQ(blocks.size(), std::size(expected));
@@ -228,7 +228,7 @@ TEST_F(ViewPrint, ReportAfterAnEditHasItsPropertiesAndPaginatesOnce) {
   EXPECT_NE(page2.findText(CString(L"Positive")), nullptr);
 
   // The property tables: the headers in order, each column as wide as its
-  // widest text so that no two texts of a line overprint; 25 rows with the
+  // widest text so that no two texts of a line overprint; 26 rows with the
   // even ones banded grey.
   LONG previous = 0;
   for (const wchar_t* header : {L"Group", L"Symbol", L"Value", L"Units", L"Description"}) {
@@ -269,16 +269,17 @@ TEST_F(ViewPrint, WithoutShapeTablesOnlyThePictureTheListsAndTheMaterial) {
   twoRectanglesAndAPentagon();
   settings().m_constructionInfo = FALSE;
   const auto job = print();
-  EXPECT_EQ(view->reportPages(), 2);
+  // The lists fill page 2; the material table begins page 3.
+  EXPECT_EQ(view->reportPages(), 3);
   std::vector<int> kinds;
   for (const ReportBlock& b : view->reportBlocks()) kinds.push_back(b.kind);
   EXPECT_EQ(kinds, (std::vector<int>{kReportPropertyLists, kReportPlasticList, kReportMaterialTable}));
   EXPECT_EQ(job->pageOf(L"Rectangle"), 0);
-  EXPECT_EQ(job->pageOf(L"Family"), 2);
+  EXPECT_EQ(job->pageOf(L"Family"), 3);
   // Page 1: the picture of the view, its header and footer.
   EXPECT_EQ(job->pages[0]->ofKind(DCCall::StretchDib).size() + static_cast<std::size_t>(job->pages[0]->stretchBlts),
             CBaseViewer::pBitmapBits != nullptr ? 1u : 0u);
-  EXPECT_NE(job->pages[0]->findText(CString(L"Page 1 of 2")), nullptr);
+  EXPECT_NE(job->pages[0]->findText(CString(L"Page 1 of 3")), nullptr);
 }
 
 TEST_F(ViewPrint, ShapeTablesFollowTheKindOrderThenPolygonsThenProfiles) {

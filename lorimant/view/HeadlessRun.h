@@ -3,6 +3,7 @@
 // windowless section view, and a macro in the journal's language run on it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -21,8 +22,17 @@ struct HeadlessRunReport {
     std::string unitSystem;
 };
 
+// Whether bytes of memory are left (the run's own check takes and gives
+// back that much address space).
+using HeadlessMemoryProbe = bool (*)(std::size_t bytes);
+// Replaces the check for the memory a run needs before it makes its section
+// (tests; null restores the real check).
+void SetHeadlessMemoryProbe(HeadlessMemoryProbe probe);
+
 // Parses the whole macro first: one with a line that is not a statement is
-// refused (every such line listed) before anything runs or is written.
+// refused (every such line listed) before anything runs or is written; so
+// is one whose reading exhausted the memory or left too little (128 MB)
+// for the section and its view, saying so.
 // Otherwise runs macro on a new hidden document and its windowless view, writing each
 // statement and assigned value to out. journalPath receives the path of the
 // document's journal (empty when it has none); inspect, when given, sees the

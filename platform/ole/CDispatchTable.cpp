@@ -1,6 +1,7 @@
 #include "platform/ole/CDispatchTable.h"
 
 #include <exception>
+#include <new>
 
 std::wstring DispatchFoldName(const wchar_t* name)
 {
@@ -30,6 +31,9 @@ void AfxRethrowAsOleDispatchException()
         throw;
     } catch (const COleDispatchException&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        // "std::bad_alloc" says nothing to a macro's writer.
+        throw COleDispatchException(kOutOfMemoryCode, kOutOfMemoryText);
     } catch (const CException& e) {
         throw COleDispatchException(1, e.ErrorText());
     } catch (const std::exception& e) {

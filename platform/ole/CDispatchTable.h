@@ -68,10 +68,16 @@ std::wstring DispatchFoldName(const wchar_t* name);
 // Coerces args to params in place; S_OK, DISP_E_BADPARAMCOUNT, or the
 // argument's DISP_E_TYPEMISMATCH / DISP_E_OVERFLOW with its index in *argErr.
 HRESULT DispatchCoerceArguments(const std::vector<VARTYPE>& params, std::vector<COleVariant>& args, UINT* argErr);
+// The code and text of a call that ran out of memory (the code Basic gives
+// "Out of memory").
+inline constexpr WORD kOutOfMemoryCode = 7;
+inline constexpr const wchar_t* kOutOfMemoryText = L"Out of memory: the memory is exhausted.";
+
 // Rethrows the exception being handled as a COleDispatchException: one
-// passes on with its own code; every other kind (framework exceptions,
-// standard exceptions, thrown narrow or wide texts) becomes code 1 with its
-// text. Call only inside a catch handler.
+// passes on with its own code; std::bad_alloc becomes kOutOfMemoryCode with
+// kOutOfMemoryText; every other kind (framework exceptions, standard
+// exceptions, thrown narrow or wide texts) becomes code 1 with its text.
+// Call only inside a catch handler.
 [[noreturn]] void AfxRethrowAsOleDispatchException();
 // Fills info from the exception being handled, converted as above.
 void DispatchExceptionInfo(EXCEPINFO& info);

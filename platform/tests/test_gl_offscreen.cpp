@@ -401,3 +401,22 @@ TEST(GlOffscreenPool, AResizedContextStartsAfreshAndKeepsItsRenderingContextForA
   }
   COffscreenContext::releaseCurrent();
 }
+
+// A pending GL error stops a drawing with "OpenGL display failure"; when
+// the library ran out of memory, the text says so.
+TEST(GlOffscreen, PendingErrorThrowsAndAnExhaustedMemoryIsNamed) {
+  COffscreenContext context(4, 4, PixelOrder::RGBA, 16);
+  ASSERT_TRUE(context.makeCurrent());
+  EXPECT_NO_THROW(ThrowPendingGlError());
+  glEnable(0xFFFF);  // no such capability: GL_INVALID_ENUM
+  try {
+    ThrowPendingGlError();
+    ADD_FAILURE() << "no failure";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "OpenGL display failure");
+  }
+  EXPECT_NO_THROW(ThrowPendingGlError());  // reading the error cleared it
+  EXPECT_EQ(GlFailureText(GL_OUT_OF_MEMORY),
+            "OpenGL display failure: the drawing library ran out of memory (GL_OUT_OF_MEMORY)");
+  COffscreenContext::releaseCurrent();
+}
