@@ -46,7 +46,7 @@ docs: test-build
 	    lorimant/lorimant_tests --gtest_filter=MacroReference.DocsFileIsWhatTheDataGives >/dev/null
 	@echo "docs/macros.md written"
 
-# Ends with the README's Performance table of the run, also written to
+# Ends with the performance table (docs/performance.md) of the run, also written to
 # build/bench/lorimant_bench_table.md. BENCH_CPUS, a list of cores as
 # taskset reads it (BENCH_CPUS=6), runs the benchmarks on those cores only.
 BENCH_CPUS ?=

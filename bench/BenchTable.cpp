@@ -1,4 +1,4 @@
-// The README's Performance table from one run: a list of rows, each a text
+// The performance table (docs/performance.md) from one run: a list of rows, each a text
 // of what it measures, its peer and a function that writes its figures
 // from the run's results.
 #include "bench/BenchTable.h"
@@ -91,7 +91,7 @@ std::string sig(Figure v, int digits = 2)
         decimals = std::max(0, digits - 1 - magnitude);
     }
     std::snprintf(buf, sizeof buf, "%.*f", decimals, *v);
-    // Thousands apart as the README writes them: 1,983.
+    // Thousands apart as the table writes them: 1,983.
     std::string text(buf);
     const std::size_t begin = text[0] == '-' ? 1 : 0;
     for (std::size_t at = text.find('.') == std::string::npos ? text.size() : text.find('.'); at > begin + 3; at -= 3)

@@ -1,5 +1,5 @@
-// The README's Performance table, made from the results of one run of the
-// suite: one Markdown row per figure the README states, each with what it
+// The performance table (docs/performance.md), made from the results of one run of the
+// suite: one Markdown row per figure the table states, each with what it
 // measures, its peer and ours/peer (or the CPU figure the row states).
 #pragma once
 

@@ -1,6 +1,6 @@
 // The suite's entry point: runs every benchmark single-threaded, writes all
 // runs to one CSV (LORIMANT_BENCH_CSV), lists each benchmark's time and its
-// ours/peer ratios, and ends with the README's Performance table of the
+// ours/peer ratios, and ends with the performance table (docs/performance.md) of the
 // run, written beside the CSV as well (lorimant_bench_table.md). A run
 // with --benchmark_filter writes both to files named for its filter
 // instead, so that it never replaces the full run's table.
@@ -77,7 +77,7 @@ std::string localTime(std::time_t t, const char* format)
 
 // The console output as usual, then one line per benchmark with its time
 // and the counters that compare it with a peer or record a refusal, and
-// the README's table of the run; every run also goes to one CSV with a
+// the performance table of the run; every run also goes to one CSV with a
 // column per counter of any benchmark (the library's own CSV wants the same
 // counters in every benchmark). The machine's load average is sampled at
 // the start and after each benchmark.

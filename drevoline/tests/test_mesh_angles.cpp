@@ -18,7 +18,7 @@ namespace meshid = mesh_identity;
 using meshid::P2;
 using meshid::Ring;
 
-// The smallest angle every mesh reaches, in degrees (the figure the README
+// The smallest angle every mesh reaches, in degrees (the figure docs/performance.md
 // gives).
 constexpr double kAngleBound = 28.0;
 constexpr double kDegree = meshid::kOutlinePi / 180.0;
