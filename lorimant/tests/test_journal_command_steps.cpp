@@ -417,6 +417,24 @@ class FileHost : public view_test::SectionHost {
   }
 };
 
+// Gives the view back its first window when it goes: a window attached in a
+// test's body goes before the fixture's view, which on its own end would
+// still tell that window (also when an assertion ends the body early).
+class AttachedFor {
+ public:
+  AttachedFor(CThickSectionView& view, SectionViewHost& window, SectionViewHost& after)
+      : m_view(view), m_after(after) {
+    view_test::WindowOf(m_view).attachWindow(&window);
+  }
+  ~AttachedFor() { view_test::WindowOf(m_view).attachWindow(&m_after); }
+  AttachedFor(const AttachedFor&) = delete;
+  AttachedFor& operator=(const AttachedFor&) = delete;
+
+ private:
+  CThickSectionView& m_view;
+  SectionViewHost& m_after;
+};
+
 }  // namespace
 
 // The shapes an IGES import names from the name generator keep their names
@@ -427,7 +445,7 @@ class FileHost : public view_test::SectionHost {
 TEST_F(CommandSteps, IgesImportPickMoveAndUndoReplayToTheSameSection) {
   FileHost ask;
   ask.client = host.client;
-  view_test::WindowOf(*view).attachWindow(&ask);
+  const AttachedFor attached(*view, ask, host);
   doc->setUnitSystem(0);  // the fixture is in centimetres
   view->EnsureRootSubSection();
   std::vector<std::string> firstImport;
