@@ -24,8 +24,10 @@ namespace fs = std::filesystem;
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
 
-// Starts the program with arguments in folder (also its HOME), its output
-// discarded; the CPU seconds it used, or a negative value when it failed.
+// Starts the program with arguments in folder (also its HOME and its
+// settings and data folders, so that no other benchmark's settings are
+// read), its output discarded; the CPU seconds it used, or a negative value
+// when it failed.
 double runOnce(const std::vector<std::string>& arguments, const fs::path& folder)
 {
     const pid_t pid = ::fork();
@@ -35,7 +37,7 @@ double runOnce(const std::vector<std::string>& arguments, const fs::path& folder
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        ::setenv("HOME", folder.c_str(), 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::setenv(name, folder.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(LORIMANT_PROGRAM)};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
