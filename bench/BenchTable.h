@@ -13,26 +13,26 @@ namespace bench_table {
 // arguments as the library names them ("1000", "input:2/extra:4000").
 // Times are in milliseconds per iteration.
 struct Result {
-    std::string function;
-    std::string args;
-    std::string label;
-    std::string error;  // empty unless the benchmark was skipped
-    bool median = false;  // the median of its repetitions, not one of them
-    double realMs = 0.0;
-    double cpuMs = 0.0;
-    std::map<std::string, double> counters;
+  std::string function;
+  std::string args;
+  std::string label;
+  std::string error;    // empty unless the benchmark was skipped
+  bool median = false;  // the median of its repetitions, not one of them
+  double realMs = 0.0;
+  double cpuMs = 0.0;
+  std::map<std::string, double> counters;
 };
 
 // When the run took place and how loaded the machine was: the 1-minute
 // load average read from /proc/loadavg at each sample.
 struct RunInfo {
-    std::string date;   // "13 December 2026"
-    std::string start;  // "12:20"
-    std::string end;
-    double loadLeast = 0.0;
-    double loadMost = 0.0;
-    int loadSamples = 0;
-    std::string filter;  // the run's --benchmark_filter; empty for every benchmark
+  std::string date;   // "13 December 2026"
+  std::string start;  // "12:20"
+  std::string end;
+  double loadLeast = 0.0;
+  double loadMost = 0.0;
+  int loadSamples = 0;
+  std::string filter;  // the run's --benchmark_filter; empty for every benchmark
 };
 
 // The table in Markdown: a line on the run, then the header and one line

@@ -17,11 +17,11 @@
 //   - the command state of 1,000 picked rectangles.
 // The journal goes to a profile folder of the suite's own.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,16 +50,15 @@ namespace fs = std::filesystem;
 using bench_session::Clock;
 using bench_session::cpuSeconds;
 using bench_session::ProfileFolder;
+using bench_session::saveMeshedIBeam;
 using bench_session::seconds;
 using bench_session::Session;
-using bench_session::saveMeshedIBeam;
 
-std::string addDisk(int i)
-{
-    // Disks of radius 0.4 on a grid of unit pitch, 20 to a row.
-    char line[128];
-    std::snprintf(line, sizeof line, "xscn.AddDisk \"root\",\"D%d\",0.4,%d,%d,1", i, i % 20, i / 20);
-    return line;
+std::string addDisk(int i) {
+  // Disks of radius 0.4 on a grid of unit pitch, 20 to a row.
+  char line[128];
+  std::snprintf(line, sizeof line, "xscn.AddDisk \"root\",\"D%d\",0.4,%d,%d,1", i, i % 20, i / 20);
+  return line;
 }
 
 // Times the AddDisk of disk number n (n - 1 there already); the new disk
@@ -74,44 +73,39 @@ double g_tenthAddDiskCpu[2] = {0.0, 0.0};
 // it alone (valgrind --tool=callgrind --toggle-collect='*runTimedCommand*').
 [[gnu::noinline]] void runTimedCommand(Session& s, const std::string& command) { s.run(command); }
 
-void timeAddDisk(benchmark::State& state, bool drawn)
-{
-    const int n = static_cast<int>(state.range(0));
-    ProfileFolder profile;
-    Session s;
-    for (int i = 1; i < n; ++i)
-        s.run(addDisk(i));
-    if (drawn)
-        s.view().renderPixels();
-    const std::string add = addDisk(n);
-    const std::string remove = "xscn.DeleteShape \"D" + std::to_string(n) + "\"";
-    double timed = 0.0, cpu = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const double c0 = cpuSeconds();
-        runTimedCommand(s, add);
-        if (drawn)
-            s.view().renderPixels();
-        cpu += cpuSeconds() - c0;
-        timed += seconds(t0, Clock::now());
-        state.PauseTiming();
-        s.run(remove);
-        if (drawn)
-            s.view().renderPixels();
-        state.ResumeTiming();
-    }
-    state.counters["renders_per_command"] =
-        benchmark::Counter(s.view().renderCount(), benchmark::Counter::kAvgIterations);
-    const double perCommand = timed / static_cast<double>(state.iterations());
-    const double cpuPerCommand = cpu / static_cast<double>(state.iterations());
-    state.counters["cpu_ms"] = 1e3 * cpuPerCommand;
-    if (n == 10) {
-        g_tenthAddDisk[drawn] = perCommand;
-        g_tenthAddDiskCpu[drawn] = cpuPerCommand;
-    } else if (g_tenthAddDisk[drawn] > 0.0) {
-        state.counters["ratio_to_10th"] = perCommand / g_tenthAddDisk[drawn];
-        state.counters["cpu_ratio_to_10th"] = cpuPerCommand / g_tenthAddDiskCpu[drawn];
-    }
+void timeAddDisk(benchmark::State& state, bool drawn) {
+  const int n = static_cast<int>(state.range(0));
+  ProfileFolder profile;
+  Session s;
+  for (int i = 1; i < n; ++i) s.run(addDisk(i));
+  if (drawn) s.view().renderPixels();
+  const std::string add = addDisk(n);
+  const std::string remove = "xscn.DeleteShape \"D" + std::to_string(n) + "\"";
+  double timed = 0.0, cpu = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
+    runTimedCommand(s, add);
+    if (drawn) s.view().renderPixels();
+    cpu += cpuSeconds() - c0;
+    timed += seconds(t0, Clock::now());
+    state.PauseTiming();
+    s.run(remove);
+    if (drawn) s.view().renderPixels();
+    state.ResumeTiming();
+  }
+  state.counters["renders_per_command"] =
+      benchmark::Counter(s.view().renderCount(), benchmark::Counter::kAvgIterations);
+  const double perCommand = timed / static_cast<double>(state.iterations());
+  const double cpuPerCommand = cpu / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = 1e3 * cpuPerCommand;
+  if (n == 10) {
+    g_tenthAddDisk[drawn] = perCommand;
+    g_tenthAddDiskCpu[drawn] = cpuPerCommand;
+  } else if (g_tenthAddDisk[drawn] > 0.0) {
+    state.counters["ratio_to_10th"] = perCommand / g_tenthAddDisk[drawn];
+    state.counters["cpu_ratio_to_10th"] = cpuPerCommand / g_tenthAddDiskCpu[drawn];
+  }
 }
 
 void BM_AddDisk(benchmark::State& state) { timeAddDisk(state, false); }
@@ -122,21 +116,18 @@ BENCHMARK(BM_AddDiskDrawn)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillis
 
 // Undo of the 100th disk of a 100-disk model; the redo is untimed. drawn:
 // one picture after the undo, as a window's paint draws it.
-void timeUndo(benchmark::State& state, bool drawn)
-{
-    ProfileFolder profile;
-    Session s;
-    for (int i = 1; i <= 100; ++i)
-        s.run(addDisk(i));
-    for (auto _ : state) {
-        s.run("xscn.Undo");
-        if (drawn)
-            s.view().renderPixels();
-        state.PauseTiming();
-        s.run("xscn.Redo");
-        state.ResumeTiming();
-    }
-    state.counters["renders"] = s.view().renderCount();
+void timeUndo(benchmark::State& state, bool drawn) {
+  ProfileFolder profile;
+  Session s;
+  for (int i = 1; i <= 100; ++i) s.run(addDisk(i));
+  for (auto _ : state) {
+    s.run("xscn.Undo");
+    if (drawn) s.view().renderPixels();
+    state.PauseTiming();
+    s.run("xscn.Redo");
+    state.ResumeTiming();
+  }
+  state.counters["renders"] = s.view().renderCount();
 }
 
 void BM_Undo100Disks(benchmark::State& state) { timeUndo(state, false); }
@@ -147,32 +138,28 @@ BENCHMARK(BM_Undo100DisksDrawn)->Unit(benchmark::kMillisecond);
 
 // Writes the file's pages to disk and drops them from the page cache, so
 // that the next read comes from the disk.
-void dropFromCache(const std::string& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + file);
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
+void dropFromCache(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) throw std::runtime_error("cannot open " + file);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
 // FileOpen of an I-beam meshed into about 16,000 nodes; drawn: one picture
 // after it, as a window's paint draws it.
-void timeFileOpen(benchmark::State& state, bool drawn)
-{
-    ProfileFolder profile;
-    const std::string file = (profile.path() / "ibeam.qhscn").string();
-    const std::size_t nodes = saveMeshedIBeam(profile, file, 16000);
-    Session s;
-    for (auto _ : state) {
-        s.run("xscn.FileOpen \"" + file + "\"");
-        if (drawn)
-            s.view().renderPixels();
-    }
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
-    state.counters["renders"] = s.view().renderCount();
+void timeFileOpen(benchmark::State& state, bool drawn) {
+  ProfileFolder profile;
+  const std::string file = (profile.path() / "ibeam.qhscn").string();
+  const std::size_t nodes = saveMeshedIBeam(profile, file, 16000);
+  Session s;
+  for (auto _ : state) {
+    s.run("xscn.FileOpen \"" + file + "\"");
+    if (drawn) s.view().renderPixels();
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+  state.counters["renders"] = s.view().renderCount();
 }
 
 void BM_FileOpenMeshedIBeam(benchmark::State& state) { timeFileOpen(state, false); }
@@ -185,31 +172,29 @@ BENCHMARK(BM_FileOpenMeshedIBeamDrawn)->Unit(benchmark::kMillisecond);
 // (range(1) = 1: the file's pages dropped from the cache before each open)
 // or from the page cache. MB_per_s: the file's size over the time; the
 // open includes the undo store's first snapshot of the document.
-void BM_FileOpenSpeed(benchmark::State& state)
-{
-    const bool cold = state.range(1) != 0;
-    ProfileFolder profile;
-    const std::string file = (profile.path() / "ibeam.qhscn").string();
-    const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
-    const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
-    Session s;
-    double timed = 0.0, cpu = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (cold)
-            dropFromCache(file);
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        const double c0 = cpuSeconds();
-        s.run("xscn.FileOpen \"" + file + "\"");
-        cpu += cpuSeconds() - c0;
-        timed += seconds(t0, Clock::now());
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["MB"] = mb;
-    state.counters["MB_per_s"] = mb * runs / timed;
-    state.counters["MB_per_cpu_s"] = mb * runs / cpu;
+void BM_FileOpenSpeed(benchmark::State& state) {
+  const bool cold = state.range(1) != 0;
+  ProfileFolder profile;
+  const std::string file = (profile.path() / "ibeam.qhscn").string();
+  const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
+  const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
+  Session s;
+  double timed = 0.0, cpu = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (cold) dropFromCache(file);
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
+    s.run("xscn.FileOpen \"" + file + "\"");
+    cpu += cpuSeconds() - c0;
+    timed += seconds(t0, Clock::now());
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["MB"] = mb;
+  state.counters["MB_per_s"] = mb * runs / timed;
+  state.counters["MB_per_cpu_s"] = mb * runs / cpu;
 }
 // Three seconds of opens each: the first opens of a process pay for fresh
 // heap pages, and with only two or three opens they would be most of it.
@@ -229,38 +214,35 @@ BENCHMARK(BM_FileOpenSpeed)
 // its empty document are not counted. range(1) = 1: the file's pages
 // dropped from the cache before each child. Five children; the figures are
 // their medians.
-void BM_FileOpenFirstInProcess(benchmark::State& state)
-{
-    constexpr int kChildren = 5;
-    const bool cold = state.range(1) != 0;
-    ProfileFolder profile;
-    const std::string file = (profile.path() / "ibeam.qhscn").string();
-    const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
-    const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
-    std::vector<bench_session::FirstOpen> runs;
-    for (auto _ : state) {
-        for (int i = 0; i < kChildren; ++i) {
-            if (cold)
-                dropFromCache(file);
-            runs.push_back(bench_session::firstOpenInChild(file));
-        }
+void BM_FileOpenFirstInProcess(benchmark::State& state) {
+  constexpr int kChildren = 5;
+  const bool cold = state.range(1) != 0;
+  ProfileFolder profile;
+  const std::string file = (profile.path() / "ibeam.qhscn").string();
+  const std::size_t nodes = saveMeshedIBeam(profile, file, static_cast<int>(state.range(0)));
+  const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
+  std::vector<bench_session::FirstOpen> runs;
+  for (auto _ : state) {
+    for (int i = 0; i < kChildren; ++i) {
+      if (cold) dropFromCache(file);
+      runs.push_back(bench_session::firstOpenInChild(file));
     }
-    const auto median = [&](double bench_session::FirstOpen::*field) {
-        std::vector<double> v;
-        for (const auto& r : runs)
-            v.push_back(r.*field);
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["MB"] = mb;
-    state.counters["open_ms"] = 1e3 * median(&bench_session::FirstOpen::wall);
-    state.counters["open_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::cpu);
-    state.counters["MB_per_s"] = mb / median(&bench_session::FirstOpen::wall);
-    state.counters["MB_per_cpu_s"] = mb / median(&bench_session::FirstOpen::cpu);
-    state.counters["drawn_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnWall);
-    state.counters["drawn_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnCpu);
-    state.counters["open_page_faults"] = median(&bench_session::FirstOpen::faults);
+  }
+  const auto median = [&](double bench_session::FirstOpen::*field) {
+    std::vector<double> v;
+    for (const auto& r : runs) v.push_back(r.*field);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["MB"] = mb;
+  state.counters["open_ms"] = 1e3 * median(&bench_session::FirstOpen::wall);
+  state.counters["open_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::cpu);
+  state.counters["MB_per_s"] = mb / median(&bench_session::FirstOpen::wall);
+  state.counters["MB_per_cpu_s"] = mb / median(&bench_session::FirstOpen::cpu);
+  state.counters["drawn_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnWall);
+  state.counters["drawn_cpu_ms"] = 1e3 * median(&bench_session::FirstOpen::drawnCpu);
+  state.counters["open_page_faults"] = median(&bench_session::FirstOpen::faults);
 }
 BENCHMARK(BM_FileOpenFirstInProcess)
     ->ArgNames({"nodes", "cold"})
@@ -276,27 +258,26 @@ BENCHMARK(BM_FileOpenFirstInProcess)
 // window's paint draws it. In and out by turns, so the view stays put.
 // rebuilds: the display records built during the notches (none: a zoom
 // changes the view's matrix only).
-void BM_WheelZoomMeshed64k(benchmark::State& state)
-{
-    ProfileFolder profile;
-    const std::string file = (profile.path() / "ibeam.qhscn").string();
-    const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
-    Session s;
-    s.run("xscn.FileOpen \"" + file + "\"");
+void BM_WheelZoomMeshed64k(benchmark::State& state) {
+  ProfileFolder profile;
+  const std::string file = (profile.path() / "ibeam.qhscn").string();
+  const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
+  Session s;
+  s.run("xscn.FileOpen \"" + file + "\"");
+  s.view().renderPixels();
+  const int rebuilds = s.view().rebuildCount();
+  double cpu = 0.0;
+  int notch = 0;
+  for (auto _ : state) {
+    const double c0 = cpuSeconds();
+    s.view().zoomStepAt(notch++ % 2 == 0 ? ZoomIn : ZoomOut, 300, 200);
+    s.view().RefreshScene();
     s.view().renderPixels();
-    const int rebuilds = s.view().rebuildCount();
-    double cpu = 0.0;
-    int notch = 0;
-    for (auto _ : state) {
-        const double c0 = cpuSeconds();
-        s.view().zoomStepAt(notch++ % 2 == 0 ? ZoomIn : ZoomOut, 300, 200);
-        s.view().RefreshScene();
-        s.view().renderPixels();
-        cpu += cpuSeconds() - c0;
-    }
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
-    state.counters["rebuilds"] = s.view().rebuildCount() - rebuilds;
+    cpu += cpuSeconds() - c0;
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+  state.counters["rebuilds"] = s.view().rebuildCount() - rebuilds;
 }
 BENCHMARK(BM_WheelZoomMeshed64k)->Unit(benchmark::kMillisecond);
 
@@ -304,86 +285,82 @@ BENCHMARK(BM_WheelZoomMeshed64k)->Unit(benchmark::kMillisecond);
 // check point of the undo store. Per command: the time, the heap it leaves
 // allocated and the peak heap above the start; what the undo store holds
 // after the 30; and the CPU time of each of 10 Undo after them.
-void BM_TranslateAllMeshed64k(benchmark::State& state)
-{
-    constexpr int kCommands = 30;
-    constexpr int kUndos = 10;
-    ProfileFolder profile;
-    const std::string file = (profile.path() / "ibeam.qhscn").string();
-    const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
-    double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
-    std::vector<double> undoCpu, undoWall;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Session>();
-        s->run("xscn.FileOpen \"" + file + "\"");
-        s->run("xscn.SetCurrentSubSection \"I1\"");
-        const std::size_t before = PeakMemory::current();
-        const std::size_t heldBefore = s->doc().UndoBytesHeld();
-        PeakMemory::reset();
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        const double c0 = cpuSeconds();
-        for (int i = 0; i < kCommands; ++i)
-            s->run("xscn.TranslateAll 0.125,-0.0625");
-        cpu += cpuSeconds() - c0;
-        timed += seconds(t0, Clock::now());
-        state.PauseTiming();
-        peak += static_cast<double>(PeakMemory::peak());
-        added += static_cast<double>(PeakMemory::current()) - static_cast<double>(before);
-        held += static_cast<double>(s->doc().UndoBytesHeld());
-        first += static_cast<double>(heldBefore);
-        // Undo reads a step kept as patches of an older mesh.
-        for (int i = 0; i < kUndos; ++i) {
-            const auto w0 = Clock::now();
-            const double u0 = cpuSeconds();
-            s->run("xscn.Undo");
-            undoCpu.push_back(cpuSeconds() - u0);
-            undoWall.push_back(seconds(w0, Clock::now()));
-        }
-        s.reset();
-        state.ResumeTiming();
+void BM_TranslateAllMeshed64k(benchmark::State& state) {
+  constexpr int kCommands = 30;
+  constexpr int kUndos = 10;
+  ProfileFolder profile;
+  const std::string file = (profile.path() / "ibeam.qhscn").string();
+  const std::size_t nodes = saveMeshedIBeam(profile, file, 64000);
+  double timed = 0.0, cpu = 0.0, added = 0.0, peak = 0.0, held = 0.0, first = 0.0;
+  std::vector<double> undoCpu, undoWall;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<Session>();
+    s->run("xscn.FileOpen \"" + file + "\"");
+    s->run("xscn.SetCurrentSubSection \"I1\"");
+    const std::size_t before = PeakMemory::current();
+    const std::size_t heldBefore = s->doc().UndoBytesHeld();
+    PeakMemory::reset();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
+    for (int i = 0; i < kCommands; ++i) s->run("xscn.TranslateAll 0.125,-0.0625");
+    cpu += cpuSeconds() - c0;
+    timed += seconds(t0, Clock::now());
+    state.PauseTiming();
+    peak += static_cast<double>(PeakMemory::peak());
+    added += static_cast<double>(PeakMemory::current()) - static_cast<double>(before);
+    held += static_cast<double>(s->doc().UndoBytesHeld());
+    first += static_cast<double>(heldBefore);
+    // Undo reads a step kept as patches of an older mesh.
+    for (int i = 0; i < kUndos; ++i) {
+      const auto w0 = Clock::now();
+      const double u0 = cpuSeconds();
+      s->run("xscn.Undo");
+      undoCpu.push_back(cpuSeconds() - u0);
+      undoWall.push_back(seconds(w0, Clock::now()));
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["ms_per_command"] = 1e3 * timed / runs / kCommands;
-    state.counters["cpu_ms_per_command"] = 1e3 * cpu / runs / kCommands;
-    state.counters["MB_added_per_command"] = added / runs / kCommands / 1e6;
-    state.counters["peak_MB"] = peak / runs / 1e6;
-    state.counters["undo_MB_at_open"] = first / runs / 1e6;
-    state.counters["undo_MB_after_30"] = held / runs / 1e6;
-    const double firstUndo = undoCpu.front();
-    std::sort(undoCpu.begin(), undoCpu.end());
-    std::sort(undoWall.begin(), undoWall.end());
-    state.counters["undo_cpu_ms_first"] = 1e3 * firstUndo;
-    state.counters["undo_cpu_ms_median"] = 1e3 * undoCpu[undoCpu.size() / 2];
-    state.counters["undo_cpu_ms_most"] = 1e3 * undoCpu.back();
-    state.counters["undo_ms_median"] = 1e3 * undoWall[undoWall.size() / 2];
+    s.reset();
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["ms_per_command"] = 1e3 * timed / runs / kCommands;
+  state.counters["cpu_ms_per_command"] = 1e3 * cpu / runs / kCommands;
+  state.counters["MB_added_per_command"] = added / runs / kCommands / 1e6;
+  state.counters["peak_MB"] = peak / runs / 1e6;
+  state.counters["undo_MB_at_open"] = first / runs / 1e6;
+  state.counters["undo_MB_after_30"] = held / runs / 1e6;
+  const double firstUndo = undoCpu.front();
+  std::sort(undoCpu.begin(), undoCpu.end());
+  std::sort(undoWall.begin(), undoWall.end());
+  state.counters["undo_cpu_ms_first"] = 1e3 * firstUndo;
+  state.counters["undo_cpu_ms_median"] = 1e3 * undoCpu[undoCpu.size() / 2];
+  state.counters["undo_cpu_ms_most"] = 1e3 * undoCpu.back();
+  state.counters["undo_ms_median"] = 1e3 * undoWall[undoWall.size() / 2];
 }
 BENCHMARK(BM_TranslateAllMeshed64k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The command state of a section of 1,000 rectangles, all picked, asked 50
 // times (as the updates of the ribbon ask it). limit_ratio: the time over
 // the 3 s the test once allowed (a scan of the records per pick took that).
-void BM_CommandStateOfAFullyPickedSection(benchmark::State& state)
-{
-    ProfileFolder profile;
-    Session s;
-    CXSectionAnalysis* model = s.doc().model();
-    for (int i = 0; i < 1000; ++i) {
-        auto* shape = new CShapeAnalysis(model);
-        CString name;
-        name.Format(L"s%d", i);
-        shape->sector(model->rootSubSection(), model, name, (i % 40) * 3.0, (i / 40) * 3.0, 2, 2, 0, 90, 90,
-                      qhtShapeRectangle, 0, 1, 0.0, false);
-    }
-    s.view().updateDisplayLists();
-    s.view().selectAllShapes();
-    for (auto _ : state)
-        for (int i = 0; i < 50; ++i)
-            benchmark::DoNotOptimize(s.view().commandState());
-    state.counters["limit_ratio"] = benchmark::Counter(
-        3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+void BM_CommandStateOfAFullyPickedSection(benchmark::State& state) {
+  ProfileFolder profile;
+  Session s;
+  CXSectionAnalysis* model = s.doc().model();
+  for (int i = 0; i < 1000; ++i) {
+    auto* shape = new CShapeAnalysis(model);
+    CString name;
+    name.Format(L"s%d", i);
+    shape->sector(model->rootSubSection(), model, name, (i % 40) * 3.0, (i / 40) * 3.0, 2, 2, 0, 90, 90,
+                  qhtShapeRectangle, 0, 1, 0.0, false);
+  }
+  s.view().updateDisplayLists();
+  s.view().selectAllShapes();
+  for (auto _ : state)
+    for (int i = 0; i < 50; ++i) benchmark::DoNotOptimize(s.view().commandState());
+  state.counters["limit_ratio"] =
+      benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CommandStateOfAFullyPickedSection)->Unit(benchmark::kMillisecond);
 
@@ -394,66 +371,61 @@ namespace bench_session {
 namespace {
 
 // The page faults the process has taken so far (minor and major).
-long pageFaults()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt + u.ru_majflt;
+long pageFaults() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
 }
 
 }  // namespace
 
-FirstOpen firstOpenInChild(const std::string& file)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = "/proc/self/exe", flag = kFirstOpenFlag, path = file;
-    char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;)
-        if (n > 0)
-            text.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the first-open child failed");
-    FirstOpen r;
-    std::istringstream in(text);
-    if (!(in >> r.cpu >> r.wall >> r.drawnCpu >> r.drawnWall >> r.faults))
-        throw std::runtime_error("the first-open child wrote no figures");
-    return r;
+FirstOpen firstOpenInChild(const std::string& file) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string self = "/proc/self/exe", flag = kFirstOpenFlag, path = file;
+  char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; spawned == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;)
+    if (n > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the first-open child failed");
+  FirstOpen r;
+  std::istringstream in(text);
+  if (!(in >> r.cpu >> r.wall >> r.drawnCpu >> r.drawnWall >> r.faults))
+    throw std::runtime_error("the first-open child wrote no figures");
+  return r;
 }
 
-int firstOpenChild(const char* file)
-{
-    try {
-        Session s;
-        const long f0 = pageFaults();
-        const auto t0 = Clock::now();
-        const double c0 = cpuSeconds();
-        s.run("xscn.FileOpen \"" + std::string(file) + "\"");
-        const double c1 = cpuSeconds();
-        const auto t1 = Clock::now();
-        const long f1 = pageFaults();
-        s.view().renderPixels();
-        const double c2 = cpuSeconds();
-        const auto t2 = Clock::now();
-        std::printf("%.6f %.6f %.6f %.6f %ld\n", c1 - c0, seconds(t0, t1), c2 - c0, seconds(t0, t2), f1 - f0);
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "first open of %s failed: %s\n", file, e.what());
-        return 1;
-    }
+int firstOpenChild(const char* file) {
+  try {
+    Session s;
+    const long f0 = pageFaults();
+    const auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
+    s.run("xscn.FileOpen \"" + std::string(file) + "\"");
+    const double c1 = cpuSeconds();
+    const auto t1 = Clock::now();
+    const long f1 = pageFaults();
+    s.view().renderPixels();
+    const double c2 = cpuSeconds();
+    const auto t2 = Clock::now();
+    std::printf("%.6f %.6f %.6f %.6f %ld\n", c1 - c0, seconds(t0, t1), c2 - c0, seconds(t0, t2), f1 - f0);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "first open of %s failed: %s\n", file, e.what());
+    return 1;
+  }
 }
 
 }  // namespace bench_session

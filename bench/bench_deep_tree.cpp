@@ -11,24 +11,23 @@
 
 namespace {
 
-void BM_DeepChainSaveOpenDelete(benchmark::State& state)
-{
-    const int depth = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        CXSectionAnalysis m;
-        CSubSection* p = m.rootSubSection();
-        for (int i = 0; i < depth; ++i)
-            p = section_test::child(m, p, (L"S" + std::to_wstring(i)).c_str());
-        const test_support::Bytes stored = test_support::stored([&](CArchive& ar) { m.write(ar); });
-        CXSectionAnalysis loaded;
-        test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); });
-        CString root(L"root");
-        loaded.deleteSubSectionAndChildShapes(root);
-        benchmark::DoNotOptimize(loaded.subSections.size());
-    }
-    state.counters["per_level_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+void BM_DeepChainSaveOpenDelete(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    CXSectionAnalysis m;
+    CSubSection* p = m.rootSubSection();
+    for (int i = 0; i < depth; ++i) p = section_test::child(m, p, (L"S" + std::to_wstring(i)).c_str());
+    const test_support::Bytes stored = test_support::stored([&](CArchive& ar) { m.write(ar); });
+    CXSectionAnalysis loaded;
+    test_support::loaded(stored, [&](CArchive& ar) { loaded.read(ar); });
+    CString root(L"root");
+    loaded.deleteSubSectionAndChildShapes(root);
+    benchmark::DoNotOptimize(loaded.subSections.size());
+  }
+  state.counters["per_level_us"] =
+      benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeepChainSaveOpenDelete)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -28,8 +28,7 @@ void BM_IBeamWithFillets(benchmark::State& state) {
   addShape(model, qhtShapeFillet, 4.5, 9, 0.5, 0, 90, 180, count);
   addShape(model, qhtShapeFillet, 5.5, 9, 0.5, 0, 90, 270, count);
   CSubSection* root = model.rootSubSection();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(root->forceRecalcProperties());
+  for (auto _ : state) benchmark::DoNotOptimize(root->forceRecalcProperties());
 }
 BENCHMARK(BM_IBeamWithFillets)->Unit(benchmark::kMillisecond);
 
@@ -37,11 +36,9 @@ BENCHMARK(BM_IBeamWithFillets)->Unit(benchmark::kMillisecond);
 void timeGrid(benchmark::State& state, ShapeType kind, int count, int columns, double a6) {
   CXSectionAnalysis model;
   int made = 0;
-  for (int i = 0; i < count; ++i)
-    addShape(model, kind, i % columns, i / columns, 0.4, 0, a6, 0, made);
+  for (int i = 0; i < count; ++i) addShape(model, kind, i % columns, i / columns, 0.4, 0, a6, 0, made);
   CSubSection* root = model.rootSubSection();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(root->forceRecalcProperties());
+  for (auto _ : state) benchmark::DoNotOptimize(root->forceRecalcProperties());
 }
 
 void BM_HundredDisks(benchmark::State& state) { timeGrid(state, qhtShapeDisk, 100, 10, 0); }

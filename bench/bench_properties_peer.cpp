@@ -58,8 +58,7 @@ struct Grid {
   // Moves shapes [0, n) by (d, 0): their kept integrals no longer apply.
   void move(int n, double d) {
     Point<double> v(d, 0, 0);
-    for (int i = 0; i < n; ++i)
-      shapes[i]->translate(&v);
+    for (int i = 0; i < n; ++i) shapes[i]->translate(&v);
   }
   // The whole computation, as the program runs it.
   void compute() { benchmark::DoNotOptimize(model.rootSubSection()->forceRecalcProperties()); }
@@ -97,9 +96,8 @@ std::vector<TopoDS_Face> occtFaces(const Grid& g) {
         k.SetValue(static_cast<int>(i) + 1, knots[i]);
         m.SetValue(static_cast<int>(i) + 1, mults[i]);
       }
-      Handle(Geom_BSplineCurve) curve = arc->isRational()
-                                            ? new Geom_BSplineCurve(poles, weights, k, m, arc->deg())
-                                            : new Geom_BSplineCurve(poles, k, m, arc->deg());
+      Handle(Geom_BSplineCurve) curve = arc->isRational() ? new Geom_BSplineCurve(poles, weights, k, m, arc->deg())
+                                                          : new Geom_BSplineCurve(poles, k, m, arc->deg());
       wire.Add(BRepBuilderAPI_MakeEdge(curve).Edge());
     }
     faces.push_back(BRepBuilderAPI_MakeFace(wire.Wire(), true).Face());
@@ -141,8 +139,7 @@ void fullAgainstOcct(benchmark::State& state, ShapeType kind, int count, int col
   state.counters["occt_ms"] = 1e3 * peer / n;
   state.counters["ratio_occt"] = peer > 0.0 ? ours / peer : 0.0;
 #else
-  for (auto _ : state)
-    g.compute();
+  for (auto _ : state) g.compute();
   state.SkipWithError("Open CASCADE not found");
 #endif
 }
@@ -174,8 +171,7 @@ void floorMoments(const Bspline& arc, double* m) {
   const double* U = arc.knotVector().GetData();
   for (int k = p; k < arc.nPts(); ++k) {
     const double u0 = U[k], u1 = U[k + 1];
-    if (!(u1 > u0))
-      continue;
+    if (!(u1 > u0)) continue;
     const double h = (u1 - u0) / 2.0, c = (u0 + u1) / 2.0;
     for (int i = 0; i < 10; ++i) {
       const double t = c + h * (i < 5 ? -kNodes10[4 - i] : kNodes10[i - 5]);
@@ -192,13 +188,11 @@ void floorMoments(const Bspline& arc, double* m) {
       double D[3] = {0, 0, 0};
       for (int r = 1; r <= p; ++r) {
         if (r == p)
-          for (int d = 0; d < 3; ++d)
-            D[d] = p * (X[p][d] - X[p - 1][d]) / (U[k + 1] - U[k]);
+          for (int d = 0; d < 3; ++d) D[d] = p * (X[p][d] - X[p - 1][d]) / (U[k + 1] - U[k]);
         for (int j = p; j >= r; --j) {
           const int i2 = k - p + j;
           const double a = (t - U[i2]) / (U[i2 + p + 1 - r] - U[i2]);
-          for (int d = 0; d < 3; ++d)
-            X[j][d] = (1.0 - a) * X[j - 1][d] + a * X[j][d];
+          for (int d = 0; d < 3; ++d) X[j][d] = (1.0 - a) * X[j - 1][d] + a * X[j][d];
         }
       }
       const double W = X[p][2], x = X[p][0] / W, y = X[p][1] / W;
@@ -219,21 +213,18 @@ void momentsAgainstFloor(benchmark::State& state, ShapeType kind, int count, int
   std::vector<const Bspline*> arcs;
   for (const CShapeAnalysis* s : g.shapes) {
     POSITION pos = s->boundary->arcs().GetHeadPosition();
-    while (pos)
-      arcs.push_back(s->boundary->arcs().GetNext(pos));
+    while (pos) arcs.push_back(s->boundary->arcs().GetNext(pos));
   }
   double ours = 0.0, peer = 0.0;
   const Point<double> origin;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     AreaMoments sum;
-    for (const Bspline* a : arcs)
-      sum += arcMoments(*a, origin);
+    for (const Bspline* a : arcs) sum += arcMoments(*a, origin);
     benchmark::DoNotOptimize(sum);
     const auto t1 = Clock::now();
     double m[6] = {0, 0, 0, 0, 0, 0};
-    for (const Bspline* a : arcs)
-      floorMoments(*a, m);
+    for (const Bspline* a : arcs) floorMoments(*a, m);
     benchmark::DoNotOptimize(m);
     const auto t2 = Clock::now();
     ours += seconds(t0, t1);

@@ -25,61 +25,54 @@ namespace {
 
 // Runs the target on one file. The bytes sit in a block of exactly their
 // size, so a read past the end is a sanitizer report here as in the fuzzer.
-void runFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        std::exit(2);
-    }
-    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
-    std::fflush(stdout);
-    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::max<std::size_t>(bytes.size(), 1)]);
-    std::copy(bytes.begin(), bytes.end(), data.get());
-    LLVMFuzzerTestOneInput(data.get(), bytes.size());
+void runFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::exit(2);
+  }
+  std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+  std::fflush(stdout);
+  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[std::max<std::size_t>(bytes.size(), 1)]);
+  std::copy(bytes.begin(), bytes.end(), data.get());
+  LLVMFuzzerTestOneInput(data.get(), bytes.size());
 }
 
 // The file named, or the files of the folder named in name order; none
 // when the path does not exist.
-std::vector<fs::path> inputsOf(const fs::path& arg)
-{
-    std::vector<fs::path> files;
-    if (fs::is_regular_file(arg)) {
-        files.push_back(arg);
-        return files;
-    }
-    if (!fs::is_directory(arg))
-        return files;
-    for (const auto& entry : fs::directory_iterator(arg))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+std::vector<fs::path> inputsOf(const fs::path& arg) {
+  std::vector<fs::path> files;
+  if (fs::is_regular_file(arg)) {
+    files.push_back(arg);
     return files;
+  }
+  if (!fs::is_directory(arg)) return files;
+  for (const auto& entry : fs::directory_iterator(arg))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CORPUS [REPRODUCERS...]\n", argv[0]);
-        return 2;
+int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s CORPUS [REPRODUCERS...]\n", argv[0]);
+    return 2;
+  }
+  LLVMFuzzerTestOneInput(nullptr, 0);
+  std::size_t count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::vector<fs::path> files = inputsOf(argv[i]);
+    if (i == 1 && files.empty()) {
+      std::fprintf(stderr, "no seed inputs in %s\n", argv[i]);
+      return 2;
     }
-    LLVMFuzzerTestOneInput(nullptr, 0);
-    std::size_t count = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::vector<fs::path> files = inputsOf(argv[i]);
-        if (i == 1 && files.empty()) {
-            std::fprintf(stderr, "no seed inputs in %s\n", argv[i]);
-            return 2;
-        }
-        for (const auto& file : files)
-            runFile(file);
-        count += files.size();
-    }
-    std::printf("replayed %zu inputs\n", count);
-    return 0;
+    for (const auto& file : files) runFile(file);
+    count += files.size();
+  }
+  std::printf("replayed %zu inputs\n", count);
+  return 0;
 }

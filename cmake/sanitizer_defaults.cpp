@@ -15,9 +15,8 @@
 // malloc_context_size=10: frames kept of each allocation's and free's
 // stack, shown in a report beside the faulting access's own full stack
 // (30 by default; every allocation and free walks them).
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
-{
-    return "quarantine_size_mb=64:malloc_context_size=10";
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "quarantine_size_mb=64:malloc_context_size=10";
 }
 
 extern "C" void __lsan_do_leak_check();
@@ -29,8 +28,7 @@ namespace {
 // modules) cut loose by the destruction of the lists that held them, and
 // reports them as leaks of whatever test first drew a picture. Memory our
 // code loses is unreachable at either time. Respects detect_leaks=0.
-__attribute__((constructor)) void checkLeaksBeforeLibrariesAreTornDown()
-{
-    std::atexit([] { __lsan_do_leak_check(); });
+__attribute__((constructor)) void checkLeaksBeforeLibrariesAreTornDown() {
+  std::atexit([] { __lsan_do_leak_check(); });
 }
 }  // namespace

@@ -19,20 +19,20 @@
 
 // One material written by xmlWriteIsotropics.
 struct CXmlIsotropic {
-    std::wstring name;
-    double E = 0.0;
-    double G = 0.0;
-    double v = 0.0;   // Poisson's ratio
-    double Ftu = 0.0;
-    double r = 0.0;
-    double Fcy = 0.0;
-    double Fcu = 0.0;
-    double Fsy = 0.0;
-    double Fsu = 0.0;
-    double Ftg = 0.0;
-    double density = 0.0;
-    double g = 0.0;
-    double b = 0.0;
+  std::wstring name;
+  double E = 0.0;
+  double G = 0.0;
+  double v = 0.0;  // Poisson's ratio
+  double Ftu = 0.0;
+  double r = 0.0;
+  double Fcy = 0.0;
+  double Fcu = 0.0;
+  double Fsy = 0.0;
+  double Fsu = 0.0;
+  double Ftg = 0.0;
+  double density = 0.0;
+  double g = 0.0;
+  double b = 0.0;
 };
 
 // Drops the current document and opens path (created or replaced at the

@@ -7,29 +7,23 @@
 
 #include <exception>
 
-bool CPashwellApp::OnInit()
-{
-    if (!wxApp::OnInit())
-        return false;
-    CPashwellDlg dialog(nullptr);
-    dialog.ShowModal();
-    return true;
+bool CPashwellApp::OnInit() {
+  if (!wxApp::OnInit()) return false;
+  CPashwellDlg dialog(nullptr);
+  dialog.ShowModal();
+  return true;
 }
 
-int CPashwellApp::OnRun()
-{
-    return 0;
-}
+int CPashwellApp::OnRun() { return 0; }
 
-bool CPashwellApp::OnExceptionInMainLoop()
-{
-    wxString text = "Unknown error";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        text = wxString::FromUTF8(e.what());
-    } catch (...) {
-    }
-    wxMessageBox(text, "Pashwell", wxOK | wxICON_ERROR);
-    return true;
+bool CPashwellApp::OnExceptionInMainLoop() {
+  wxString text = "Unknown error";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text = wxString::FromUTF8(e.what());
+  } catch (...) {
+  }
+  wxMessageBox(text, "Pashwell", wxOK | wxICON_ERROR);
+  return true;
 }

@@ -13,9 +13,8 @@ namespace bspline_checks {
 inline const char* const kBadSpline = "Bad spline\n";
 
 // True when every coordinate of p is a finite number.
-inline bool finitePoint(const Point<double>& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+inline bool finitePoint(const Point<double>& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 }  // namespace bspline_checks

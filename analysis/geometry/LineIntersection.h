@@ -16,8 +16,7 @@ CList<Point<double>*>* lineLineIntersection(Bspline* a, Bspline* b);
 // X = the intersection in the x-y plane of the lines P1 + s D1 and P2 + t D2.
 // D1 and D2 are normalised in place; X is left untouched when the
 // directions are parallel.
-void XLnLn(Point<double>& P1, Point<double>& D1, Point<double>& P2, Point<double>& D2,
-           Point<double>& X);
+void XLnLn(Point<double>& P1, Point<double>& D1, Point<double>& P2, Point<double>& D2, Point<double>& X);
 
 // A, B and C lie on one line: the unit directions from B to A and from B to
 // C are parallel or opposite within |cos| > 0.9999.

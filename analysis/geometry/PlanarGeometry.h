@@ -21,16 +21,15 @@ Point<double> triangleCenter(Point<double>& a, Point<double>& b, Point<double>& 
 // Intersection of the infinite line through a and b with the one through c
 // and d, written to *x: errNone; errShortSegment when a defining segment is
 // shorter than the global gEpsilon, errParallel for parallel lines (x untouched).
-errMsg lineX(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d,
-             Point<double>* x);
+errMsg lineX(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d, Point<double>* x);
 
 // The points where segment cd meets segment ab (0, 1 or 2, a collinear
 // overlap giving its two ends), written to out[0], out[1]. tol is the
 // distance within which an end of cd counts as on the line ab; an ab
 // shorter than 1e-12 is the point a, met only when within tol of cd. Sets z
 // of a, b, c and d to 0.
-int lineIntersection(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d,
-                     Point<double>* out, double tol);
+int lineIntersection(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d, Point<double>* out,
+                     double tol);
 
 // p lies between a and b along ab (its distance from the line is not tested).
 bool insideSegment(Point<double>& a, Point<double>& b, Point<double>& p);
@@ -38,17 +37,17 @@ bool insideSegment(Point<double>& a, Point<double>& b, Point<double>& p);
 // Common part of two collinear segments ab and cd: 0 none, 1 a single point
 // in *s0, 2 the segment from *s0 to *s1. The answer does not depend on which
 // segment is given first.
-int findInteriorSegment(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d,
-                        Point<double>* s0, Point<double>* s1);
+int findInteriorSegment(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d, Point<double>* s0,
+                        Point<double>* s1);
 
 // findInteriorSegment(...) > 0.
-bool lineOverlap(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d,
-                 Point<double>* s0, Point<double>* s1);
+bool lineOverlap(Point<double>& a, Point<double>& b, Point<double>& c, Point<double>& d, Point<double>* s0,
+                 Point<double>* s1);
 
 // The point *foot of the segment from a along the unit direction dir of
 // length len nearest to p, and its distance *dist from p.
-void lineProjectPt(Point<double>& p, Point<double>& a, Point<double>& dir, double len,
-                   Point<double>* foot, double* dist);
+void lineProjectPt(Point<double>& p, Point<double>& a, Point<double>& dir, double len, Point<double>* foot,
+                   double* dist);
 
 // Barycentric containment of p in triangle abc: points on the edges ab and
 // ac count as inside, points on bc do not; a degenerate triangle gives false.

@@ -210,12 +210,12 @@ class CBaseSubSection : public CObject {
   void readLoadConditions(CArchive& ar);
 
   std::vector<CResultLocation*> resultLocations;  // owned
-  std::vector<CDot*> dots;                         // owned, in insertion order (added by addDot only)
-  std::vector<CriticalPoint*> criticalPoints;      // owned
+  std::vector<CDot*> dots;                        // owned, in insertion order (added by addDot only)
+  std::vector<CriticalPoint*> criticalPoints;     // owned
   std::vector<std::shared_ptr<CLoadCondition>> loadConditions;
   std::shared_ptr<CLoadCondition> currentLoadCondition;
-  CString lengthLabel;   // rewritten by getUnits
-  CString modulusLabel;  // rewritten by getUnits
+  CString lengthLabel;                  // rewritten by getUnits
+  CString modulusLabel;                 // rewritten by getUnits
   std::vector<CObject*> extremeValues;  // owned records of the analyses
   Point<double> centroid;               // used by model2Principal
   Point<double> auxPoint1;
@@ -225,8 +225,7 @@ class CBaseSubSection : public CObject {
   CString m_name;
   // Called after m_name is set other than by name(const CString&).
   void noteNameChanged() const {
-    if (m_nameIndexed)
-      ++s_nameChanges;
+    if (m_nameIndexed) ++s_nameChanges;
   }
   static unsigned long long s_nameChanges;
   mutable bool m_nameIndexed = false;

@@ -19,11 +19,9 @@ constexpr int kConditionMarker = 10101010;
 template <class F>
 void forEachFactor(const CLoadCondition& condition, F&& f) {
   const std::shared_ptr<CLoadCombination> combo = condition.ldCombo();
-  if (!combo)
-    return;
+  if (!combo) return;
   const CList<CLoadCdnFactor*>& factors = combo->factors();
-  for (POSITION pos = factors.GetHeadPosition(); pos != nullptr;)
-    f(*factors.GetNext(pos));
+  for (POSITION pos = factors.GetHeadPosition(); pos != nullptr;) f(*factors.GetNext(pos));
 }
 
 }  // namespace
@@ -34,8 +32,7 @@ void CBaseSubSection::addLoadCondition(LoadConditionType type, CString name) {
 
 std::shared_ptr<CLoadCondition> CBaseSubSection::findLoadCondition(const CString& name) const {
   for (const std::shared_ptr<CLoadCondition>& lc : loadConditions)
-    if (lc->name() == name)
-      return lc;
+    if (lc->name() == name) return lc;
   return nullptr;
 }
 
@@ -49,38 +46,31 @@ void CBaseSubSection::ldCdnRename(CString& oldName, CString& newName) {
   // The condition's name may be the very string oldName refers to.
   const CString from = oldName;
   for (const std::shared_ptr<CLoadCondition>& lc : loadConditions)
-    if (lc->name() == from)
-      lc->name(newName);
+    if (lc->name() == from) lc->name(newName);
 }
 
 void CBaseSubSection::ldCdnSetCurrent(CString& name) {
-  if (currentLoadCondition && currentLoadCondition->name() == name)
-    return;
+  if (currentLoadCondition && currentLoadCondition->name() == name) return;
   currentLoadCondition = findLoadCondition(name);
 }
 
 void CBaseSubSection::unlinkFactorsTo(const std::vector<const CLoadCondition*>& gone) {
   auto unlink = [&gone](CLoadCdnFactor& factor) {
-    if (std::find(gone.begin(), gone.end(), factor.ldCdn()) != gone.end())
-      factor.ldCdn(nullptr);
+    if (std::find(gone.begin(), gone.end(), factor.ldCdn()) != gone.end()) factor.ldCdn(nullptr);
   };
-  for (const std::shared_ptr<CLoadCondition>& lc : loadConditions)
-    forEachFactor(*lc, unlink);
-  if (currentLoadCondition)
-    forEachFactor(*currentLoadCondition, unlink);
+  for (const std::shared_ptr<CLoadCondition>& lc : loadConditions) forEachFactor(*lc, unlink);
+  if (currentLoadCondition) forEachFactor(*currentLoadCondition, unlink);
 }
 
 void CBaseSubSection::deleteLoadCondition(std::shared_ptr<CLoadCondition> lc) {
   const auto before = loadConditions.size();
   std::erase(loadConditions, lc);
-  if (lc && loadConditions.size() != before)
-    unlinkFactorsTo({lc.get()});
+  if (lc && loadConditions.size() != before) unlinkFactorsTo({lc.get()});
 }
 
 void CBaseSubSection::deleteLoadConditions() {
   std::vector<const CLoadCondition*> gone;
-  for (const std::shared_ptr<CLoadCondition>& lc : loadConditions)
-    gone.push_back(lc.get());
+  for (const std::shared_ptr<CLoadCondition>& lc : loadConditions) gone.push_back(lc.get());
   unlinkFactorsTo(gone);
   loadConditions.clear();
 }
@@ -90,8 +80,7 @@ CLoad* CBaseSubSection::findLoad(int id) const {
 }
 
 errMsg CBaseSubSection::deleteLoadID(int id) {
-  if (!currentLoadCondition)
-    return errNone;
+  if (!currentLoadCondition) return errNone;
   CLoad* load = currentLoadCondition->findLoad(id);
   const std::shared_ptr<CLoadCase> ldCase = currentLoadCondition->ldCase();
   // A combination's loads live in the load cases of its conditions, not in
@@ -106,8 +95,7 @@ errMsg CBaseSubSection::deleteLoadID(int id) {
 void CBaseSubSection::relinkLoadCombinations() {
   for (const std::shared_ptr<CLoadCondition>& lc : loadConditions)
     forEachFactor(*lc, [this](CLoadCdnFactor& factor) {
-      if (factor.ldCdn() == nullptr)
-        factor.ldCdn(findLoadCondition(factor.conditionName()).get());
+      if (factor.ldCdn() == nullptr) factor.ldCdn(findLoadCondition(factor.conditionName()).get());
     });
 }
 

@@ -27,8 +27,8 @@ class CBaseXSectionAnalysis : public CModel {
   // Destroys the grid (if any) and sets grid to null.
   void deleteGrid();
 
-  CString name;         // the model's name
-  CString currentName;  // name of the current sub-section
-  CGrid* grid = nullptr;  // owned sampling grid; null when none
+  CString name;                   // the model's name
+  CString currentName;            // name of the current sub-section
+  CGrid* grid = nullptr;          // owned sampling grid; null when none
   std::int64_t geometryTime = 0;  // seconds since 1970-01-01 UTC; 0 when none
 };

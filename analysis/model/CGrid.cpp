@@ -17,8 +17,7 @@ namespace {
 // bring r = round(L / 8) into [1, 10]; 0.1 when r is 0.
 double startingSpacing(double L) {
   double r = std::round(L / 8.0);
-  if (r < 1e-8)
-    return 0.1;
+  if (r < 1e-8) return 0.1;
   double s = 1.0;
   while (r > 10.0) {
     r /= 10.0;
@@ -32,13 +31,11 @@ double spacingFor(double L) {
   double s = startingSpacing(L);
   while (std::floor(L / s) >= 16.0) {
     s = std::fabs(s - 1.0) < 1e-5 ? 10.0 : s * 2.0;
-    if (s < 1e-6)
-      gridFailed();
+    if (s < 1e-6) gridFailed();
   }
   while (std::floor(L / s) <= 3.0) {
     s /= 2.0;
-    if (s < 1e-6)
-      gridFailed();
+    if (s < 1e-6) gridFailed();
   }
   return s;
 }
@@ -52,10 +49,8 @@ constexpr double kMaxAdditionSteps = 1e5;
 // from the origin it starts from floor(lo / s)·s instead.
 double firstLine(double lo, double s) {
   double v = std::fabs(lo) / s > kMaxAdditionSteps ? std::floor(lo / s) * s : 0.0;
-  while (v > lo)
-    v -= s;
-  while (v + s <= lo)
-    v += s;
+  while (v > lo) v -= s;
+  while (v + s <= lo) v += s;
   return v;
 }
 
@@ -110,8 +105,7 @@ void CGrid::compute() {
   const double L = std::max(d.x, d.y);
   const double s = spacingFor(L);
   for (double v : {m_minP.x, m_minP.y, m_maxP.x, m_maxP.y})
-    if (lostInRounding(v, s))
-      gridFailed();
+    if (lostInRounding(v, s)) gridFailed();
 
   const double firstX = firstLine(m_minP.x, s);
   const double firstY = firstLine(m_minP.y, s);

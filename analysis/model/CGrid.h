@@ -51,11 +51,11 @@ class CGrid : public CObject {
   int lineCountY = 0;  // 4 × stepCountY + 1
   double storedA = 0.0;
   double storedB = 0.0;
-  int stepCountX = 0;  // major steps in x
-  int stepCountY = 0;  // major steps in y
+  int stepCountX = 0;          // major steps in x
+  int stepCountY = 0;          // major steps in y
   std::vector<double> xLines;  // lineCountX positions; empty until computed
   std::vector<double> yLines;  // lineCountY positions; empty until computed
-  double stepX = 0.0;  // major spacing (equal to stepY after compute)
+  double stepX = 0.0;          // major spacing (equal to stepY after compute)
   double stepY = 0.0;
   double startX = 0.0;  // first major line
   double startY = 0.0;

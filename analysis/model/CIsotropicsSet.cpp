@@ -21,18 +21,21 @@ struct ColumnConversion {
 
 // US inch: moduli GPa to psi, allowables MPa to psi, density to lb/in^3.
 constexpr ColumnConversion kToUSCS[] = {
-    {&CIsotropicsSet::m_E, GPa, psi},           {&CIsotropicsSet::m_G, GPa, psi},
+    {&CIsotropicsSet::m_E, GPa, psi},
+    {&CIsotropicsSet::m_G, GPa, psi},
     {&CIsotropicsSet::m_Density, gPerCm3, lbPerIn3},
-    {&CIsotropicsSet::m_Fsy, MPa, psi},         {&CIsotropicsSet::m_Fsu, MPa, psi},
-    {&CIsotropicsSet::m_Fcy, MPa, psi},         {&CIsotropicsSet::m_Fty, MPa, psi},
-    {&CIsotropicsSet::m_Fcu, MPa, psi},         {&CIsotropicsSet::m_Ftu, MPa, psi},
+    {&CIsotropicsSet::m_Fsy, MPa, psi},
+    {&CIsotropicsSet::m_Fsu, MPa, psi},
+    {&CIsotropicsSet::m_Fcy, MPa, psi},
+    {&CIsotropicsSet::m_Fty, MPa, psi},
+    {&CIsotropicsSet::m_Fcu, MPa, psi},
+    {&CIsotropicsSet::m_Ftu, MPa, psi},
 };
 
 // SI: moduli GPa to Pa, allowables MPa to Pa; the density stays in g/cm^3.
 constexpr ColumnConversion kToSI[] = {
-    {&CIsotropicsSet::m_E, GPa, Pa},   {&CIsotropicsSet::m_G, GPa, Pa},
-    {&CIsotropicsSet::m_Fcy, MPa, Pa}, {&CIsotropicsSet::m_Fty, MPa, Pa},
-    {&CIsotropicsSet::m_Fsy, MPa, Pa}, {&CIsotropicsSet::m_Fsu, MPa, Pa},
+    {&CIsotropicsSet::m_E, GPa, Pa},   {&CIsotropicsSet::m_G, GPa, Pa},   {&CIsotropicsSet::m_Fcy, MPa, Pa},
+    {&CIsotropicsSet::m_Fty, MPa, Pa}, {&CIsotropicsSet::m_Fsy, MPa, Pa}, {&CIsotropicsSet::m_Fsu, MPa, Pa},
     {&CIsotropicsSet::m_Fcu, MPa, Pa}, {&CIsotropicsSet::m_Ftu, MPa, Pa},
 };
 

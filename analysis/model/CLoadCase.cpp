@@ -20,33 +20,28 @@ void CLoadCase::deleteAllLoads() {
   std::unordered_set<CLoad*> deleted;
   for (POSITION pos = m_loads.GetHeadPosition(); pos != nullptr;) {
     CLoad* load = m_loads.GetNext(pos);
-    if (deleted.insert(load).second)
-      delete load;
+    if (deleted.insert(load).second) delete load;
   }
   m_loads.RemoveAll();
 }
 
 void CLoadCase::append(CLoad* load) {
-  if (load != nullptr)
-    m_loads.AddTail(load);
+  if (load != nullptr) m_loads.AddTail(load);
 }
 
 CLoad* CLoadCase::findLoad(int id) const {
   for (POSITION pos = m_loads.GetHeadPosition(); pos != nullptr;) {
     CLoad* load = m_loads.GetNext(pos);
-    if (load != nullptr && load->id() == id)
-      return load;
+    if (load != nullptr && load->id() == id) return load;
   }
   return nullptr;
 }
 
 void CLoadCase::deleteLoad(CLoad* load) {
-  if (load == nullptr)
-    return;
+  if (load == nullptr) return;
   for (POSITION pos = m_loads.GetHeadPosition(); pos != nullptr;) {
     POSITION here = pos;
-    if (m_loads.GetNext(pos) == load)
-      m_loads.RemoveAt(here);
+    if (m_loads.GetNext(pos) == load) m_loads.RemoveAt(here);
   }
 }
 
@@ -54,15 +49,13 @@ bool CLoadCase::bDuplicated() const {
   std::unordered_set<int> ids;
   for (POSITION pos = m_loads.GetHeadPosition(); pos != nullptr;) {
     const CLoad* load = m_loads.GetNext(pos);
-    if (load != nullptr && !ids.insert(load->id()).second)
-      return true;
+    if (load != nullptr && !ids.insert(load->id()).second) return true;
   }
   return false;
 }
 
 CLoad* CLoadCase::findNthLoad(int n) const {
-  if (n <= 0 || n > nLoads())
-    return nullptr;
+  if (n <= 0 || n > nLoads()) return nullptr;
   return m_loads.GetAt(m_loads.FindIndex(n - 1));
 }
 

@@ -12,20 +12,16 @@ CLoadCdnFactor::CLoadCdnFactor() = default;
 CLoadCdnFactor::CLoadCdnFactor(const CLoadCondition* c, double f) : m_factor(f) { ldCdn(c); }
 
 void CLoadCdnFactor::ldCdn(const CLoadCondition* c) {
-  if (m_ldCdn != nullptr)
-    m_conditionName = m_ldCdn->name();
+  if (m_ldCdn != nullptr) m_conditionName = m_ldCdn->name();
   m_ldCdn = c;
 }
 
 CLoadCase* CLoadCdnFactor::ldCase() const {
-  if (m_ldCdn == nullptr)
-    return nullptr;
+  if (m_ldCdn == nullptr) return nullptr;
   return m_ldCdn->ldCase().get();
 }
 
-const CString& CLoadCdnFactor::conditionName() const {
-  return m_ldCdn != nullptr ? m_ldCdn->name() : m_conditionName;
-}
+const CString& CLoadCdnFactor::conditionName() const { return m_ldCdn != nullptr ? m_ldCdn->name() : m_conditionName; }
 
 void CLoadCdnFactor::Serialize(CArchive& ar) {
   if (ar.IsLoading())

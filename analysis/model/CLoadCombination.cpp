@@ -17,8 +17,7 @@ CLoadCombination::CLoadCombination(CString& name, ComboType t) : m_name(name), m
 CLoadCombination::~CLoadCombination() { deleteFactors(); }
 
 void CLoadCombination::deleteFactors() {
-  while (!m_factors.IsEmpty())
-    delete m_factors.RemoveHead();
+  while (!m_factors.IsEmpty()) delete m_factors.RemoveHead();
 }
 
 void CLoadCombination::addLoadCondition(const CLoadCondition* c, double f) {
@@ -28,22 +27,19 @@ void CLoadCombination::addLoadCondition(const CLoadCondition* c, double f) {
 CLoadCdnFactor* CLoadCombination::findLdCaseFactor(const CString& name) const {
   for (POSITION pos = m_factors.GetHeadPosition(); pos != nullptr;) {
     CLoadCdnFactor* factor = m_factors.GetNext(pos);
-    if (factor->ldCdn() != nullptr && factor->ldCdn()->name() == name)
-      return factor;
+    if (factor->ldCdn() != nullptr && factor->ldCdn()->name() == name) return factor;
   }
   return nullptr;
 }
 
 void CLoadCombination::reset(CString& name, double f) {
-  if (CLoadCdnFactor* factor = findLdCaseFactor(name))
-    factor->factor(f);
+  if (CLoadCdnFactor* factor = findLdCaseFactor(name)) factor->factor(f);
 }
 
 bool CLoadCombination::isSectionForces() const {
   for (POSITION pos = m_factors.GetHeadPosition(); pos != nullptr;) {
     const CLoadCdnFactor* factor = m_factors.GetNext(pos);
-    if (factor->ldCdn() != nullptr && factor->ldCdn()->type() == SectionForces)
-      return true;
+    if (factor->ldCdn() != nullptr && factor->ldCdn()->type() == SectionForces) return true;
   }
   return false;
 }
@@ -66,8 +62,7 @@ void CLoadCombination::read(CArchive& ar) {
     // The list owns its factors: the owning read refuses a factor that this
     // or another combination already holds.
     auto* factor = static_cast<CLoadCdnFactor*>(ar.ReadOwned(RUNTIME_CLASS(CLoadCdnFactor)));
-    if (factor != nullptr)
-      m_factors.AddTail(factor);
+    if (factor != nullptr) m_factors.AddTail(factor);
   }
 }
 
@@ -75,6 +70,5 @@ void CLoadCombination::write(CArchive& ar) const {
   ar << m_name;
   ar << m_comboType;
   ar << static_cast<int>(m_factors.GetCount());
-  for (POSITION pos = m_factors.GetHeadPosition(); pos != nullptr;)
-    ar.WriteObject(m_factors.GetNext(pos));
+  for (POSITION pos = m_factors.GetHeadPosition(); pos != nullptr;) ar.WriteObject(m_factors.GetNext(pos));
 }

@@ -27,13 +27,11 @@ bool isLoadCaseType(int type) { return type == LoadCase || (type >= 5 && type <=
 // Updates the conditions reachable through combinations, each once, so that
 // a combination that refers to itself cannot recurse for ever.
 void updateCombination(const CLoadCondition& condition, std::unordered_set<const CLoadCondition*>& seen) {
-  if (!seen.insert(&condition).second || !condition.ldCombo())
-    return;
+  if (!seen.insert(&condition).second || !condition.ldCombo()) return;
   const CList<CLoadCdnFactor*>& factors = condition.ldCombo()->factors();
   for (POSITION pos = factors.GetHeadPosition(); pos != nullptr;) {
     const CLoadCondition* target = factors.GetNext(pos)->ldCdn();
-    if (target != nullptr)
-      updateCombination(*target, seen);
+    if (target != nullptr) updateCombination(*target, seen);
   }
 }
 
@@ -53,21 +51,16 @@ CLoadCondition::~CLoadCondition() { delete m_scnForces; }
 bool CLoadCondition::carriesLoadCase() const { return isLoadCaseType(m_type); }
 
 const CString& CLoadCondition::name() const {
-  if (m_type == SectionForces)
-    return m_scnForces != nullptr ? m_scnForces->name : noName();
-  if (m_type == LoadCondition)
-    return m_ldCombo ? m_ldCombo->name() : noName();
-  if (carriesLoadCase())
-    return m_ldCase ? m_ldCase->name() : noName();
+  if (m_type == SectionForces) return m_scnForces != nullptr ? m_scnForces->name : noName();
+  if (m_type == LoadCondition) return m_ldCombo ? m_ldCombo->name() : noName();
+  if (carriesLoadCase()) return m_ldCase ? m_ldCase->name() : noName();
   return noName();
 }
 
 void CLoadCondition::name(CString& name) {
-  if (m_type == SectionForces && m_scnForces != nullptr)
-    m_scnForces->name = name;
+  if (m_type == SectionForces && m_scnForces != nullptr) m_scnForces->name = name;
   if (carriesLoadCase() || m_type == SectionForces) {
-    if (m_ldCase)
-      m_ldCase->name(name);
+    if (m_ldCase) m_ldCase->name(name);
   } else if (m_ldCombo) {
     m_ldCombo->name(name);
   }
@@ -75,14 +68,10 @@ void CLoadCondition::name(CString& name) {
 
 CString CLoadCondition::typeName() const {
   switch (m_scnForces != nullptr ? m_scnForces->kind : 0) {
-    case 5:
-      return CString(L"RestrainedBending");
-    case 6:
-      return CString(L"PlasticBending");
-    case 7:
-      return CString(L"Cozzone");
-    default:
-      return CString(L"UnrestrainedBending");
+    case 5: return CString(L"RestrainedBending");
+    case 6: return CString(L"PlasticBending");
+    case 7: return CString(L"Cozzone");
+    default: return CString(L"UnrestrainedBending");
   }
 }
 
@@ -95,18 +84,14 @@ bool CLoadCondition::isEnvelope() const {
 bool CLoadCondition::isStripLoad() const { return m_type >= 5 && m_type <= StripLoadCase; }
 
 bool CLoadCondition::isSectionForces() const {
-  if (isLoadCase())
-    return m_type == SectionForces;
-  if (m_type == LoadCondition)
-    return m_ldCombo && m_ldCombo->isSectionForces();
+  if (isLoadCase()) return m_type == SectionForces;
+  if (m_type == LoadCondition) return m_ldCombo && m_ldCombo->isSectionForces();
   return false;
 }
 
 bool CLoadCondition::empty() const {
-  if (isLoadCase())
-    return !m_ldCase || m_ldCase->nLoads() == 0;
-  if (m_type == LoadCondition)
-    return !m_ldCombo || m_ldCombo->factors().IsEmpty();
+  if (isLoadCase()) return !m_ldCase || m_ldCase->nLoads() == 0;
+  if (m_type == LoadCondition) return !m_ldCombo || m_ldCombo->factors().IsEmpty();
   return true;
 }
 
@@ -127,8 +112,7 @@ void CLoadCondition::ScnLoadCondition(CString name) {
 }
 
 void CLoadCondition::append(CLoad* load) {
-  if (!m_ldCase)
-    throw std::logic_error("Load condition has no load case");
+  if (!m_ldCase) throw std::logic_error("Load condition has no load case");
   m_ldCase->append(load);
 }
 
@@ -137,32 +121,26 @@ void CLoadCondition::forEachLoad(F&& f) const {
   auto visitCase = [&f](const CLoadCase* ldCase) {
     const CList<CLoad*>& loads = ldCase->loads();
     for (POSITION pos = loads.GetHeadPosition(); pos != nullptr;)
-      if (!f(loads.GetNext(pos)))
-        return false;
+      if (!f(loads.GetNext(pos))) return false;
     return true;
   };
   if (m_type == LoadCase) {
-    if (m_ldCase)
-      visitCase(m_ldCase.get());
+    if (m_ldCase) visitCase(m_ldCase.get());
     return;
   }
-  if (m_type != LoadCondition || !m_ldCombo)
-    return;
+  if (m_type != LoadCondition || !m_ldCombo) return;
   const CList<CLoadCdnFactor*>& factors = m_ldCombo->factors();
   for (POSITION pos = factors.GetHeadPosition(); pos != nullptr;) {
     const CLoadCondition* target = factors.GetNext(pos)->ldCdn();
-    if (target == nullptr || target->m_type != LoadCase || !target->m_ldCase)
-      continue;
-    if (!visitCase(target->m_ldCase.get()))
-      return;
+    if (target == nullptr || target->m_type != LoadCase || !target->m_ldCase) continue;
+    if (!visitCase(target->m_ldCase.get())) return;
   }
 }
 
 CLoad* CLoadCondition::findLoad(int id) const {
   CLoad* found = nullptr;
   forEachLoad([&](CLoad* load) {
-    if (load->id() != id)
-      return true;
+    if (load->id() != id) return true;
     found = load;
     return false;
   });
@@ -173,10 +151,8 @@ CLoad* CLoadCondition::getLoadType(LoadType t, int n) const {
   CLoad* found = nullptr;
   int seen = 0;
   forEachLoad([&](CLoad* load) {
-    if (load->type() != t)
-      return true;
-    if (seen++ < n)
-      return true;
+    if (load->type() != t) return true;
+    if (seen++ < n) return true;
     found = load;
     return false;
   });
@@ -186,8 +162,7 @@ CLoad* CLoadCondition::getLoadType(LoadType t, int n) const {
 int CLoadCondition::countLoadType(LoadType t) const {
   int count = 0;
   forEachLoad([&](CLoad* load) {
-    if (load->type() == t)
-      ++count;
+    if (load->type() == t) ++count;
     return true;
   });
   return count;

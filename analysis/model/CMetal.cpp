@@ -24,9 +24,7 @@ constexpr double kYieldOffset = 0.002;
 
 // Index of a Ramberg-Osgood case: L tension, LT tension, L compression, LT
 // compression.
-int caseIndex(bool tension, bool longitudinal) {
-  return (tension ? 0 : 2) + (longitudinal ? 0 : 1);
-}
+int caseIndex(bool tension, bool longitudinal) { return (tension ? 0 : 2) + (longitudinal ? 0 : 1); }
 
 // Factors of one kind of quantity: towards US inch a value becomes
 // v * toUSMul / toUSDiv, towards SI-cm v * toSIMul.
@@ -51,10 +49,9 @@ CMetal::CMetal() {
   extra2 = kMetalExtra;
 }
 
-CMetal::CMetal(const CString& metalName, double modulus, double shear, double poissons,
-               double massDensity, double fsy, double fcy, double fty, double fsu, double fcu,
-               double ftu, double nYieldTensionL, double nYieldTensionLT,
-               double nYieldCompressionL, double /*unused*/)
+CMetal::CMetal(const CString& metalName, double modulus, double shear, double poissons, double massDensity, double fsy,
+               double fcy, double fty, double fsu, double fcu, double ftu, double nYieldTensionL,
+               double nYieldTensionLT, double nYieldCompressionL, double /*unused*/)
     : CMetal() {
   name = metalName;
   m_E = Ec = modulus;
@@ -82,14 +79,13 @@ void CMetal::convertUnits(bool toUSCS) {
     const ConversionFactors* factors;
   };
   static constexpr Entry kConverted[] = {
-      {&CMetal::m_E, &kStress},     {&CMetal::Ec, &kStress},      {&CMetal::G, &kStress},
-      {&CMetal::Fsy_L, &kStress},   {&CMetal::Fcy_L, &kStress},   {&CMetal::Fty_L, &kStress},
-      {&CMetal::Fsu_L, &kStress},   {&CMetal::Fcu_L, &kStress},   {&CMetal::Ftu_L, &kStress},
-      {&CMetal::Fsy_LT, &kStress},  {&CMetal::Fcy_LT, &kStress},  {&CMetal::Fty_LT, &kStress},
-      {&CMetal::Fsu_LT, &kStress},  {&CMetal::Fcu_LT, &kStress},  {&CMetal::Ftu_LT, &kStress},
-      {&CMetal::Fbru15, &kStress},  {&CMetal::Fbru20, &kStress},  {&CMetal::Fbry15, &kStress},
-      {&CMetal::Fbry20, &kStress},  {&CMetal::m_density, &kDensity},
-      {&CMetal::thickness, &kLength},
+      {&CMetal::m_E, &kStress},    {&CMetal::Ec, &kStress},         {&CMetal::G, &kStress},
+      {&CMetal::Fsy_L, &kStress},  {&CMetal::Fcy_L, &kStress},      {&CMetal::Fty_L, &kStress},
+      {&CMetal::Fsu_L, &kStress},  {&CMetal::Fcu_L, &kStress},      {&CMetal::Ftu_L, &kStress},
+      {&CMetal::Fsy_LT, &kStress}, {&CMetal::Fcy_LT, &kStress},     {&CMetal::Fty_LT, &kStress},
+      {&CMetal::Fsu_LT, &kStress}, {&CMetal::Fcu_LT, &kStress},     {&CMetal::Ftu_LT, &kStress},
+      {&CMetal::Fbru15, &kStress}, {&CMetal::Fbru20, &kStress},     {&CMetal::Fbry15, &kStress},
+      {&CMetal::Fbry20, &kStress}, {&CMetal::m_density, &kDensity}, {&CMetal::thickness, &kLength},
   };
   for (const Entry& e : kConverted) {
     double& v = this->*e.member;
@@ -169,9 +165,7 @@ double CMetal::youngsModulus(bool tension, bool /*longitudinal*/) const {
   return Ec > 0.0 ? Ec : m_E;
 }
 
-double CMetal::plasticAlpha(bool tension, bool longitudinal) const {
-  return alpha[caseIndex(tension, longitudinal)];
-}
+double CMetal::plasticAlpha(bool tension, bool longitudinal) const { return alpha[caseIndex(tension, longitudinal)]; }
 
 double CMetal::plasticUltimateExponent(bool tension, bool longitudinal) const {
   return nUltimate[caseIndex(tension, longitudinal)];
@@ -191,8 +185,7 @@ double CMetal::plasticUltimateStrain(bool tension, bool longitudinal) const {
   const double fy = yieldStress(tension, longitudinal);
   const double fu = ultimateStress(tension, longitudinal);
   const double n = plasticUltimateExponent(tension, longitudinal);
-  return fu / youngsModulus(tension, longitudinal) +
-         plasticAlpha(tension, longitudinal) * std::pow(fu / fy, n);
+  return fu / youngsModulus(tension, longitudinal) + plasticAlpha(tension, longitudinal) * std::pow(fu / fy, n);
 }
 
 CString CMetal::missingYieldText() const {
@@ -234,16 +227,46 @@ Matrix CMetal::stiffness() const {
 }
 
 std::array<double*, CMetal::kRecordValueCount> CMetal::recordValues(double* rgb) {
-  return {&m_E,       &Ec,        &m_density, &thickness, &Ftu_L,    &Ftu_LT,
-          &Fty_L,     &Fty_LT,    &Fcy_L,     &Fcy_LT,    &Fcu_L,    &Fcu_LT,
-          &Fsu_LT,    &Fsu_L,     &m_nu,      &G,         &Fbru15,   &Fbru20,
-          &Fbry15,    &Fbry20,    &rgb[0],    &rgb[1],    &rgb[2],   &alpha[0],
-          &alpha[1],  &alpha[2],  &alpha[3],  &nYield[0], &nYield[1], &nYield[2],
-          &nYield[3], &nUltimate[0], &nUltimate[1], &nUltimate[2], &nUltimate[3],
-          &maxTensileStrain, &maxCompressionStrain};
+  return {&m_E,
+          &Ec,
+          &m_density,
+          &thickness,
+          &Ftu_L,
+          &Ftu_LT,
+          &Fty_L,
+          &Fty_LT,
+          &Fcy_L,
+          &Fcy_LT,
+          &Fcu_L,
+          &Fcu_LT,
+          &Fsu_LT,
+          &Fsu_L,
+          &m_nu,
+          &G,
+          &Fbru15,
+          &Fbru20,
+          &Fbry15,
+          &Fbry20,
+          &rgb[0],
+          &rgb[1],
+          &rgb[2],
+          &alpha[0],
+          &alpha[1],
+          &alpha[2],
+          &alpha[3],
+          &nYield[0],
+          &nYield[1],
+          &nYield[2],
+          &nYield[3],
+          &nUltimate[0],
+          &nUltimate[1],
+          &nUltimate[2],
+          &nUltimate[3],
+          &maxTensileStrain,
+          &maxCompressionStrain};
 }
 
 void CMetal::setColour(double red, double green, double blue) {
-  colour = std::make_unique<LightProperties>(static_cast<float>(red), static_cast<float>(green),
-                                             static_cast<float>(blue));
+  colour =
+      std::make_unique<LightProperties>(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
 }

@@ -37,9 +37,8 @@ class CMetal : public CMaterial {
   // A metal from one value per quantity: the modulus goes into E and Ec,
   // each allowable into its L and LT member, the three exponents into
   // nYield[0..2]; `unused` is ignored. Everything else as CMetal().
-  CMetal(const CString& name, double modulus, double G, double nu, double density,
-         double Fsy, double Fcy, double Fty, double Fsu, double Fcu, double Ftu,
-         double nYieldTensionL, double nYieldTensionLT, double nYieldCompressionL,
+  CMetal(const CString& name, double modulus, double G, double nu, double density, double Fsy, double Fcy, double Fty,
+         double Fsu, double Fcu, double Ftu, double nYieldTensionL, double nYieldTensionLT, double nYieldCompressionL,
          double unused);
   // A copy of every member, the colour copied deeply.
   CMetal(const CMetal& other) = default;

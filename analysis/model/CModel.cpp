@@ -39,12 +39,12 @@ constexpr CSize kEmbedSize(572, 400);
 
 // Unit labels a new model starts with (US customary).
 const std::array<const wchar_t*, kUnitLabelCount> kConstructedLabels = {
-    L"in", L"in^2", L"\u00B5in", L"\u00B5in/in/\u00B0F", L"in/in/lbf/lbf", L"lbf", L"psi",
-    L"in-lbf/in", L"in-lbf", L"", L"lbf/in^3"};
+    L"in",     L"in^2", L"\u00B5in", L"\u00B5in/in/\u00B0F", L"in/in/lbf/lbf", L"lbf", L"psi", L"in-lbf/in",
+    L"in-lbf", L"",     L"lbf/in^3"};
 // Unit labels after a model is read; null keeps the label as it was.
 const std::array<const wchar_t*, kUnitLabelCount> kReadLabels = {
-    L"in", nullptr, L"\u00B5in", L"\u00B5in/in/\u00B0F", L"in/in/lbf/lbf", L"lbf", L"psi",
-    L"in-lbf/in", L"in-lbf", L"QuenholtDatabase", L"lbf/in^3"};
+    L"in",  nullptr,      L"\u00B5in", L"\u00B5in/in/\u00B0F", L"in/in/lbf/lbf", L"lbf",
+    L"psi", L"in-lbf/in", L"in-lbf",   L"QuenholtDatabase",    L"lbf/in^3"};
 
 // --- Unit labels of named result quantities ---------------------------------
 
@@ -67,14 +67,13 @@ constexpr UnitRule kUnitRules[] = {
     {{L"twist"}, {{kLiteral, L"deg"}}},
     {{L"twistRate"}, {{kLiteral, L"deg/"}, {kLengthLabel}}},
     {{L"Vx", L"Vxp", L"Vsv", L"Vw", L"Vy", L"Vyp", L"Vz"}, {{kForceLabel}}},
-    {{L"WarpingShear", L"VenantsShear"},
-     {{kForceLabel}, {kLiteral, L"/"}, {kLengthLabel}, {kLiteral, L"2"}}},
+    {{L"WarpingShear", L"VenantsShear"}, {{kForceLabel}, {kLiteral, L"/"}, {kLengthLabel}, {kLiteral, L"2"}}},
     {{L"Mx", L"Mxp", L"My", L"Mtw", L"Msv", L"Mt", L"Myp", L"Mz"}, {{kMomentLabel}}},
     {{L"Sx", L"Sy", L"Sw"}, {{kLengthLabel}, {kLiteral, L"3"}}},
     {{L"w"}, {{kLengthLabel}, {kLiteral, L"2"}}},
     {{L"bimoment", L"Mbi"}, {{kForceLabel}, {kLengthLabel}, {kLiteral, L"2"}}},
-    {{L"BendingDirect", L"BendingShear", L"VenantsShear", L"WarpingDirect", L"WarpingShear",
-      L"ResultShear", L"ResultDirect"},
+    {{L"BendingDirect", L"BendingShear", L"VenantsShear", L"WarpingDirect", L"WarpingShear", L"ResultShear",
+      L"ResultDirect"},
      {{kStressLabel}}},
 };
 
@@ -119,9 +118,7 @@ CString resolveMaterialDatabasePath(const CString& stored) {
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::path(stored.ToUtf8()), error)) return stored;
 
-  const auto isAsciiLetter = [](wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-  };
+  const auto isAsciiLetter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
   const bool hasDrive = stored.GetLength() >= 2 && isAsciiLetter(stored[0]) && stored[1] == L':';
   const bool hasBackslash = stored.Find(L'\\') >= 0;
   if (!hasDrive && !hasBackslash) return stored;
@@ -187,8 +184,7 @@ void CModel::read(CArchive& ar) {
 
 void CModel::writeMaterials(CArchive& ar) {
   ar << static_cast<int>(materials.GetCount());
-  for (POSITION pos = materials.GetHeadPosition(); pos != nullptr;)
-    ar << materials.GetNext(pos)->name;
+  for (POSITION pos = materials.GetHeadPosition(); pos != nullptr;) ar << materials.GetNext(pos)->name;
   ar << (defaultMaterial ? defaultMaterial->name : CString(kNoMaterialName));
   ar << (defaultMaterial2 ? defaultMaterial2->name : CString(kNoMaterialName));
 }
@@ -252,8 +248,8 @@ void CModel::extentCorners(Point<double>* corners) {
   corners[7] = hi;
 }
 
-void CModel::directionalExtents(Point<double>* origin, Point<double>* u, Point<double>* v,
-                                Point<double>* w, Point<float>* lo, Point<float>* hi) {
+void CModel::directionalExtents(Point<double>* origin, Point<double>* u, Point<double>* v, Point<double>* w,
+                                Point<float>* lo, Point<float>* hi) {
   Point<double> corners[8];
   extentCorners(corners);
   for (int i = 0; i < 8; ++i) {
@@ -309,11 +305,10 @@ std::shared_ptr<CMetal> CModel::fetchMetal(CSQLDatabase& db, CString name) {
 }
 
 bool CModel::readMetal(CSQLDatabase& db, CMetal& metal, double* rgb) {
-  TextField texts[] = {
-      TextField(CSQLDatabase::NameCapacity),  TextField(CSQLDatabase::FamilyCapacity),
-      TextField(CSQLDatabase::FormCapacity),  TextField(CSQLDatabase::TemperCapacity),
-      TextField(CSQLDatabase::SizeCapacity),  TextField(CSQLDatabase::SpecCapacity),
-      TextField(CSQLDatabase::UnitsCapacity), TextField(CSQLDatabase::UnsCapacity)};
+  TextField texts[] = {TextField(CSQLDatabase::NameCapacity),  TextField(CSQLDatabase::FamilyCapacity),
+                       TextField(CSQLDatabase::FormCapacity),  TextField(CSQLDatabase::TemperCapacity),
+                       TextField(CSQLDatabase::SizeCapacity),  TextField(CSQLDatabase::SpecCapacity),
+                       TextField(CSQLDatabase::UnitsCapacity), TextField(CSQLDatabase::UnsCapacity)};
   const std::wstring& key = metal.name.ToStdWString();
   std::copy_n(key.begin(), std::min(key.size(), CSQLDatabase::NameCapacity - 1), texts[0].data());
 
@@ -324,9 +319,8 @@ bool CModel::readMetal(CSQLDatabase& db, CMetal& metal, double* rgb) {
   bool found = false;
   std::apply(
       [&](auto&... v) {
-        found = db.getMetal(texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(),
-                            texts[4].data(), texts[5].data(), texts[6].data(), texts[7].data(),
-                            &isotropic, &v...);
+        found = db.getMetal(texts[0].data(), texts[1].data(), texts[2].data(), texts[3].data(), texts[4].data(),
+                            texts[5].data(), texts[6].data(), texts[7].data(), &isotropic, &v...);
       },
       read);
   if (!found) return false;
@@ -340,10 +334,9 @@ bool CModel::readMetal(CSQLDatabase& db, CMetal& metal, double* rgb) {
 }
 
 void CModel::pushIsotropic(CMetal* metal, bool) {
-  static constexpr double CMetal::*kAllowables[] = {
-      &CMetal::Fsy_L,  &CMetal::Fcy_L,  &CMetal::Fty_L,  &CMetal::Fsu_L,
-      &CMetal::Fcu_L,  &CMetal::Ftu_L,  &CMetal::Fsy_LT, &CMetal::Fcy_LT,
-      &CMetal::Fty_LT, &CMetal::Fsu_LT, &CMetal::Fcu_LT, &CMetal::Ftu_LT};
+  static constexpr double CMetal::*kAllowables[] = {&CMetal::Fsy_L,  &CMetal::Fcy_L,  &CMetal::Fty_L,  &CMetal::Fsu_L,
+                                                    &CMetal::Fcu_L,  &CMetal::Ftu_L,  &CMetal::Fsy_LT, &CMetal::Fcy_LT,
+                                                    &CMetal::Fty_LT, &CMetal::Fsu_LT, &CMetal::Fcu_LT, &CMetal::Ftu_LT};
 
   Unit modulusFrom;
   Unit stressFrom;

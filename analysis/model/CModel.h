@@ -91,8 +91,8 @@ class CModel : public CObject {
   // The eight corners of the bounding box given by extents().
   void extentCorners(Point<double>* corners);
   // The extents of the box measured along u, v and w from origin.
-  void directionalExtents(Point<double>* origin, Point<double>* u, Point<double>* v,
-                          Point<double>* w, Point<float>* lo, Point<float>* hi);
+  void directionalExtents(Point<double>* origin, Point<double>* u, Point<double>* v, Point<double>* w, Point<float>* lo,
+                          Point<float>* hi);
 
   // The material of that name (exact, case-sensitive); empty when none.
   std::shared_ptr<CMetal> findMaterial(const CString& name) const;

@@ -18,8 +18,7 @@ struct SegmentGeometry {
 };
 
 bool segmentGeometry(double a, double b, double z, SegmentGeometry* out) {
-  if (a >= z || z > b)
-    return false;
+  if (a >= z || z > b) return false;
   out->L = std::fabs(b - a);
   out->f = std::fabs(z - a);
   out->g = std::fabs(z - b);
@@ -60,22 +59,20 @@ CPointForce::CPointForce(CString& name, double x, double y, double z, double mag
 
 CString CPointForce::identity() const {
   CString text;
-  text.Format(L"Concentrated force of magnitude %g at at station %g directed along (%g,%g,%g)", m_mag,
-              location(), m_direction.x, m_direction.y, m_direction.z);
+  text.Format(L"Concentrated force of magnitude %g at at station %g directed along (%g,%g,%g)", m_mag, location(),
+              m_direction.x, m_direction.y, m_direction.z);
   return text;
 }
 
 double CPointForce::axialForce() const { return m_mag * m_direction.z; }
 
 double CPointForce::Mx(double z0) const {
-  if (z0 > location())
-    return 0.0;
+  if (z0 > location()) return 0.0;
   return (location() - z0) * (-m_direction.y * m_mag);
 }
 
 double CPointForce::My(double z0) const {
-  if (z0 > location())
-    return 0.0;
+  if (z0 > location()) return 0.0;
   return (location() - z0) * (m_mag * m_direction.x);
 }
 

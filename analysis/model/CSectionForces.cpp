@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/core/CArchive.h"
 #include "analysis/geometry/AngleUnits.h"
+#include "platform/core/CArchive.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ constexpr double CSectionForces::*kScaled[] = {
 CSectionForces::CSectionForces() = default;
 
 CSectionForces& CSectionForces::operator=(const CSectionForces& o) {
-  if (this == &o)
-    return *this;
+  if (this == &o) return *this;
   name = o.name;
   Iyy = o.Iyy;
   Ixy = o.Ixy;
@@ -45,14 +44,12 @@ CSectionForces& CSectionForces::operator=(const CSectionForces& o) {
 }
 
 CSectionForces& CSectionForces::operator*=(double s) {
-  for (auto member : kScaled)
-    this->*member *= s;
+  for (auto member : kScaled) this->*member *= s;
   return *this;
 }
 
 CSectionForces& CSectionForces::operator+=(const CSectionForces& o) {
-  for (auto member : kScaled)
-    this->*member += o.*member;
+  for (auto member : kScaled) this->*member += o.*member;
   return *this;
 }
 
@@ -78,8 +75,7 @@ double CSectionForces::Vyp(double deg) const {
 
 double CSectionForces::bendingDirect(Point<double>* p, double A) const {
   const double R = radius;
-  if (!(R > 0.0))
-    return 0.0;
+  if (!(R > 0.0)) return 0.0;
   const double k = 1.0 - p->y / R;
   const double X = p->x / k;
   const double Y = p->y / k;
@@ -89,20 +85,18 @@ double CSectionForces::bendingDirect(Point<double>* p, double A) const {
 }
 
 void CSectionForces::Serialize(CArchive& ar) {
-  double* const stored[] = {&Vx,         &Vy,     &axial,  &Mx,     &My,
-                            &resultantA, &resultantB, &resultantC, &radius, &valueA,
-                            &valueB,     &neutralAxisAngle, &valueD};
+  double* const stored[] = {&Vx,         &Vy,         &axial,  &Mx,     &My,     &resultantA,
+                            &resultantB, &resultantC, &radius, &valueA, &valueB, &neutralAxisAngle,
+                            &valueD};
   if (ar.IsStoring()) {
     ar << name;
-    for (double* v : stored)
-      ar << *v;
+    for (double* v : stored) ar << *v;
     ar << kind;
     ar << option;
     return;
   }
   ar >> name;
-  for (double* v : stored)
-    ar >> *v;
+  for (double* v : stored) ar >> *v;
   ar >> kind;
   ar >> option;
   axialNeg = -resultantB;

@@ -70,14 +70,11 @@ class CSectionForces {
   double Ixy = 0.0;
   double Ixx = 0.0;
   double neutralAxisAngle = 0.0;  // degrees, of the applied moments
-  Point<double> neutralPoint;      // a point on the neutral axis
+  Point<double> neutralPoint;     // a point on the neutral axis
   // Both coordinates of neutralPoint when the elastic analysis found none
   // (no mesh, or no stress changes sign): a marker, not a place.
   static constexpr double kNoNeutralPoint = -999.0;
-  bool hasNeutralPoint() const
-  {
-    return !(neutralPoint.x == kNoNeutralPoint && neutralPoint.y == kNoNeutralPoint);
-  }
+  bool hasNeutralPoint() const { return !(neutralPoint.x == kNoNeutralPoint && neutralPoint.y == kNoNeutralPoint); }
   bool option = false;  // grain: true longitudinal (L), false long-transverse (LT)
   double valueD = 0.0;
   CString name;
@@ -88,9 +85,9 @@ class CSectionForces {
   double resultantMx = 0.0;
   double resultantMy = 0.0;
   double resultantMagnitude = 0.0;
-  double resultantDirection = 0.0;          // degrees
+  double resultantDirection = 0.0;  // degrees
   double resultantNeutralAxisMoment = 0.0;
-  double resultantNeutralAxisAngle = 0.0;   // degrees
+  double resultantNeutralAxisAngle = 0.0;  // degrees
   double minStress = 0.0;
   double maxStress = 0.0;
   double minStrain = 0.0;

@@ -125,13 +125,13 @@ class CUndo {
   long levels;
   std::size_t budgetBytes;
   int disableCount = 0;
-  UndoChunkStore chunkStore;  // declared before the lists: it outlives their chunks
-  UndoRecordCache records;    // the records the last snapshot wrote, for the next to reuse
+  UndoChunkStore chunkStore;      // declared before the lists: it outlives their chunks
+  UndoRecordCache records;        // the records the last snapshot wrote, for the next to reuse
   std::size_t storedEntries = 0;  // objects the last snapshot's archive indexed: room made for as many
   bool m_trusted = false;         // the owner holds the last stored state, apart from m_declared
   unsigned long m_trustedAt = 0;  // s_outsideInputs when m_trusted was set
   static inline unsigned long s_outsideInputs = 0;  // outside inputs seen by the process
-  std::unique_ptr<UndoDeclaredChange> m_declared;  // what the next check-point may take as the only change
-  CObList undoList{10};  // UndoSnapshot*, newest first; the head is the current state
-  CObList redoList{10};  // UndoSnapshot*, most recently undone first
+  std::unique_ptr<UndoDeclaredChange> m_declared;   // what the next check-point may take as the only change
+  CObList undoList{10};                             // UndoSnapshot*, newest first; the head is the current state
+  CObList redoList{10};                             // UndoSnapshot*, most recently undone first
 };

@@ -25,12 +25,8 @@ struct StringValue {
 };
 
 constexpr StringValue kStrings[] = {
-    {L"CompanyName", L"Quenholt"},
-    {L"FileDescription", L"Lorimant"},
-    {L"FileVersion", L"2.0.4"},
-    {L"InternalName", L"Lorimant"},
-    {L"OriginalFilename", L"lorimant"},
-    {L"ProductName", L"Lorimant"},
+    {L"CompanyName", L"Quenholt"},  {L"FileDescription", L"Lorimant"},  {L"FileVersion", L"2.0.4"},
+    {L"InternalName", L"Lorimant"}, {L"OriginalFilename", L"lorimant"}, {L"ProductName", L"Lorimant"},
     {L"ProductVersion", L"2.0.4"},
 };
 
@@ -47,8 +43,7 @@ bool isOwnProgram(const wchar_t* path) {
   if (path == nullptr) return false;
   std::wstring name = lowered(std::filesystem::path(path).filename().wstring());
   const std::wstring exe = L".exe";
-  if (name.size() > exe.size() && name.ends_with(exe))
-    name.resize(name.size() - exe.size());
+  if (name.size() > exe.size() && name.ends_with(exe)) name.resize(name.size() - exe.size());
   return name == kProgramName;
 }
 
@@ -76,8 +71,8 @@ namespace {
 
 std::wstring stringPath(TRANSLATION t, const wchar_t* name) {
   CString path;
-  path.Format(L"\\StringFileInfo\\%04x%04x\\%s", static_cast<unsigned>(t.language),
-              static_cast<unsigned>(t.codePage), name);
+  path.Format(L"\\StringFileInfo\\%04x%04x\\%s", static_cast<unsigned>(t.language), static_cast<unsigned>(t.codePage),
+              name);
   return path.str();
 }
 
@@ -88,14 +83,11 @@ std::unique_ptr<CVersionInfo::Block> ownBlock() {
   block->fileFlagsMask = kFlagsMask;
   block->fileType = kTypeApplication;
   block->translations.push_back(kTranslation);
-  for (const StringValue& s : kStrings)
-    block->strings.emplace(stringPath(kTranslation, s.name), s.value);
+  for (const StringValue& s : kStrings) block->strings.emplace(stringPath(kTranslation, s.name), s.value);
   return block;
 }
 
-ULONGLONG join(DWORD high, DWORD low) {
-  return (static_cast<ULONGLONG>(high) << 32) | low;
-}
+ULONGLONG join(DWORD high, DWORD low) { return (static_cast<ULONGLONG>(high) << 32) | low; }
 
 }  // namespace
 

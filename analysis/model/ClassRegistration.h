@@ -15,9 +15,8 @@
 // Names of the classes the library registers at load (schema 1, dynamic
 // creation, run-time class name equal to the class name).
 inline constexpr std::array<const char*, 18> kAnalysisSerialClasses = {
-    "CBaseXSectionAnalysis", "Bspline",          "CCompositeCurve", "CSimpleDIB",
-    "CGrid",                 "LightProperties",  "CLoad",           "CLoadCase",
-    "CLoadCdnFactor",        "CLoadCombination", "CLoadCondition",  "CMaterial",
-    "Matrix",                "CMetal",           "CModel",          "CNurbsSurface",
-    "CPointForce",           "PowerSeries",
+    "CBaseXSectionAnalysis", "Bspline",     "CCompositeCurve", "CSimpleDIB",     "CGrid",
+    "LightProperties",       "CLoad",       "CLoadCase",       "CLoadCdnFactor", "CLoadCombination",
+    "CLoadCondition",        "CMaterial",   "Matrix",          "CMetal",         "CModel",
+    "CNurbsSurface",         "CPointForce", "PowerSeries",
 };

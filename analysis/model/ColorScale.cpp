@@ -64,8 +64,7 @@ struct Bands {
 const char* const kBadBands = " bad computation for color plot";
 
 void checkBands(const Bands& k) {
-  const bool ok = k.highQ <= k.darkHigh && k.darkHigh <= k.hi &&
-                  k.lo <= k.darkLow && k.darkLow <= k.lowQ;
+  const bool ok = k.highQ <= k.darkHigh && k.darkHigh <= k.hi && k.lo <= k.darkLow && k.darkLow <= k.lowQ;
   if (!ok) throw std::logic_error(kBadBands);
 }
 
@@ -121,19 +120,16 @@ double unitClamp(double c) { return std::min(1.0, std::max(0.0, c)); }
 
 }  // namespace
 
-void getColorZeroGreen(double v, double vmin, double vmax, double* red,
-                       double* green, double* blue) {
+void getColorZeroGreen(double v, double vmin, double vmax, double* red, double* green, double* blue) {
   Rgb c{0.0, 1.0, 0.0};
   if (!flatRange(vmin, vmax)) {
     if (vmin < 0.0 && vmax > 0.0) {
       c = mixedRange(std::clamp(v, vmin, vmax), vmin, vmax);
     } else {
-      const Bands k = vmin > 0.0 ? positiveBands(vmin, vmax)
-                                 : signedBands(vmin, vmax);
+      const Bands k = vmin > 0.0 ? positiveBands(vmin, vmax) : signedBands(vmin, vmax);
       checkBands(k);
       // A value outside the range takes the colour of the nearer end.
-      const double inside = std::clamp(v, std::min(vmin, vmax),
-                                       std::max(vmin, vmax));
+      const double inside = std::clamp(v, std::min(vmin, vmax), std::max(vmin, vmax));
       c = oneSignRange(vmin > 0.0 ? std::fabs(inside) : inside, k);
     }
   }

@@ -93,7 +93,7 @@ void DspRecord::display(DspRecordView* view, int priorityArg, unsigned typeMask,
 void DspRecord::drawAnnotations(DspRecordView* view) const {
   for (int i = 0; i < annotationCount; ++i) {
     const DspAnnotation& a = annotations[i];
-    view->text3D(a.position.x, a.position.y, a.position.z, a.colour[0], a.colour[1], a.colour[2], a.placement,
-                 a.text, -1);
+    view->text3D(a.position.x, a.position.y, a.position.z, a.colour[0], a.colour[1], a.colour[2], a.placement, a.text,
+                 -1);
   }
 }

@@ -19,8 +19,8 @@ class DspRecordView {
   // Draws text at the model point (x, y, z) in colour (r, g, b) with the
   // two-letter placement, in the font list fontList (-1: the default flat
   // text font); draws nothing in selection mode.
-  virtual void text3D(double x, double y, double z, float r, float g, float b, const char* placement,
-                      CStringA text, int fontList) = 0;
+  virtual void text3D(double x, double y, double z, float r, float g, float b, const char* placement, CStringA text,
+                      int fontList) = 0;
 
  protected:
   ~DspRecordView() = default;
@@ -77,11 +77,11 @@ class DspRecord : public CObject {
   void display(DspRecordView* view, int priority, unsigned typeMask, int renderMode, int lit, int layer);
 
   LightProperties* material;
-  CString name;             // the name of the function that built it
-  unsigned int type;        // type bits that views select by mask
-  int kind = 0;             // what the object is, set by the caller (1: a shape)
+  CString name;       // the name of the function that built it
+  unsigned int type;  // type bits that views select by mask
+  int kind = 0;       // what the object is, set by the caller (1: a shape)
   BYTE visible;
-  int flags = 0;            // set and read by callers only
+  int flags = 0;  // set and read by callers only
   int listId;
   void* object;
   int picked = 0;
@@ -90,7 +90,7 @@ class DspRecord : public CObject {
   int drawPriority = 0;
   int pickPriority = 0;
   int annotationCount = 0;
-  int sequence = 0;         // set and read by callers only
+  int sequence = 0;  // set and read by callers only
   const CLoadCondition* loadCondition;
   DspAnnotation annotations[kMaxAnnotations];
   int overlayMask = 31;

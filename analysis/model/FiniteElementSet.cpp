@@ -130,9 +130,8 @@ int isDiscreteSetValue(int v) { return v >= 200 && v <= 398 ? 1 : 0; }
 int isParabolicShear(int v) { return v == 329 || v == 357 || v == 358 ? 1 : 0; }
 
 CString DSVToName(DiscreteSetValue code) {
-  const auto* it = std::lower_bound(
-      std::begin(kNames), std::end(kNames), code,
-      [](const CodeName& entry, DiscreteSetValue c) { return entry.code < c; });
+  const auto* it = std::lower_bound(std::begin(kNames), std::end(kNames), code,
+                                    [](const CodeName& entry, DiscreteSetValue c) { return entry.code < c; });
   if (it != std::end(kNames) && it->code == code) return CString(it->name);
   return CString(kNoName);
 }

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/core/CRect.h"
 #include "analysis/model/EUnitSystem.h"
+#include "platform/core/CRect.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"

@@ -13,14 +13,11 @@ const wchar_t* const kErrorCaption = L"Error";
 // "The HRESULT was <code> meaning <system text>".
 CString systemMessageText(DWORD code) {
   CString text;
-  text.Format(L"The HRESULT was %d meaning %s", static_cast<int>(code),
-              FormatSystemMessage(code).GetString());
+  text.Format(L"The HRESULT was %d meaning %s", static_cast<int>(code), FormatSystemMessage(code).GetString());
   return text;
 }
 
-void showError(const CString& text) {
-  AfxMessageBox(text.GetString(), kErrorCaption, MB_ICONINFORMATION);
-}
+void showError(const CString& text) { AfxMessageBox(text.GetString(), kErrorCaption, MB_ICONINFORMATION); }
 
 // Leading decimal number of text as the C library's atof reads it, but
 // always in the C locale: white space and a '+' sign are skipped, and text

@@ -165,8 +165,8 @@ void UndoRunRecords::mergeLikeSizes() {
 
 void UndoRunRecords::mergeSegments(std::size_t first, std::size_t last) {
   auto block = std::make_shared<Block>();
-  const std::size_t n = m_segments[last].first + (m_segments[last].end - m_segments[last].begin) -
-                        m_segments[first].first;
+  const std::size_t n =
+      m_segments[last].first + (m_segments[last].end - m_segments[last].begin) - m_segments[first].first;
   block->objects.reserve(n);
   block->records.reserve(n);
   for (std::size_t i = first; i <= last; ++i) {

@@ -16,8 +16,8 @@ struct UndoRunRecord {
   std::size_t chunkBegin = 0;  // the record is the snapshot's chunks [chunkBegin, chunkEnd)
   std::size_t chunkEnd = 0;
   std::size_t entriesAfter = 0;  // the archive's index-space entries after the record
-  bool pure = false;  // no object or class was written or entered: its bytes
-                      // do not depend on the index space
+  bool pure = false;             // no object or class was written or entered: its bytes
+                                 // do not depend on the index space
 };
 
 // A run's records in stream order. Blocks of records are never changed

@@ -74,8 +74,7 @@ bool diffRuns(const BYTE* base, const BYTE* bytes, std::size_t size, std::size_t
     }
     // A run: to the first kJoinGap equal bytes in a row after it.
     std::size_t end = i + 1;
-    for (std::size_t same = 0; end < size && same < kJoinGap; ++end)
-      same = base[end] == bytes[end] ? same + 1 : 0;
+    for (std::size_t same = 0; end < size && same < kJoinGap; ++end) same = base[end] == bytes[end] ? same + 1 : 0;
     while (end > i + 1 && base[end - 1] == bytes[end - 1]) --end;
     putVarint(runs, i - lastEnd);
     putVarint(runs, end - i);
@@ -164,7 +163,10 @@ UndoChunk::UndoChunk(UndoChunkStore& store, std::vector<BYTE>&& bytes, std::uint
 }
 
 UndoChunk::UndoChunk(UndoChunkStore& store, UndoChunkPtr base, std::vector<BYTE> runs)
-    : m_store(store), m_size(base->size()), m_base(std::move(base)), m_patch(std::move(runs)),
+    : m_store(store),
+      m_size(base->size()),
+      m_base(std::move(base)),
+      m_patch(std::move(runs)),
       m_depth(m_base->depth() + 1) {
   m_patch.shrink_to_fit();
   m_store.m_bytesHeld += heldBytes();
@@ -208,8 +210,8 @@ std::size_t UndoSnapshot::PieceOfChunk(std::size_t i) const {
 }
 
 std::size_t UndoSnapshot::PieceAt(std::size_t at) const {
-  const auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), at,
-                                   [](std::size_t v, const Piece& p) { return v < p.start; });
+  const auto it =
+      std::upper_bound(m_pieces.begin(), m_pieces.end(), at, [](std::size_t v, const Piece& p) { return v < p.start; });
   return static_cast<std::size_t>(it - m_pieces.begin()) - 1;
 }
 
@@ -364,8 +366,8 @@ void UndoChunkStore::remember(const UndoChunkPtr& chunk) {
   }
 }
 
-UndoChunkPtr UndoChunkStore::InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes,
-                                        const BYTE* bytes, std::size_t size) {
+UndoChunkPtr UndoChunkStore::InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes, const BYTE* bytes,
+                                        std::size_t size) {
   if (base == nullptr || base->size() != size || baseBytes.size() != size || base->depth() >= kMaxPatchDepth)
     return Intern(bytes, size);
   if (std::memcmp(baseBytes.data(), bytes, size) == 0) return base;
@@ -665,8 +667,8 @@ void UndoSnapshotWriter::WriteKeptObject(CArchive& ar, const CObject* object, co
   // A key compared with the kept one (match) must have matched it.
   if (key.matching() && (!haveKept || !key.matched() || key.kept() != &kept->second.key))
     throw std::logic_error("undo record key compared with another record's key");
-  const bool sameKey = haveKept && sameClassIndices(kept->second.classIndices) &&
-                       (key.matching() || kept->second.key == key.values());
+  const bool sameKey =
+      haveKept && sameClassIndices(kept->second.classIndices) && (key.matching() || kept->second.key == key.values());
   // The replay enters the record's objects only when none is there yet.
   if (sameKey && !UndoRecordCache::verifyReuse && ar.ReplayStoredEntries(kept->second.entries)) {
     appendChunk(kept->second.bytes);
@@ -789,8 +791,7 @@ void UndoSnapshotWriter::EndRecord(CArchive& ar) {
   ar.Flush();
   const std::size_t start = std::min(m_recordStart, m_pending.size());
   const std::size_t n = m_pending.size() - start;
-  if (n > 0 && (chunkHash(m_pending.data() + start, n) & kRecordCutMask) == 0)
-    cut(m_pending.size());
+  if (n > 0 && (chunkHash(m_pending.data() + start, n) & kRecordCutMask) == 0) cut(m_pending.size());
   m_recordStart = m_pending.size();
 }
 
@@ -891,8 +892,8 @@ UINT UndoSnapshotReader::Read(void* buffer, UINT count) {
     // The chunk holding the position: the last that starts at or before it.
     const auto first = run.starts.begin() + static_cast<std::ptrdiff_t>(p.begin);
     const auto last = run.starts.begin() + static_cast<std::ptrdiff_t>(p.end);
-    std::size_t c = static_cast<std::size_t>(std::upper_bound(first, last, m_position - p.start + base) -
-                                             run.starts.begin() - 1);
+    std::size_t c =
+        static_cast<std::size_t>(std::upper_bound(first, last, m_position - p.start + base) - run.starts.begin() - 1);
     for (; done < count && c < p.end; ++c) {
       const UndoChunk& chunk = *run.chunks[c];
       if (chunk.patched() && m_patchedChunk != &chunk) {

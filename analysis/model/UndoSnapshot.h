@@ -8,9 +8,9 @@
 // the object again, so a step also costs in time about what changed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -211,7 +211,7 @@ class UndoRecordCache {
  public:
   struct Record {
     std::vector<std::uint64_t> key;
-    std::vector<DWORD> classIndices;   // of the classes the record names, when written
+    std::vector<DWORD> classIndices;  // of the classes the record names, when written
     UndoChunkPtr bytes;
     std::vector<const void*> entries;  // what the record entered in the archive's index space
     // A block's bytes, for the next block of its owner to patch: held here
@@ -260,9 +260,9 @@ class UndoRecordCache {
 
   std::unordered_map<const void*, Record> m_previous;
   std::unordered_map<const void*, Record> m_current;
-  std::vector<BYTE> m_spare;  // a block's buffer no longer needed, for the next block
-  Run m_runs[kUndoRunCount];     // as the last snapshot wrote them
-  Run m_newRuns[kUndoRunCount];  // as the snapshot being written writes them
+  std::vector<BYTE> m_spare;                 // a block's buffer no longer needed, for the next block
+  Run m_runs[kUndoRunCount];                 // as the last snapshot wrote them
+  Run m_newRuns[kUndoRunCount];              // as the snapshot being written writes them
   const UndoSnapshot* m_snapshot = nullptr;  // the snapshot m_runs lie in
   // A list as a snapshot wrote it: the chunks cut from its bytes, and the
   // bytes after the last cut with the rolling hash over them, from which
@@ -270,8 +270,8 @@ class UndoRecordCache {
   struct ListWrite {
     UndoListMark mark;
     std::vector<UndoChunkPtr> chunks;
-    UndoChunkPtr tail;          // the bytes after the last cut, as the chunk cut of them; null when none
-    UndoContentHash tailHash;   // the hash over the tail's bytes so far
+    UndoChunkPtr tail;         // the bytes after the last cut, as the chunk cut of them; null when none
+    UndoContentHash tailHash;  // the hash over the tail's bytes so far
     std::uint64_t roll = 0;
   };
   // By owner: the lists the last snapshot wrote, and those the snapshot
@@ -327,8 +327,7 @@ class UndoSnapshotWriter : public CFile {
   // in the last snapshot's run too, is not declared changed, and its record
   // neither wrote nor entered any object or class; returns how many (0:
   // write objects[from] afresh between BeginRunRecord and EndRunRecord).
-  std::size_t ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects,
-                               std::size_t from);
+  std::size_t ReusePureRecords(CArchive& ar, UndoRun run, const std::vector<const void*>& objects, std::size_t from);
   // Begins the list of owner's that mark describes, which the caller then
   // writes entry by entry from the index returned on, and ends with
   // EndList. In a declared step where the last snapshot wrote owner's list
@@ -433,25 +432,24 @@ class UndoSnapshotWriter : public CFile {
   UndoChunkStore& m_store;
   UndoSnapshot& m_snapshot;
   UndoRecordCache* m_records;
-  bool m_recording = false;     // a record is being written: no cut inside it
-  std::vector<BYTE> m_pending;  // bytes of the chunk being filled
-  std::vector<BYTE> m_outside;  // while a block is written: the buffer m_pending was
-  std::uint64_t m_roll = 0;     // the rolling hash over the pending bytes
+  bool m_recording = false;       // a record is being written: no cut inside it
+  std::vector<BYTE> m_pending;    // bytes of the chunk being filled
+  std::vector<BYTE> m_outside;    // while a block is written: the buffer m_pending was
+  std::uint64_t m_roll = 0;       // the rolling hash over the pending bytes
   UndoContentHash m_pendingHash;  // the content hash over the pending bytes so far
-  UndoChunkPtr m_lastSmall;     // the last chunk cut of at most a few bytes
+  UndoChunkPtr m_lastSmall;       // the last chunk cut of at most a few bytes
   std::size_t m_recordStart = 0;  // where in m_pending the record being written starts
   const UndoDeclaredChange* m_declared;
   const UndoSnapshot* m_last;
-  std::vector<const void*> m_order;  // the archive's index-space entries, in order
-  std::size_t m_blocks = 0;          // blocks written so far
+  std::vector<const void*> m_order;                 // the archive's index-space entries, in order
+  std::size_t m_blocks = 0;                         // blocks written so far
   std::size_t m_runCursor[kUndoRunCount] = {0, 0};  // where ReusePureRecords looks in the last run
-  const void* m_listOwner = nullptr;  // the owner of the list being written
-  std::size_t m_listFirstChunk = 0;   // its first chunk
-  UndoRunRecord m_runRecord;         // the run record being written
-  std::size_t m_runRecordRefs = 0;   // the archive's reference count at its start
+  const void* m_listOwner = nullptr;                // the owner of the list being written
+  std::size_t m_listFirstChunk = 0;                 // its first chunk
+  UndoRunRecord m_runRecord;                        // the run record being written
+  std::size_t m_runRecordRefs = 0;                  // the archive's reference count at its start
   std::size_t m_runRecordBlocks = 0;
 };
-
 
 // Writes object as ar.WriteObject does; when ar writes an undo snapshot,
 // the record is kept under key (every value the object's record is written

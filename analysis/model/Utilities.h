@@ -42,8 +42,7 @@ int getHID(int id);
 // value outside the range takes the colour of the nearer end; every output
 // lies in [0, 1]. Throws std::logic_error " bad computation for color plot"
 // when a one-sign range has its band points out of order (vmin > vmax).
-void getColorZeroGreen(double v, double vmin, double vmax, double* red,
-                       double* green, double* blue);
+void getColorZeroGreen(double v, double vmin, double vmax, double* red, double* green, double* blue);
 
 // --- Journal suspension and platform ------------------------------------
 

@@ -31,21 +31,21 @@
 // the error bounds of the filters. They hold their values from load time on;
 // exactinit recomputes the same values.
 struct PredicateState {
-    double epsilon;         // 2^-53: half an ulp of 1.0
-    double splitter;        // 2^27 + 1: splits a double into two 26-bit halves
-    double resulterrbound;  // (3 + 8e)e
-    double ccwerrboundA;    // orient2d bounds
-    double ccwerrboundB;
-    double ccwerrboundC;
-    double o3derrboundA;    // orient3d bounds
-    double o3derrboundB;
-    double o3derrboundC;
-    double iccerrboundA;    // incircle bounds
-    double iccerrboundB;
-    double iccerrboundC;
-    double isperrboundA;    // insphere bounds
-    double isperrboundB;
-    double isperrboundC;
+  double epsilon;         // 2^-53: half an ulp of 1.0
+  double splitter;        // 2^27 + 1: splits a double into two 26-bit halves
+  double resulterrbound;  // (3 + 8e)e
+  double ccwerrboundA;    // orient2d bounds
+  double ccwerrboundB;
+  double ccwerrboundC;
+  double o3derrboundA;  // orient3d bounds
+  double o3derrboundB;
+  double o3derrboundC;
+  double iccerrboundA;  // incircle bounds
+  double iccerrboundB;
+  double iccerrboundC;
+  double isperrboundA;  // insphere bounds
+  double isperrboundB;
+  double isperrboundC;
 };
 
 // Computes machine epsilon, the splitter and the error bounds into the
@@ -78,8 +78,7 @@ double orient3dexact(const double* pa, const double* pb, const double* pc, const
 // orient3d from exact coordinate differences and exact products; exact sign.
 double orient3dslow(const double* pa, const double* pb, const double* pc, const double* pd);
 // The staged evaluation behind orient3d, given orient3d's permanent.
-double orient3dadapt(const double* pa, const double* pb, const double* pc, const double* pd,
-                     double permanent);
+double orient3dadapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent);
 
 // Positive when pd lies inside the circle through pa, pb, pc, negative
 // outside, zero on it; pa, pb, pc must run counter-clockwise, else the sign
@@ -90,24 +89,19 @@ double incirclefast(const double* pa, const double* pb, const double* pc, const 
 // incircle from exact coordinate differences and exact products; exact sign.
 double incircleslow(const double* pa, const double* pb, const double* pc, const double* pd);
 // The staged evaluation behind incircle, given incircle's permanent.
-double incircleadapt(const double* pa, const double* pb, const double* pc, const double* pd,
-                     double permanent);
+double incircleadapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent);
 
 // Positive when pe lies inside the sphere through pa, pb, pc, pd, negative
 // outside, zero on it; pa, pb, pc, pd must have positive orient3d, else the
 // sign is reversed.
-double insphere(const double* pa, const double* pb, const double* pc, const double* pd,
-                const double* pe);
+double insphere(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
 // insphere in plain floating point; the sign may be wrong near degeneracy.
-double inspherefast(const double* pa, const double* pb, const double* pc, const double* pd,
-                    const double* pe);
+double inspherefast(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
 // insphere from exact products of the raw coordinates; exact sign.
-double insphereexact(const double* pa, const double* pb, const double* pc, const double* pd,
-                     const double* pe);
+double insphereexact(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
 // insphere from exact coordinate differences and exact products; exact sign.
-double insphereslow(const double* pa, const double* pb, const double* pc, const double* pd,
-                    const double* pe);
+double insphereslow(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
 // The staged evaluation behind insphere, given insphere's permanent; its
 // last stage is insphereexact.
-double insphereadapt(const double* pa, const double* pb, const double* pc, const double* pd,
-                     const double* pe, double permanent);
+double insphereadapt(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe,
+                     double permanent);

@@ -28,8 +28,7 @@ class ByteBuilder {
   // (ASCII text only).
   ByteBuilder& str(const std::string& ascii) {
     byte(0xFF).u16(0xFFFE).byte(static_cast<BYTE>(ascii.size()));
-    for (char c : ascii)
-      u16(static_cast<unsigned short>(c));
+    for (char c : ascii) u16(static_cast<unsigned short>(c));
     return *this;
   }
   // A new class tag: FFFF, schema, name length and the ASCII name.
@@ -47,7 +46,5 @@ class ByteBuilder {
   }
   Bytes m_bytes;
 };
-
-
 
 }  // namespace loads_test

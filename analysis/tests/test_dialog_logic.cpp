@@ -9,9 +9,9 @@
 #include <string>
 
 #include "analysis/model/Globals.h"
-#include "analysis/views/PrintInfoLogic.h"
 #include "analysis/views/CUnitsLogic.h"
 #include "analysis/views/CommonDialogLogic.h"
+#include "analysis/views/PrintInfoLogic.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/TempConfigHome.h"
@@ -48,8 +48,7 @@ std::map<std::wstring, std::wstring> printInformationKeys() {
       continue;
     }
     const auto eq = line.find('=');
-    if (inside && eq != std::string::npos)
-      keys[CString(line.substr(0, eq)).str()] = CString(line.substr(eq + 1)).str();
+    if (inside && eq != std::string::npos) keys[CString(line.substr(0, eq)).str()] = CString(line.substr(eq + 1)).str();
   }
   return keys;
 }

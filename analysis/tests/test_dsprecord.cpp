@@ -251,4 +251,3 @@ TEST_F(DspRecordGl, DeletingARecordDeletesItsList) {
   record.reset();
   EXPECT_FALSE(glIsList(list));
 }
-

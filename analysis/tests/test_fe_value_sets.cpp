@@ -81,8 +81,7 @@ TEST(FeValueSet, RecordIsSixDoublesInCodeOrder) {
   const std::vector<BYTE> bytes = stored(numbered());
   ASSERT_EQ(bytes.size(), 48u);
   // 1.0 .. 6.0 as little-endian IEEE doubles: only the two top bytes differ.
-  const BYTE high[6][2] = {{0xF0, 0x3F}, {0x00, 0x40}, {0x08, 0x40},
-                           {0x10, 0x40}, {0x14, 0x40}, {0x18, 0x40}};
+  const BYTE high[6][2] = {{0xF0, 0x3F}, {0x00, 0x40}, {0x08, 0x40}, {0x10, 0x40}, {0x14, 0x40}, {0x18, 0x40}};
   for (int i = 0; i < 6; ++i) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(bytes[8 * i + k], 0) << i;
     EXPECT_EQ(bytes[8 * i + 6], high[i][0]) << i;

@@ -207,8 +207,7 @@ TEST(LoadsCondition, SectionForcesRecordRoundTrip) {
 
   ByteBuilder b;
   b.i32(3).i32(0).i32(0).str("SF");
-  for (double v : {1.5, -2.0, 3.25, 4.0, -5.5, 6.0, 7.5, -8.0, 9.0, 10.0, 11.0, 12.5, 13.0})
-    b.f64(v);
+  for (double v : {1.5, -2.0, 3.25, 4.0, -5.5, 6.0, 7.5, -8.0, 9.0, 10.0, 11.0, 12.5, 13.0}) b.f64(v);
   b.i32(6).byte(1);
   EXPECT_EQ(stored([&](CArchive& ar) { lc.Serialize(ar); }), b.bytes());
 
@@ -262,13 +261,11 @@ TEST(LoadsSectionForces, ScaleAddAndPartialAssignment) {
   EXPECT_EQ(sum.name, L"SF");
   sum *= 2.0;
   sum += base;
-  double CSectionForces::*const scaled[] = {&CSectionForces::Vx,         &CSectionForces::Vy,
-                                            &CSectionForces::axial,      &CSectionForces::axialNeg,
-                                            &CSectionForces::Mx,         &CSectionForces::My,
-                                            &CSectionForces::resultantA, &CSectionForces::resultantB,
-                                            &CSectionForces::resultantC};
-  for (auto m : scaled)
-    EXPECT_EQ(sum.*m, 3.0 * (base.*m));
+  double CSectionForces::*const scaled[] = {
+      &CSectionForces::Vx,         &CSectionForces::Vy,         &CSectionForces::axial,
+      &CSectionForces::axialNeg,   &CSectionForces::Mx,         &CSectionForces::My,
+      &CSectionForces::resultantA, &CSectionForces::resultantB, &CSectionForces::resultantC};
+  for (auto m : scaled) EXPECT_EQ(sum.*m, 3.0 * (base.*m));
   EXPECT_EQ(sum.radius, base.radius);
   EXPECT_EQ(sum.valueA, base.valueA);
 

@@ -1,7 +1,7 @@
 // Metals: compliance and stiffness, Ramberg-Osgood queries, copies, unit
 // conversion and the archive record.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <cmath>
 #include <memory>
@@ -14,7 +14,6 @@
 using namespace mattest;
 
 namespace {
-
 
 // A metal with every member set to a distinct value.
 CMetal fullySetMetal() {
@@ -391,15 +390,14 @@ TEST(Materials, DefaultRecordBytes) {
   Bytes expected;
   for (int i = 0; i < 8; ++i) expected = concat({expected, empty});
   for (int i = 0; i < 10; ++i) expected = concat({expected, unset});  // E G nu density, L block
-  expected = concat({expected, raw(0), unset});                        // valid, Ec
+  expected = concat({expected, raw(0), unset});                       // valid, Ec
   for (int i = 0; i < 6; ++i) expected = concat({expected, unset});   // LT block
-  expected = concat({expected, raw(0)});                               // valid again
+  expected = concat({expected, raw(0)});                              // valid again
   // The colour: a new class tag (schema 1, "LightProperties"), then the
   // sixteen default values.
   expected = concat({expected, {0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00}});
   for (char ch : std::string("LightProperties")) expected.push_back(static_cast<BYTE>(ch));
-  for (float f : {0.3f, 0.3f, 0.3f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 80.0f,
-                  50.0f})
+  for (float f : {0.3f, 0.3f, 0.3f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 80.0f, 50.0f})
     expected = concat({expected, raw(f)});
   expected = concat({expected, raw(0x2101), raw(0)});
   for (int i = 0; i < 11; ++i) expected = concat({expected, raw(101010101.0)});
@@ -419,9 +417,9 @@ TEST(Materials, RecordRoundTrip) {
   const Bytes bytes = stored([&](CArchive& ar) { m.write(ar); });
   // The eight texts lead in their stored order: name, family, form, spec,
   // UNS, temper, size, units.
-  const Bytes texts = concat({wideText(u"7075-T6"), wideText(u"Aluminium"), wideText(u"Extrusion"),
-                              wideText(u"AMS-QQ-A-200/11"), wideText(u"A97075"), wideText(u"T6"),
-                              wideText(u"0.25-0.5"), wideText(u"USCSin")});
+  const Bytes texts =
+      concat({wideText(u"7075-T6"), wideText(u"Aluminium"), wideText(u"Extrusion"), wideText(u"AMS-QQ-A-200/11"),
+              wideText(u"A97075"), wideText(u"T6"), wideText(u"0.25-0.5"), wideText(u"USCSin")});
   ASSERT_GE(bytes.size(), texts.size());
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + texts.size()), texts);
 
@@ -440,10 +438,9 @@ TEST(Materials, RecordRoundTrip) {
   EXPECT_EQ(back.nu(), m.nu());
   EXPECT_EQ(back.density(), m.density());
   EXPECT_EQ(back.Ec, m.Ec);
-  const double CMetal::*allowables[] = {&CMetal::Fsy_L,  &CMetal::Fcy_L,  &CMetal::Fty_L,
-                                        &CMetal::Fsu_L,  &CMetal::Fcu_L,  &CMetal::Ftu_L,
-                                        &CMetal::Fsy_LT, &CMetal::Fcy_LT, &CMetal::Fty_LT,
-                                        &CMetal::Fsu_LT, &CMetal::Fcu_LT, &CMetal::Ftu_LT};
+  const double CMetal::*allowables[] = {&CMetal::Fsy_L,  &CMetal::Fcy_L,  &CMetal::Fty_L,  &CMetal::Fsu_L,
+                                        &CMetal::Fcu_L,  &CMetal::Ftu_L,  &CMetal::Fsy_LT, &CMetal::Fcy_LT,
+                                        &CMetal::Fty_LT, &CMetal::Fsu_LT, &CMetal::Fcu_LT, &CMetal::Ftu_LT};
   for (auto member : allowables) EXPECT_EQ(back.*member, m.*member);
   EXPECT_EQ(back.valid(), 1);
   // Not part of the record: the reader keeps its own.

@@ -33,8 +33,6 @@ using test_support::Bytes;
 using test_support::loaded;
 using test_support::stored;
 
-
-
 // A string in the archive's wide form (short texts only).
 inline Bytes wideText(const std::u16string& text) {
   Bytes out{0xFF, 0xFE, 0xFF, static_cast<BYTE>(text.size())};
@@ -150,9 +148,9 @@ inline void createMaterialDatabase(const fs::path& file, const std::vector<Metal
   for (const MetalRow& row : rows) {
     const bool added = std::apply(
         [&](auto... v) {
-          return db.addMetal(row.name.c_str(), row.texts[0].c_str(), row.texts[1].c_str(),
-                             row.texts[2].c_str(), row.texts[3].c_str(), row.texts[4].c_str(),
-                             row.texts[5].c_str(), row.texts[6].c_str(), row.isotropic, v...);
+          return db.addMetal(row.name.c_str(), row.texts[0].c_str(), row.texts[1].c_str(), row.texts[2].c_str(),
+                             row.texts[3].c_str(), row.texts[4].c_str(), row.texts[5].c_str(), row.texts[6].c_str(),
+                             row.isotropic, v...);
         },
         row.values);
     ASSERT_TRUE(added);

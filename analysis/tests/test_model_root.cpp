@@ -15,11 +15,9 @@ using namespace mattest;
 
 namespace {
 
-
 // A stream of the model's part as the document holds it.
 Bytes modelStream(const std::u16string& path, std::initializer_list<std::u16string> names,
-                  const std::u16string& designated, const std::u16string& designated2,
-                  int marker = 444) {
+                  const std::u16string& designated, const std::u16string& designated2, int marker = 444) {
   Bytes out = concat({wideText(path), raw(static_cast<int>(names.size()))});
   for (const std::u16string& n : names) out = concat({out, wideText(n)});
   return concat({out, wideText(designated), wideText(designated2), raw(marker)});
@@ -62,9 +60,9 @@ TEST(ModelRoot, NewModelIsCurrentAndLabelled) {
   {
     CModel model;
     EXPECT_EQ(gModel, &model);
-    const wchar_t* labels[] = {L"in",        L"in^2",   L"\u00B5in", L"\u00B5in/in/\u00B0F",
-                               L"in/in/lbf/lbf", L"lbf", L"psi",      L"in-lbf/in",
-                               L"in-lbf",    L"",       L"lbf/in^3"};
+    const wchar_t* labels[] = {
+        L"in",     L"in^2", L"\u00B5in", L"\u00B5in/in/\u00B0F", L"in/in/lbf/lbf", L"lbf", L"psi", L"in-lbf/in",
+        L"in-lbf", L"",     L"lbf/in^3"};
     for (int i = 0; i < kUnitLabelCount; ++i) EXPECT_EQ(model.unitLabels[i], labels[i]) << i;
     EXPECT_TRUE(model.materials.IsEmpty());
     EXPECT_EQ(model.defaultMaterial, nullptr);
@@ -112,10 +110,9 @@ TEST_F(ModelRootDatabase, LoadFetchesEachNameOnceWithTheDatabaseValues) {
   // Fsu_L, nu, G, Fbru15, Fbru20, Fbry15, Fbry20, red, green, blue, alpha x4,
   // n to yield x4, n to ultimate x4, maximum tensile and compression strain.
   const MetalRow row = sampleRow(L"A", 1000);
-  const double got[] = {a->E(),     a->Ec,        a->density(), a->thickness, a->Ftu_L,
-                        a->Ftu_LT,  a->Fty_L,     a->Fty_LT,    a->Fcy_L,     a->Fcy_LT,
-                        a->Fcu_L,   a->Fcu_LT,    a->Fsu_LT,    a->Fsu_L,     a->nu(),
-                        a->G,       a->Fbru15,    a->Fbru20,    a->Fbry15,    a->Fbry20};
+  const double got[] = {a->E(),    a->Ec,    a->density(), a->thickness, a->Ftu_L,  a->Ftu_LT, a->Fty_L,
+                        a->Fty_LT, a->Fcy_L, a->Fcy_LT,    a->Fcu_L,     a->Fcu_LT, a->Fsu_LT, a->Fsu_L,
+                        a->nu(),   a->G,     a->Fbru15,    a->Fbru20,    a->Fbry15, a->Fbry20};
   for (int i = 0; i < 20; ++i) EXPECT_EQ(got[i], row.values[i]) << i;
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(a->alpha[c], row.values[23 + c]);
@@ -160,8 +157,7 @@ TEST_F(ModelRootDatabase, MissingMaterialStopsTheLoad) {
     load(model, modelStream(storedPath(), {u"A", u"Zed", u"B"}, u"NoMatl", u"NoMatl"));
     FAIL() << "no exception";
   } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "Material Zed does not exist in the material database associated with document.");
+    EXPECT_STREQ(e.what(), "Material Zed does not exist in the material database associated with document.");
   }
   ASSERT_EQ(model.materials.GetCount(), 1);
   EXPECT_EQ(model.materials.GetHead()->name, L"A");
@@ -199,9 +195,8 @@ TEST_F(ModelRootDatabase, WindowsPathFindsTheDefaultFolder) {
   fs::copy_file(file, data.path() / "lorimant" / "mats.sqldb");
   fs::remove(file);
 
-  for (const std::u16string& windowsPath :
-       {std::u16string(u"C:\\Users\\Public\\Documents\\Quenholt\\mats.sqldb"),
-        std::u16string(u"C://Users//Public//Documents//Quenholt//mats.sqldb")}) {
+  for (const std::u16string& windowsPath : {std::u16string(u"C:\\Users\\Public\\Documents\\Quenholt\\mats.sqldb"),
+                                            std::u16string(u"C://Users//Public//Documents//Quenholt//mats.sqldb")}) {
     CModel model;
     load(model, modelStream(windowsPath, {u"B"}, u"B", u"NoMatl"));
     ASSERT_EQ(model.materials.GetCount(), 1);
@@ -228,8 +223,8 @@ TEST(ModelRoot, DatabasePathResolution) {
       {L"D:mats.sqldb", folder + L"/mats.sqldb"},
       {L"\\\\server\\share\\mats.sqldb", folder + L"/mats.sqldb"},
       {L"/no/such/mats.sqldb", L"/no/such/mats.sqldb"},  // not a Windows path
-      {existing, existing},                               // exists here
-      {L"C:\\folder\\", L"C:\\folder\\"},                 // names no file
+      {existing, existing},                              // exists here
+      {L"C:\\folder\\", L"C:\\folder\\"},                // names no file
       {L"", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(resolveMaterialDatabasePath(c.stored), c.opened) << c.stored.ToUtf8();
@@ -242,11 +237,20 @@ TEST(ModelRoot, UnitsOfNamedQuantities) {
     const wchar_t* name;
     const wchar_t* unit;
   } cases[] = {
-      {L"x", L"in"},          {L"Z", L"in"},           {L"twist", L"deg"},
-      {L"twistRate", L"deg/in"}, {L"Vyp", L"lbf"},     {L"VenantsShear", L"lbf/in2"},
-      {L"WarpingShear", L"lbf/in2"}, {L"Mtw", L"in-lbf"}, {L"Sw", L"in3"},
-      {L"w", L"in2"},         {L"Mbi", L"lbfin2"},     {L"ResultDirect", L"psi"},
-      {L"Area", L"Area"},     {L"vx", L"vx"},
+      {L"x", L"in"},
+      {L"Z", L"in"},
+      {L"twist", L"deg"},
+      {L"twistRate", L"deg/in"},
+      {L"Vyp", L"lbf"},
+      {L"VenantsShear", L"lbf/in2"},
+      {L"WarpingShear", L"lbf/in2"},
+      {L"Mtw", L"in-lbf"},
+      {L"Sw", L"in3"},
+      {L"w", L"in2"},
+      {L"Mbi", L"lbfin2"},
+      {L"ResultDirect", L"psi"},
+      {L"Area", L"Area"},
+      {L"vx", L"vx"},
   };
   for (const auto& c : cases) EXPECT_EQ(model.fcnUnits(c.name), c.unit) << CString(c.name).ToUtf8();
   model.unitLabels[kLengthLabel] = L"cm";
@@ -277,8 +281,8 @@ TEST(ModelRoot, PushIsotropicConvertsByUnitSystem) {
   m.Fty_L = 50000;
   gUnitSystem = USCS;
   model.pushIsotropic(&m, true);
-  EXPECT_NEAR(m.E(), 68.9475728, 1e-9);     // psi to GPa
-  EXPECT_NEAR(m.Fty_L, 344.737864, 1e-9);   // psi to MPa
+  EXPECT_NEAR(m.E(), 68.9475728, 1e-9);    // psi to GPa
+  EXPECT_NEAR(m.Fty_L, 344.737864, 1e-9);  // psi to MPa
   EXPECT_NEAR(m.density(), 2.7 * 0.03612729, 1e-15);
   EXPECT_EQ(m.G, kUnset);
   EXPECT_EQ(m.Fcu_LT, kUnset);

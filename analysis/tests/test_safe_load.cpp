@@ -32,8 +32,7 @@ int causeOfLoading(const Bytes& bytes, int objects) {
   std::vector<std::unique_ptr<CObject>> taken;
   try {
     loaded(bytes, [&](CArchive& ar) {
-      for (int i = 0; i < objects; ++i)
-        taken.emplace_back(ar.ReadOwned(nullptr));
+      for (int i = 0; i < objects; ++i) taken.emplace_back(ar.ReadOwned(nullptr));
     });
   } catch (const CArchiveException& e) {
     return e.m_cause;
@@ -44,27 +43,22 @@ int causeOfLoading(const Bytes& bytes, int objects) {
 // The fields of a metal record up to its colour, all zero (eight empty
 // strings, ten doubles, valid, Ec, six doubles, valid).
 ByteBuilder& metalFieldsBeforeColour(ByteBuilder& b) {
-  for (int i = 0; i < 8; ++i)
-    b.str("");
-  for (int i = 0; i < 10; ++i)
-    b.f64(0.0);
+  for (int i = 0; i < 8; ++i) b.str("");
+  for (int i = 0; i < 10; ++i) b.f64(0.0);
   b.i32(1).f64(0.0);
-  for (int i = 0; i < 6; ++i)
-    b.f64(0.0);
+  for (int i = 0; i < 6; ++i) b.f64(0.0);
   return b.i32(1);
 }
 
 // The fields after the colour: eleven filler doubles, the filler int and text.
 ByteBuilder& metalFieldsAfterColour(ByteBuilder& b) {
-  for (int i = 0; i < 11; ++i)
-    b.f64(101010101.0);
+  for (int i = 0; i < 11; ++i) b.f64(101010101.0);
   return b.i32(1010101).str("DummyString");
 }
 
 // A colour record: fourteen floats, mode and flags.
 ByteBuilder& colourFields(ByteBuilder& b) {
-  for (int i = 0; i < 14; ++i)
-    b.i32(std::bit_cast<int>(0.5f));
+  for (int i = 0; i < 14; ++i) b.i32(std::bit_cast<int>(0.5f));
   return b.i32(0x2101).i32(0);
 }
 

@@ -47,9 +47,9 @@ TEST(SplashFontFitting, TheWidestLineAndTheHeightShareOfEachLine) {
   EXPECT_EQ(Form::FindFontPointSize(m.measure(), L"Arial", lines({L"ab", L"abcdef", L""}), CSize(1000, 60)),
             CSize(20, 22));
   // The same lines in a narrow box: at 12 points the widest is 360 > 300.
-  EXPECT_EQ(Form::FindFontPointSize(LinearMeasure().measure(), L"Arial", lines({L"ab", L"abcdef", L""}),
-                                    CSize(300, 60)),
-            CSize(10, 12));
+  EXPECT_EQ(
+      Form::FindFontPointSize(LinearMeasure().measure(), L"Arial", lines({L"ab", L"abcdef", L""}), CSize(300, 60)),
+      CSize(10, 12));
 }
 
 TEST(SplashFontFitting, LinesThatNeverGrowEndTheSearchAt400Points) {

@@ -102,10 +102,10 @@ TEST(SubsectionRadii, EachGetterReadsItsOwnPair) {
     SectionValue i, w;
   };
   const Case cases[] = {
-      {&CBaseSubSection::IrxEA, 86, 18}, {&CBaseSubSection::IryEA, 87, 18}, {&CBaseSubSection::IrxpE, 142, 18},
-      {&CBaseSubSection::IrypE, 141, 18}, {&CBaseSubSection::IryM, 68, 20}, {&CBaseSubSection::IrxMA, 92, 20},
+      {&CBaseSubSection::IrxEA, 86, 18},  {&CBaseSubSection::IryEA, 87, 18},  {&CBaseSubSection::IrxpE, 142, 18},
+      {&CBaseSubSection::IrypE, 141, 18}, {&CBaseSubSection::IryM, 68, 20},   {&CBaseSubSection::IrxMA, 92, 20},
       {&CBaseSubSection::IryMA, 93, 20},  {&CBaseSubSection::IrxpM, 143, 20}, {&CBaseSubSection::IrypM, 144, 20},
-      {&CBaseSubSection::IrxAA, 78, 17},  {&CBaseSubSection::IryAA, 79, 17}, {&CBaseSubSection::IrxpA, 145, 17},
+      {&CBaseSubSection::IrxAA, 78, 17},  {&CBaseSubSection::IryAA, 79, 17},  {&CBaseSubSection::IrxpA, 145, 17},
       {&CBaseSubSection::IrypA, 146, 17},
   };
   for (const Case& c : cases) {
@@ -180,11 +180,25 @@ TEST(SubsectionUnits, LabelsOfSectionValues) {
     const wchar_t* label;
   };
   const Case cases[] = {
-      {SI, 20, L""},        {SI, 0, L""},         {SI, 206, L""},          {SI, 40, L"degs"},
-      {SI, 32, L"cm"},      {SI, 17, L"cm\u00b2"}, {SI, 23, L"cm\u00b3"}, {SI, 60, L"cm\u2074"},
-      {SI, 205, L"cm\u2076"}, {SI, 42, L"GPa"},    {SI, 199, L"N\u00b7cm"},    {SI, 202, L"GPa/cm\u00b3"},
-      {USCS, 195, L"in"},     {USCS, 189, L"in\u2074"}, {USCS, 44, L"lb"},        {USCS, 202, L"lb/in\u00b3"},
-      {SI, 201, L"N\u00b7cm"}, {USCS, 198, L"lb\u00b7in"}, {USCS, 201, L"lb\u00b7in"},
+      {SI, 20, L""},
+      {SI, 0, L""},
+      {SI, 206, L""},
+      {SI, 40, L"degs"},
+      {SI, 32, L"cm"},
+      {SI, 17, L"cm\u00b2"},
+      {SI, 23, L"cm\u00b3"},
+      {SI, 60, L"cm\u2074"},
+      {SI, 205, L"cm\u2076"},
+      {SI, 42, L"GPa"},
+      {SI, 199, L"N\u00b7cm"},
+      {SI, 202, L"GPa/cm\u00b3"},
+      {USCS, 195, L"in"},
+      {USCS, 189, L"in\u2074"},
+      {USCS, 44, L"lb"},
+      {USCS, 202, L"lb/in\u00b3"},
+      {SI, 201, L"N\u00b7cm"},
+      {USCS, 198, L"lb\u00b7in"},
+      {USCS, 201, L"lb\u00b7in"},
   };
   MapSubSection s;
   for (const Case& c : cases) {

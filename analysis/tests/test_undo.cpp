@@ -49,9 +49,7 @@ class IntOwner : public CUndo {
   }
   int undoCount() const { return static_cast<int>(undoList.GetCount()); }
   int redoCount() const { return static_cast<int>(redoList.GetCount()); }
-  std::vector<BYTE> currentSnapshot() const {
-    return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
-  }
+  std::vector<BYTE> currentSnapshot() const { return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes(); }
 
   int value = 0;
   int clears = 0;
@@ -199,8 +197,10 @@ TEST(Undo, SharedSnapshotsRestoreEveryStateExactly) {
       const std::vector<BYTE> run = randomBytes(random, 1 + random() % 300);
       switch (action % 3) {
         case 0: s.insert(s.begin() + static_cast<std::ptrdiff_t>(where), run.begin(), run.end()); break;
-        case 1: s.erase(s.begin() + static_cast<std::ptrdiff_t>(where),
-                        s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), where + run.size()))); break;
+        case 1:
+          s.erase(s.begin() + static_cast<std::ptrdiff_t>(where),
+                  s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), where + run.size())));
+          break;
         default:
           for (std::size_t i = 0; i < run.size() && where + i < s.size(); ++i) s[where + i] = run[i];
       }
@@ -327,9 +327,19 @@ TEST(UndoBlocks, MovesAreKeptAsTheirChangesAndRestoreExactly) {
   // Each kind of step: a move of every point, one point changed, a point
   // added (the block's length changes), nothing changed, the tag alone.
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"move", [&] { for (std::size_t i = 0; i < owner.xs.size(); ++i) { owner.xs[i] += 0.125; owner.ys[i] -= 0.0625; } }},
+      {"move",
+       [&] {
+         for (std::size_t i = 0; i < owner.xs.size(); ++i) {
+           owner.xs[i] += 0.125;
+           owner.ys[i] -= 0.0625;
+         }
+       }},
       {"one point", [&] { owner.xs[123] = -0.0; }},
-      {"added", [&] { owner.xs.push_back(1.0); owner.ys.push_back(2.0); }},
+      {"added",
+       [&] {
+         owner.xs.push_back(1.0);
+         owner.ys.push_back(2.0);
+       }},
       {"unchanged", [] {}},
       {"tag", [&] { ++owner.tag; }},
   };
@@ -1041,7 +1051,10 @@ TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
   const std::vector<Case> cases = {
       {"append", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"new", 10)}; }, true},
       {"append two",
-       [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"a", 11), o.append(L"b", 12)}; }, true},
+       [](LeadingOwner& o) {
+         return std::vector<const void*>{o.append(L"a", 11), o.append(L"b", 12)};
+       },
+       true},
       {"change one kept, declared",
        [](LeadingOwner& o) {
          o.listed.GetAt(o.at(2))->value = 77;
@@ -1079,8 +1092,7 @@ TEST(UndoDeclared, RecordsCopiedByTheListsMarkGiveTheBytesOfAWholeWrite) {
          return std::vector<const void*>{};
        },
        false},
-      {"append after the removals", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"z", 15)}; },
-       true},
+      {"append after the removals", [](LeadingOwner& o) { return std::vector<const void*>{o.append(L"z", 15)}; }, true},
   };
   std::vector<std::vector<BYTE>> states{owner.CurrentSnapshotBytes()};
   for (const Case& c : cases) {

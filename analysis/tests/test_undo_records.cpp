@@ -75,13 +75,12 @@ class ItemsOwner : public CUndo {
       UndoRecordKey k;
       for (const CUndoItem* item : items) {
         if (compareInPlace) {
-          UndoWriteKeyedObject(
-              ar, UndoWriterOf(ar), item, k,
-              [&](UndoRecordKey& key) {
-                item->key(key, missValue);
-                return true;
-              },
-              {RUNTIME_CLASS(CUndoItem), RUNTIME_CLASS(CUndoPart)});
+          UndoWriteKeyedObject(ar, UndoWriterOf(ar), item, k,
+                               [&](UndoRecordKey& key) {
+                                 item->key(key, missValue);
+                                 return true;
+                               },
+                               {RUNTIME_CLASS(CUndoItem), RUNTIME_CLASS(CUndoPart)});
           continue;
         }
         item->key(k, missValue);
@@ -171,7 +170,9 @@ TEST_P(UndoRecordsBothWays, EachSnapshotHoldsTheBytesOfAWholeWrite) {
           items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
         }
         break;
-      case 4: items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), newItem(1000 + step, 1.5, step % 2 == 0)); break;
+      case 4:
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), newItem(1000 + step, 1.5, step % 2 == 0));
+        break;
       default: std::swap(items[at], items[random() % items.size()]); break;
     }
     owner.CheckPoint();

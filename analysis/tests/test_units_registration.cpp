@@ -11,11 +11,10 @@ namespace {
 
 // The eighteen classes the library registers at load, in the documented order.
 const char* const kDocumentedClasses[] = {
-    "CBaseXSectionAnalysis", "Bspline",          "CCompositeCurve", "CSimpleDIB",
-    "CGrid",                 "LightProperties",  "CLoad",           "CLoadCase",
-    "CLoadCdnFactor",        "CLoadCombination", "CLoadCondition",  "CMaterial",
-    "Matrix",                "CMetal",           "CModel",          "CNurbsSurface",
-    "CPointForce",           "PowerSeries",
+    "CBaseXSectionAnalysis", "Bspline",     "CCompositeCurve", "CSimpleDIB",     "CGrid",
+    "LightProperties",       "CLoad",       "CLoadCase",       "CLoadCdnFactor", "CLoadCombination",
+    "CLoadCondition",        "CMaterial",   "Matrix",          "CMetal",         "CModel",
+    "CNurbsSurface",         "CPointForce", "PowerSeries",
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(UtilitiesColor, MixedRangeBands) {
   expectColor(10.0, -10, 10, {0.4, 0, 0});
   expectColor(-2.5, -10, 10, {0, 1, 0.5});
   expectColor(2.5, -10, 10, {0.5, 1, 0});
-  expectColor(-5.0, -10, 10, {0, 1, 1});   // on h-: both neighbours agree
+  expectColor(-5.0, -10, 10, {0, 1, 1});  // on h-: both neighbours agree
   expectColor(5.0, -10, 10, {1, 1, 0});
   expectColor(-7.5, -10, 10, {0, 0.5, 1});
   expectColor(7.5, -10, 10, {1, 0.5, 0});
@@ -55,7 +55,7 @@ TEST(UtilitiesColor, FlatRangeIsGreen) {
 TEST(UtilitiesColor, OutsideTheRangeTakesTheNearerEnd) {
   expectColor(-25.0, -10, 10, {0, 0, 0.4});
   expectColor(1e9, -10, 10, {0.4, 0, 0});
-  expectColor(5.0, 10, 20, {0, 0, 0.4});   // below a positive range
+  expectColor(5.0, 10, 20, {0, 0, 0.4});  // below a positive range
   expectColor(25.0, 10, 20, {0.4, 0, 0});
   expectColor(-30.0, -20, -10, colorOf(-20.0, -20, -10));
   expectColor(0.0, -20, -10, colorOf(-10.0, -20, -10));
@@ -73,9 +73,8 @@ TEST(UtilitiesColor, PositiveRangeBands) {
 }
 
 TEST(UtilitiesColor, ComponentsStayInTheUnitInterval) {
-  const std::vector<std::pair<double, double>> ranges = {
-      {1, 2},   {10, 20},  {0.5, 100}, {1e-3, 1e3}, {-20, -10},
-      {-100, -0.5}, {-2, -1}, {0, 10}, {-10, 0},    {-3, 1000}};
+  const std::vector<std::pair<double, double>> ranges = {{1, 2},       {10, 20}, {0.5, 100}, {1e-3, 1e3}, {-20, -10},
+                                                         {-100, -0.5}, {-2, -1}, {0, 10},    {-10, 0},    {-3, 1000}};
   for (const auto& [lo, hi] : ranges) {
     const double span = hi - lo;
     std::vector<double> values;

@@ -36,8 +36,7 @@ TEST(UtilitiesEnum, NextSkipReset) {
 }
 
 TEST(UtilitiesEnum, CloneOwnsItsCopy) {
-  auto items = std::make_unique<std::vector<TextVariant>>(
-      std::vector<TextVariant>{{L"a"}, {L"b"}});
+  auto items = std::make_unique<std::vector<TextVariant>>(std::vector<TextVariant>{{L"a"}, {L"b"}});
   CEnumVARIANT e(items->data(), 2);
   TextVariant out;
   e.OnNext(&out);

@@ -33,12 +33,9 @@ TEST_F(UtilitiesNames, NameGenSteps) {
     const wchar_t* next;
   };
   const Case cases[] = {
-      {L"aa$$", L"ba$$"},
-      {L"ya$$", L"za$$"},
-      {L"za$$", L"ab$$"},
-      {L"zz$$", L"a{$$"},  // the second character counts on past 'z'
-      {L"mq", L"nq"},
-      {L"z", L"a"},        // nothing to carry into
+      {L"aa$$", L"ba$$"}, {L"ya$$", L"za$$"},
+      {L"za$$", L"ab$$"}, {L"zz$$", L"a{$$"},  // the second character counts on past 'z'
+      {L"mq", L"nq"},     {L"z", L"a"},        // nothing to carry into
       {L"", L""},
   };
   for (const Case& c : cases) {
@@ -110,5 +107,7 @@ TEST(UtilitiesUtf8, EncodeAndDecode) {
   EXPECT_EQ(utf8_encode(CString())[0], '\0');
 
   // A malformed byte becomes U+FFFD instead of failing.
-  EXPECT_EQ(utf8_decode("a\xff" "b"), L"a\ufffdb");
+  EXPECT_EQ(utf8_decode("a\xff"
+                        "b"),
+            L"a\ufffdb");
 }

@@ -20,8 +20,7 @@ class UtilitiesRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lorimant-registry-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lorimant-registry-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -29,8 +28,10 @@ class UtilitiesRegistry : public ::testing::Test {
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, kRoot, &root_), ERROR_SUCCESS);
   }
   void TearDown() override {
-    if (saved_) setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (saved_)
+      setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(folder_);
     Hooks::reset();
   }
@@ -64,9 +65,16 @@ TEST_F(UtilitiesRegistry, GetIntParsesLikeADecimalNumber) {
     const wchar_t* text;
     int expected;
   };
-  const Case cases[] = {{L"12.9", 12}, {L"-3.7", -3}, {L" 8", 8}, {L"+5", 5},
-                        {L"2.5e2", 250}, {L"7px", 7}, {L"abc", 0}, {L"", 0},
-                        {L"1e300", 2147483647}, {L"-1e300", -2147483647 - 1}};
+  const Case cases[] = {{L"12.9", 12},
+                        {L"-3.7", -3},
+                        {L" 8", 8},
+                        {L"+5", 5},
+                        {L"2.5e2", 250},
+                        {L"7px", 7},
+                        {L"abc", 0},
+                        {L"", 0},
+                        {L"1e300", 2147483647},
+                        {L"-1e300", -2147483647 - 1}};
   for (const Case& c : cases) {
     ASSERT_EQ(RegSetString(key, L"Number", c.text), ERROR_SUCCESS);
     EXPECT_EQ(getRegInt(open(L""), L"Number"), c.expected) << CString(c.text).ToUtf8();

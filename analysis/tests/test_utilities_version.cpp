@@ -25,8 +25,8 @@ TEST(UtilitiesVersion, OwnProgramHasVersionInformation) {
 TEST(UtilitiesVersion, OtherFilesHaveNone) {
   CVersionInfo info;
   ASSERT_EQ(info.Load(L"lorimant.EXE"), 1);
-  for (const wchar_t* path : {L"/bin/sh", L"pashwell.exe", L"lorimant.dll", L"",
-                              static_cast<const wchar_t*>(nullptr)}) {
+  for (const wchar_t* path :
+       {L"/bin/sh", L"pashwell.exe", L"lorimant.dll", L"", static_cast<const wchar_t*>(nullptr)}) {
     EXPECT_EQ(info.Load(path), 0);
     EXPECT_EQ(info.GetProductName(), CString());  // the earlier block was released
     EXPECT_EQ(info.GetFileVersion(), 0u);

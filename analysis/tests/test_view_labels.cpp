@@ -52,9 +52,9 @@ TEST(LabelLayout, TakesTheFirstFreeWantedPlace) {
 // a label placed before it: touching, or a pixel apart, is taken.
 TEST(LabelLayout, KeepsTwoPixelsFromEverythingElse) {
   LabelLayout layout(200, 200);
-  layout.reserve(PixelBox{0, 0, 50, 50});                          // a bar
-  layout.reserve(PixelBand{100, 0, 100, 50, 1});                   // a shaft at x 99..101
-  layout.place(20, 10, {PixelBox{0, 100, 20, 110}});               // a label
+  layout.reserve(PixelBox{0, 0, 50, 50});             // a bar
+  layout.reserve(PixelBand{100, 0, 100, 50, 1});      // a shaft at x 99..101
+  layout.place(20, 10, {PixelBox{0, 100, 20, 110}});  // a label
   const struct {
     const char* name;
     PixelBox box;

@@ -8,15 +8,15 @@
 #include "platform/core/DialogLogic.h"
 
 class CUnitsLogic : public DialogLogic {
-public:
-    // Its template is named ("Units"), not numbered: IDD is 0.
+ public:
+  // Its template is named ("Units"), not numbered: IDD is 0.
   enum { IDD = 0, IDC_SI = 397, IDC_USCS = 398 };
 
-    // The radio group that starts at IDC_SI.
-    void DoDataExchange(CDataExchange* pDX) override;
-    // The OK rule after reading: unitsDialogOK of the selection.
-    bool SelectionMade() const { return unitsDialogOK(m_selection); }
+  // The radio group that starts at IDC_SI.
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The OK rule after reading: unitsDialogOK of the selection.
+  bool SelectionMade() const { return unitsDialogOK(m_selection); }
 
-    // 0 SI, 1 USCS, -1 none; the opener may preset it.
-    int m_selection = kUnitsDialogInitial;
+  // 0 SI, 1 USCS, -1 none; the opener may preset it.
+  int m_selection = kUnitsDialogInitial;
 };

@@ -4,7 +4,7 @@
 #include "platform/core/Hooks.h"
 
 int CViewHost::messageBox(const CString& text, const CString& caption, UINT type) {
-    return Hooks::messageBox(text, caption, type);
+  return Hooks::messageBox(text, caption, type);
 }
 
 void CViewHost::statusText(const CString& text) { Hooks::statusText(text); }

@@ -7,18 +7,18 @@
 
 // One vertex of the buffer.
 struct FeedbackVertex {
-    float x = 0, y = 0, z = 0;
-    float colour[4] = {0, 0, 0, 0};
-    float texture[4] = {0, 0, 0, 0};
+  float x = 0, y = 0, z = 0;
+  float colour[4] = {0, 0, 0, 0};
+  float texture[4] = {0, 0, 0, 0};
 };
 
 // What the buffer holds for a window point.
 struct FeedbackNearest {
-    bool found = false;         // some vertex was drawn
-    FeedbackVertex vertex;      // the nearest one (the first of equals)
-    float token = 0;            // the pass-through value in force before it
-    bool hasPrimitive = false;  // some point, line or polygon was drawn
-    Point<float> reflection;    // the view direction reflected in the last primitive
+  bool found = false;         // some vertex was drawn
+  FeedbackVertex vertex;      // the nearest one (the first of equals)
+  float token = 0;            // the pass-through value in force before it
+  bool hasPrimitive = false;  // some point, line or polygon was drawn
+  Point<float> reflection;    // the view direction reflected in the last primitive
 };
 
 // Parses `written` values of the buffer (the count glRenderMode returned;

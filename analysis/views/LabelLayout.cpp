@@ -30,8 +30,10 @@ bool PixelBand::touches(const PixelBox& box) const {
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0.0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 > t1) return false;
   }
   return true;
@@ -87,8 +89,8 @@ PixelBox LabelLayout::place(double width, double height, const std::vector<Pixel
     if (found) return keep(best);
   }
   // Nowhere free: at least not cut by the viewport's edge.
-  const double dx = std::clamp(first.left, m_viewport.left, std::max(m_viewport.left, m_viewport.right - width)) -
-                    first.left;
+  const double dx =
+      std::clamp(first.left, m_viewport.left, std::max(m_viewport.left, m_viewport.right - width)) - first.left;
   const double dy =
       std::clamp(first.bottom, m_viewport.bottom, std::max(m_viewport.bottom, m_viewport.top - height)) - first.bottom;
   return keep(first.moved(dx, dy));
@@ -106,7 +108,9 @@ std::vector<PixelBox> placesBeside(const PixelBand& band, double width, double h
   const auto centredAt = [&](double cx, double cy) {
     return PixelBox{cx - width / 2.0, cy - height / 2.0, cx + width / 2.0, cy + height / 2.0};
   };
-  const auto at = [&](double t) { return std::pair{band.x0 + t * (band.x1 - band.x0), band.y0 + t * (band.y1 - band.y0)}; };
+  const auto at = [&](double t) {
+    return std::pair{band.x0 + t * (band.x1 - band.x0), band.y0 + t * (band.y1 - band.y0)};
+  };
   std::vector<PixelBox> places;
   const auto [mx, my] = at(0.5);
   places.push_back(centredAt(mx + across * nx, my + across * ny));

@@ -20,36 +20,36 @@
 #include "platform/gl/OpenGL.h"
 
 class TessellationScope {
-public:
-    // Opens a scope on this thread (scopes nest). With coloured vertices the
-    // vertices fed are six doubles (x, y, z, red, green, blue) and a
-    // combined vertex gets the weighted colour of its neighbours; otherwise
-    // they are three doubles and a combined vertex's colour is black.
-    explicit TessellationScope(bool colouredVertices = false);
-    // Frees the combined vertices and closes the scope.
-    ~TessellationScope();
-    TessellationScope(const TessellationScope&) = delete;
-    TessellationScope& operator=(const TessellationScope&) = delete;
+ public:
+  // Opens a scope on this thread (scopes nest). With coloured vertices the
+  // vertices fed are six doubles (x, y, z, red, green, blue) and a
+  // combined vertex gets the weighted colour of its neighbours; otherwise
+  // they are three doubles and a combined vertex's colour is black.
+  explicit TessellationScope(bool colouredVertices = false);
+  // Frees the combined vertices and closes the scope.
+  ~TessellationScope();
+  TessellationScope(const TessellationScope&) = delete;
+  TessellationScope& operator=(const TessellationScope&) = delete;
 
-    // The first error GLU reported in this scope (0: none).
-    GLenum error() const { return m_error; }
-    // Throws the GLU text of the first error as a wide text (const
-    // wchar_t*); nothing when there was none.
-    void rethrow() const;
-    // Number of vertices the combine callback made in this scope.
-    std::size_t combinedCount() const { return m_combined.size(); }
+  // The first error GLU reported in this scope (0: none).
+  GLenum error() const { return m_error; }
+  // Throws the GLU text of the first error as a wide text (const
+  // wchar_t*); nothing when there was none.
+  void rethrow() const;
+  // Number of vertices the combine callback made in this scope.
+  std::size_t combinedCount() const { return m_combined.size(); }
 
-    // The innermost scope of the thread, or null.
-    static TessellationScope* current();
-    // Records an error (the first one is kept).
-    void recordError(GLenum code);
-    // A new six-double vertex owned by the scope.
-    double* newVertex();
-    bool colouredVertices() const { return m_coloured; }
+  // The innermost scope of the thread, or null.
+  static TessellationScope* current();
+  // Records an error (the first one is kept).
+  void recordError(GLenum code);
+  // A new six-double vertex owned by the scope.
+  double* newVertex();
+  bool colouredVertices() const { return m_coloured; }
 
-private:
-    bool m_coloured;
-    GLenum m_error = 0;
-    std::vector<std::unique_ptr<double[]>> m_combined;
-    TessellationScope* m_previous;
+ private:
+  bool m_coloured;
+  GLenum m_error = 0;
+  std::vector<std::unique_ptr<double[]>> m_combined;
+  TessellationScope* m_previous;
 };

@@ -11,31 +11,31 @@
 // One edge of a type 504 edge list: the model-space curve and its two
 // vertices (vertex list pointer and 1-based index).
 struct IgesBrepEdge {
-    int curve = 0;
-    int startList = 0;
-    int startIndex = 0;
-    int endList = 0;
-    int endIndex = 0;
+  int curve = 0;
+  int startList = 0;
+  int startIndex = 0;
+  int endList = 0;
+  int endIndex = 0;
 };
 
 // One edge of a type 508 loop: an edge of an edge list (kind 0) or a
 // vertex (kind 1, no extent), traversed along its curve or against it.
 struct IgesBrepLoopEdge {
-    int kind = 0;
-    int edgeList = 0;
-    int index = 0;  // 1-based
-    bool alongCurve = true;
+  int kind = 0;
+  int edgeList = 0;
+  int index = 0;  // 1-based
+  bool alongCurve = true;
 };
 
 // What a boundary-representation record holds; each type fills its part.
 struct IgesBrepRecord {
-    std::vector<Point<double>> vertices;        // 502
-    std::vector<IgesBrepEdge> edges;            // 504
-    std::vector<IgesBrepLoopEdge> loopEdges;    // 508
-    int surface = 0;                            // 510: the underlying surface
-    std::vector<int> loops;                     // 510: outer loop first when flagged
-    std::vector<int> faces;                     // 514
-    std::vector<int> shells;                    // 186: the outer shell, then the voids
+  std::vector<Point<double>> vertices;      // 502
+  std::vector<IgesBrepEdge> edges;          // 504
+  std::vector<IgesBrepLoopEdge> loopEdges;  // 508
+  int surface = 0;                          // 510: the underlying surface
+  std::vector<int> loops;                   // 510: outer loop first when flagged
+  std::vector<int> faces;                   // 514
+  std::vector<int> shells;                  // 186: the outer shell, then the voids
 };
 
 // True when any entry is a type 510 face.

@@ -14,9 +14,9 @@ class Bspline;
 
 // Coefficients of a vector polynomial of degree at most 14.
 struct PolynomialPoints {
-    static constexpr int maxDegree = 14;
-    int degree = 0;
-    Point<double> coefficients[maxDegree + 1];
+  static constexpr int maxDegree = 14;
+  int degree = 0;
+  Point<double> coefficients[maxDegree + 1];
 };
 
 // P(s) = A + B s + C s^2 + D s^3 ...: coefficients[k] multiplies s^k.
@@ -27,27 +27,27 @@ struct BezierPolynomial : PolynomialPoints {};
 
 // One type 112 entity: N segments between N + 1 breakpoints.
 struct ParametricSplineData {
-    int segmentCount = 0;                       // N
-    int breakpointCount = 0;                    // N + 1
-    int continuity = 0;                         // H
-    int typeMarker = 1;
-    std::vector<double> breakpoints;            // T(1)..T(N+1)
-    std::vector<PowerSeriesPolynomial> powerSeries;  // the N segments (and the terminal values after them)
-    std::vector<BezierPolynomial> bezierPieces; // filled by convertSplineToBezier
+  int segmentCount = 0;     // N
+  int breakpointCount = 0;  // N + 1
+  int continuity = 0;       // H
+  int typeMarker = 1;
+  std::vector<double> breakpoints;                 // T(1)..T(N+1)
+  std::vector<PowerSeriesPolynomial> powerSeries;  // the N segments (and the terminal values after them)
+  std::vector<BezierPolynomial> bezierPieces;      // filled by convertSplineToBezier
 };
 
 // The de Casteljau triangle of a split: level r holds the n + 1 - r points
 // points[levelFirst[r]] .. points[levelLast[r]].
 struct DeCasteljauTriangle {
-    int degree = 0;
-    std::vector<Point<double>> points;
-    std::vector<int> levelFirst;
-    std::vector<int> levelLast;
+  int degree = 0;
+  std::vector<Point<double>> points;
+  std::vector<int> levelFirst;
+  std::vector<int> levelLast;
 
-    // The piece from the start to the split point, as a Bezier polynomial.
-    BezierPolynomial left() const;
-    // The piece from the split point to the end.
-    BezierPolynomial right() const;
+  // The piece from the start to the split point, as a Bezier polynomial.
+  BezierPolynomial left() const;
+  // The piece from the split point to the end.
+  BezierPolynomial right() const;
 };
 
 // n! / (k! (n - k)!) for 0 <= k <= n (exact up to n = 60), else 0.

@@ -31,40 +31,40 @@ constexpr int igesMaxCompositeMembers = 1000;
 
 // The record of a type 144 trimmed surface.
 struct IgesTrimmedSurface {
-    int surface = 0;             // PTS
-    int outerFlag = 0;           // N1
-    int innerCount = 0;          // N2
-    int outer = 0;               // PTO
-    std::vector<int> inner;      // the N2 inner boundary pointers
+  int surface = 0;         // PTS
+  int outerFlag = 0;       // N1
+  int innerCount = 0;      // N2
+  int outer = 0;           // PTO
+  std::vector<int> inner;  // the N2 inner boundary pointers
 };
 
 // What the import learns of one directory entry.
 struct IgesEntity {
-    std::unique_ptr<Bspline> ownCurve;         // the curve (composites hold copies)
-    Bspline* curve = nullptr;                  // ownCurve, or null
-    bool memberOfComposite = false;            // a type 102 has copied the curve
-    bool wantsOwnComposite = false;            // a visible closed curve: an outline by itself
-    bool closed = false;                       // type 102: the composite closes
-    const char* droppedBecause = nullptr;      // why a curve entity gave no curve, when it says
-    std::string assemblyFailure;               // type 102: why no composite was built ("" when built)
-    std::vector<int> members;                  // type 102
-    std::unique_ptr<CCompositeCurve> composite;
-    std::unique_ptr<Bsurface> surface;         // types 108, 122, 128
-    int curveOnSurface[5] = {0, 0, 0, 0, 0};   // type 142: CRTN, SPTR, BPTR, CPTR, PREF
-    IgesTrimmedSurface trimmedSurface;         // type 144
-    IgesBrepRecord brep;                       // types 186, 502, 504, 508, 510, 514
-    std::unique_ptr<Matrix> matrix;            // type 124: 3 x 3 rotation
-    Point<double> translation;                 // type 124
-    Point<double> arcCentre;                   // type 100
-    double arcRadius = 0.0;                    // type 100
-    CShapeAnalysis* shape = nullptr;           // the shape made from the composite
-    std::vector<int> associativities;
-    std::vector<int> properties;
+  std::unique_ptr<Bspline> ownCurve;     // the curve (composites hold copies)
+  Bspline* curve = nullptr;              // ownCurve, or null
+  bool memberOfComposite = false;        // a type 102 has copied the curve
+  bool wantsOwnComposite = false;        // a visible closed curve: an outline by itself
+  bool closed = false;                   // type 102: the composite closes
+  const char* droppedBecause = nullptr;  // why a curve entity gave no curve, when it says
+  std::string assemblyFailure;           // type 102: why no composite was built ("" when built)
+  std::vector<int> members;              // type 102
+  std::unique_ptr<CCompositeCurve> composite;
+  std::unique_ptr<Bsurface> surface;        // types 108, 122, 128
+  int curveOnSurface[5] = {0, 0, 0, 0, 0};  // type 142: CRTN, SPTR, BPTR, CPTR, PREF
+  IgesTrimmedSurface trimmedSurface;        // type 144
+  IgesBrepRecord brep;                      // types 186, 502, 504, 508, 510, 514
+  std::unique_ptr<Matrix> matrix;           // type 124: 3 x 3 rotation
+  Point<double> translation;                // type 124
+  Point<double> arcCentre;                  // type 100
+  double arcRadius = 0.0;                   // type 100
+  CShapeAnalysis* shape = nullptr;          // the shape made from the composite
+  std::vector<int> associativities;
+  std::vector<int> properties;
 
-    IgesEntity();
-    ~IgesEntity();
-    IgesEntity(IgesEntity&&) noexcept;
-    IgesEntity& operator=(IgesEntity&&) noexcept;
+  IgesEntity();
+  ~IgesEntity();
+  IgesEntity(IgesEntity&&) noexcept;
+  IgesEntity& operator=(IgesEntity&&) noexcept;
 };
 
 // The shapes of the current import, in creation order (not owned: the

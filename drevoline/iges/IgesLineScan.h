@@ -11,10 +11,7 @@ namespace iges_scan {
 constexpr int letterIndex = 72;
 
 // The section letter of the current line.
-inline char sectionLetter()
-{
-    return gIgesReader.line[letterIndex];
-}
+inline char sectionLetter() { return gIgesReader.line[letterIndex]; }
 
 // Index one past the last data column of the current line: 72 for Global
 // and Directory lines; for Parameter lines 64, or, when data stand between
@@ -24,9 +21,9 @@ int dataEnd();
 
 // What became of a field that runs past the data columns of its line.
 enum class Advance {
-    nextLine,      // the next line of the same section is current
-    sectionEnded,  // the Global section ended (the next line belongs to another)
-    failed,        // end of file, an over-long line, or a Parameter record cut short
+  nextLine,      // the next line of the same section is current
+  sectionEnded,  // the Global section ended (the next line belongs to another)
+  failed,        // end of file, an over-long line, or a Parameter record cut short
 };
 
 // Reads the next line for a field that continues on it. On `failed` the

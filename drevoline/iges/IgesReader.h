@@ -31,52 +31,52 @@ constexpr int igesGlobalProtocolSize = 59;
 // The values of the Global section. Only the parameter delimiter (kept in
 // the reader state) influences the import; the rest is stored.
 struct IgesGlobalSection {
-    char senderProductId[igesGlobalTextSize] = "";
-    char fileName[igesGlobalTextSize] = "";
-    char nativeSystemId[igesGlobalTextSize] = "";
-    char preprocessorVersion[igesGlobalTextSize] = "";
-    int integerBits = 0;
-    int singleMagnitude = 0;
-    int singleSignificance = 0;
-    int doubleMagnitude = 0;
-    int doubleSignificance = 0;
-    char receiverProductId[igesGlobalTextSize] = "";
-    double modelSpaceScale = 1.0;
-    int unitFlag = 0;
-    char unitName[igesGlobalTextSize] = "";
-    int maxLineWeightGradations = 0;
-    double maxLineWidth = 0.0;
-    char dateTime[igesGlobalDateSize] = "";
-    double minResolution = 0.0;
-    double maxCoordinate = 0.0;
-    char author[igesGlobalTextSize] = "";
-    char organisation[igesGlobalTextSize] = "";
-    int versionFlag = 0;
-    int draftingStandard = 0;
-    char modificationDate[igesGlobalDateSize] = "";
-    char applicationProtocol[igesGlobalProtocolSize] = "";
+  char senderProductId[igesGlobalTextSize] = "";
+  char fileName[igesGlobalTextSize] = "";
+  char nativeSystemId[igesGlobalTextSize] = "";
+  char preprocessorVersion[igesGlobalTextSize] = "";
+  int integerBits = 0;
+  int singleMagnitude = 0;
+  int singleSignificance = 0;
+  int doubleMagnitude = 0;
+  int doubleSignificance = 0;
+  char receiverProductId[igesGlobalTextSize] = "";
+  double modelSpaceScale = 1.0;
+  int unitFlag = 0;
+  char unitName[igesGlobalTextSize] = "";
+  int maxLineWeightGradations = 0;
+  double maxLineWidth = 0.0;
+  char dateTime[igesGlobalDateSize] = "";
+  double minResolution = 0.0;
+  double maxCoordinate = 0.0;
+  char author[igesGlobalTextSize] = "";
+  char organisation[igesGlobalTextSize] = "";
+  int versionFlag = 0;
+  int draftingStandard = 0;
+  char modificationDate[igesGlobalDateSize] = "";
+  char applicationProtocol[igesGlobalProtocolSize] = "";
 };
 
 // The reader's process-wide state.
 struct IgesReaderState {
-    static constexpr int lineSize = 82;      // characters kept of one line
+  static constexpr int lineSize = 82;  // characters kept of one line
 
-    FILE* input = nullptr;                   // opened ("r") and closed by the caller
-    CXSectionAnalysis* model = nullptr;      // the model being imported into
-    char line[lineSize + 1] = {};            // current record; column n is index n-1
-    int lineLength = 0;                      // characters the current record really had
-    int cursor = 0;                          // 0-based column of the next character
-    int lineCount = 0;                       // line feeds read so far
-    int fieldStatus = -1;                    // -1 delimiter, -2 ';', -4 malformed
-    int errorCode = 0;                       // 0 none, 1 malformed field or premature end,
-                                             // 4001 bad Start section or over-long line,
-                                             // -1 end of file where a section needs more,
-                                             // 4006 composite curve too long
-    char parameterDelimiter = ',';
-    char recordDelimiter = ';';              // stored only: records end with ';'
-    bool catiaFile = false;                  // a Start line names CATIA or catia
-    IgesGlobalSection global;
-    std::vector<CDirectoryEntry*> directory; // in file order, owned
+  FILE* input = nullptr;               // opened ("r") and closed by the caller
+  CXSectionAnalysis* model = nullptr;  // the model being imported into
+  char line[lineSize + 1] = {};        // current record; column n is index n-1
+  int lineLength = 0;                  // characters the current record really had
+  int cursor = 0;                      // 0-based column of the next character
+  int lineCount = 0;                   // line feeds read so far
+  int fieldStatus = -1;                // -1 delimiter, -2 ';', -4 malformed
+  int errorCode = 0;                   // 0 none, 1 malformed field or premature end,
+                                       // 4001 bad Start section or over-long line,
+                                       // -1 end of file where a section needs more,
+                                       // 4006 composite curve too long
+  char parameterDelimiter = ',';
+  char recordDelimiter = ';';  // stored only: records end with ';'
+  bool catiaFile = false;      // a Start line names CATIA or catia
+  IgesGlobalSection global;
+  std::vector<CDirectoryEntry*> directory;  // in file order, owned
 };
 
 // The reader state.

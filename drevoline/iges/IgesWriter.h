@@ -26,21 +26,21 @@ class CXSectionAnalysis;
 
 // The writer's process-wide state (one export at a time).
 struct IgesWriterState {
-    FILE* output = nullptr;
-    FILE* scratch = nullptr;
-    int nextDirectoryNumber = 1;
-    int nextParameterLine = 1;
-    int lineFontPattern = 1;
-    int level = 1;
-    int color = 1;
-    int lineWeight = 2;
-    int entityType = 0;
-    int parameterLineCount = 0;
-    int globalLineCount = 0;
-    bool member = false;             // the entity being written is a member of a composite
-    std::vector<int> members;        // directory numbers of the composite's arcs
-    // The local time written as the date of generation (tests set their own).
-    std::function<std::tm()> clock;
+  FILE* output = nullptr;
+  FILE* scratch = nullptr;
+  int nextDirectoryNumber = 1;
+  int nextParameterLine = 1;
+  int lineFontPattern = 1;
+  int level = 1;
+  int color = 1;
+  int lineWeight = 2;
+  int entityType = 0;
+  int parameterLineCount = 0;
+  int globalLineCount = 0;
+  bool member = false;       // the entity being written is a member of a composite
+  std::vector<int> members;  // directory numbers of the composite's arcs
+  // The local time written as the date of generation (tests set their own).
+  std::function<std::tm()> clock;
 };
 
 // The writer state.
@@ -53,9 +53,8 @@ extern IgesWriterState gIgesWriter;
 // wide text when the scratch file cannot be made or rewound, and
 // CFileException when the file cannot be written whole (the file that was
 // there, if any, is left as it was).
-int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, double ox, double oy,
-            double oz, double nx, double ny, double nz, double ax, double ay, double az, int level,
-            int color);
+int WrtIGES(CXSectionAnalysis* model, const CString& path, const char* version, double ox, double oy, double oz,
+            double nx, double ny, double nz, double ax, double ay, double az, int level, int color);
 
 // Writes the Start line and the three Global lines to the output.
 void WriteIgesStartGlobal(const char* version);

@@ -49,11 +49,9 @@ double cornerArea2(const Corner (&c)[N]) {
 template <std::size_t N, class Emit>
 void emitCounterClockwise(const Corner (&c)[N], Emit emit) {
   if (cornerArea2(c) >= 0.0) {
-    for (std::size_t i = 0; i < N; ++i)
-      emit(c[i]);
+    for (std::size_t i = 0; i < N; ++i) emit(c[i]);
   } else {
-    for (std::size_t i = N; i-- > 0;)
-      emit(c[i]);
+    for (std::size_t i = N; i-- > 0;) emit(c[i]);
   }
 }
 
@@ -124,10 +122,8 @@ DspRecord* meshRecord(const wchar_t* name, CMesh* mesh, GLuint list, const Light
 // the record (and with it the list) is deleted and the GLU description thrown.
 void checkRecording(std::unique_ptr<DspRecord>& record, bool listOpen) {
   const GLenum err = glGetError();
-  if (err == GL_NO_ERROR)
-    return;
-  if (listOpen)
-    glEndList();
+  if (err == GL_NO_ERROR) return;
+  if (listOpen) glEndList();
   while (glGetError() != GL_NO_ERROR) {
   }
   record.reset();
@@ -223,10 +219,8 @@ void contourPicture(List& elements, GLenum primitive, double lo, double hi, RESU
   glBegin(GL_LINES);
   for (auto& e : elements) {
     Point<double> p1, p2;
-    if (!e->contourLine(kind, 0.0, p1, p2))
-      continue;
-    if (zero)
-      zero->add(p1, p2);
+    if (!e->contourLine(kind, 0.0, p1, p2)) continue;
+    if (zero) zero->add(p1, p2);
     glVertex3d(p1.x, p1.y, p1.z);
     glVertex3d(p2.x, p2.y, p2.z);
   }
@@ -255,13 +249,10 @@ void recordList(GLuint list, Draw draw) {
 }  // namespace
 
 DspRecord* CMesh::display() {
-  if (trng3Elements.empty() && quad4Elements.empty())
-    return nullptr;
-  if (!material)
-    material = std::make_shared<CMetal>();
+  if (trng3Elements.empty() && quad4Elements.empty()) return nullptr;
+  if (!material) material = std::make_shared<CMetal>();
   const GLuint list = freshList();
-  if (list == 0)
-    return nullptr;
+  if (list == 0) return nullptr;
   std::unique_ptr<DspRecord> record(meshRecord(L"Mesh2D::display", this, list, material->colour.get()));
   glNewList(list, GL_COMPILE);
   beginMeshState(GL_FLAT);
@@ -275,8 +266,7 @@ DspRecord* CMesh::display() {
         Corner c[4];
         quad4Corners(*e, STRESS_ZZ, false, c);
         emitCounterClockwise(c, [&](const Corner& k) {
-          if (coloured)
-            materialColour(e->material);
+          if (coloured) materialColour(e->material);
           vertex(k);
         });
       }
@@ -287,8 +277,7 @@ DspRecord* CMesh::display() {
         Corner c[3];
         trng3Corners(*e, STRESS_ZZ, false, c);
         emitCounterClockwise(c, [&](const Corner& k) {
-          if (coloured)
-            materialColour(e->material);
+          if (coloured) materialColour(e->material);
           vertex(k);
         });
       }
@@ -308,8 +297,7 @@ DspRecord* CMesh::display() {
   glBegin(GL_LINES);
   for (int i = 0; i < nEdges; ++i) {
     const CSegment* s = edges[i].segment;
-    if (!s || !s->vertexA || !s->vertexB)
-      continue;
+    if (!s || !s->vertexA || !s->vertexB) continue;
     glVertex2d(s->vertexA->x, s->vertexA->y);
     glVertex2d(s->vertexB->x, s->vertexB->y);
   }
@@ -328,37 +316,34 @@ DspRecord* CMesh::displaySmooth(MeshDisplaySource* source) {
 
 DspRecord* CMesh::displaySmoothTrng3(MeshDisplaySource* source) {
   source->contourZeroLine(0.0);
-  if (trng3Elements.empty())
-    return nullptr;
+  if (trng3Elements.empty()) return nullptr;
   const GLuint list = freshList();
-  if (list == 0)
-    return nullptr;
+  if (list == 0) return nullptr;
   const RESULTS kind = source->contourResult();
   std::unique_ptr<DspRecord> record(meshRecord(L"Mesh2D::displayTrng3", this, list, nullptr));
   ZeroLine zero;
   recordList(list, [&] {
-    contourPicture<3>(trng3Elements, GL_TRIANGLES, source->contourLow(), source->contourHigh(), kind,
-                      [&](CFETrng3& e, Corner(&c)[3]) { trng3Corners(e, kind, true, c); }, &zero);
+    contourPicture<3>(
+        trng3Elements, GL_TRIANGLES, source->contourLow(), source->contourHigh(), kind,
+        [&](CFETrng3& e, Corner(&c)[3]) { trng3Corners(e, kind, true, c); }, &zero);
   });
   source->contourZeroLine(zero.length);
   CSectionForces* sf = source->contourForces();
-  if (zero.found && sf)
-    sf->neutralAxisAngle = zero.angle();
+  if (zero.found && sf) sf->neutralAxisAngle = zero.angle();
   record->drawPriority = kMeshPriority;
   return record.release();
 }
 
 DspRecord* CMesh::displaySmoothQuad4(MeshDisplaySource* source) {
-  if (quad4Elements.empty())
-    return nullptr;
+  if (quad4Elements.empty()) return nullptr;
   const GLuint list = freshList();
-  if (list == 0)
-    return nullptr;
+  if (list == 0) return nullptr;
   const RESULTS kind = source->contourResult();
   std::unique_ptr<DspRecord> record(meshRecord(L"Mesh2D::displayQuad4", this, list, nullptr));
   recordList(list, [&] {
-    contourPicture<4>(quad4Elements, GL_QUADS, source->contourLow(), source->contourHigh(), kind,
-                      [&](const CFEQuad4& e, Corner(&c)[4]) { quad4Corners(e, kind, true, c); }, nullptr);
+    contourPicture<4>(
+        quad4Elements, GL_QUADS, source->contourLow(), source->contourHigh(), kind,
+        [&](const CFEQuad4& e, Corner(&c)[4]) { quad4Corners(e, kind, true, c); }, nullptr);
   });
   record->drawPriority = kMeshPriority;
   return record.release();

@@ -10,8 +10,7 @@ namespace mesher {
 // e->set(a, b, left, right) (the index needs no word of it).
 void setEdge(CMesh& m, CEdge* e, CVertex* a, CVertex* b, CTriangle* left, CTriangle* right);
 // t->set(...), keeping the index in step.
-void setTriangle(CMesh& m, CTriangle* t, CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0,
-                 CEdge* e1, CEdge* e2);
+void setTriangle(CMesh& m, CTriangle* t, CVertex* v0, CVertex* v1, CVertex* v2, CEdge* e0, CEdge* e1, CEdge* e2);
 // t->alive = alive, keeping the index in step.
 void setAlive(CMesh& m, CTriangle* t, bool alive);
 // s's ends := (a, b), keeping the index in step.
@@ -31,29 +30,26 @@ CVertex* splitVertex(CMesh& m, CSegment* s);
 // (vB -> o1), e1b (o1 -> vA); t2 runs vB -> vA -> o2 over e, e2a (vA -> o2),
 // e2b (o2 -> vB).
 struct EdgeQuad {
-    explicit EdgeQuad(CEdge* e)
-        : vA(e->vertexA), vB(e->vertexB), t1(e->leftTriangle), t2(e->rightTriangle)
-    {
-        t1->otherEdges(e, &e1a, &e1b, &o1);
-        t2->otherEdges(e, &e2a, &e2b, &o2);
-    }
-    CVertex* vA;
-    CVertex* vB;
-    CTriangle* t1;
-    CTriangle* t2;
-    CEdge* e1a = nullptr;
-    CEdge* e1b = nullptr;
-    CVertex* o1 = nullptr;
-    CEdge* e2a = nullptr;
-    CEdge* e2b = nullptr;
-    CVertex* o2 = nullptr;
+  explicit EdgeQuad(CEdge* e) : vA(e->vertexA), vB(e->vertexB), t1(e->leftTriangle), t2(e->rightTriangle) {
+    t1->otherEdges(e, &e1a, &e1b, &o1);
+    t2->otherEdges(e, &e2a, &e2b, &o2);
+  }
+  CVertex* vA;
+  CVertex* vB;
+  CTriangle* t1;
+  CTriangle* t2;
+  CEdge* e1a = nullptr;
+  CEdge* e1b = nullptr;
+  CVertex* o1 = nullptr;
+  CEdge* e2a = nullptr;
+  CEdge* e2b = nullptr;
+  CVertex* o2 = nullptr;
 };
 
 // The sign of the orientation of c against a -> b (adaptive predicate: its
 // sign is exact; use it wherever only the sign is read).
-inline double orientSign(const CVertex* a, const CVertex* b, const CVertex* c)
-{
-    return ::orient2d(a->xy(), b->xy(), c->xy());
+inline double orientSign(const CVertex* a, const CVertex* b, const CVertex* c) {
+  return ::orient2d(a->xy(), b->xy(), c->xy());
 }
 
 }  // namespace mesher

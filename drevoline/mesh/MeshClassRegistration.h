@@ -10,7 +10,6 @@
 
 // Names of the mesh library's serialisable classes.
 inline constexpr std::array<const char*, 11> kMeshSerialClasses = {
-    "CVertex",  "CEdge",           "CSegment",        "CTriangle", "CMesh",
-    "CFEElementAnalysis", "CFETrng3", "CFEModelAnalysis", "CFENodeAnalysis", "CFEQuad4",
-    "CWeld",
+    "CVertex",          "CEdge",           "CSegment", "CTriangle", "CMesh", "CFEElementAnalysis", "CFETrng3",
+    "CFEModelAnalysis", "CFENodeAnalysis", "CFEQuad4", "CWeld",
 };

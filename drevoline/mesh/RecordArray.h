@@ -15,140 +15,118 @@
 
 template <typename T>
 class RecordArray {
-public:
-    RecordArray() = default;
-    RecordArray(const RecordArray&) = delete;
-    RecordArray& operator=(const RecordArray&) = delete;
+ public:
+  RecordArray() = default;
+  RecordArray(const RecordArray&) = delete;
+  RecordArray& operator=(const RecordArray&) = delete;
 
-    // Drops every record and holds n fresh ones in one chunk.
-    void allocate(int n)
-    {
-        reset();
-        if (n > 0)
-            addChunk(n);
-    }
-    // Drops every record.
-    void reset()
-    {
-        m_chunks.clear();
-        m_starts.clear();
-        m_first = nullptr;
-        m_firstSize = 0;
-        m_size = 0;
-    }
-    // Adds a chunk so that the array holds more records, at most `limit` in
-    // all: half as many again as now (at least kMinChunk). False when it
-    // holds `limit` already.
-    bool grow(int limit)
-    {
-        if (m_size >= limit)
-            return false;
-        const int want = m_size / 2 > kMinChunk ? m_size / 2 : kMinChunk;
-        addChunk(limit - m_size < want ? limit - m_size : want);
-        return true;
-    }
+  // Drops every record and holds n fresh ones in one chunk.
+  void allocate(int n) {
+    reset();
+    if (n > 0) addChunk(n);
+  }
+  // Drops every record.
+  void reset() {
+    m_chunks.clear();
+    m_starts.clear();
+    m_first = nullptr;
+    m_firstSize = 0;
+    m_size = 0;
+  }
+  // Adds a chunk so that the array holds more records, at most `limit` in
+  // all: half as many again as now (at least kMinChunk). False when it
+  // holds `limit` already.
+  bool grow(int limit) {
+    if (m_size >= limit) return false;
+    const int want = m_size / 2 > kMinChunk ? m_size / 2 : kMinChunk;
+    addChunk(limit - m_size < want ? limit - m_size : want);
+    return true;
+  }
 
-    // The records held (fresh ones included).
-    int size() const { return m_size; }
-    explicit operator bool() const { return m_size > 0; }
+  // The records held (fresh ones included).
+  int size() const { return m_size; }
+  explicit operator bool() const { return m_size > 0; }
 
-    T& operator[](int i)
-    {
-        return i < m_firstSize ? m_first[i] : later(i);
-    }
-    const T& operator[](int i) const
-    {
-        return i < m_firstSize ? m_first[i] : const_cast<RecordArray*>(this)->later(i);
-    }
+  T& operator[](int i) { return i < m_firstSize ? m_first[i] : later(i); }
+  const T& operator[](int i) const { return i < m_firstSize ? m_first[i] : const_cast<RecordArray*>(this)->later(i); }
 
-    // The index of record p of this array; -1 when p is none of its records.
-    int indexOf(const T* p) const
-    {
-        const auto a = reinterpret_cast<std::uintptr_t>(p);
-        const auto f = reinterpret_cast<std::uintptr_t>(m_first);
-        if (a >= f && a < f + sizeof(T) * static_cast<std::size_t>(m_firstSize))
-            return static_cast<int>((a - f) / sizeof(T));
-        for (std::size_t c = 1; c < m_chunks.size(); ++c) {
-            const auto b = reinterpret_cast<std::uintptr_t>(m_chunks[c].get());
-            const int n = chunkSize(c);
-            if (a >= b && a < b + sizeof(T) * static_cast<std::size_t>(n))
-                return m_starts[c] + static_cast<int>((a - b) / sizeof(T));
-        }
-        return -1;
+  // The index of record p of this array; -1 when p is none of its records.
+  int indexOf(const T* p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    const auto f = reinterpret_cast<std::uintptr_t>(m_first);
+    if (a >= f && a < f + sizeof(T) * static_cast<std::size_t>(m_firstSize))
+      return static_cast<int>((a - f) / sizeof(T));
+    for (std::size_t c = 1; c < m_chunks.size(); ++c) {
+      const auto b = reinterpret_cast<std::uintptr_t>(m_chunks[c].get());
+      const int n = chunkSize(c);
+      if (a >= b && a < b + sizeof(T) * static_cast<std::size_t>(n))
+        return m_starts[c] + static_cast<int>((a - b) / sizeof(T));
     }
-    // p is one of the first n records.
-    bool holds(const T* p, int n) const
-    {
-        const int i = indexOf(p);
-        return i >= 0 && i < n;
-    }
+    return -1;
+  }
+  // p is one of the first n records.
+  bool holds(const T* p, int n) const {
+    const int i = indexOf(p);
+    return i >= 0 && i < n;
+  }
 
-private:
-    static constexpr int kMinChunk = 64;
+ private:
+  static constexpr int kMinChunk = 64;
 
-    // A large chunk's records lie in a block of ModelStorage (the pages of
-    // a mesh let go earlier when one is kept: an Undo or a second open
-    // reads into them instead of into fresh ones); a small chunk's are
-    // allocated as usual, so that the few blocks kept stay large ones.
-    static constexpr std::size_t kKeptChunkBytes = std::size_t(1) << 20;
-    static void* room(std::size_t bytes)
-    {
-        return bytes >= kKeptChunkBytes ? ModelStorage::take(bytes) : ::operator new(bytes);
+  // A large chunk's records lie in a block of ModelStorage (the pages of
+  // a mesh let go earlier when one is kept: an Undo or a second open
+  // reads into them instead of into fresh ones); a small chunk's are
+  // allocated as usual, so that the few blocks kept stay large ones.
+  static constexpr std::size_t kKeptChunkBytes = std::size_t(1) << 20;
+  static void* room(std::size_t bytes) {
+    return bytes >= kKeptChunkBytes ? ModelStorage::take(bytes) : ::operator new(bytes);
+  }
+  static void giveRoom(void* p, std::size_t bytes) noexcept {
+    if (bytes >= kKeptChunkBytes)
+      ModelStorage::give(p, bytes);
+    else
+      ::operator delete(p);
+  }
+  // Deleting a chunk destroys its records and gives its room back.
+  struct Chunk {
+    std::size_t count = 0;
+    void operator()(T* p) const noexcept {
+      std::destroy_n(p, count);
+      giveRoom(p, count * sizeof(T));
     }
-    static void giveRoom(void* p, std::size_t bytes) noexcept
-    {
-        if (bytes >= kKeptChunkBytes)
-            ModelStorage::give(p, bytes);
-        else
-            ::operator delete(p);
-    }
-    // Deleting a chunk destroys its records and gives its room back.
-    struct Chunk {
-        std::size_t count = 0;
-        void operator()(T* p) const noexcept
-        {
-            std::destroy_n(p, count);
-            giveRoom(p, count * sizeof(T));
-        }
-    };
+  };
 
-    void addChunk(int n)
-    {
-        const auto count = static_cast<std::size_t>(n);
-        m_chunks.reserve(m_chunks.size() + 1);
-        m_starts.reserve(m_starts.size() + 1);
-        T* p = static_cast<T*>(room(count * sizeof(T)));
-        try {
-            // Default-initialised: every record field has its own
-            // initialiser, so a zero-filling pass would be wasted.
-            std::uninitialized_default_construct_n(p, count);
-        } catch (...) {
-            giveRoom(p, count * sizeof(T));
-            throw;
-        }
-        m_chunks.push_back(std::unique_ptr<T[], Chunk>(p, Chunk{count}));
-        m_starts.push_back(m_size);
-        m_size += n;
-        if (m_chunks.size() == 1) {
-            m_first = m_chunks[0].get();
-            m_firstSize = n;
-        }
+  void addChunk(int n) {
+    const auto count = static_cast<std::size_t>(n);
+    m_chunks.reserve(m_chunks.size() + 1);
+    m_starts.reserve(m_starts.size() + 1);
+    T* p = static_cast<T*>(room(count * sizeof(T)));
+    try {
+      // Default-initialised: every record field has its own
+      // initialiser, so a zero-filling pass would be wasted.
+      std::uninitialized_default_construct_n(p, count);
+    } catch (...) {
+      giveRoom(p, count * sizeof(T));
+      throw;
     }
-    int chunkSize(std::size_t c) const
-    {
-        return (c + 1 < m_starts.size() ? m_starts[c + 1] : m_size) - m_starts[c];
+    m_chunks.push_back(std::unique_ptr<T[], Chunk>(p, Chunk{count}));
+    m_starts.push_back(m_size);
+    m_size += n;
+    if (m_chunks.size() == 1) {
+      m_first = m_chunks[0].get();
+      m_firstSize = n;
     }
-    T& later(int i)
-    {
-        std::size_t c = m_starts.size() - 1;
-        while (m_starts[c] > i)
-            --c;
-        return m_chunks[c][i - m_starts[c]];
-    }
+  }
+  int chunkSize(std::size_t c) const { return (c + 1 < m_starts.size() ? m_starts[c + 1] : m_size) - m_starts[c]; }
+  T& later(int i) {
+    std::size_t c = m_starts.size() - 1;
+    while (m_starts[c] > i) --c;
+    return m_chunks[c][i - m_starts[c]];
+  }
 
-    std::vector<std::unique_ptr<T[], Chunk>> m_chunks;
-    std::vector<int> m_starts;  // index of each chunk's first record
-    T* m_first = nullptr;
-    int m_firstSize = 0;
-    int m_size = 0;
+  std::vector<std::unique_ptr<T[], Chunk>> m_chunks;
+  std::vector<int> m_starts;  // index of each chunk's first record
+  T* m_first = nullptr;
+  int m_firstSize = 0;
+  int m_size = 0;
 };

@@ -64,8 +64,7 @@ Rule makeRule(int n) {
       legendre(n, x, &pn, &pn1);
       const double dx = pn / (n * (x * pn - pn1) / (x * x - 1.0));
       x -= dx;
-      if (std::fabs(dx) < 1e-17)
-        break;
+      if (std::fabs(dx) < 1e-17) break;
     }
     // The derivative at the converged root.
     legendre(n, x, &pn, &pn1);
@@ -75,8 +74,7 @@ Rule makeRule(int n) {
     r.x[n - 1 - i] = x;
     r.w[i] = r.w[n - 1 - i] = w;
   }
-  if (n % 2 == 1)
-    r.x[n / 2] = 0.0;
+  if (n % 2 == 1) r.x[n / 2] = 0.0;
   return r;
 }
 
@@ -84,8 +82,7 @@ Rule makeRule(int n) {
 const Rule& rule(int n) {
   static const std::array<Rule, 65> rules = [] {
     std::array<Rule, 65> all;
-    for (int n = 1; n <= 64; ++n)
-      all[n] = makeRule(n);
+    for (int n = 1; n <= 64; ++n) all[n] = makeRule(n);
     return all;
   }();
   return rules[std::min(std::max(n, 1), 64)];
@@ -138,10 +135,8 @@ struct ArcView {
       const double N = ndu[r][p];
       double dN = 0.0;
       if (p > 0) {
-        if (r >= 1)
-          dN += ndu[r - 1][p - 1] / ndu[p][r - 1];
-        if (r <= p - 1)
-          dN -= ndu[r][p - 1] / ndu[p][r];
+        if (r >= 1) dN += ndu[r - 1][p - 1] / ndu[p][r - 1];
+        if (r <= p - 1) dN -= ndu[r][p - 1] / ndu[p][r];
         dN *= p;
       }
       const int i = k - p + r;
@@ -169,16 +164,14 @@ template <class F>
 void eachSpan(const Bspline& arc, F f) {
   const int p = arc.deg();
   const int n = arc.nPts();
-  if (p < 1 || n < p + 1 || arc.nKts() < n + p + 1)
-    return;
+  if (p < 1 || n < p + 1 || arc.nKts() < n + p + 1) return;
   const double* U = arc.knotVector().GetData();
   const double a = arc.startParameter() - arc.globalOffset();
   const double b = arc.endParameter() - arc.globalOffset();
   for (int k = p; k < n; ++k) {
     const double u0 = std::max(a, U[k]);
     const double u1 = std::min(b, U[k + 1]);
-    if (u1 > u0)
-      f(k, u0, u1);
+    if (u1 > u0) f(k, u0, u1);
   }
 }
 
@@ -189,16 +182,13 @@ void gaussSum(const F& f, double u0, double u1, int n, double* sum) {
   evaluations += n;
   const Rule& r = rule(n);
   const double half = (u1 - u0) / 2.0, mid = (u0 + u1) / 2.0;
-  for (int j = 0; j < K; ++j)
-    sum[j] = 0.0;
+  for (int j = 0; j < K; ++j) sum[j] = 0.0;
   double v[K];
   for (int i = 0; i < n; ++i) {
     f(mid + half * r.x[i], v);
-    for (int j = 0; j < K; ++j)
-      sum[j] += r.w[i] * v[j];
+    for (int j = 0; j < K; ++j) sum[j] += r.w[i] * v[j];
   }
-  for (int j = 0; j < K; ++j)
-    sum[j] *= half;
+  for (int j = 0; j < K; ++j) sum[j] *= half;
 }
 
 // Adds the integral of f over [u0, u1] to out: rising orders until two
@@ -213,18 +203,15 @@ void gaussPiece(const F& f, double u0, double u1, const double* scale, double* o
   for (int o = 1; o < kOrderCount; ++o) {
     gaussSum<K>(f, u0, u1, kOrders[o], sum);
     bool agree = true;
-    for (int j = 0; j < K; ++j)
-      agree = agree && std::fabs(sum[j] - previous[j]) <= kAgreement * scale[j];
+    for (int j = 0; j < K; ++j) agree = agree && std::fabs(sum[j] - previous[j]) <= kAgreement * scale[j];
     if (agree) {
-      for (int j = 0; j < K; ++j)
-        out[j] += sum[j];
+      for (int j = 0; j < K; ++j) out[j] += sum[j];
       return;
     }
     std::copy(sum, sum + K, previous);
   }
   if (depth >= kMaxHalvings || ladders < 2) {
-    for (int j = 0; j < K; ++j)
-      out[j] += sum[j];
+    for (int j = 0; j < K; ++j) out[j] += sum[j];
     return;
   }
   ladders -= 2;
@@ -237,12 +224,10 @@ void gaussPiece(const F& f, double u0, double u1, const double* scale, double* o
 // weight of the span is not positive and finite. Such a span's curve runs
 // through infinity (its integrand has poles), where no halving converges.
 int spanLadders(const Bspline& arc, int k) {
-  if (!arc.isRational())
-    return kLaddersPerSpan;
+  if (!arc.isRational()) return kLaddersPerSpan;
   const double* w = arc.weightArray().GetData();
   for (int i = k - arc.deg(); i <= k; ++i)
-    if (!(w[i] > 0.0 && w[i] < HUGE_VAL))
-      return 1;
+    if (!(w[i] > 0.0 && w[i] < HUGE_VAL)) return 1;
   return kLaddersPerSpan;
 }
 
@@ -255,8 +240,7 @@ void gaussSpan(const F& f, const Bspline& arc, int k, double u0, double u1, int 
   if (exact > 0) {
     double sum[K];
     gaussSum<K>(f, u0, u1, exact, sum);
-    for (int j = 0; j < K; ++j)
-      out[j] += sum[j];
+    for (int j = 0; j < K; ++j) out[j] += sum[j];
     return;
   }
   int ladders = spanLadders(arc, k) - 1;
@@ -285,8 +269,7 @@ void segmentMoments(double x1, double y1, double x2, double y2, double* m) {
 double spanReach(const Bspline& arc, int k, const Point<double>& O) {
   const Point<double>* P = arc.controlPoints().GetData();
   double d = 0.0;
-  for (int i = k - arc.deg(); i <= k; ++i)
-    d = std::max(d, std::hypot(P[i].x - O.x, P[i].y - O.y));
+  for (int i = k - arc.deg(); i <= k; ++i) d = std::max(d, std::hypot(P[i].x - O.x, P[i].y - O.y));
   return d;
 }
 
@@ -354,22 +337,18 @@ double signChange(const SideFunction& s, int k, double a, double b, double ga, d
   int kept = 0;
   for (int i = 0; i < 200 && b - a > 1e-16 * (std::fabs(a) + std::fabs(b)); ++i) {
     double m = a + (b - a) * ga / (ga - gb);
-    if (!(m > a && m < b))
-      m = (a + b) / 2.0;
+    if (!(m > a && m < b)) m = (a + b) / 2.0;
     const double gm = s.g(k, m);
-    if (gm == 0.0)
-      return m;
+    if (gm == 0.0) return m;
     if ((gm > 0.0) == (ga > 0.0)) {
       a = m;
       ga = gm;
-      if (kept == -1)
-        gb /= 2.0;
+      if (kept == -1) gb /= 2.0;
       kept = -1;
     } else {
       b = m;
       gb = gm;
-      if (kept == 1)
-        ga /= 2.0;
+      if (kept == 1) ga /= 2.0;
       kept = 1;
     }
   }
@@ -387,25 +366,20 @@ struct CircleSpan {
 // normalised corner weight w1 / sqrt(w0 w2) equal to the cosine of the
 // angle between leg and chord, both to rounding.
 bool circularSpan(const Bspline& arc, int k, double u0, double u1, CircleSpan* out) {
-  if (arc.deg() != 2 || !arc.isRational())
-    return false;
+  if (arc.deg() != 2 || !arc.isRational()) return false;
   const double* U = arc.knotVector().GetData();
-  if (u0 != U[k] || u1 != U[k + 1] || U[k - 1] != U[k] || U[k + 1] != U[k + 2])
-    return false;
+  if (u0 != U[k] || u1 != U[k + 1] || U[k - 1] != U[k] || U[k + 1] != U[k + 2]) return false;
   const Point<double>* P = arc.controlPoints().GetData() + (k - 2);
   const double* w = arc.weightArray().GetData() + (k - 2);
-  if (!(w[0] > 0.0 && w[1] > 0.0 && w[2] > 0.0))
-    return false;
+  if (!(w[0] > 0.0 && w[1] > 0.0 && w[2] > 0.0)) return false;
   const double d0x = P[1].x - P[0].x, d0y = P[1].y - P[0].y;
   const double d1x = P[2].x - P[1].x, d1y = P[2].y - P[1].y;
   const double cx = P[2].x - P[0].x, cy = P[2].y - P[0].y;
   const double L0 = std::hypot(d0x, d0y), L1 = std::hypot(d1x, d1y), chord = std::hypot(cx, cy);
   const double turn = d0x * d1y - d0y * d1x;
-  if (!(L0 > 0.0 && L1 > 0.0 && chord > 0.0) || turn == 0.0 || std::fabs(L0 - L1) > 1e-14 * (L0 + L1))
-    return false;
+  if (!(L0 > 0.0 && L1 > 0.0 && chord > 0.0) || turn == 0.0 || std::fabs(L0 - L1) > 1e-14 * (L0 + L1)) return false;
   const double cosHalf = (d0x * cx + d0y * cy) / (L0 * chord);
-  if (std::fabs(w[1] / std::sqrt(w[0] * w[2]) - cosHalf) > 1e-14)
-    return false;
+  if (std::fabs(w[1] / std::sqrt(w[0] * w[2]) - cosHalf) > 1e-14) return false;
   const double half = std::acos(std::min(1.0, cosHalf));
   const double side = turn > 0.0 ? 1.0 : -1.0;
   // The centre lies on the normal of the first leg at P0, on the turning side.
@@ -426,8 +400,7 @@ void circleSide(const CircleSpan& c, const Point<double>& n, const Point<double>
   const double gc = n.x * c.cx + n.y * c.cy - level;
   const double r = c.r;
   const double q = -gc / r;
-  if (q >= 1.0)
-    return;
+  if (q >= 1.0) return;
   const double turnE = std::atan2(e.y, e.x);
   const double ta = c.a0 - turnE, tb = c.a1 - turnE;
   auto areaPrimitive = [&](double t) { return -gc * r * std::cos(t) + r * r * (t / 2.0 - std::sin(2.0 * t) / 4.0); };
@@ -438,8 +411,7 @@ void circleSide(const CircleSpan& c, const Point<double>& n, const Point<double>
   const double lo = std::min(ta, tb), hi = std::max(ta, tb);
   const double direction = tb >= ta ? 1.0 : -1.0;
   auto add = [&](double x, double y) {
-    if (!(y > x))
-      return;
+    if (!(y > x)) return;
     s[0] += direction * (areaPrimitive(y) - areaPrimitive(x));
     s[1] += direction * (momentPrimitive(y) - momentPrimitive(x));
   };
@@ -452,8 +424,7 @@ void circleSide(const CircleSpan& c, const Point<double>& n, const Point<double>
   const double ts = std::asin(q);
   const long first = static_cast<long>(std::floor((lo - (pi - ts)) / (2.0 * pi)));
   const long last = static_cast<long>(std::ceil((hi - ts) / (2.0 * pi)));
-  for (long m = first; m <= last; ++m)
-    add(std::max(lo, ts + 2.0 * pi * m), std::min(hi, pi - ts + 2.0 * pi * m));
+  for (long m = first; m <= last; ++m) add(std::max(lo, ts + 2.0 * pi * m), std::min(hi, pi - ts + 2.0 * pi * m));
 }
 
 }  // namespace
@@ -477,8 +448,7 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
       anyBelow = anyBelow || gi < 0.0;
       reach = std::max(reach, std::fabs(n.x * P[i].x + n.y * P[i].y - c) + std::fabs(e.x * P[i].x + e.y * P[i].y));
     }
-    if (!anyAbove)
-      return;
+    if (!anyAbove) return;
     CircleSpan circle;
     if (circularSpan(arc, k, u0, u1, &circle)) {
       circleSide(circle, n, e, c, s);
@@ -488,8 +458,7 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
       const PointD a = view.at(k, u0), b = view.at(k, u1);
       double ga = n.x * a.x + n.y * a.y - c, gb = n.x * b.x + n.y * b.y - c;
       double ha = e.x * a.x + e.y * a.y, hb = e.x * b.x + e.y * b.y;
-      if (ga < 0.0 && gb < 0.0)
-        return;
+      if (ga < 0.0 && gb < 0.0) return;
       if (ga < 0.0 || gb < 0.0) {
         // Keep the part past the crossing, where g = 0.
         const double f = ga / (ga - gb);
@@ -536,8 +505,7 @@ SideShare arcSideShare(const Bspline& arc, const Point<double>& n, double c) {
     cuts.push_back(u1);
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
       const double a = cuts[i], b = cuts[i + 1];
-      if (b > a && side.g(k, (a + b) / 2.0) > 0.0)
-        gaussSpan<2>(f, arc, k, a, b, exact, scale, s);
+      if (b > a && side.g(k, (a + b) / 2.0) > 0.0) gaussSpan<2>(f, arc, k, a, b, exact, scale, s);
     }
   });
   return SideShare{s[0], s[1]};
@@ -580,8 +548,7 @@ SideShare circleSideShare(const ChainCircle& circle, const Point<double>& n, dou
   const double r = circle.r;
   const double h = c - (n.x * circle.cx + n.y * circle.cy);
   SideShare s;
-  if (h >= r)
-    return s;
+  if (h >= r) return s;
   if (h <= -r) {
     s.area = pi * r * r;
     s.moment = -h * s.area;

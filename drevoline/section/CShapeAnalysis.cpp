@@ -21,17 +21,14 @@ using section_geometry::kDegToRad;
 }  // namespace
 
 void CShapeAnalysis::name(const CString& n) {
-  if (n == m_name)
-    return;
+  if (n == m_name) return;
   m_name = n;
-  if (m_nameIndexed)
-    NoteShapeRenamed();
+  if (m_nameIndexed) NoteShapeRenamed();
 }
 
 ShapePolygonArgs::~ShapePolygonArgs() {
   POSITION pos = points.GetHeadPosition();
-  while (pos)
-    delete points.GetNext(pos);
+  while (pos) delete points.GetNext(pos);
 }
 
 void CShapeAnalysis::initEmpty(CCompositeCurve* curve) {
@@ -81,8 +78,7 @@ CShapeAnalysis::CShapeAnalysis(CShapeAnalysis* other) {
     }
   }
   if (vAveVAvezeze != nullptr)
-    if (CSubSection* current = vAveVAvezeze->currentSubSectionMutable())
-      addDots(current);
+    if (CSubSection* current = vAveVAvezeze->currentSubSectionMutable()) addDots(current);
 }
 
 CShapeAnalysis::~CShapeAnalysis() {
@@ -95,8 +91,7 @@ CShapeAnalysis::~CShapeAnalysis() {
       parent->removeShapeFromLists(this);
       if (CXSectionAnalysis* model = parent->scn()) {
         for (CSubSection* s : model->subSections)
-          if (s->parent() == nullptr && s != parent)
-            s->removeShapeFromLists(this);
+          if (s->parent() == nullptr && s != parent) s->removeShapeFromLists(this);
         model->removeShapeReferences(this);
       }
     }
@@ -118,22 +113,18 @@ void CShapeAnalysis::appendArc(Bspline* arc) {
 }
 
 std::shared_ptr<CMetal> CShapeAnalysis::matl(EnumAnalysisMethod m) const {
-  if (m < 0 || m > 3)
-    return nullptr;
+  if (m < 0 || m > 3) return nullptr;
   return useMatl2[m] != 0 ? m_matl2 : m_material;
 }
 
 void CShapeAnalysis::addDot(CSubSection* s, Point<double>& p) {
-  if (s != nullptr)
-    s->addDot(p.x, p.y, this);
+  if (s != nullptr) s->addDot(p.x, p.y, this);
 }
 
 void CShapeAnalysis::addDots(CSubSection* s) {
-  if (s == nullptr)
-    return;
+  if (s == nullptr) return;
   if (!definingPoints.empty()) {
-    for (Point<double>& p : definingPoints)
-      addDot(s, p);
+    for (Point<double>& p : definingPoints) addDot(s, p);
     return;
   }
   POSITION pos = boundary->arcs().GetHeadPosition();
@@ -144,8 +135,7 @@ void CShapeAnalysis::addDots(CSubSection* s) {
 }
 
 const Point<double>& CShapeAnalysis::definingPoint(int i) const {
-  if (i < 0 || i >= static_cast<int>(definingPoints.size()))
-    AfxThrowInvalidArgException();
+  if (i < 0 || i >= static_cast<int>(definingPoints.size())) AfxThrowInvalidArgException();
   return definingPoints[i];
 }
 
@@ -160,9 +150,7 @@ Point<double> CShapeAnalysis::origin() const {
   return definingPoint(originIndex);
 }
 
-Point<double> CShapeAnalysis::direction() const {
-  return definingPoint(directionIndex) - definingPoint(originIndex);
-}
+Point<double> CShapeAnalysis::direction() const { return definingPoint(directionIndex) - definingPoint(originIndex); }
 
 Point<double> CShapeAnalysis::pointCoord(int i) const { return definingPoint(i - 1); }
 
@@ -181,8 +169,7 @@ double CShapeAnalysis::angle(Point<double>& a, Point<double>& b, Point<double>& 
 double CShapeAnalysis::arcLength() const {
   double sum = 0.0;
   POSITION pos = boundary->arcs().GetHeadPosition();
-  while (pos)
-    sum += boundary->arcs().GetNext(pos)->arclength();
+  while (pos) sum += boundary->arcs().GetNext(pos)->arclength();
   return sum;
 }
 
@@ -198,28 +185,21 @@ void CShapeAnalysis::eval(double t, Point<double>* out) const {
     const Bspline* arc = boundary->arcs().GetNext(pos);
     const double ts = arc->startParameter();
     const double te = arc->endParameter();
-    if (std::fabs(t - te) < 1e-5)
-      t = te - 1e-6;
-    if (std::fabs(t - ts) < 1e-5)
-      t = ts + 1e-6;
-    if (ts <= t && t <= te)
-      arc->eval(t, out, 1e-7);
+    if (std::fabs(t - te) < 1e-5) t = te - 1e-6;
+    if (std::fabs(t - ts) < 1e-5) t = ts + 1e-6;
+    if (ts <= t && t <= te) arc->eval(t, out, 1e-7);
   }
 }
 
 void CShapeAnalysis::extents(Point<double>* lo, Point<double>* hi, int start) const {
-  if (boundary->nArcs() == 0)
-    return;
-  if (start != 0)
-    *lo = *hi = boundary->arcs().GetHead()->startPoint();
+  if (boundary->nArcs() == 0) return;
+  if (start != 0) *lo = *hi = boundary->arcs().GetHead()->startPoint();
   POSITION pos = boundary->arcs().GetHeadPosition();
-  while (pos)
-    boundary->arcs().GetNext(pos)->extents(lo, hi, 0);
+  while (pos) boundary->arcs().GetNext(pos)->extents(lo, hi, 0);
 }
 
 bool CShapeAnalysis::controlBox(Point<double>& lo, Point<double>& hi) const {
-  if (boundary == nullptr || boundary->nArcs() == 0)
-    return false;
+  if (boundary == nullptr || boundary->nArcs() == 0) return false;
   const CList<Bspline*>& arcs = boundary->arcs();
   bool same = m_keptBox.boundary == boundary && m_keptBox.serials.size() == static_cast<std::size_t>(arcs.GetCount());
   std::size_t i = 0;
@@ -228,8 +208,7 @@ bool CShapeAnalysis::controlBox(Point<double>& lo, Point<double>& hi) const {
   if (!same) {
     m_keptBox.serials.clear();
     extents(&m_keptBox.lo, &m_keptBox.hi, 1);
-    for (POSITION pos = arcs.GetHeadPosition(); pos;)
-      m_keptBox.serials.push_back(arcs.GetNext(pos)->editSerial());
+    for (POSITION pos = arcs.GetHeadPosition(); pos;) m_keptBox.serials.push_back(arcs.GetNext(pos)->editSerial());
     m_keptBox.boundary = boundary;
   }
   lo = m_keptBox.lo;
@@ -252,45 +231,37 @@ bool CShapeAnalysis::isNegative() const { return boundary->sign() == -1; }
 bool CShapeAnalysis::isCounterClockwise() const { return signedArea() > 0.0; }
 
 bool CShapeAnalysis::inSection() const {
-  if (vAveVAvezeze == nullptr)
-    return false;
+  if (vAveVAvezeze == nullptr) return false;
   CSubSection* root = vAveVAvezeze->rootSubSection();
   return root != nullptr && root->isCurrentShape(const_cast<CShapeAnalysis*>(this));
 }
 
 bool CShapeAnalysis::isCurrent() const {
-  if (vAveVAvezeze == nullptr)
-    return false;
+  if (vAveVAvezeze == nullptr) return false;
   const CSubSection* current = vAveVAvezeze->currentSubSection();
   return current != nullptr && current->hasShape(const_cast<CShapeAnalysis*>(this));
 }
 
 bool CShapeAnalysis::isPositiveInsideGeneratedNegative() const {
-  if (vAveVAvezeze == nullptr || boundary->sign() != 1 || boundary->nArcs() == 0)
-    return false;
+  if (vAveVAvezeze == nullptr || boundary->sign() != 1 || boundary->nArcs() == 0) return false;
   std::unique_ptr<ShapeList> list = vAveVAvezeze->currentShapes();
-  if (!list)
-    return false;
+  if (!list) return false;
   const Point<double> start = boundary->startPoint();
   POSITION pos = list->GetHeadPosition();
   while (pos) {
     const CShapeAnalysis* s = list->GetNext(pos);
-    if (s != this && s->boundary->mark() && s->boundary->inside(start))
-      return true;
+    if (s != this && s->boundary->mark() && s->boundary->inside(start)) return true;
   }
   return false;
 }
 
 bool CShapeAnalysis::anyGeneratedNegative() {
-  if (vAveVAvezeze == nullptr)
-    return false;
+  if (vAveVAvezeze == nullptr) return false;
   std::unique_ptr<ShapeList> list = vAveVAvezeze->currentShapes();
-  if (!list)
-    return false;
+  if (!list) return false;
   POSITION pos = list->GetHeadPosition();
   while (pos)
-    if (list->GetNext(pos)->boundary->mark())
-      return true;
+    if (list->GetNext(pos)->boundary->mark()) return true;
   return false;
 }
 
@@ -307,17 +278,14 @@ Point<double> CShapeAnalysis::principalCoordinates(double deg, Point<double>& a,
 }
 
 bool CShapeAnalysis::operator==(const CShapeAnalysis& other) const {
-  if (kind != other.kind)
-    return false;
+  if (kind != other.kind) return false;
   POSITION pos = boundary->arcs().GetHeadPosition();
   while (pos) {
     const Bspline* arc = boundary->arcs().GetNext(pos);
     bool found = false;
     POSITION q = other.boundary->arcs().GetHeadPosition();
-    while (q && !found)
-      found = *arc == *other.boundary->arcs().GetNext(q);
-    if (!found)
-      return false;
+    while (q && !found) found = *arc == *other.boundary->arcs().GetNext(q);
+    if (!found) return false;
   }
   return true;
 }
@@ -331,27 +299,22 @@ CList<Point<double>*>* CShapeAnalysis::intersection(CShapeAnalysis* other) {
     while (b) {
       Bspline* arcB = other->boundary->arcs().GetNext(b);
       std::unique_ptr<CList<Point<double>*>> found(arcA->intersection(arcB));
-      if (!found)
-        continue;
-      while (!found->IsEmpty())
-        out->AddTail(found->RemoveHead());
+      if (!found) continue;
+      while (!found->IsEmpty()) out->AddTail(found->RemoveHead());
     }
   }
   // Of two points closer than 1e-8 the later one goes.
   std::vector<Point<double>*> points;
-  while (!out->IsEmpty())
-    points.push_back(out->RemoveHead());
+  while (!out->IsEmpty()) points.push_back(out->RemoveHead());
   if (std::find(points.begin(), points.end(), nullptr) != points.end()) {
-    for (Point<double>* q : points)
-      delete q;
+    for (Point<double>* q : points) delete q;
     delete out;
     AfxThrowOleDispatchException(1, L"intersection failed");
   }
   for (Point<double>* q : points) {
     bool duplicate = false;
     POSITION pos = out->GetHeadPosition();
-    while (pos && !duplicate)
-      duplicate = (*out->GetNext(pos) - *q).length() < 1e-8;
+    while (pos && !duplicate) duplicate = (*out->GetNext(pos) - *q).length() < 1e-8;
     if (duplicate)
       delete q;
     else

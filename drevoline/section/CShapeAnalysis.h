@@ -101,9 +101,9 @@ class CShapeAnalysis : public CObject {
   // Builds a basic shape of that kind from its arguments, places it, and
   // registers it under sub in model. Bad arguments throw
   // COleDispatchException code 1 before anything is registered.
-  void sector(CSubSection* sub, CXSectionAnalysis* model, CString& name, double x0, double y0, double a3,
-              double a4, double a5, double a6, double a7, ShapeType kind, short originIndex,
-              short directionIndex, double rotationDeg, bool hole);
+  void sector(CSubSection* sub, CXSectionAnalysis* model, CString& name, double x0, double y0, double a3, double a4,
+              double a5, double a6, double a7, ShapeType kind, short originIndex, short directionIndex,
+              double rotationDeg, bool hole);
   // Rederives the argument record from the outline.
   void getSectorArgs();
   // Name of a basic kind; "" for any other value.
@@ -431,8 +431,8 @@ class CShapeAnalysis : public CObject {
   // sampled boundary (the model's current sub-section's results, this
   // shape's material); *tAtExtreme is the parameter of the extreme found
   // last. Outputs untouched when the boundary gives no samples.
-  void extremeBendingStress(CXSectionAnalysis* model, const CLoadCondition* lc, double* tAtExtreme,
-                            double* minStress, double* maxStress) const;
+  void extremeBendingStress(CXSectionAnalysis* model, const CLoadCondition* lc, double* tAtExtreme, double* minStress,
+                            double* maxStress) const;
 
  private:
   // Marks the owner's section properties out of date (none without an owner).

@@ -23,8 +23,7 @@ using section_geometry::kDegToRad;
 // Direction of v in degrees, counter-clockwise from +x, in [0, 360).
 double directionDeg(const Point<double>& v) {
   double a = std::atan2(v.y, v.x) / kDegToRad;
-  if (a < 0.0)
-    a += 360.0;
+  if (a < 0.0) a += 360.0;
   return a >= 360.0 ? 0.0 : a;
 }
 
@@ -39,15 +38,19 @@ struct ArgCheck {
 };
 
 constexpr ArgCheck kRadius{[](double a3, double, double, double) { return a3 < 1e-8; }, L"Invalid radius"};
-constexpr ArgCheck kSweepSmall{[](double, double, double, double a6) { return a6 <= 0.001; }, L"Sweep angle is too small"};
+constexpr ArgCheck kSweepSmall{[](double, double, double, double a6) { return a6 <= 0.001; },
+                               L"Sweep angle is too small"};
 
-constexpr ArgCheck kSectorChecks[] = {
-    kRadius, kSweepSmall,
-    {[](double, double, double, double a6) { return std::fabs(a6) >= 360.0; }, L"Sweep angle must be less than 360. deg"}};
-constexpr ArgCheck kFilletChecks[] = {
-    kRadius, kSweepSmall,
-    {[](double, double, double, double a6) { return std::fabs(a6) > 170.0; }, L"Sweep angle must be less than 170. deg"},
-    {[](double, double, double, double a6) { return std::fabs(a6) < 5.0; }, L"Sweep angle must be greater than 5. deg"}};
+constexpr ArgCheck kSectorChecks[] = {kRadius,
+                                      kSweepSmall,
+                                      {[](double, double, double, double a6) { return std::fabs(a6) >= 360.0; },
+                                       L"Sweep angle must be less than 360. deg"}};
+constexpr ArgCheck kFilletChecks[] = {kRadius,
+                                      kSweepSmall,
+                                      {[](double, double, double, double a6) { return std::fabs(a6) > 170.0; },
+                                       L"Sweep angle must be less than 170. deg"},
+                                      {[](double, double, double, double a6) { return std::fabs(a6) < 5.0; },
+                                       L"Sweep angle must be greater than 5. deg"}};
 constexpr ArgCheck kBlendChecks[] = {
     kRadius, kSweepSmall, {[](double, double a4, double, double) { return a4 < 1e-8; }, L"Invalid radius 1"}};
 constexpr ArgCheck kDiskChecks[] = {kRadius};
@@ -69,8 +72,7 @@ constexpr ArgCheck kChordChecks[] = {
 template <std::size_t N>
 void runChecks(const ArgCheck (&checks)[N], double a3, double a4, double a5, double a6) {
   for (const ArgCheck& c : checks)
-    if (c.fails(a3, a4, a5, a6))
-      refuse(c.text);
+    if (c.fails(a3, a4, a5, a6)) refuse(c.text);
 }
 
 // Runs the kind's checks and returns the arguments it keeps (empty when the
@@ -78,35 +80,19 @@ void runChecks(const ArgCheck (&checks)[N], double a3, double a4, double a5, dou
 std::vector<double> checkedArgs(ShapeType kind, double a3, double a4, double a5, double a6, double a7, bool* keep) {
   *keep = true;
   switch (kind) {
-    case qhtShapeSector:
-      runChecks(kSectorChecks, a3, a4, a5, a6);
-      return {a3, a6};
-    case qhtShapeFillet:
-      runChecks(kFilletChecks, a3, a4, a5, a6);
-      return {a3, a6};
+    case qhtShapeSector: runChecks(kSectorChecks, a3, a4, a5, a6); return {a3, a6};
+    case qhtShapeFillet: runChecks(kFilletChecks, a3, a4, a5, a6); return {a3, a6};
     case qhtShapeBlend:
       runChecks(kBlendChecks, a3, a4, a5, a6);
       *keep = false;
       return {};
-    case qhtShapeDisk:
-      runChecks(kDiskChecks, a3, a4, a5, a6);
-      return {a3};
-    case qhtShapeAnnulus:
-      runChecks(kAnnulusChecks, a3, a4, a5, a6);
-      return {a3, a4, a6};
+    case qhtShapeDisk: runChecks(kDiskChecks, a3, a4, a5, a6); return {a3};
+    case qhtShapeAnnulus: runChecks(kAnnulusChecks, a3, a4, a5, a6); return {a3, a4, a6};
     case qhtShapeParallelogram:
-    case qhtShapeRectangle:
-      runChecks(kQuadChecks, a3, a4, a5, a6);
-      return {a3, a4, a6, a7};
-    case qhtShapeTriangle:
-      runChecks(kTriangleChecks, a3, a4, a5, a6);
-      return {a3, a4, a5};
-    case qhtShapeSectorChord:
-      runChecks(kChordChecks, a3, a4, a5, a6);
-      return {a3, a4};
-    default:
-      *keep = false;
-      return {};
+    case qhtShapeRectangle: runChecks(kQuadChecks, a3, a4, a5, a6); return {a3, a4, a6, a7};
+    case qhtShapeTriangle: runChecks(kTriangleChecks, a3, a4, a5, a6); return {a3, a4, a5};
+    case qhtShapeSectorChord: runChecks(kChordChecks, a3, a4, a5, a6); return {a3, a4};
+    default: *keep = false; return {};
   }
 }
 
@@ -114,8 +100,7 @@ std::vector<double> checkedArgs(ShapeType kind, double a3, double a4, double a5,
 // refuse it before anything is journalled or built.
 void refuseNonFinite(const Point<double>* pts, int count) {
   for (int i = 0; i < count; ++i)
-    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y))
-      refuse(L"Invalid polygon point");
+    if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) refuse(L"Invalid polygon point");
 }
 
 Bspline* line(Point<double> a, Point<double> b) { return new Bspline(&a, &b, false); }
@@ -135,8 +120,7 @@ int intersectLineCircle(const Point<double>& P, const Point<double>& u, const Po
   const double b = 2.0 * (u.x * dx + u.y * dy);
   const double c = dx * dx + dy * dy - r * r;
   const double disc = b * b - 4.0 * a * c;
-  if (disc < 0.0 || a == 0.0)
-    return 0;
+  if (disc < 0.0 || a == 0.0) return 0;
   const double root = std::sqrt(disc);
   for (int i = 0; i < 2; ++i) {
     const double t = (-b + (i == 0 ? -root : root)) / (2.0 * a);
@@ -150,12 +134,10 @@ int intersectLineCircle(const Point<double>& P, const Point<double>& u, const Po
 double arcSweepDeg(const Bspline* round, const Point<double>& centre, const Point<double>& start, double t0,
                    double t1) {
   double sweep = std::fabs(t1 - t0) / kDegToRad;
-  if (round == nullptr)
-    return sweep;
+  if (round == nullptr) return sweep;
   Point<double> tangent;
   round->tangent(round->startParameter(), &tangent);
-  if (cross(start - centre, tangent).z < 0.0)
-    sweep = 360.0 - sweep;
+  if (cross(start - centre, tangent).z < 0.0) sweep = 360.0 - sweep;
   return sweep;
 }
 
@@ -179,8 +161,7 @@ CString CShapeAnalysis::getSectorTypeName(int k) {
 int CShapeAnalysis::getSectorType(CString n) {
   // Every name getSectorTypeName gives maps back, the annulus included.
   for (int k : {8, 3, 4, 2, 0, 1, 10, 7, 9})
-    if (n == getSectorTypeName(k))
-      return k;
+    if (n == getSectorTypeName(k)) return k;
   return -1;
 }
 
@@ -189,16 +170,12 @@ int CShapeAnalysis::nSectorPoints(ShapeType k) {
     case qhtShapeSector:
     case qhtShapeFillet:
     case qhtShapeTriangle:
-    case qhtShapeBlend:
-      return 3;
-    case qhtShapeSectorChord:
-      return 2;
+    case qhtShapeBlend: return 3;
+    case qhtShapeSectorChord: return 2;
     case qhtShapeParallelogram:
     case qhtShapeRectangle:
-    case qhtShapeAnnulus:
-      return 4;
-    default:
-      return 0;
+    case qhtShapeAnnulus: return 4;
+    default: return 0;
   }
 }
 
@@ -211,9 +188,10 @@ void CShapeAnalysis::sector(CSubSection* sub, CXSectionAnalysis* model, CString&
   // Point numbers count from 0: the message says so, and which numbers came.
   if (!disk && (origin < 0 || dir < 0 || origin == dir)) {
     CString text;
-    text.Format(L"Origin and Direction must be two different point numbers from 0 to %d (origin %d and direction %d "
-                L"given).",
-                nSectorPoints(k) - 1, static_cast<int>(origin), static_cast<int>(dir));
+    text.Format(
+        L"Origin and Direction must be two different point numbers from 0 to %d (origin %d and direction %d "
+        L"given).",
+        nSectorPoints(k) - 1, static_cast<int>(origin), static_cast<int>(dir));
     refuse(text.GetString());
   }
   bool keep = false;
@@ -223,17 +201,16 @@ void CShapeAnalysis::sector(CSubSection* sub, CXSectionAnalysis* model, CString&
   std::vector<double> used = k == qhtShapeBlend ? std::vector<double>{a3, a4, a6} : kept;
   used.insert(used.end(), {x0, y0, rotationDeg});
   for (double u : used)
-    if (!std::isfinite(u))
-      refuse(L"Invalid dimensions");
+    if (!std::isfinite(u)) refuse(L"Invalid dimensions");
   if (!disk && (origin >= nSectorPoints(k) || dir >= nSectorPoints(k))) {
     CString text;
-    text.Format(L"origin or direction is out of range: point numbers run from 0 to %d (origin %d and direction %d "
-                L"given).",
-                nSectorPoints(k) - 1, static_cast<int>(origin), static_cast<int>(dir));
+    text.Format(
+        L"origin or direction is out of range: point numbers run from 0 to %d (origin %d and direction %d "
+        L"given).",
+        nSectorPoints(k) - 1, static_cast<int>(origin), static_cast<int>(dir));
     refuse(text.GetString());
   }
-  if (keep)
-    args = std::move(kept);
+  if (keep) args = std::move(kept);
   originIndex = origin;
   directionIndex = dir;
   id = uniqueID();
@@ -289,8 +266,7 @@ void CShapeAnalysis::buildLocal(CSubSection* sub, double x0, double y0, double a
     case qhtShapeBlend: {
       const P P0(0, 0, 0), P1(a4, 0, 0), C(a4, a3, 0);
       P hits[2];
-      if (intersectLineCircle(P0, polar(1.0, s), C, a3, hits) == 0)
-        refuse(L"unable to create section");
+      if (intersectLineCircle(P0, polar(1.0, s), C, a3, hits) == 0) refuse(L"unable to create section");
       const P T = (hits[0] - P0).length() <= (hits[1] - P0).length() ? hits[0] : hits[1];
       Bspline* round = arc(C, T, P1);
       round->reverse();
@@ -310,8 +286,7 @@ void CShapeAnalysis::buildLocal(CSubSection* sub, double x0, double y0, double a
       if (kind == qhtShapeParallelogram) {
         P2 = P1 + P(a4 / std::tan((180.0 - a7) * kDegToRad), a4, 0);
         P3 = P0 + P(a4 / std::tan(a6 * kDegToRad), a4, 0);
-        if (P2.x <= P3.x)
-          refuse(L"Interior angles need to be adjusted; legs cross");
+        if (P2.x <= P3.x) refuse(L"Interior angles need to be adjusted; legs cross");
       }
       appendArc(line(P0, P1));
       appendArc(line(P1, P2));
@@ -359,11 +334,9 @@ void CShapeAnalysis::buildLocal(CSubSection* sub, double x0, double y0, double a
       definingPoints = dotsAt = {C};
       break;
     }
-    default:
-      break;
+    default: break;
   }
-  for (P& p : dotsAt)
-    addDot(sub, p);
+  for (P& p : dotsAt) addDot(sub, p);
 }
 
 void CShapeAnalysis::getSectorArgs() {
@@ -384,13 +357,11 @@ void CShapeAnalysis::getSectorArgs() {
   POSITION pos = boundary->arcs().GetHeadPosition();
   while (pos && round == nullptr) {
     const Bspline* a = boundary->arcs().GetNext(pos);
-    if (a->deg() == 2)
-      round = a;
+    if (a->deg() == 2) round = a;
   }
   Point<double> centre, start, end, corner;
   double t0 = 0.0, t1 = 0.0;
-  if (round != nullptr)
-    round->circleArgs(&centre, &start, &end, &corner, &t0, &t1);
+  if (round != nullptr) round->circleArgs(&centre, &start, &end, &corner, &t0, &t1);
   const Point<double> first = boundary->nArcs() > 0 ? boundary->arcs().GetHead()->startPoint() : Point<double>();
   try {
     const bool directed = kind != qhtShapeSector && kind != qhtShapeFillet && kind != qhtShapeDisk;
@@ -442,8 +413,7 @@ void CShapeAnalysis::getSectorArgs() {
         blendArgs(r, round, start, end, (start - centre).length());
         r->rotationDeg = dirAngle;
         break;
-      default:
-        break;
+      default: break;
     }
   } catch (...) {
     delete r;
@@ -464,14 +434,12 @@ void CShapeAnalysis::blendArgs(ShapeSectorArgs* r, const Bspline* round, const P
     r->dim5 = directionDeg(definingPoints[2] - definingPoints[0]);
   }
   r->dim1 = round != nullptr ? radius : 0.0;
-  if (round == nullptr)
-    return;
+  if (round == nullptr) return;
   const bool hole = boundary->sign() == -1;
   POSITION pos = boundary->arcs().GetHeadPosition();
   while (pos) {
     const Bspline* a = boundary->arcs().GetNext(pos);
-    if (a == round)
-      continue;
+    if (a == round) continue;
     const Point<double> meet = hole ? a->startPoint() : a->endPoint();
     if ((meet - (hole ? end : start)).length() < 1e-5) {
       r->dim2 = a->arclength();
@@ -500,14 +468,10 @@ void CShapeAnalysis::polygon(CSubSection* sub, CString n, Point<double>* pts, in
     log->logIt();
   }
   polygonOutline(pts, count, hole);
-  for (int i = 0; i < count; ++i)
-    addDot(sub, pts[i]);
-  if (count >= 2 && (pts[count - 1] - pts[0]).length() > 1e-5)
-    appendArc(line(pts[count - 1], pts[0]));
-  if (vAveVAvezeze != nullptr)
-    vAveVAvezeze->addShapeToLists(sub, this);
-  if (sub != nullptr)
-    sub->addChildShape(this);
+  for (int i = 0; i < count; ++i) addDot(sub, pts[i]);
+  if (count >= 2 && (pts[count - 1] - pts[0]).length() > 1e-5) appendArc(line(pts[count - 1], pts[0]));
+  if (vAveVAvezeze != nullptr) vAveVAvezeze->addShapeToLists(sub, this);
+  if (sub != nullptr) sub->addChildShape(this);
 }
 
 void CShapeAnalysis::polygonOutline(Point<double>* pts, int count, int hole) {
@@ -516,8 +480,7 @@ void CShapeAnalysis::polygonOutline(Point<double>* pts, int count, int hole) {
   auxId1 = auxId2 = 0;
   delete sectorArgs;
   sectorArgs = nullptr;
-  for (int i = 0; i + 1 < count; ++i)
-    appendArc(line(pts[i], pts[i + 1]));
+  for (int i = 0; i + 1 < count; ++i) appendArc(line(pts[i], pts[i + 1]));
   boundary->sign(hole != 0 ? -1 : 1);
 }
 
@@ -525,8 +488,7 @@ void CShapeAnalysis::polygon(CString n, Point<double>* pts, int count) {
   refuseNonFinite(pts, count);
   name(n);
   polygonOutline(pts, count, 0);
-  if (count >= 2 && (pts[count - 1] - pts[0]).length() > 1e-5)
-    appendArc(line(pts[count - 1], pts[0]));
+  if (count >= 2 && (pts[count - 1] - pts[0]).length() > 1e-5) appendArc(line(pts[count - 1], pts[0]));
 }
 
 void CShapeAnalysis::polygon(CSubSection* sub, Bspline* a) {
@@ -548,10 +510,8 @@ void CShapeAnalysis::splineFit(Point<double>* pts, int count, int hole) {
   polygonArgs = nullptr;
   appendArc(new Bspline(pts, count, 0, endCircle, nullptr, nullptr, false));
   boundary->sign(hole != 0 ? -1 : 1);
-  for (int i = 0; i < count; ++i)
-    addDot(parent, pts[i]);
-  if (vAveVAvezeze != nullptr)
-    vAveVAvezeze->addShapeToLists(vAveVAvezeze->currentSubSectionMutable(), this);
+  for (int i = 0; i < count; ++i) addDot(parent, pts[i]);
+  if (vAveVAvezeze != nullptr) vAveVAvezeze->addShapeToLists(vAveVAvezeze->currentSubSectionMutable(), this);
 }
 
 void CShapeAnalysis::addHead(Bspline* b) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
-#include "analysis/geometry/Tolerance.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/geometry/GeometryEdits.h"
+#include "analysis/geometry/Tolerance.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -49,8 +49,7 @@ double CShapeAnalysis::integrate(Integrand f, Bspline* arc, Point<double>* R, in
   for (;;) {
     const double h = (t1 - t0) / N;
     double S = 0.0;
-    for (int i = 0; i < N; ++i)
-      S += (this->*f)(arc, t0 + i * h, i + 1 == N ? t1 : t0 + (i + 1) * h, R);
+    for (int i = 0; i < N; ++i) S += (this->*f)(arc, t0 + i * h, i + 1 == N ? t1 : t0 + (i + 1) * h, R);
     N *= 2;
     if (std::fabs(S) < gIntegrationTol * scale || N > 100000 ||
         std::fabs(S - previous) <= gIntegrationTol * std::max(std::fabs(S), 1e-3 * scale))
@@ -83,8 +82,7 @@ void appendArcKey(const Bspline& arc, std::vector<double>& key) {
 bool arcsMatchKey(const CCompositeCurve& curve, const std::vector<double>& key) {
   std::size_t at = 0;
   auto same = [&](const double* v, std::size_t n) {
-    if (key.size() - at < n || !std::equal(v, v + n, key.begin() + static_cast<std::ptrdiff_t>(at)))
-      return false;
+    if (key.size() - at < n || !std::equal(v, v + n, key.begin() + static_cast<std::ptrdiff_t>(at))) return false;
     at += n;
     return true;
   };
@@ -93,15 +91,12 @@ bool arcsMatchKey(const CCompositeCurve& curve, const std::vector<double>& key) 
     const Bspline& arc = *curve.arcs().GetNext(pos);
     const double head[4] = {static_cast<double>(arc.deg()), static_cast<double>(arc.nPts()),
                             static_cast<double>(arc.nKts()), arc.isRational() ? 1.0 : 0.0};
-    if (!same(head, 4) || !same(arc.knotVector().GetData(), static_cast<std::size_t>(arc.nKts())))
-      return false;
+    if (!same(head, 4) || !same(arc.knotVector().GetData(), static_cast<std::size_t>(arc.nKts()))) return false;
     for (int i = 0; i < arc.nPts(); ++i) {
       const double xy[2] = {arc.controlPoints()[i].x, arc.controlPoints()[i].y};
-      if (!same(xy, 2))
-        return false;
+      if (!same(xy, 2)) return false;
     }
-    if (arc.isRational() &&
-        !same(arc.weightArray().GetData(), static_cast<std::size_t>(arc.weightArray().GetSize())))
+    if (arc.isRational() && !same(arc.weightArray().GetData(), static_cast<std::size_t>(arc.weightArray().GetSize())))
       return false;
   }
   return at == key.size();
@@ -111,12 +106,10 @@ bool arcsMatchKey(const CCompositeCurve& curve, const std::vector<double>& key) 
 
 const AreaMoments& CShapeAnalysis::keptMoments() const {
   const unsigned long long edits = geometry_edits::count();
-  if (m_kept.stamp != 0 && m_kept.checkedBoundary == boundary && m_kept.checkedEdits == edits)
-    return m_kept.moments;
+  if (m_kept.stamp != 0 && m_kept.checkedBoundary == boundary && m_kept.checkedEdits == edits) return m_kept.moments;
   m_kept.checkedBoundary = boundary;
   m_kept.checkedEdits = edits;
-  if (m_kept.stamp != 0 && arcsMatchKey(*boundary, m_kept.key))
-    return m_kept.moments;
+  if (m_kept.stamp != 0 && arcsMatchKey(*boundary, m_kept.key)) return m_kept.moments;
   thread_local std::vector<double> key;
   key.clear();
   Point<double> lo(1e300, 1e300, 0.0), hi(-1e300, -1e300, 0.0);
@@ -132,11 +125,11 @@ const AreaMoments& CShapeAnalysis::keptMoments() const {
   }
   // About the middle of the boundary's own box: the moments of a small
   // shape far from the origin keep their digits.
-  const Point<double> origin = lo.x <= hi.x ? Point<double>((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, 0.0) : Point<double>();
+  const Point<double> origin =
+      lo.x <= hi.x ? Point<double>((lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, 0.0) : Point<double>();
   AreaMoments m;
   pos = boundary->arcs().GetHeadPosition();
-  while (pos)
-    m += arcMoments(*boundary->arcs().GetNext(pos), origin);
+  while (pos) m += arcMoments(*boundary->arcs().GetNext(pos), origin);
   m_kept.key.swap(key);
   m_kept.origin = origin;
   m_kept.moments = m;
@@ -205,30 +198,26 @@ void CShapeAnalysis::centroidInertias(CSubSection* s, bool massSet, bool plastic
   double* M[] = {&m_IxxMC, &m_IxyMC, &m_IyyMC, &m_IrMC};
   double* P[] = {&m_IxxPC, &m_IxyPC, &m_IyyPC, &m_IrPC};
   for (double** set : {A, E, M, P})
-    for (int k = 0; k < 4; ++k)
-      *set[k] = 0.0;
+    for (int k = 0; k < 4; ++k) *set[k] = 0.0;
   double v[4];
   inertiasAbout(m, o, s->areaCentroid, ne, v);
-  for (int k = 0; k < 4; ++k)
-    *A[k] = v[k];
+  for (int k = 0; k < 4; ++k) *A[k] = v[k];
   // The polar value carries nE already: it is not weighted twice.
   inertiasAbout(m, o, s->centroid, ne, v);
-  for (int k = 0; k < 4; ++k)
-    *E[k] = k == 3 ? v[k] : ne * v[k];
+  for (int k = 0; k < 4; ++k) *E[k] = k == 3 ? v[k] : ne * v[k];
   if (massSet) {
     inertiasAbout(m, o, s->densityCentroid, ne, v);
-    for (int k = 0; k < 4; ++k)
-      *M[k] = density() * v[k];
+    for (int k = 0; k < 4; ++k) *M[k] = density() * v[k];
   }
   if (plasticSet) {
     inertiasAbout(m, o, s->referencePoint, ne, v);
-    for (int k = 0; k < 4; ++k)
-      *P[k] = nPlastic() * v[k];
+    for (int k = 0; k < 4; ++k) *P[k] = nPlastic() * v[k];
   }
 }
 
 double CShapeAnalysis::IXXA() const {
-  return (m_IxxAC + m_IyyAC) / 2.0 - std::sqrt(4.0 * m_IxyAC * m_IxyAC + (m_IxxAC - m_IyyAC) * (m_IxxAC - m_IyyAC)) / 2.0;
+  return (m_IxxAC + m_IyyAC) / 2.0 -
+         std::sqrt(4.0 * m_IxyAC * m_IxyAC + (m_IxxAC - m_IyyAC) * (m_IxxAC - m_IyyAC)) / 2.0;
 }
 
 double CShapeAnalysis::IYYA() const { return IXXA(); }
@@ -349,8 +338,7 @@ double CShapeAnalysis::getValue(SectionValue id) const {
     default: break;
   }
   const double np = nPlastic();
-  if (np <= 0.0)
-    throw std::logic_error("nPlastic is not computed.");
+  if (np <= 0.0) throw std::logic_error("nPlastic is not computed.");
   switch (id) {
     case 170: return np * m_area;
     case 171: return np * SxAA();
@@ -367,16 +355,24 @@ double CShapeAnalysis::getValue(SectionValue id) const {
 
 // ---- integrand members ----
 
-double CShapeAnalysis::dA(Bspline* arc, double ta, double tb, Point<double>* R) { return piece(fan::area, arc, ta, tb, R); }
+double CShapeAnalysis::dA(Bspline* arc, double ta, double tb, Point<double>* R) {
+  return piece(fan::area, arc, ta, tb, R);
+}
 double CShapeAnalysis::dSxAA(Bspline* arc, double ta, double tb, Point<double>* R) {
   return piece(fan::firstX, arc, ta, tb, R);
 }
 double CShapeAnalysis::dSyAA(Bspline* arc, double ta, double tb, Point<double>* R) {
   return piece(fan::firstY, arc, ta, tb, R);
 }
-double CShapeAnalysis::dIxx(Bspline* arc, double ta, double tb, Point<double>* R) { return piece(fan::xx, arc, ta, tb, R); }
-double CShapeAnalysis::dIxy(Bspline* arc, double ta, double tb, Point<double>* R) { return piece(fan::xy, arc, ta, tb, R); }
-double CShapeAnalysis::dIyy(Bspline* arc, double ta, double tb, Point<double>* R) { return piece(fan::yy, arc, ta, tb, R); }
+double CShapeAnalysis::dIxx(Bspline* arc, double ta, double tb, Point<double>* R) {
+  return piece(fan::xx, arc, ta, tb, R);
+}
+double CShapeAnalysis::dIxy(Bspline* arc, double ta, double tb, Point<double>* R) {
+  return piece(fan::xy, arc, ta, tb, R);
+}
+double CShapeAnalysis::dIyy(Bspline* arc, double ta, double tb, Point<double>* R) {
+  return piece(fan::yy, arc, ta, tb, R);
+}
 double CShapeAnalysis::dIr(Bspline* arc, double ta, double tb, Point<double>* R) {
   return piece(fan::polar, arc, ta, tb, R, nE());
 }

@@ -2,9 +2,9 @@
 // block and its polygon block.
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
-#include "analysis/model/Globals.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CModel.h"
+#include "analysis/model/Globals.h"
 #include "analysis/model/UndoRecordKey.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysisStorage.h"
@@ -22,19 +22,16 @@ CString materialName(const std::shared_ptr<CMetal>& m) { return m ? m->name : CS
 // The named material of the model being loaded (or one it may reuse); empty
 // for "NoMatl" or without a model.
 std::shared_ptr<CMetal> materialNamed(const CString& name) {
-  if (name == kNoMaterial || gModel == nullptr)
-    return nullptr;
+  if (name == kNoMaterial || gModel == nullptr) return nullptr;
   return gModel->loadedMaterial(name);
 }
 
 void requireStoring(const CArchive& ar) {
-  if (!ar.IsStoring())
-    AfxThrowArchiveException(CArchiveException::readOnly);
+  if (!ar.IsStoring()) AfxThrowArchiveException(CArchiveException::readOnly);
 }
 
 void requireLoading(const CArchive& ar) {
-  if (!ar.IsLoading())
-    AfxThrowArchiveException(CArchiveException::writeOnly);
+  if (!ar.IsLoading()) AfxThrowArchiveException(CArchiveException::writeOnly);
 }
 
 // A stored count that cannot be right: negative, or more items of itemBytes
@@ -101,8 +98,7 @@ void CShapeAnalysis::Serialize(CArchive& ar) {
 }
 
 bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
-  if (isBasicShape() && sectorArgs == nullptr)
-    return false;
+  if (isBasicShape() && sectorArgs == nullptr) return false;
   key.clear();
   key.add(m_name);
   key.add(static_cast<long long>(id));
@@ -112,8 +108,7 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
   // Which curve is written, not only what it holds: the record enters it
   // in the archive's index space.
   key.add(static_cast<long long>(reinterpret_cast<std::intptr_t>(boundary)));
-  if (boundary != nullptr)
-    boundary->appendStoredKey(key);
+  if (boundary != nullptr) boundary->appendStoredKey(key);
   // The names as materialName gives them, without a copy of each.
   static const CString noMaterial(kNoMaterial);
   key.add(m_material ? m_material->name : noMaterial);
@@ -128,8 +123,7 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
   }
   if (isBasicShape()) {
     const ShapeSectorArgs& r = *sectorArgs;
-    for (long long v : {static_cast<long long>(r.originNumber), static_cast<long long>(r.directionNumber)})
-      key.add(v);
+    for (long long v : {static_cast<long long>(r.originNumber), static_cast<long long>(r.directionNumber)}) key.add(v);
     key.add(r.dim5);
     key.add(static_cast<long long>(r.isHole));
     key.add(r.dim2);
@@ -143,8 +137,7 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
     key.add(static_cast<long long>(originIndex));
     key.add(static_cast<long long>(directionIndex));
     key.add(static_cast<long long>(args.size()));
-    for (double a : args)
-      key.add(a);
+    for (double a : args) key.add(a);
   }
   key.add(static_cast<long long>(mark));
   return true;
@@ -153,18 +146,14 @@ bool CShapeAnalysis::storedRecordKey(UndoRecordKey& key) const {
 void CShapeAnalysis::storeShapeArgs(CArchive& ar) {
   requireStoring(ar);
   ar << static_cast<int>(definingPoints.size());
-  for (const Point<double>& p : definingPoints)
-    ar << p.x << p.y << p.z;
-  if (!isBasicShape())
-    return;
-  if (sectorArgs == nullptr)
-    deriveStoredRecord(*this);
+  for (const Point<double>& p : definingPoints) ar << p.x << p.y << p.z;
+  if (!isBasicShape()) return;
+  if (sectorArgs == nullptr) deriveStoredRecord(*this);
   const ShapeSectorArgs& r = *sectorArgs;
-  ar << r.originNumber << r.directionNumber << r.dim5 << r.isHole << r.dim2 << r.dim3 << r.label << r.dim1
-     << r.dim4 << r.kind << r.originX << r.originY << originIndex << directionIndex;
+  ar << r.originNumber << r.directionNumber << r.dim5 << r.isHole << r.dim2 << r.dim3 << r.label << r.dim1 << r.dim4
+     << r.kind << r.originX << r.originY << originIndex << directionIndex;
   ar << static_cast<int>(args.size());
-  for (double a : args)
-    ar << a;
+  for (double a : args) ar << a;
 }
 
 void CShapeAnalysis::loadShapeArgs(CArchive& ar) {
@@ -173,15 +162,12 @@ void CShapeAnalysis::loadShapeArgs(CArchive& ar) {
   ar >> n;
   checkCount(ar, n, 24);
   definingPoints.assign(n, Point<double>());
-  for (Point<double>& p : definingPoints)
-    ar >> p.x >> p.y >> p.z;
-  if (!isBasicShape())
-    return;
-  if (sectorArgs == nullptr)
-    sectorArgs = new ShapeSectorArgs();
+  for (Point<double>& p : definingPoints) ar >> p.x >> p.y >> p.z;
+  if (!isBasicShape()) return;
+  if (sectorArgs == nullptr) sectorArgs = new ShapeSectorArgs();
   ShapeSectorArgs& r = *sectorArgs;
-  ar >> r.originNumber >> r.directionNumber >> r.dim5 >> r.isHole >> r.dim2 >> r.dim3 >> r.label >> r.dim1 >>
-      r.dim4 >> r.kind >> r.originX >> r.originY >> originIndex >> directionIndex;
+  ar >> r.originNumber >> r.directionNumber >> r.dim5 >> r.isHole >> r.dim2 >> r.dim3 >> r.label >> r.dim1 >> r.dim4 >>
+      r.kind >> r.originX >> r.originY >> originIndex >> directionIndex;
   // The indices are what the shape uses; the stored numbers follow them.
   r.originNumber = originIndex + 1;
   r.directionNumber = directionIndex + 1;
@@ -189,16 +175,14 @@ void CShapeAnalysis::loadShapeArgs(CArchive& ar) {
   ar >> m;
   checkCount(ar, m, 8);
   args.assign(m, 0.0);
-  for (double& a : args)
-    ar >> a;
+  for (double& a : args) ar >> a;
 }
 
 void CShapeAnalysis::storePolygonArgs(CArchive& ar) {
   requireStoring(ar);
   const int count = polygonArgs != nullptr ? static_cast<int>(polygonArgs->points.GetCount()) : 0;
   ar << count;
-  if (count == 0)
-    return;
+  if (count == 0) return;
   POSITION pos = polygonArgs->points.GetHeadPosition();
   while (pos) {
     const Point<double>* p = polygonArgs->points.GetNext(pos);
@@ -214,8 +198,7 @@ void CShapeAnalysis::loadPolygonArgs(CArchive& ar) {
   checkCount(ar, count, 16);
   delete polygonArgs;
   polygonArgs = nullptr;
-  if (count == 0)
-    return;
+  if (count == 0) return;
   polygonArgs = new ShapePolygonArgs();
   for (int i = 0; i < count; ++i) {
     auto* p = new Point<double>();

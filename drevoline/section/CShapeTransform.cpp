@@ -6,8 +6,8 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
-#include "drevoline/section/PlaneTurn.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/PlaneTurn.h"
 
 namespace {
 
@@ -24,13 +24,11 @@ double angleGap(double a, double b) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
-
 // Applies f to every arc of the curve.
 template <class F>
 void eachArc(CCompositeCurve* curve, F f) {
   POSITION pos = curve->arcs().GetHeadPosition();
-  while (pos)
-    f(curve->arcsMutable().GetNext(pos));
+  while (pos) f(curve->arcsMutable().GetNext(pos));
 }
 
 [[noreturn]] void constructionFailed() { throw std::logic_error(CShapeAnalysis::constructionFailedText()); }
@@ -45,16 +43,13 @@ const char* CShapeAnalysis::constructionFailedText() {
 // ---- transforms ----
 
 void CShapeAnalysis::ownerOutOfDate() const {
-  if (parent != nullptr)
-    parent->scnPrpUTD(false);
+  if (parent != nullptr) parent->scnPrpUTD(false);
 }
 
 void CShapeAnalysis::translate(Point<double>* v) {
   eachArc(boundary, [v](Bspline* a) { a->translate(v); });
-  for (Point<double>& p : boundary->polygonPointsMutable())
-    p += *v;
-  for (Point<double>& p : definingPoints)
-    p += *v;
+  for (Point<double>& p : boundary->polygonPointsMutable()) p += *v;
+  for (Point<double>& p : definingPoints) p += *v;
   centroidA += *v;
   centroidE += *v;
   centroidM += *v;
@@ -63,12 +58,9 @@ void CShapeAnalysis::translate(Point<double>* v) {
 
 void CShapeAnalysis::rotate(Point<double>* c, double deg) {
   eachArc(boundary, [&](Bspline* a) { a->rotate(c, deg); });
-  for (Point<double>& p : boundary->polygonPointsMutable())
-    turn(p.x, p.y, c->x, c->y, deg);
-  for (Point<double>& p : definingPoints)
-    turn(p.x, p.y, c->x, c->y, deg);
-  if (parent != nullptr)
-    parent->rotateShapeDots(this, c, deg);
+  for (Point<double>& p : boundary->polygonPointsMutable()) turn(p.x, p.y, c->x, c->y, deg);
+  for (Point<double>& p : definingPoints) turn(p.x, p.y, c->x, c->y, deg);
+  if (parent != nullptr) parent->rotateShapeDots(this, c, deg);
   ownerOutOfDate();
 }
 
@@ -79,53 +71,42 @@ static CSubSection* currentOfModel() {
 
 void CShapeAnalysis::rotateX(Point<double>* c, double deg) {
   eachArc(boundary, [&](Bspline* a) { a->rotateX(c, deg); });
-  for (Point<double>& p : definingPoints)
-    turn(p.y, p.z, c->y, c->z, deg);
-  if (CSubSection* s = currentOfModel())
-    s->rotateXShapeDots(this, c, deg);
+  for (Point<double>& p : definingPoints) turn(p.y, p.z, c->y, c->z, deg);
+  if (CSubSection* s = currentOfModel()) s->rotateXShapeDots(this, c, deg);
 }
 
 void CShapeAnalysis::rotateY(Point<double>* c, double deg) {
   eachArc(boundary, [&](Bspline* a) { a->rotateY(c, deg); });
-  for (Point<double>& p : definingPoints)
-    turn(p.x, p.z, c->x, c->z, deg);
-  if (CSubSection* s = currentOfModel())
-    s->rotateYShapeDots(this, c, deg);
+  for (Point<double>& p : definingPoints) turn(p.x, p.z, c->x, c->z, deg);
+  if (CSubSection* s = currentOfModel()) s->rotateYShapeDots(this, c, deg);
 }
 
 void CShapeAnalysis::rotateZ(double deg) {
   eachArc(boundary, [deg](Bspline* a) { a->_rotateZ(deg); });
-  for (Point<double>& p : definingPoints)
-    turn(p.x, p.y, 0.0, 0.0, deg);
+  for (Point<double>& p : definingPoints) turn(p.x, p.y, 0.0, 0.0, deg);
   Point<double> origin0;
-  if (CSubSection* s = currentOfModel())
-    s->rotateShapeDots(this, &origin0, deg);
+  if (CSubSection* s = currentOfModel()) s->rotateShapeDots(this, &origin0, deg);
 }
 
 void CShapeAnalysis::mirror(Point<double>* p, Point<double>* n) {
   // Checked before anything moves: a refused mirror leaves the shape as it was.
-  if (parent == nullptr)
-    throw std::logic_error("Parent of shape is not defined");
-  if (parent->scn() == nullptr)
-    throw std::logic_error("vAveVAvezeze is not defined for shape");
+  if (parent == nullptr) throw std::logic_error("Parent of shape is not defined");
+  if (parent->scn() == nullptr) throw std::logic_error("vAveVAvezeze is not defined for shape");
   Point<double> normal = *n;
   normal.normalize();
   eachArc(boundary, [&](Bspline* a) {
     Point<double> nn = normal;
     a->mirror(p, &nn);
   });
-  for (Point<double>& q : definingPoints)
-    q.mirror(*p, normal);
+  for (Point<double>& q : definingPoints) q.mirror(*p, normal);
   boundary->reverse();
   if (kind == qhtShapeAnnulus && boundary->nArcs() == 4) {
     // Rebuilt as third, fourth, first, second arc.
     CList<Bspline*>& arcs = boundary->arcsMutable();
     Bspline* a[4];
-    for (Bspline*& each : a)
-      each = arcs.RemoveHead();
+    for (Bspline*& each : a) each = arcs.RemoveHead();
     boundary->endParameter(boundary->startParameter());
-    for (int i : {2, 3, 0, 1})
-      boundary->addArc(a[i]);
+    for (int i : {2, 3, 0, 1}) boundary->addArc(a[i]);
   }
   parent->mirrorShapeDots(this, p, &normal);
   centroidA.mirror(*p, normal);
@@ -154,8 +135,7 @@ void CShapeAnalysis::reverse() { boundary->reverse(); }
 void CShapeAnalysis::orient() {
   const double a = signedArea();
   const int sign = boundary->sign();
-  if ((a < 0.0 && sign > 0) || (a > 0.0 && sign < 0))
-    boundary->reverse();
+  if ((a < 0.0 && sign > 0) || (a > 0.0 && sign < 0)) boundary->reverse();
 }
 
 void CShapeAnalysis::mirrorOrientationPoints() {
@@ -173,23 +153,19 @@ void CShapeAnalysis::mirrorOrientationPoints() {
 // ---- construction checks ----
 
 void CShapeAnalysis::checkPos(int i, double x, double y) const {
-  if ((definingPoint(i) - Point<double>(x, y, definingPoint(i).z)).length() > kCheckTol)
-    constructionFailed();
+  if ((definingPoint(i) - Point<double>(x, y, definingPoint(i).z)).length() > kCheckTol) constructionFailed();
 }
 
 void CShapeAnalysis::checkDist(double d, int i, int j) const {
-  if (std::fabs(d - (definingPoint(i - 1) - definingPoint(j - 1)).length()) > kCheckTol)
-    constructionFailed();
+  if (std::fabs(d - (definingPoint(i - 1) - definingPoint(j - 1)).length()) > kCheckTol) constructionFailed();
 }
 
 void CShapeAnalysis::checkAngle(double deg, int i, int j, int k) const {
   const Point<double>& pj = definingPoint(j - 1);
   const double gap = angleGap(atan2Deg(definingPoint(i - 1) - pj), atan2Deg(definingPoint(k - 1) - pj));
-  if (std::fabs(gap - deg) > kCheckTol)
-    constructionFailed();
+  if (std::fabs(gap - deg) > kCheckTol) constructionFailed();
 }
 
 void CShapeAnalysis::checkRot(double deg, int i, int j) const {
-  if (angleGap(atan2Deg(definingPoint(j) - definingPoint(i)), deg) > kCheckTol)
-    constructionFailed();
+  if (angleGap(atan2Deg(definingPoint(j) - definingPoint(i)), deg) > kCheckTol) constructionFailed();
 }

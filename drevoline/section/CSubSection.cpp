@@ -29,14 +29,12 @@ CSubSection::~CSubSection() {
     // Each child's destructor asks the model to drop its name, which also
     // erases it from this list: walk a copy.
     const std::deque<CSubSection*> doomed = children;
-    for (CSubSection* c : doomed)
-      delete c;
+    for (CSubSection* c : doomed) delete c;
     children.clear();
     // The model lets go of this very sub-section: going by its name would,
     // with two of one name, drop the other one's entries instead.
     if (m_model != nullptr) {
-      for (CSubSection* s : m_model->subSections)
-        std::erase(s->children, this);
+      for (CSubSection* s : m_model->subSections) std::erase(s->children, this);
       std::erase(m_model->subSections, this);
     }
   } catch (...) {
@@ -51,13 +49,11 @@ CSubSection::~CSubSection() {
     POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr;
     while (pos) {
       CShapeAnalysis* s = list->GetNext(pos);
-      if (s != nullptr && s->parent == this)
-        s->parent = nullptr;
+      if (s != nullptr && s->parent == this) s->parent = nullptr;
     }
   }
   delete unionShapes;
-  for (CDot* d : constructionPoints)
-    delete d;
+  for (CDot* d : constructionPoints) delete d;
   destroyMeshesAndWelds();
 }
 
@@ -74,8 +70,7 @@ void CSubSection::addChildSubSection(CSubSection* c) {
 }
 
 void CSubSection::removeChildSubSection(CSubSection* c) {
-  if (std::erase(children, c) > 0)
-    scnPrpUTD(false);
+  if (std::erase(children, c) > 0) scnPrpUTD(false);
 }
 
 void CSubSection::renameChild(CString& oldName, CString& newName) {
@@ -92,14 +87,12 @@ int CSubSection::sequenceNumber(CString& name) const {
     if (const CSubSection* current = m_model->currentSubSection(); current != nullptr && current->m_name == name)
       return 0;
   for (std::size_t i = 0; i < children.size(); ++i)
-    if (children[i]->m_name == name)
-      return static_cast<int>(i) + 1;
+    if (children[i]->m_name == name) return static_cast<int>(i) + 1;
   return -1;
 }
 
 void CSubSection::removeReferences() {
-  if (m_model == nullptr)
-    return;
+  if (m_model == nullptr) return;
   for (CSubSection* s : m_model->subSections)
     std::erase_if(s->children, [&](CSubSection* c) { return c->m_name == m_name; });
 }
@@ -115,16 +108,14 @@ void CSubSection::bringForwardChildSubSection(CSubSection* c) {
 // ---- shape lists ----
 
 void CSubSection::addChildShape(CShapeAnalysis* s) {
-  if (findShape(s->name()) != nullptr)
-    return;
+  if (findShape(s->name()) != nullptr) return;
   shapeList.AddTail(s);
   s->parent = this;
   scnPrpUTD(false);
 }
 
 void CSubSection::addShape(CShapeAnalysis* s) {
-  if (shapeIndex.holds(shapeList, s))
-    return;
+  if (shapeIndex.holds(shapeList, s)) return;
   s->flagBits |= shapeAttributeBits;
   shapeList.AddTail(s);
   scnPrpUTD(false);
@@ -147,8 +138,7 @@ void forEachOwnedShapeList(const CSubSection& sub, Visit&& visit) {
     }
     visit(*s, s->shapeList, false);
     for (auto c = s->children.rbegin(); c != s->children.rend(); ++c) {
-      if (*c == nullptr)
-        throw std::logic_error("Child object not found.");
+      if (*c == nullptr) throw std::logic_error("Child object not found.");
       pending.push_back(*c);
     }
   }
@@ -162,16 +152,14 @@ void forEachShapeList(const CSubSection& sub, Visit&& visit) {
 
 static bool removeFrom(ShapeList& list, CShapeAnalysis* s) {
   POSITION pos = list.Find(s);
-  if (pos == nullptr)
-    return false;
+  if (pos == nullptr) return false;
   list.RemoveAt(pos);
   return true;
 }
 
 void CSubSection::removeChildShape(CShapeAnalysis* s) {
   POSITION pos = shapeList.Find(s);
-  if (pos == nullptr)
-    return;
+  if (pos == nullptr) return;
   shapeIndex.removeAt(shapeList, pos);
   scnPrpUTD(false);
 }
@@ -182,8 +170,7 @@ void CSubSection::removeSubsectionShape(CString, CShapeAnalysis* s) { removeChil
 
 void CSubSection::removeShapeFromLists(CShapeAnalysis* s) {
   for (CSubSection* each : subtree()) {
-    if (each->unionShapes != nullptr && removeFrom(*each->unionShapes, s))
-      each->scnPrpUTD(false);
+    if (each->unionShapes != nullptr && removeFrom(*each->unionShapes, s)) each->scnPrpUTD(false);
     each->removeChildShape(s);
   }
 }
@@ -191,8 +178,7 @@ void CSubSection::removeShapeFromLists(CShapeAnalysis* s) {
 void CSubSection::removeShapeSubsectionReferences(CString) {
   for (CSubSection* each : subtree()) {
     POSITION pos = each->shapeList.GetHeadPosition();
-    while (pos)
-      each->shapeList.GetNext(pos)->parent = nullptr;
+    while (pos) each->shapeList.GetNext(pos)->parent = nullptr;
   }
 }
 
@@ -205,8 +191,7 @@ std::vector<CSubSection*> CSubSection::subtree() {
     pending.pop_back();
     out.push_back(s);
     for (auto c = s->children.rbegin(); c != s->children.rend(); ++c)
-      if (*c != nullptr)
-        pending.push_back(*c);
+      if (*c != nullptr) pending.push_back(*c);
   }
   return out;
 }
@@ -232,15 +217,13 @@ CShapeAnalysis* CSubSection::findShape(CString name) const { return shapeIndex.f
 static bool listHasName(const ShapeList& list, const CString& name) {
   POSITION pos = list.GetHeadPosition();
   while (pos)
-    if (list.GetNext(pos)->name() == name)
-      return true;
+    if (list.GetNext(pos)->name() == name) return true;
   return false;
 }
 
 bool CSubSection::hasShape(CShapeAnalysis* s) const {
   const bool unionOn = unionShapes != nullptr && !unionShapes->IsEmpty();
-  if (listHasName(unionOn ? *unionShapes : shapeList, s->name()))
-    return true;
+  if (listHasName(unionOn ? *unionShapes : shapeList, s->name())) return true;
   return std::any_of(children.begin(), children.end(), [&](const CSubSection* c) { return c->hasShape(s); });
 }
 
@@ -249,8 +232,7 @@ CShapeAnalysis* CSubSection::searchShape(CString name) const {
   POSITION pos = all->GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = all->GetNext(pos);
-    if (s->name() == name)
-      return s;
+    if (s->name() == name) return s;
   }
   return nullptr;
 }
@@ -263,17 +245,14 @@ bool CSubSection::shapeExist(ShapeType kind, Point<double>* p) const {
   while (pos) {
     const CShapeAnalysis* s = all->GetNext(pos);
     // Polygons and unions have no defining points, so no position to compare.
-    if (s->kind != kind || s->definingPoints.empty())
-      continue;
-    if ((s->origin() - *p).length() < 1e-5)
-      return true;
+    if (s->kind != kind || s->definingPoints.empty()) continue;
+    if ((s->origin() - *p).length() < 1e-5) return true;
   }
   return false;
 }
 
 ShapeList* CSubSection::listHolding(CShapeAnalysis* s) {
-  if (unionShapes != nullptr && unionShapes->Find(s) != nullptr)
-    return unionShapes;
+  if (unionShapes != nullptr && unionShapes->Find(s) != nullptr) return unionShapes;
   return shapeIndex.holds(shapeList, s) ? &shapeList : nullptr;
 }
 
@@ -294,10 +273,8 @@ void CSubSection::moveFront(CShapeAnalysis* s) {
 // ---- traversal ----
 
 std::unique_ptr<ShapeList> CSubSection::getShapes() const {
-  if (unionShapes != nullptr)
-    return std::make_unique<ShapeList>(*unionShapes);
-  if (shapeList.IsEmpty())
-    return nullptr;
+  if (unionShapes != nullptr) return std::make_unique<ShapeList>(*unionShapes);
+  if (shapeList.IsEmpty()) return nullptr;
   return std::make_unique<ShapeList>(shapeList);
 }
 
@@ -317,8 +294,7 @@ int CSubSection::countShapes(Pred test) const {
   int n = 0;
   POSITION pos = all->GetHeadPosition();
   while (pos)
-    if (test(*all->GetNext(pos)))
-      ++n;
+    if (test(*all->GetNext(pos))) ++n;
   return n;
 }
 
@@ -327,26 +303,41 @@ int CSubSection::nShapes() const {
   forEachShapeList(*this, [&](const ShapeList& list) { n += list.GetCount(); });
   return static_cast<int>(n);
 }
-int CSubSection::nAnnuluses() const { return countShapes([](const CShapeAnalysis& s) { return s.isAnnulus(); }); }
-int CSubSection::nBlends() const { return countShapes([](const CShapeAnalysis& s) { return s.isBlend(); }); }
-int CSubSection::nDisks() const { return countShapes([](const CShapeAnalysis& s) { return s.isDisk(); }); }
-int CSubSection::nFillets() const { return countShapes([](const CShapeAnalysis& s) { return s.isFillet(); }); }
+int CSubSection::nAnnuluses() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isAnnulus(); });
+}
+int CSubSection::nBlends() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isBlend(); });
+}
+int CSubSection::nDisks() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isDisk(); });
+}
+int CSubSection::nFillets() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isFillet(); });
+}
 int CSubSection::nParallelograms() const {
   return countShapes([](const CShapeAnalysis& s) { return s.isParallelogram(); });
 }
-int CSubSection::nPolygons() const { return countShapes([](const CShapeAnalysis& s) { return s.isPolygon(); }); }
-int CSubSection::nRectangles() const { return countShapes([](const CShapeAnalysis& s) { return s.isRectangle(); }); }
+int CSubSection::nPolygons() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isPolygon(); });
+}
+int CSubSection::nRectangles() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isRectangle(); });
+}
 int CSubSection::nSectorChords() const {
   return countShapes([](const CShapeAnalysis& s) { return s.isSectorChord(); });
 }
-int CSubSection::nSectors() const { return countShapes([](const CShapeAnalysis& s) { return s.isSector(); }); }
-int CSubSection::nTriangles() const { return countShapes([](const CShapeAnalysis& s) { return s.isTriangle(); }); }
+int CSubSection::nSectors() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isSector(); });
+}
+int CSubSection::nTriangles() const {
+  return countShapes([](const CShapeAnalysis& s) { return s.isTriangle(); });
+}
 
 void CSubSection::clearTraversedShapes() {
   std::unique_ptr<ShapeList> all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
-  while (pos)
-    all->GetNext(pos)->traversed = false;
+  while (pos) all->GetNext(pos)->traversed = false;
 }
 
 CShapeAnalysis* CSubSection::nextUntraversedShape() {
@@ -354,8 +345,7 @@ CShapeAnalysis* CSubSection::nextUntraversedShape() {
   POSITION pos = all->GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = all->GetNext(pos);
-    if (!s->traversed)
-      return s;
+    if (!s->traversed) return s;
     s->traversed = false;
   }
   return nullptr;
@@ -367,8 +357,7 @@ bool CSubSection::duplicatesExist() const {
     CShapeAnalysis* s = all->GetNext(a);
     for (POSITION b = a; b;) {
       CShapeAnalysis* t = all->GetNext(b);
-      if (s != t && *s == *t)
-        return true;
+      if (s != t && *s == *t) return true;
     }
   }
   return false;
@@ -376,31 +365,26 @@ bool CSubSection::duplicatesExist() const {
 
 void CSubSection::removeDuplicates() {
   std::unique_ptr<ShapeList> all = getShapesRecursive();
-  if (all->IsEmpty())
-    return;
+  if (all->IsEmpty()) return;
   CShapeAnalysis* first = all->GetHead();
   POSITION pos = all->GetHeadPosition();
   all->GetNext(pos);
   while (pos) {
     CShapeAnalysis* other = all->GetNext(pos);
-    if (other == first || !(*first == *other))
-      continue;
+    if (other == first || !(*first == *other)) continue;
     // Remove it from whichever list of the subtree holds it, then delete it.
     removeShapeFromLists(other);
-    if (m_model != nullptr)
-      m_model->removeShapeReferences(other);
+    if (m_model != nullptr) m_model->removeShapeReferences(other);
     delete other;
   }
 }
 
 void CSubSection::checkForHoles() {
-  if (!isUnionOn())
-    return;
+  if (!isUnionOn()) return;
   POSITION pos = unionShapes->GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = unionShapes->GetNext(pos);
-    if (!s->isCounterClockwise())
-      s->boundary->sign(-1);
+    if (!s->isCounterClockwise()) s->boundary->sign(-1);
   }
 }
 
@@ -408,7 +392,7 @@ namespace {
 
 // What folding shapes' boxes into one found beside the box.
 struct ExtentsFold {
-  bool first = true;         // no shape folded in yet
+  bool first = true;           // no shape folded in yet
   bool seededByShape = false;  // the first shape folded in had a box
   bool handedOut = false;      // a boundary's arc list was handed out
 };
@@ -419,8 +403,7 @@ struct ExtentsFold {
 void foldExtents(const ShapeList& list, POSITION pos, Point<double>* min, Point<double>* max, ExtentsFold& fold) {
   while (pos) {
     const CShapeAnalysis* shape = list.GetNext(pos);
-    if (shape->boundary != nullptr && shape->boundary->listHandedOut())
-      fold.handedOut = true;
+    if (shape->boundary != nullptr && shape->boundary->listHandedOut()) fold.handedOut = true;
     Point<double> lo, hi;
     if (!shape->controlBox(lo, hi)) {
       fold.first = false;
@@ -456,8 +439,7 @@ void CSubSection::extents(Point<double>* min, Point<double>* max) const {
   // shapes that changed.
   std::vector<ShapeListMark> marks;
   const bool keepable = shapeListMarks(marks);
-  if (keepable && growKeptExtents(min, max, marks))
-    return;
+  if (keepable && growKeptExtents(min, max, marks)) return;
   measureExtents(min, max, std::move(marks), keepable);
 }
 
@@ -488,8 +470,7 @@ bool CSubSection::growKeptExtents(Point<double>* min, Point<double>* max,
   if (!kept.valid || marks.empty() || marks.size() != kept.lists.size() || !geometry_edits::unchangedSince(kept.edits))
     return false;
   const std::size_t last = marks.size() - 1;
-  if (!std::equal(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(last), kept.lists.begin()))
-    return false;
+  if (!std::equal(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(last), kept.lists.begin())) return false;
   const ShapeListMark& now = marks[last];
   const ShapeListMark& was = kept.lists[last];
   if (now.owner != was.owner || now.list != was.list || now.changes != was.changes || now.count < was.count)
@@ -501,8 +482,7 @@ bool CSubSection::growKeptExtents(Point<double>* min, Point<double>* max,
   POSITION pos = nullptr;
   if (now.count > was.count) {
     pos = list.GetTailPosition();
-    for (INT_PTR i = was.count + 1; i < now.count; ++i)
-      list.GetPrev(pos);
+    for (INT_PTR i = was.count + 1; i < now.count; ++i) list.GetPrev(pos);
   }
   Point<double> lo = kept.lo, hi = kept.hi;
   ExtentsFold fold;
@@ -513,8 +493,7 @@ bool CSubSection::growKeptExtents(Point<double>* min, Point<double>* max,
   // missed shows at once.
   Point<double> wholeLo = *min, wholeHi = *max;
   ExtentsFold whole;
-  forEachShapeList(*this,
-                   [&](const ShapeList& l) { foldExtents(l, l.GetHeadPosition(), &wholeLo, &wholeHi, whole); });
+  forEachShapeList(*this, [&](const ShapeList& l) { foldExtents(l, l.GetHeadPosition(), &wholeLo, &wholeHi, whole); });
   if (!sameBits(wholeLo, lo) || !sameBits(wholeHi, hi))
     throw std::logic_error("kept extents differ from the shapes' own");
 #endif
@@ -535,8 +514,7 @@ errMsg CSubSection::extents(Point<double>* min, Point<double>* max, bool) const 
 
 Point<double> CSubSection::planeNormal() const {
   std::unique_ptr<ShapeList> all = getShapesRecursive();
-  if (all->IsEmpty() || all->GetHead()->boundary->nArcs() == 0)
-    return Point<double>();
+  if (all->IsEmpty() || all->GetHead()->boundary->nArcs() == 0) return Point<double>();
   const Bspline* arc = all->GetHead()->boundary->arcs().GetHead();
   return cross(arc->startPoint(), arc->endPoint());
 }
@@ -545,7 +523,6 @@ bool CSubSection::isInsideOrOn(Point<double>& p) const {
   std::unique_ptr<ShapeList> all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
   while (pos)
-    if (all->GetNext(pos)->isInsideOrOn(p))
-      return true;
+    if (all->GetNext(pos)->isInsideOrOn(p)) return true;
   return false;
 }

@@ -128,8 +128,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // Force and moments of the Ramberg-Osgood stresses of the linear strain
   // field through naPoint at angle degrees (strain at `distance`).
   void solvePlasticBendingForces(Point<double> naPoint, double angle, double distance, int unused, double strain,
-                                 Point<double>& point, bool L, double* force, double* momentNA, double* Mx,
-                                 double* My);
+                                 Point<double>& point, bool L, double* force, double* momentNA, double* Mx, double* My);
   // Resultants of the node stresses about sf's neutral-axis point.
   void computeResultantBendingForces(CSectionForces* sf);
   // Bruhn's method: the neutral axis at angle degrees moves until the
@@ -156,7 +155,7 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
     double plasticModulus = 0.0;
     double halvesMoment = 0.0;  // |c1| A1 + |c2| A2 (weighted areas)
     double shapeFactor = 0.0;
-    double yieldMoment = 0.0;   // S Fy
+    double yieldMoment = 0.0;            // S Fy
     double areaMoments[2] = {0.0, 0.0};  // split outputs 5 and 11, or 6 and 12
   };
   // [alongY][principal].
@@ -484,8 +483,8 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // record (kinds 4 and 5) takes them from the shapes' boundary samples (no
   // node pointers); any other record keeps its values.
   void maxmin(CSectionForces* sf, RESULTS kind);
-  double resultMax = -1e20;  // largest value of the last maxmin
-  double resultMin = 1e20;   // smallest value of the last maxmin
+  double resultMax = -1e20;             // largest value of the last maxmin
+  double resultMin = 1e20;              // smallest value of the last maxmin
   RESULTS displayedResult = STRESS_ZZ;  // the result kind the view shows
   double zeroLineLength = 0.0;          // of the last triangle contour picture
 
@@ -606,21 +605,21 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   Point<double> principalPlasticCentroid;
 
   // ---- data ----
-  ShapeList shapeList{10};            // own shapes, not owned
-  ShapeListIndex shapeIndex;          // lookups in shapeList (findShape, contains)
-  std::vector<CWeld*> welds;          // owned
+  ShapeList shapeList{10};    // own shapes, not owned
+  ShapeListIndex shapeIndex;  // lookups in shapeList (findShape, contains)
+  std::vector<CWeld*> welds;  // owned
   CString lastComputationName;
   CString auxText;
-  std::vector<CMesh*> meshes;         // owned
+  std::vector<CMesh*> meshes;  // owned
   int shapeAttributeBits = 0;
   int sectionKind = 21;
   int originPointIndex = -1;
   int directionPointIndex = -1;
   std::vector<double> kindArguments;
   std::vector<int> intArray;
-  ShapeList* unionShapes = nullptr;   // owned list, shapes not owned here
-  std::deque<CSubSection*> children;  // owned
-  IgesFrame igesFrame;                 // set by the IGES writer, not stored
+  ShapeList* unionShapes = nullptr;       // owned list, shapes not owned here
+  std::deque<CSubSection*> children;      // owned
+  IgesFrame igesFrame;                    // set by the IGES writer, not stored
   std::vector<CDot*> constructionPoints;  // owned
   Point<double> principalFiber1;
   Point<double> principalFiber2;
@@ -694,15 +693,14 @@ class CSubSection : public CBaseSubSection, public MeshDisplaySource {
   // The node farthest on the tension (or compression) side of the line
   // through point at angle radians, ties going to the smaller strain limit.
   // Throws std::logic_error "unable to find point at max distance from NA".
-  CFENodeAnalysis* mostDistantPointFromNeutralAxis(Point<double> point, double angle, int unused, bool tension,
-                                                   bool L);
+  CFENodeAnalysis* mostDistantPointFromNeutralAxis(Point<double> point, double angle, int unused, bool tension, bool L);
   // Force and moments of the stress inside the box of the two corners.
   void boxForce(Point<double>& corner1, Point<double>& corner2, double* force, double* moment1, double* moment2,
                 bool* flag) const;
   // The twelve side sums of CMesh::splitArea added over the meshes.
   void calcAreaAndForceAboutLine(bool useX, Point<double> a, Point<double> b, double* r1, double* r2, double* r3,
-                                 double* r4, double* r5, double* r6, double* r7, double* r8, double* r9,
-                                 double* r10, double* r11, double* r12) const;
+                                 double* r4, double* r5, double* r6, double* r7, double* r8, double* r9, double* r10,
+                                 double* r11, double* r12) const;
   // Replaces the result locations by the smallest- and largest-stress points.
   void addDefaultBendingResultLocations(bool L);
   // Appends a result location at (x, y); std::logic_error "material not found".

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "analysis/model/CDot.h"
-#include "analysis/model/Units.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
@@ -41,10 +41,8 @@ void CSubSection::isSymmetricAboutECGPrincipalAxes(bool* aboutX, bool* aboutY) c
     const Point<double> p = dot->location;
     Point<double> mirrorX(p.x, 2.0 * c.y - p.y, 0.0);
     Point<double> mirrorY(2.0 * c.x - p.x, p.y, 0.0);
-    if (findDot(mirrorX) < 0.0)
-      *aboutX = false;
-    if (findDot(mirrorY) < 0.0)
-      *aboutY = false;
+    if (findDot(mirrorX) < 0.0) *aboutX = false;
+    if (findDot(mirrorY) < 0.0) *aboutY = false;
   }
 }
 
@@ -53,8 +51,7 @@ void CSubSection::cozzoneMethodSoln(double k, double F, double S, bool tension, 
 }
 
 void CSubSection::cozzoneMethodSolnGivenfo(double F, double fo, double k, double S, double* M, double* fb) const {
-  if (!singleMaterial())
-    throw std::logic_error(kNoSingleMaterial);
+  if (!singleMaterial()) throw std::logic_error(kNoSingleMaterial);
   ruptureMoment(F, fo, k, S, M, fb);
 }
 
@@ -81,12 +78,10 @@ namespace {
 // metal, and the record of the "Cozzone" load condition.
 std::shared_ptr<CMetal> cozzoneMetal(CSubSection& s) {
   std::shared_ptr<CMetal> metal = s.singleMaterial();
-  if (!metal)
-    throw std::logic_error(kNoSingleMaterial);
+  if (!metal) throw std::logic_error(kNoSingleMaterial);
   // Both solutions read the nodes of the sub-section's meshes: without
   // them the symmetry and the axis's crossing would be refused by mistake.
-  if (s.analysedMeshes().empty())
-    throw std::logic_error("Plastic values need a meshed section");
+  if (s.analysedMeshes().empty()) throw std::logic_error("Plastic values need a meshed section");
   return metal;
 }
 
@@ -101,8 +96,7 @@ void cozzoneRecord(CSubSection& s, double M) {
 
 // Fresh properties; the modulus-weighted principal angle.
 double freshPrincipalAngle(CSubSection& s) {
-  if (!s.forceRecalcProperties())
-    throw std::logic_error("Section properties calculation failed");
+  if (!s.forceRecalcProperties()) throw std::logic_error("Section properties calculation failed");
   s.scnPrpUTD(true);
   return s.getValue(40);
 }
@@ -145,8 +139,7 @@ void CSubSection::cozzoneMethodSolnsGivenfo(double F, double fo) {
 
 void CSubSection::cozzoneUnsymmetricMethod(double y, double strain) {
   // A strain that is not a number would silently give way to the limit.
-  if (!std::isfinite(y) || !std::isfinite(strain))
-    throw std::logic_error(kNotANumber);
+  if (!std::isfinite(y) || !std::isfinite(strain)) throw std::logic_error(kNotANumber);
   const std::shared_ptr<CMetal> metal = cozzoneMetal(*this);
   const double p = freshPrincipalAngle(*this);
   const double I = getValue(142);

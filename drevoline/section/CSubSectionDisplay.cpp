@@ -27,8 +27,7 @@ constexpr int kShapeFlag = 0x20;
 // A line strip through the points.
 void lineStrip(const CArray<Point<double>>& pts) {
   glBegin(GL_LINE_STRIP);
-  for (int i = 0; i < pts.GetSize(); ++i)
-    glVertex3d(pts[i].x, pts[i].y, pts[i].z);
+  for (int i = 0; i < pts.GetSize(); ++i) glVertex3d(pts[i].x, pts[i].y, pts[i].z);
   glEnd();
 }
 
@@ -36,8 +35,7 @@ void lineStrip(const CArray<Point<double>>& pts) {
 // GLU tessellator; a GLU error is thrown once the polygon has ended.
 void tessellate(const CArray<Point<double>>& pts) {
   const int n = pts.GetSize() - 1;
-  if (n < 3)
-    return;
+  if (n < 3) return;
   std::vector<GLdouble> coords(3 * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     coords[3 * i] = pts[i].x;
@@ -45,8 +43,7 @@ void tessellate(const CArray<Point<double>>& pts) {
     coords[3 * i + 2] = pts[i].z;
   }
   GLUtesselator* tess = gluNewTess();
-  if (!tess)
-    throw std::logic_error("OpenGL display failure");
+  if (!tess) throw std::logic_error("OpenGL display failure");
   {
     TessellationScope scope;
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(glBegin));
@@ -56,8 +53,7 @@ void tessellate(const CArray<Point<double>>& pts) {
     gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(COpenGLView::combineCallback));
     gluTessBeginPolygon(tess, nullptr);
     gluTessBeginContour(tess);
-    for (int i = 0; i < n; ++i)
-      gluTessVertex(tess, &coords[3 * i], &coords[3 * i]);
+    for (int i = 0; i < n; ++i) gluTessVertex(tess, &coords[3 * i], &coords[3 * i]);
     gluTessEndContour(tess);
     gluTessEndPolygon(tess);
     gluDeleteTess(tess);
@@ -67,8 +63,7 @@ void tessellate(const CArray<Point<double>>& pts) {
 
 // The drawing priority of a solid, hole or solid inside a generated hole.
 int shapePriority(CShapeAnalysis* s) {
-  if (s->isPositiveInsideGeneratedNegative())
-    return 5;
+  if (s->isPositiveInsideGeneratedNegative()) return 5;
   return s->isNegative() ? 4 : 3;
 }
 
@@ -100,8 +95,7 @@ void CSubSection::displayShape(CShapeAnalysis* shape, CList<DspRecord*, DspRecor
   shape->boundary->polygon(false, 0.001, -1);
   const CArray<Point<double>>& pts = shape->boundary->polygonPoints();
   CSubSection* owner = shape->subSection();
-  if (!owner)
-    throw std::logic_error("Parent object not defined");
+  if (!owner) throw std::logic_error("Parent object not defined");
   const int seq = shapeSequence(this, owner);
   shape->displayList1 = glGenLists(1);
   shape->displayList2 = glGenLists(1);
@@ -113,8 +107,8 @@ void CSubSection::displayShape(CShapeAnalysis* shape, CList<DspRecord*, DspRecor
     colour = view->holeColour();
   else if (shape->material() && shape->material()->colour)
     colour = shape->material()->colour.get();
-  auto* fill = new DspRecord(shape->name(), shape, nullptr, kShapeRecord, static_cast<int>(shape->displayList1),
-                             colour, 1);
+  auto* fill =
+      new DspRecord(shape->name(), shape, nullptr, kShapeRecord, static_cast<int>(shape->displayList1), colour, 1);
   fill->sequence = seq;
   fill->priority(shapePriority(shape));
   fill->flags = kShapeFlag;
@@ -123,8 +117,7 @@ void CSubSection::displayShape(CShapeAnalysis* shape, CList<DspRecord*, DspRecor
   const bool dashed = shape->isBulb() || shape->isSimpleSupport() || shape->inPhantom();
   glNewList(shape->displayList1, GL_COMPILE);
   glShadeModel(GL_FLAT);
-  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D})
-    glDisable(cap);
+  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D}) glDisable(cap);
   if (dashed) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_LINE_STIPPLE);
@@ -135,8 +128,7 @@ void CSubSection::displayShape(CShapeAnalysis* shape, CList<DspRecord*, DspRecor
     tessellate(pts);
   }
   glEndList();
-  if (shape->isBulb() || shape->isSimpleSupport())
-    return;
+  if (shape->isBulb() || shape->isSimpleSupport()) return;
 
   auto* outline = new DspRecord(shape->name(), shape, nullptr, kShapeRecord, static_cast<int>(shape->displayList2),
                                 view->outlineColour(), 1);
@@ -168,13 +160,11 @@ DspRecord* CSubSection::showWelds() const {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glClearColor(0, 0, 0, 0);
   glColor4d(0.5, 0.5, 0.5, 0.7);
-  for (const CWeld* w : welds)
-    glRectd(w->xmin, w->ymin, w->xmax, w->ymax);
+  for (const CWeld* w : welds) glRectd(w->xmin, w->ymin, w->xmax, w->ymax);
   glDisable(GL_BLEND);
   glColor3f(0.0f, 0.0f, 0.0f);
   glPolygonMode(GL_FRONT, GL_LINE);
-  for (const CWeld* w : welds)
-    glRectd(w->xmin, w->ymin, w->xmax, w->ymax);
+  for (const CWeld* w : welds) glRectd(w->xmin, w->ymin, w->xmax, w->ymax);
   glEndList();
   return record;
 }
@@ -193,8 +183,7 @@ void CSubSection::displayIDs(COpenGLView* view) const {
       label(s->boundary, s->name());
     }
   }
-  for (const CSubSection* c : children)
-    c->displayIDs(view);
+  for (const CSubSection* c : children) c->displayIDs(view);
 }
 
 CSectionForces* CSubSection::contourForces() const {
@@ -213,22 +202,19 @@ DspRecord* CSubSection::displayLinePlot(Point<double>& p1, Point<double>& p2, RE
   const double scale = diagonal2 < 1e-40 ? 0.0 : 0.6 * std::sqrt(diagonal2);
 
   const GLuint list = glGenLists(1);
-  if (list == 0)
-    return nullptr;
-  auto* record = new DspRecord(L"CSubSection::displayLinePlot", this, nullptr, kOverlayRecord,
-                               static_cast<int>(list), nullptr, 1);
+  if (list == 0) return nullptr;
+  auto* record =
+      new DspRecord(L"CSubSection::displayLinePlot", this, nullptr, kOverlayRecord, static_cast<int>(list), nullptr, 1);
   record->flags = 0x20000000;
   glNewList(list, GL_COMPILE);
   glShadeModel(GL_FLAT);
-  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D})
-    glDisable(cap);
+  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D}) glDisable(cap);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   for (const CMesh* mesh : analysedMeshes()) {
     for (const auto& e : mesh->trng3Elements) {
       Point<double> a, b;
       if (e->pointsOnLine(p1, p2, &a, &b))
-        CMesh::plotBlock(normal, resultMin, resultMax, scale, a, b, e->ValueAtPoint(kind, a),
-                         e->ValueAtPoint(kind, b));
+        CMesh::plotBlock(normal, resultMin, resultMax, scale, a, b, e->ValueAtPoint(kind, a), e->ValueAtPoint(kind, b));
     }
   }
   glEndList();

@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include "analysis/geometry/Tolerance.h"
-#include "analysis/model/Units.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
 #include "analysis/model/Globals.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
@@ -40,8 +40,7 @@ void refuseQuadrilaterals(const std::vector<CMesh*>& meshes) {
 // centroid; throws for a singular set.
 double inertiaDeterminant(const CSubSection& s) {
   const double d = s.getValue(76) * s.getValue(74) - s.getValue(75) * s.getValue(75);
-  if (std::fabs(d) < 1e-10)
-    throw std::logic_error("Computation of 2nd moments of inertia are incorrect");
+  if (std::fabs(d) < 1e-10) throw std::logic_error("Computation of 2nd moments of inertia are incorrect");
   return d;
 }
 
@@ -53,8 +52,7 @@ bool hasWholeEntry(const CString& text, const CString& entry, const wchar_t* pre
   const std::wstring p = prefix;
   for (std::size_t at = t.find(e); at != std::wstring::npos; at = t.find(e, at + 1)) {
     const std::size_t end = at + e.size();
-    if (end == t.size() || e.back() == L'\n' || t.compare(end, p.size(), p) == 0)
-      return true;
+    if (end == t.size() || e.back() == L'\n' || t.compare(end, p.size(), p) == 0) return true;
   }
   return false;
 }
@@ -62,10 +60,8 @@ bool hasWholeEntry(const CString& text, const CString& entry, const wchar_t* pre
 // Appends the warning of m to text unless m already has one.
 void warnOnce(CString& text, const wchar_t* prefix, const CMetal& m, bool lineBreak) {
   CString entry = CString(prefix) + m.name;
-  if (lineBreak)
-    entry += L"\n";
-  if (!hasWholeEntry(text, entry, prefix))
-    text += entry;
+  if (lineBreak) entry += L"\n";
+  if (!hasWholeEntry(text, entry, prefix)) text += entry;
 }
 
 // A value set in the material record.
@@ -81,28 +77,23 @@ void checkAllowables(CSectionForces* sf, const CMetal& m, double stress) {
 }
 
 // Strain of a stress in m (0 without a material).
-double strainOf(double stress, const CMetal* m, bool L) {
-  return m ? stress / m->youngsModulus(stress > 0, L) : 0.0;
-}
+double strainOf(double stress, const CMetal* m, bool L) { return m ? stress / m->youngsModulus(stress > 0, L) : 0.0; }
 
 // Refuses a load that is not a finite number before anything changes: it
 // would fill every node, extreme and resultant with NaN.
 void refuseNonFinite(std::initializer_list<double> loads) {
   for (double v : loads)
-    if (!std::isfinite(v))
-      throw std::logic_error("The section forces must be finite numbers.");
+    if (!std::isfinite(v)) throw std::logic_error("The section forces must be finite numbers.");
 }
 
 // Properties recomputed and the load condition `name` found or made
 // (type 3) and applied; its section forces.
 CSectionForces* prepareCondition(CSubSection& s, const CString& name) {
   refuseQuadrilaterals(s.analysedMeshes());
-  if (!s.forceRecalcProperties())
-    throw std::logic_error("Section properties are not up to date.");
+  if (!s.forceRecalcProperties()) throw std::logic_error("Section properties are not up to date.");
   s.scnPrpUTD(true);
   std::shared_ptr<CLoadCondition> lc = s.findLoadCondition(name);
-  if (lc && !lc->scnForces())
-    throw std::logic_error("The load condition of that name holds no section forces.");
+  if (lc && !lc->scnForces()) throw std::logic_error("The load condition of that name holds no section forces.");
   if (!lc) {
     lc = std::make_shared<CLoadCondition>(SectionForces, name);
     lc->ScnLoadCondition(name);
@@ -164,8 +155,7 @@ double CSubSection::pointElasticBendingStress(const CSectionForces* sf, double x
 void CSubSection::applyElasticBendingForces(CSectionForces* sf) {
   sf->yieldWarning = L"";
   sf->ultimateWarning = L"";
-  if (!scnPrpUTD())
-    throw std::logic_error("Section properties are not up to date.");
+  if (!scnPrpUTD()) throw std::logic_error("Section properties are not up to date.");
   refuseQuadrilaterals(analysedMeshes());
   const bool L = sf->option;
   for (CMesh* mesh : analysedMeshes()) {
@@ -175,8 +165,7 @@ void CSubSection::applyElasticBendingForces(CSectionForces* sf) {
       if (node->isSplitMaterial()) {
         for (CFEElementAnalysis* e : node->elements) {
           const double stress = pointElasticBendingStress(sf, x, y, e->material);
-          if (e->material)
-            checkAllowables(sf, *e->material, stress);
+          if (e->material) checkAllowables(sf, *e->material, stress);
           node->setElementResult(e, STRESS_ZZ, stress);
           node->setElementResult(e, STRAIN_ZZ, strainOf(stress, e->material, L));
         }
@@ -184,8 +173,7 @@ void CSubSection::applyElasticBendingForces(CSectionForces* sf) {
       }
       const CMetal* m = node->material();
       const double stress = pointElasticBendingStress(sf, x, y, m);
-      if (m)
-        checkAllowables(sf, *m, stress);
+      if (m) checkAllowables(sf, *m, stress);
       node->setResult(STRESS_ZZ, stress);
       node->setResult(STRAIN_ZZ, strainOf(stress, m, L));
     }
@@ -233,15 +221,13 @@ void CSubSection::calcRestrainedMoments(CSectionForces* sf, double angle, double
 bool CSubSection::computePointOnNeutralAxis(CSectionForces* sf) {
   Point<double> c(getValue(135), getValue(136), 0.0);
   for (CMesh* m : analysedMeshes())
-    if (m->pointOnNeutralAxis(sf, c))
-      return true;
+    if (m->pointOnNeutralAxis(sf, c)) return true;
   return false;
 }
 
 void CSubSection::findNeutralAxisAngle() {
   const std::vector<CMesh*> all = analysedMeshes();
-  if (!currentLoadCondition || !currentLoadCondition->scnForces() || all.empty())
-    return;
+  if (!currentLoadCondition || !currentLoadCondition->scnForces() || all.empty()) return;
   // The last mesh the zero-stress line crosses gives the angle. A line that
   // misses every mesh (an axial load alone, or an axis beside the section)
   // has no angle to give: the analysis keeps the one it has.
@@ -307,15 +293,13 @@ CFENodeAnalysis* CSubSection::mostDistantPointFromNeutralAxis(Point<double> poin
         best = d;
       }
     }
-  if (!found)
-    throw std::logic_error("unable to find point at max distance from NA");
+  if (!found) throw std::logic_error("unable to find point at max distance from NA");
   // Among the nodes as far as the best, the one of the smallest strain limit.
   double limit = found->maxStrain(tension, L);
   for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       const double d = signedDistanceFromLine(&point, angle, &node->position);
-      if (std::fabs(d - best) >= 1e-8)
-        continue;
+      if (std::fabs(d - best) >= 1e-8) continue;
       const double s = node->maxStrain(tension, L);
       if (s < limit) {
         found = node.get();

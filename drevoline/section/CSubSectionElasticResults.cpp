@@ -38,8 +38,7 @@ double nodeValue(CFENodeAnalysis& node, RESULTS r) {
 
 // The metal of a node's first element; null without elements.
 CMetal* firstElementMetal(const CFENodeAnalysis* node) {
-  if (!node || node->elements.empty())
-    return nullptr;
+  if (!node || node->elements.empty()) return nullptr;
   // The elements refer to the model's metals, which are not constant.
   return const_cast<CMetal*>(node->elements.front()->material);
 }
@@ -50,8 +49,7 @@ CMetal* shapeMetalAt(const CSubSection& s, Point<double> p) {
   POSITION pos = shapes->GetHeadPosition();
   while (pos) {
     CShapeAnalysis* shape = shapes->GetNext(pos);
-    if (shape->material() && shape->isInsideOrOn(p))
-      return shape->material().get();
+    if (shape->material() && shape->isInsideOrOn(p)) return shape->material().get();
   }
   return nullptr;
 }
@@ -74,8 +72,7 @@ std::unique_ptr<CResultLocation> extremeLocation(const CSubSection& s, int index
 // The first union shape of s; invalid-argument exception without one.
 const CShapeAnalysis* firstUnionShape(const CSubSection& s) {
   const ShapeList* u = s.getUnionShapes();
-  if (!u || u->IsEmpty())
-    AfxThrowInvalidArgException();
+  if (!u || u->IsEmpty()) AfxThrowInvalidArgException();
   return u->GetHead();
 }
 
@@ -84,8 +81,7 @@ const CShapeAnalysis* firstUnionShape(const CSubSection& s) {
 std::vector<Point<double>> unionVertices(const CSubSection& s) {
   std::vector<Point<double>> out;
   const CCompositeCurve* outline = firstUnionShape(s)->boundary;
-  if (!outline)
-    return out;
+  if (!outline) return out;
   POSITION pos = outline->arcs().GetHeadPosition();
   while (pos) {
     const Bspline* arc = outline->arcs().GetNext(pos);
@@ -93,8 +89,7 @@ std::vector<Point<double>> unionVertices(const CSubSection& s) {
       out.push_back(arc->startPoint());
       continue;
     }
-    for (int i = 0; i + 1 < arc->nPts(); ++i)
-      out.push_back(arc->cpts(i));
+    for (int i = 0; i + 1 < arc->nPts(); ++i) out.push_back(arc->cpts(i));
   }
   return out;
 }
@@ -122,21 +117,18 @@ void CSubSection::getResultsAtLocation(double x, double y, double* stress, doubl
   if (CFETrng3* e = findTrng3Element(&p)) {
     *stress = e->ValueAtPoint(STRESS_ZZ, p);
     *strain = e->ValueAtPoint(STRAIN_ZZ, p);
-    if (e->material)
-      materialName = e->material->name;
+    if (e->material) materialName = e->material->name;
     return;
   }
   CFENodeAnalysis* node = findClosestNode(p);
-  if (!node)
-    throw std::logic_error("No analysis results: the section has no mesh.");
+  if (!node) throw std::logic_error("No analysis results: the section has no mesh.");
   *stress = nodeValue(*node, STRESS_ZZ);
   *strain = nodeValue(*node, STRAIN_ZZ);
 }
 
 CMetal* CSubSection::getMaterialAtLocation(double x, double y) {
   Point<double> p(x, y, 0.0);
-  if (CFETrng3* e = findTrng3Element(&p))
-    return const_cast<CMetal*>(e->material);
+  if (CFETrng3* e = findTrng3Element(&p)) return const_cast<CMetal*>(e->material);
   return firstElementMetal(findClosestNode(p));
 }
 
@@ -159,30 +151,26 @@ double CSubSection::pointPlasticBendingStress(double x, double y) { return point
 double CSubSection::pointPlasticBendingStrain(double x, double y) { return pointElasticBendingStrain(x, y); }
 
 double CSubSection::pointBendingStress(const CSectionForces* sf, double x, double y, const CMetal*) {
-  if (sf->kind < 4 || sf->kind > 6)
-    throw std::logic_error("Section Force type is not recognized");
+  if (sf->kind < 4 || sf->kind > 6) throw std::logic_error("Section Force type is not recognized");
   return pointElasticBendingStress(x, y);
 }
 
 double CSubSection::pointBendingStrain(const CSectionForces* sf, double x, double y, const CMetal*) {
-  if (sf->kind < 4 || sf->kind > 6)
-    throw std::logic_error("Section Force type is not recognized");
+  if (sf->kind < 4 || sf->kind > 6) throw std::logic_error("Section Force type is not recognized");
   return pointElasticBendingStrain(x, y);
 }
 
 // ---- result locations ----
 
 void CSubSection::addDefaultBendingResultLocations(bool) {
-  for (CResultLocation* r : resultLocations)
-    delete r;
+  for (CResultLocation* r : resultLocations) delete r;
   resultLocations.clear();
   const CSectionForces* sf = currentLoadCondition ? currentLoadCondition->scnForces() : nullptr;
-  if (!sf)
-    return;
-  auto minimum = extremeLocation(*this, 0, L"Min Stress Location", sf->minNode, sf->minStressPoint, sf->minStress,
-                                 sf->minStrain);
-  auto maximum = extremeLocation(*this, 1, L"Max Stress Location", sf->maxNode, sf->maxStressPoint, sf->maxStress,
-                                 sf->maxStrain);
+  if (!sf) return;
+  auto minimum =
+      extremeLocation(*this, 0, L"Min Stress Location", sf->minNode, sf->minStressPoint, sf->minStress, sf->minStrain);
+  auto maximum =
+      extremeLocation(*this, 1, L"Max Stress Location", sf->maxNode, sf->maxStressPoint, sf->maxStress, sf->maxStrain);
   resultLocations.reserve(2);
   resultLocations.push_back(minimum.release());
   resultLocations.push_back(maximum.release());
@@ -190,8 +178,7 @@ void CSubSection::addDefaultBendingResultLocations(bool) {
 
 void CSubSection::addResultLocation(double x, double y, bool) {
   CMetal* metal = getMaterialAtLocation(x, y);
-  if (!metal)
-    throw std::logic_error("material not found");
+  if (!metal) throw std::logic_error("material not found");
   auto r = std::make_unique<CResultLocation>();
   r->index = static_cast<int>(resultLocations.size());
   r->location = Point<double>(x, y, 0.0);
@@ -215,23 +202,20 @@ void CSubSection::getCriticalPointActuals(CSectionForces* sf, double distance, d
 bool CSubSection::checkCriticalPoints() const {
   for (const CriticalPoint* c : criticalPoints) {
     const double a = c->allowable, v = c->actual;
-    if ((a < 0 && a - 1e-6 > v) || (a > 0 && v > a + 1e-6))
-      return false;
+    if ((a < 0 && a - 1e-6 > v) || (a > 0 && v > a + 1e-6)) return false;
   }
   return true;
 }
 
 void CSubSection::computeMaxTensileStrainFromCriticalPoints(Point<double>& point, double angle, double distance,
-                                                           double strain, double* limit) const {
+                                                            double strain, double* limit) const {
   for (const CriticalPoint* c : criticalPoints) {
     const double d = signedDistanceFromLine(&point, angle * kDegToRad, &c->location);
     const double e = c->allowable;
     // A point without an allowable (0) limits nothing, as in checkCriticalPoints.
-    if (e == 0.0 || e * d < 0)
-      continue;
+    if (e == 0.0 || e * d < 0) continue;
     const double h = std::fabs(e) < std::fabs(d) * strain / distance ? std::fabs(e) * distance / std::fabs(d) : strain;
-    if (h < *limit)
-      *limit = h;
+    if (h < *limit) *limit = h;
   }
 }
 
@@ -244,12 +228,9 @@ void CSubSection::extremeBendingStress(const CLoadCondition* lc, double* min, do
   while (pos) {
     double t = 0.0, lo = 1e100, hi = -1e100;
     shapes->GetNext(pos)->extremeBendingStress(m_model, lc, &t, &lo, &hi);
-    if (lo > hi)
-      continue;  // a boundary without samples
-    if (first || lo < *min)
-      *min = lo;
-    if (first || hi > *max)
-      *max = hi;
+    if (lo > hi) continue;  // a boundary without samples
+    if (first || lo < *min) *min = lo;
+    if (first || hi > *max) *max = hi;
     first = false;
   }
 }
@@ -260,8 +241,7 @@ void CSubSection::findExtremeShape(int which, CShapeAnalysis** shape, double* va
   *other = 0.0;
   const CSubSection* current = m_model ? m_model->currentSubSection() : nullptr;
   std::shared_ptr<CLoadCondition> lc = current ? current->appliedLoad() : nullptr;
-  if (!lc)
-    return;
+  if (!lc) return;
   const bool smallest = which < 1;
   double best = smallest ? 1e100 : -1e100;
   std::unique_ptr<ShapeList> shapes = getShapesRecursive();
@@ -270,8 +250,7 @@ void CSubSection::findExtremeShape(int which, CShapeAnalysis** shape, double* va
     CShapeAnalysis* s = shapes->GetNext(pos);
     double t = 0.0, lo = 1e100, hi = -1e100;
     s->extremeBendingStress(m_model, lc.get(), &t, &lo, &hi);
-    if (lo > hi)
-      continue;
+    if (lo > hi) continue;
     const double v = smallest ? lo : hi;
     if (smallest ? v < best : v > best) {
       best = v;
@@ -286,8 +265,7 @@ void CSubSection::findExtreme(int which, CObject** object, double* value, double
   CShapeAnalysis* s = nullptr;
   double v = 0.0, o = 0.0;
   findExtremeShape(which, &s, &v, &o);
-  if (!s)
-    return;
+  if (!s) return;
   *object = s;
   *value = v;
   *other = o;
@@ -295,8 +273,7 @@ void CSubSection::findExtreme(int which, CObject** object, double* value, double
 
 CMaterialMaxMinValues* CSubSection::materialMaxMin(CMetal* m) {
   for (CObject* o : extremeValues)
-    if (auto* r = dynamic_cast<CMaterialMaxMinValues*>(o); r && r->material && r->material->name == m->name)
-      return r;
+    if (auto* r = dynamic_cast<CMaterialMaxMinValues*>(o); r && r->material && r->material->name == m->name) return r;
   auto* r = new CMaterialMaxMinValues(m);
   extremeValues.push_back(r);
   return r;
@@ -313,16 +290,27 @@ void CSubSection::findExtremeValuesForMaterials() {
   extremeValues.swap(kept);
   for (CMesh* mesh : analysedMeshes())
     for (const auto& e : mesh->trng3Elements) {
-      if (!e->material)
-        continue;
+      if (!e->material) continue;
       CMaterialMaxMinValues* r = materialMaxMin(const_cast<CMetal*>(e->material));
       for (const auto& node : e->nodes) {
         const double s = node->result(e.get(), STRESS_ZZ), t = node->result(e.get(), STRAIN_ZZ);
         const Point<double>& p = node->position;
-        if (s > r->maxStress) { r->maxStress = s; r->maxStressPoint = p; }
-        if (s < r->minStress) { r->minStress = s; r->minStressPoint = p; }
-        if (t > r->maxStrain) { r->maxStrain = t; r->maxStrainPoint = p; }
-        if (t < r->minStrain) { r->minStrain = t; r->minStrainPoint = p; }
+        if (s > r->maxStress) {
+          r->maxStress = s;
+          r->maxStressPoint = p;
+        }
+        if (s < r->minStress) {
+          r->minStress = s;
+          r->minStressPoint = p;
+        }
+        if (t > r->maxStrain) {
+          r->maxStrain = t;
+          r->maxStrainPoint = p;
+        }
+        if (t < r->minStrain) {
+          r->minStrain = t;
+          r->minStrainPoint = p;
+        }
       }
     }
 }
@@ -333,8 +321,7 @@ void CSubSection::boxForce(Point<double>& corner1, Point<double>& corner2, doubl
                            double* moment2, bool* flag) const {
   *force = *moment1 = *moment2 = 0.0;
   const CSectionForces* sf = currentLoadCondition ? currentLoadCondition->scnForces() : nullptr;
-  if (!sf)
-    return;
+  if (!sf) return;
   Point<double> point = sf->neutralPoint;
   const double angle = sf->resultantNeutralAxisAngle * kDegToRad;
   for (const CMesh* mesh : analysedMeshes())
@@ -355,14 +342,11 @@ void CSubSection::calcAreaAndForceAboutLine(bool useX, Point<double> a, Point<do
                                             double* r3, double* r4, double* r5, double* r6, double* r7, double* r8,
                                             double* r9, double* r10, double* r11, double* r12) const {
   double* out[12] = {r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12};
-  for (double* o : out)
-    *o = 0.0;
+  for (double* o : out) *o = 0.0;
   for (const CMesh* mesh : analysedMeshes()) {
     double v[12];
-    mesh->splitArea(useX, a, b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
-                    &v[11]);
-    for (int i = 0; i < 12; ++i)
-      *out[i] += v[i];
+    mesh->splitArea(useX, a, b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+    for (int i = 0; i < 12; ++i) *out[i] += v[i];
   }
 }
 
@@ -370,14 +354,12 @@ void CSubSection::calcAreaAndForceAboutLine(bool useX, Point<double> a, Point<do
 
 CPointForce* CSubSection::findPointForce(int id) const {
   for (const auto& lc : loadConditions) {
-    if (!lc->isLoadCase() || !lc->ldCase())
-      continue;
+    if (!lc->isLoadCase() || !lc->ldCase()) continue;
     const CList<CLoad*>& loads = lc->ldCase()->loads();
     POSITION pos = loads.GetHeadPosition();
     while (pos) {
       CLoad* load = loads.GetNext(pos);
-      if (load->type() == kPointForceLoad && load->id() == id)
-        return dynamic_cast<CPointForce*>(load);
+      if (load->type() == kPointForceLoad && load->id() == id) return dynamic_cast<CPointForce*>(load);
     }
   }
   return nullptr;
@@ -385,14 +367,11 @@ CPointForce* CSubSection::findPointForce(int id) const {
 
 Point<double> CSubSection::getPoint(int i) const {
   const std::vector<Point<double>> corners = unionVertices(*this);
-  if (i < 0 || i >= static_cast<int>(corners.size()))
-    AfxThrowInvalidArgException();
+  if (i < 0 || i >= static_cast<int>(corners.size())) AfxThrowInvalidArgException();
   return corners[static_cast<std::size_t>(i)];
 }
 
 void CSubSection::getArguments() const {
-  if (sectionKind != kFormedSection)
-    return;
-  if (unionVertices(*this).size() < 2)
-    AfxThrowInvalidArgException();
+  if (sectionKind != kFormedSection) return;
+  if (unionVertices(*this).size() < 2) AfxThrowInvalidArgException();
 }

@@ -53,8 +53,7 @@ void scanMeshNodes(const std::vector<CMesh*>& meshes, RESULTS kind, ExtremeScan&
   for (const CMesh* mesh : meshes) {
     for (const std::shared_ptr<CFENodeAnalysis>& node : mesh->nodes) {
       if (node->isSplitMaterial()) {
-        for (const CElementResults& r : node->elementResults)
-          scan.offer(stored(r.results, kind), node->position, node);
+        for (const CElementResults& r : node->elementResults) scan.offer(stored(r.results, kind), node->position, node);
       } else {
         scan.offer(stored(node->results, kind), node->position, node);
       }
@@ -66,8 +65,7 @@ void scanMeshNodes(const std::vector<CMesh*>& meshes, RESULTS kind, ExtremeScan&
 // boundary samples of the subtree's shapes: a linear field takes its
 // extremes on the outline. The points are offered without a node.
 void scanShapeBoundaries(const CSubSection& s, const CSectionForces* sf, RESULTS kind, ExtremeScan& scan) {
-  if (sf->kind != 4 && sf->kind != 5)
-    return;
+  if (sf->kind != 4 && sf->kind != 5) return;
   std::unique_ptr<ShapeList> shapes = s.getShapesRecursive();
   POSITION pos = shapes->GetHeadPosition();
   while (pos) {
@@ -89,8 +87,7 @@ void scanShapeBoundaries(const CSubSection& s, const CSectionForces* sf, RESULTS
 void storeExtremes(CSectionForces* sf, RESULTS kind, const ExtremeScan& scan) {
   sf->minNode = scan.loNode;
   sf->maxNode = scan.hiNode;
-  if (!scan.found)
-    return;
+  if (!scan.found) return;
   if (kind == STRAIN_ZZ) {
     sf->minStrain = scan.lo;
     sf->maxStrain = scan.hi;
@@ -109,10 +106,8 @@ void storeExtremes(CSectionForces* sf, RESULTS kind, const ExtremeScan& scan) {
 void CSubSection::maxmin(CSectionForces* sf, RESULTS kind) {
   ExtremeScan scan;
   scanMeshNodes(analysedMeshes(), kind, scan);
-  if (!scan.found && sf)
-    scanShapeBoundaries(*this, sf, kind, scan);
+  if (!scan.found && sf) scanShapeBoundaries(*this, sf, kind, scan);
   resultMax = scan.hi;
   resultMin = scan.lo;
-  if (sf)
-    storeExtremes(sf, kind, scan);
+  if (sf) storeExtremes(sf, kind, scan);
 }

@@ -41,8 +41,7 @@ std::unique_ptr<CMesh> newMesh(const CString& name, ELEMENT_TYPE type, int e, in
 // Hands the model's local size controls of the named shape to the mesh
 // before it is made (they count in its vertex allowance).
 void takeSizeControls(CMesh& m, CXSectionAnalysis* model, const CString& shapeName) {
-  if (model == nullptr)
-    return;
+  if (model == nullptr) return;
   for (const LocalSizeControl& c : model->pendingSizeControls(shapeName))
     m.addLocalSizeControl(c.x, c.y, c.radius, c.size);
 }
@@ -71,13 +70,10 @@ void reportStatistics(CMesh& m) {
 
 // What follows the mesh generator: smoothing, statistics, the element model.
 void finishMesh(CMesh& m, int f) {
-  for (int k = 0; k < 3; ++k)
-    m.smooth();
+  for (int k = 0; k < 3; ++k) m.smooth();
   m.updateStats();
-  if (f < 0)
-    reportStatistics(m);
-  if (!m.material)
-    throw std::logic_error("material not defined");
+  if (f < 0) reportStatistics(m);
+  if (!m.material) throw std::logic_error("material not defined");
   m.create2DFEM(1.0);
 }
 
@@ -90,8 +86,7 @@ struct Solid {
 
 // The name of the k-th mesh (0-based) of a sub-section's meshing.
 CString solidMeshName(const CString& base, std::size_t k) {
-  if (k == 0)
-    return base;
+  if (k == 0) return base;
   CString n;
   n.Format(L"%s_%d", static_cast<const wchar_t*>(base), static_cast<int>(k + 1));
   return n;
@@ -108,16 +103,14 @@ std::logic_error noMaterial(const CShapeAnalysis& shape) {
 
 void CSubSection::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, double c, double d, int e, int f) {
   auto m = newMesh(shape->name(), type, e, f, scn(), shape->material());
-  if (!m->material)
-    throw noMaterial(*shape);
+  if (!m->material) throw noMaterial(*shape);
   takeSizeControls(*m, scn(), shape->name());
   m->create(n, shape->boundary, 0, nullptr, nullptr, d, m->material.get());
   nameSegments(*m, shape->name(), shape->boundary);
   finishMesh(*m, f);
-  if (scn())
-    scn()->forgetPendingSizeControls(shape->name());
-  gLogMsg.Format(L"xscn.MeshShape \"%s\",%d, %d,%s,%s", JournalQuotedText(shape->name()),
-                 static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
+  if (scn()) scn()->forgetPendingSizeControls(shape->name());
+  gLogMsg.Format(L"xscn.MeshShape \"%s\",%d, %d,%s,%s", JournalQuotedText(shape->name()), static_cast<int>(type), n,
+                 JournalNumber(d), JournalNumber(c));
   meshes.push_back(m.release());
   // Plastic values and bending results are computed over the meshes.
   scnPrpUTD(false);
@@ -136,8 +129,7 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
       if (!s->isNegative()) {
         solids.push_back({s, {}, {}});
       } else {
-        if (static_cast<int>(holes.size()) >= kMaxMeshHoles)
-          throw "Number of holes exceed maximum";
+        if (static_cast<int>(holes.size()) >= kMaxMeshHoles) throw "Number of holes exceed maximum";
         holes.push_back(s);
       }
     }
@@ -145,11 +137,11 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
   // A sub-section is meshed through its union: without one there is
   // nothing to mesh, whatever materials its shapes carry.
   if (solids.empty())
-    throw std::logic_error("The sub-section's shapes are not united: unite the shapes with Union before meshing them "
-                           "together.");
+    throw std::logic_error(
+        "The sub-section's shapes are not united: unite the shapes with Union before meshing them "
+        "together.");
   for (const Solid& s : solids)
-    if (!s.shape->material())
-      throw noMaterial(*s.shape);
+    if (!s.shape->material()) throw noMaterial(*s.shape);
 
   for (CShapeAnalysis* h : holes) {
     CCompositeCurve* curve = h->boundary;
@@ -160,10 +152,9 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
     // A single solid takes every hole; several take those inside them.
     Solid* owner = &solids.front();
     if (solids.size() > 1) {
-      auto it = std::find_if(solids.begin(), solids.end(),
-                             [&](const Solid& s) { return s.shape->boundary->inside(curve); });
-      if (it == solids.end())
-        continue;
+      auto it =
+          std::find_if(solids.begin(), solids.end(), [&](const Solid& s) { return s.shape->boundary->inside(curve); });
+      if (it == solids.end()) continue;
       owner = &*it;
     }
     owner->holes.push_back(curve);
@@ -178,38 +169,31 @@ void CSubSection::meshSubSection(ELEMENT_TYPE type, int n, double c, double d, i
     takeSizeControls(*m, scn(), s.shape->name());
     m->create(n, s.shape->boundary, static_cast<int>(s.holes.size()), s.holes.data(), s.holePoints.data(), d,
               m->material.get());
-    for (int i = 0; i < m->nSegments; ++i)
-      m->segments[i].curveName = name();
+    for (int i = 0; i < m->nSegments; ++i) m->segments[i].curveName = name();
     finishMesh(*m, f);
     made.push_back(std::move(m));
   }
-  gLogMsg.Format(L"xscn.MeshSubSection \"%s\",%d, %d,%s,%s", JournalQuotedText(name()),
-                 static_cast<int>(type), n, JournalNumber(d), JournalNumber(c));
-  for (auto& m : made)
-    meshes.push_back(m.release());
+  gLogMsg.Format(L"xscn.MeshSubSection \"%s\",%d, %d,%s,%s", JournalQuotedText(name()), static_cast<int>(type), n,
+                 JournalNumber(d), JournalNumber(c));
+  for (auto& m : made) meshes.push_back(m.release());
   scnPrpUTD(false);
   if (scn())
-    for (const Solid& s : solids)
-      scn()->forgetPendingSizeControls(s.shape->name());
+    for (const Solid& s : solids) scn()->forgetPendingSizeControls(s.shape->name());
 }
 
 void CSubSection::deleteSubSectionMeshes(const CString& base) {
   const std::wstring prefix = std::wstring(static_cast<const wchar_t*>(base)) + L"_";
   auto made = [&](const CMesh* m) {
-    if (m->name == base)
-      return true;
+    if (m->name == base) return true;
     const std::wstring n(static_cast<const wchar_t*>(m->name));
-    if (n.size() <= prefix.size() || n.compare(0, prefix.size(), prefix) != 0)
-      return false;
+    if (n.size() <= prefix.size() || n.compare(0, prefix.size(), prefix) != 0) return false;
     const std::wstring k = n.substr(prefix.size());
     return std::all_of(k.begin(), k.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }) && k != L"0" &&
            k != L"1" && k[0] != L'0';
   };
   auto doomed = std::stable_partition(meshes.begin(), meshes.end(), [&](const CMesh* m) { return !made(m); });
-  if (doomed == meshes.end())
-    return;
-  for (auto it = doomed; it != meshes.end(); ++it)
-    delete *it;
+  if (doomed == meshes.end()) return;
+  for (auto it = doomed; it != meshes.end(); ++it) delete *it;
   meshes.erase(doomed, meshes.end());
   scnPrpUTD(false);
 }
@@ -230,8 +214,7 @@ void CSubSection::merge() {
     joined->merge(std::move(a), std::move(b), extraEdges, extraTriangles, extraSegments);
     meshes.push_back(joined.release());
   }
-  if (meshes.size() != 1)
-    throw std::logic_error("merge of meshes failed");
+  if (meshes.size() != 1) throw std::logic_error("merge of meshes failed");
   meshes.front()->name = L"root";
 }
 
@@ -240,8 +223,7 @@ bool CSubSection::createWeld(Point<double>& corner1, Point<double>& corner2) {
   w->pt1 = Point<double>(corner1.x, corner1.y, 0.0);
   w->pt2 = Point<double>(corner2.x, corner2.y, 0.0);
   w->limits();
-  if (!findMeshes(w.get()))
-    return false;
+  if (!findMeshes(w.get())) return false;
   welds.push_back(w.release());
   return true;
 }
@@ -255,10 +237,8 @@ bool CSubSection::findMeshes(CWeld* w) {
     for (int i = 0; i < m->nSegments; ++i) {
       CSegment& s = m->segments[i];
       s.curve = m->findCompositeCurve(s.vertexA->x, s.vertexA->y, s.curveName);
-      if (!s.curve)
-        throw std::logic_error("Segment lacks an associated curve");
-      if (!w->inBox(s.vertexA) || !w->inBox(s.vertexB))
-        continue;
+      if (!s.curve) throw std::logic_error("Segment lacks an associated curve");
+      if (!w->inBox(s.vertexA) || !w->inBox(s.vertexB)) continue;
       const double dx = s.vertexB->x - s.vertexA->x;
       const double dy = s.vertexB->y - s.vertexA->y;
       sum += dx * dx + dy * dy;
@@ -272,22 +252,19 @@ bool CSubSection::findMeshes(CWeld* w) {
           w->curve2 = s.curve;
           break;  // the rest of this mesh's segments are skipped
         }
-        if (s.curveName != w->mesh2)
-          return false;
+        if (s.curveName != w->mesh2) return false;
       }
     }
   }
   // A box over the border of a single mesh has nothing to join it to.
-  if (count == 0 || sum == 0.0 || w->mesh2.IsEmpty())
-    return false;
+  if (count == 0 || sum == 0.0 || w->mesh2.IsEmpty()) return false;
   w->tolerance = 0.2 * sum / count;
   return true;
 }
 
 void CSubSection::executeWelds() {
   merge();
-  if (meshes.size() != 1)
-    throw std::logic_error("Connect weld with out having a single merged mesh defined.");
+  if (meshes.size() != 1) throw std::logic_error("Connect weld with out having a single merged mesh defined.");
   std::unique_ptr<CMesh> m(meshes.front());
   meshes.clear();
   try {
@@ -298,8 +275,7 @@ void CSubSection::executeWelds() {
   } catch (const std::exception& e) {
     AfxMessageBox(CString(e.what()));
   }
-  for (CWeld* w : welds)
-    delete w;
+  for (CWeld* w : welds) delete w;
   welds.clear();
   m->clearFEM();
   m->create2DFEM(1.0);
@@ -310,13 +286,11 @@ void CSubSection::executeWelds() {
 // ---- look-ups ----
 
 bool CSubSection::isMeshed() const {
-  if (!analysedMeshes().empty())
-    return true;
+  if (!analysedMeshes().empty()) return true;
   auto all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
   while (pos)
-    if (!hasMesh(all->GetNext(pos)->name()))
-      return false;
+    if (!hasMesh(all->GetNext(pos)->name())) return false;
   return true;
 }
 
@@ -350,13 +324,11 @@ bool inBox(const Point<double>& p, const Point<double>& lo, const Point<double>&
 template <class Element>
 bool holdsClosed(const Element& el, const Point<double>& p) {
   const std::size_t n = el.nodes.size();
-  if (n < 3)
-    return false;
+  if (n < 3) return false;
   for (std::size_t k = 0; k < n; ++k) {
     const Point<double>& a = el.nodes[k]->position;
     const Point<double>& b = el.nodes[(k + 1) % n]->position;
-    if (orient2d(&a.x, &b.x, &p.x) < 0.0)
-      return false;
+    if (orient2d(&a.x, &b.x, &p.x) < 0.0) return false;
   }
   return true;
 }
@@ -392,8 +364,7 @@ constexpr double kOnOutlineShare = 1e-9;
 template <class Element, class ListOf>
 Element* findElement(const std::vector<CMesh*>& meshes, const Point<double>* p, ListOf list) {
   exactinit();
-  if (!std::isfinite(p->x) || !std::isfinite(p->y))
-    return nullptr;
+  if (!std::isfinite(p->x) || !std::isfinite(p->y)) return nullptr;
   Element* nearest = nullptr;
   double nearestDistance = std::numeric_limits<double>::infinity();
   for (CMesh* m : meshes) {
@@ -401,15 +372,12 @@ Element* findElement(const std::vector<CMesh*>& meshes, const Point<double>* p, 
     m->extents(lo, hi);
     const double tol = kOnOutlineShare * std::max(hi.x - lo.x, hi.y - lo.y);
     const Point<double> slack(tol, tol, 0.0);
-    if (!inBox(*p, lo - slack, hi + slack))
-      continue;
+    if (!inBox(*p, lo - slack, hi + slack)) continue;
     for (auto& el : list(*m)) {
       Point<double> elo, ehi;
       el->extents(elo, ehi);
-      if (!inBox(*p, elo - slack, ehi + slack))
-        continue;
-      if (inBox(*p, elo, ehi) && holdsClosed(*el, *p))
-        return el.get();
+      if (!inBox(*p, elo - slack, ehi + slack)) continue;
+      if (inBox(*p, elo, ehi) && holdsClosed(*el, *p)) return el.get();
       const double d = outlineDistance(*el, *p);
       if (d <= tol && d < nearestDistance) {
         nearest = el.get();
@@ -423,9 +391,11 @@ Element* findElement(const std::vector<CMesh*>& meshes, const Point<double>* p, 
 }  // namespace
 
 CFETrng3* CSubSection::findTrng3Element(Point<double>* p) {
-  return findElement<CFETrng3>(analysedMeshes(), p, [](CMesh& m) -> auto& { return m.trng3Elements; });
+  return findElement<CFETrng3>(
+      analysedMeshes(), p, [](CMesh & m) -> auto& { return m.trng3Elements; });
 }
 
 CFEQuad4* CSubSection::findQuad4Element(Point<double>* p) {
-  return findElement<CFEQuad4>(analysedMeshes(), p, [](CMesh& m) -> auto& { return m.quad4Elements; });
+  return findElement<CFEQuad4>(
+      analysedMeshes(), p, [](CMesh & m) -> auto& { return m.quad4Elements; });
 }

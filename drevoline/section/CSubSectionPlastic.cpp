@@ -6,9 +6,9 @@
 
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "drevoline/section/ArcIntegrals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
-#include "drevoline/section/ArcIntegrals.h"
 
 // A shape's boundary in the plastic split, with its weight, its whole area,
 // for each of the two split normals its first moment about its own origin
@@ -34,12 +34,10 @@ namespace {
 const CShapeAnalysis::KeptCircle& circleOfShape(const CShapeAnalysis& s) {
   s.keptMoments();  // brings the change stamp up to date
   CShapeAnalysis::KeptCircle& k = s.keptCircle;
-  if (k.stamp == s.keptStamp() && k.stamp != 0)
-    return k;
+  if (k.stamp == s.keptStamp() && k.stamp != 0) return k;
   std::vector<const Bspline*> arcs;
   POSITION pos = s.boundary->arcs().GetHeadPosition();
-  while (pos)
-    arcs.push_back(s.boundary->arcs().GetNext(pos));
+  while (pos) arcs.push_back(s.boundary->arcs().GetNext(pos));
   k.whole = chainCircle(arcs.data(), static_cast<int>(arcs.size()), &k.circle);
   k.stamp = s.keptStamp();
   return k;
@@ -82,8 +80,7 @@ double wholeMoment(const PlasticCurve& p, int k, double c) { return p.first[k] +
 
 // The part of the curve's region on the side n_k·P >= c.
 SideShare abovePart(const PlasticCurve& p, int k, double c) {
-  if (p.circle != nullptr)
-    return circleSideShare(*p.circle, p.normal[k], c);
+  if (p.circle != nullptr) return circleSideShare(*p.circle, p.normal[k], c);
   SideShare part;
   POSITION pos = p.curve->arcs().GetHeadPosition();
   while (pos) {
@@ -145,18 +142,15 @@ class SplitIndex {
     total.aboveQ = m_aboveQ[above] - (c - m_ref) * m_aboveA[above];
     total.belowA = m_belowA[below];
     total.belowQ = m_belowQ[below] - (c - m_ref) * m_belowA[below];
-    for (int i : m_flat)
-      addWhole(m_curves[i], c, m_curves[i].lo[m_k] >= c, total);
+    for (int i : m_flat) addWhole(m_curves[i], c, m_curves[i].lo[m_k] >= c, total);
     // The crossed curves: lo < c < hi, found from the shorter of the two
     // candidate runs.
     if (above <= m_byLo.size() - below) {
       for (std::size_t j = 0; j < above; ++j)
-        if (m_curves[m_byLo[j]].hi[m_k] > c)
-          addCrossed(m_curves[m_byLo[j]], c, total);
+        if (m_curves[m_byLo[j]].hi[m_k] > c) addCrossed(m_curves[m_byLo[j]], c, total);
     } else {
       for (std::size_t j = below; j < m_byHi.size(); ++j)
-        if (m_curves[m_byHi[j]].lo[m_k] < c)
-          addCrossed(m_curves[m_byHi[j]], c, total);
+        if (m_curves[m_byHi[j]].lo[m_k] < c) addCrossed(m_curves[m_byHi[j]], c, total);
     }
     return total;
   }
@@ -164,14 +158,12 @@ class SplitIndex {
   // The extreme fibres along the normal.
   static double lowestOf(const std::vector<PlasticCurve>& curves, int k) {
     double lo = 1e300;
-    for (const PlasticCurve& p : curves)
-      lo = std::min(lo, p.lo[k]);
+    for (const PlasticCurve& p : curves) lo = std::min(lo, p.lo[k]);
     return lo;
   }
   static double highestOf(const std::vector<PlasticCurve>& curves, int k) {
     double hi = -1e300;
-    for (const PlasticCurve& p : curves)
-      hi = std::max(hi, p.hi[k]);
+    for (const PlasticCurve& p : curves) hi = std::max(hi, p.hi[k]);
     return hi;
   }
 
@@ -214,8 +206,7 @@ void CSubSection::equalAreaSplit(const std::vector<PlasticCurve>& curves, int k,
   int keptSide = 0;
   for (int i = 0; i < 200 && hi - lo > 1e-15 * span; ++i) {
     double c = flo != fhi ? lo + (hi - lo) * flo / (flo - fhi) : (lo + hi) / 2.0;
-    if (!(c > lo && c < hi))
-      c = (lo + hi) / 2.0;
+    if (!(c > lo && c < hi)) c = (lo + hi) / 2.0;
     const double fc = f(c);
     if (std::fabs(fc) <= 1e-15 * total) {
       lo = hi = c;
@@ -224,14 +215,12 @@ void CSubSection::equalAreaSplit(const std::vector<PlasticCurve>& curves, int k,
     if (fc > 0.0) {
       lo = c;
       flo = fc;
-      if (keptSide == 1)
-        fhi /= 2.0;
+      if (keptSide == 1) fhi /= 2.0;
       keptSide = 1;
     } else {
       hi = c;
       fhi = fc;
-      if (keptSide == -1)
-        flo /= 2.0;
+      if (keptSide == -1) flo /= 2.0;
       keptSide = -1;
     }
   }
@@ -243,8 +232,7 @@ void CSubSection::equalAreaSplit(const std::vector<PlasticCurve>& curves, int k,
 
 void CSubSection::calcPlasticModulii(bool principal) {
   const std::vector<CShapeAnalysis*> all = shapeVector();
-  if (all.empty())
-    return;
+  if (all.empty()) return;
   // Principal axes: the split lines run along the turned axes; the shapes'
   // kept integrals serve both, and the model is never moved.
   const double angle = principal ? (arePlasticWeightsDefined() ? m_values[177] : m_values[39]) : 0.0;
@@ -255,8 +243,7 @@ void CSubSection::calcPlasticModulii(bool principal) {
   std::vector<PlasticCurve> curves;
   curves.reserve(all.size());
   for (CShapeAnalysis* s : all) {
-    if (generated && s->isPositiveInsideGeneratedNegative())
-      continue;
+    if (generated && s->isPositiveInsideGeneratedNegative()) continue;
     s->orient();  // holes run clockwise, so their parts count negative
     const double weight = s->nPlastic() > 0.0 ? s->nPlastic() : 1.0;
     curves.push_back(measured(*s, weight, normal));

@@ -10,11 +10,11 @@
 #include <stdexcept>
 
 #include "analysis/geometry/Matrix.h"
-#include "analysis/model/Units.h"
 #include "analysis/geometry/PlanarGeometry.h"
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
@@ -27,8 +27,7 @@ namespace {
 using section_geometry::kDegToRad;
 
 const CMetal& metalOf(const CFEElementAnalysis* e) {
-  if (e->material == nullptr)
-    throw std::logic_error("material not found");
+  if (e->material == nullptr) throw std::logic_error("material not found");
   return *e->material;
 }
 
@@ -43,9 +42,7 @@ struct Extremes {
 
 // Limiting strain of the tension fibre at dt for limits et (tension) and
 // ec (compression fibre at dc).
-double limitingStrain(double et, double ec, double dt, double dc) {
-  return ec < dc * et / dt ? dt * ec / dc : et;
-}
+double limitingStrain(double et, double ec, double dt, double dc) { return ec < dc * et / dt ? dt * ec / dc : et; }
 
 // "Strain exceeds ultimate." naming the material, the strain and the
 // ultimate strain its curve reaches at Ftu (Fcu in compression).
@@ -75,8 +72,7 @@ void CSubSection::solvePlasticBendingForces(Point<double> naPoint, double angle,
       if (std::fabs(elementStrain) > metal.plasticUltimateStrain(tension, L))
         throw strainBeyondUltimate(metal, elementStrain, tension, L);
       double stress = 0.0;
-      for (double s : corner)
-        stress += solveRambergOsgoodForStress(&metal, s, tension, L);
+      for (double s : corner) stress += solveRambergOsgoodForStress(&metal, s, tension, L);
       stress /= 3.0;
       const Point<double> c = e->center();
       const double F = stress * e->area() * stressAreaFactor();
@@ -92,8 +88,7 @@ void CSubSection::calcPlasticStressesAtNodes(CSectionForces* sf, double distance
   for (CMesh* mesh : analysedMeshes())
     for (const auto& node : mesh->nodes) {
       node->elementResults.clear();
-      if (node->elements.empty())
-        continue;
+      if (node->elements.empty()) continue;
       const double e = signedDistanceFromLine(&sf->neutralPoint, a, &node->position) / distance * strain;
       if (node->isSplitMaterial()) {
         for (CFEElementAnalysis* element : node->elements) {
@@ -133,8 +128,7 @@ void CSubSection::computeResultantBendingForces(CSectionForces* sf) {
 void CSubSection::plasticAnalysisScaleMomentsToMaximum(CSectionForces* sf) {
   // Moments that are not numbers give no direction (the angle would fall
   // back to 90 degrees and scale the stored moduli by it).
-  if (!std::isfinite(sf->Mx) || !std::isfinite(sf->My))
-    throw std::logic_error("The moments must be numbers");
+  if (!std::isfinite(sf->Mx) || !std::isfinite(sf->My)) throw std::logic_error("The moments must be numbers");
   calcNeutralAxisAngle(sf, false);
   const double angle = sf->neutralAxisAngle;
   {
@@ -147,9 +141,9 @@ void CSubSection::plasticAnalysisScaleMomentsToMaximum(CSectionForces* sf) {
   plasticValues[1][0].plasticModulus *= std::sin(t);
 }
 
-std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString name, double angle, int, bool L,
-                                                                     double P, double* tensionStrain,
-                                                                     double* compressionStrain) {
+std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString name, double angle, int, bool L, double P,
+                                                                      double* tensionStrain,
+                                                                      double* compressionStrain) {
   Point<double> axis = centroid;
   const double a = angle * kDegToRad;
   const Point<double> n(-std::sin(a), std::cos(a), 0.0);
@@ -177,8 +171,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString na
   int step = 0;
   // Written so that a force that is not a number goes on to the step cap.
   while (!(std::fabs(F - P) <= 1e-5)) {
-    if (++step > plastic::kStepCap)
-      plastic::notConverged("solveBruhnPlasticBending");
+    if (++step > plastic::kStepCap) plastic::notConverged("solveBruhnPlasticBending");
     const double d = tNext - t;
     axis = axis - n * d;
     dt += d;
@@ -218,11 +211,10 @@ std::shared_ptr<CLoadCondition> CSubSection::solveBruhnPlasticBending(CString na
 }
 
 std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForCentroid(CString& name, Point<double> point,
-                                                                           double strain, int, bool L) {
+                                                                            double strain, int, bool L) {
   Point<double> v = point - centroid;
   const double d0 = v.length();
-  if (!(d0 > 0.0))
-    throw std::logic_error("The strain point must lie off the centroid");
+  if (!(d0 > 0.0)) throw std::logic_error("The strain point must lie off the centroid");
   // The axis runs across v, with the point on its tension (left) side.
   const double angle = counterClockwiseAngle(&v) / kDegToRad - 90.0;
   const Point<double> u = v / d0;
@@ -235,8 +227,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForCentroid(CStr
   double d = 0.95 * d0;
   forceAt(d);
   for (int step = 0; !(std::fabs(F) <= 1.0); ++step) {
-    if (step == plastic::kStepCap || F == Fprev)
-      plastic::notConverged("solvePlasticBendingForCentroid");
+    if (step == plastic::kStepCap || F == Fprev) plastic::notConverged("solvePlasticBendingForCentroid");
     const double next = d - F / ((F - Fprev) / (d - dPrev));
     dPrev = d;
     Fprev = F;

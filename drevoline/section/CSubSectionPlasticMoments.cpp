@@ -33,15 +33,13 @@ struct Trial {
 }  // namespace
 
 std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid(CString name, CSectionForces* forces,
-                                                                                bool L) {
+                                                                                 bool L) {
   const double targetMx = forces->Mx, targetMy = forces->My, targetP = forces->axial;
   const double targetM = std::hypot(targetMx, targetMy);
-  if (!(targetM > 0.0))
-    throw std::logic_error("Plastic bending needs a moment");
+  if (!(targetM > 0.0)) throw std::logic_error("Plastic bending needs a moment");
   calcNeutralAxisAngle(forces, false);
   const double forceScale = plastic::forceCapacity(*this, L);
-  if (!(forceScale > 0.0))
-    throw std::logic_error("material not found");
+  if (!(forceScale > 0.0)) throw std::logic_error("material not found");
 
   // The axis at `angle` degrees, `t` from the tension node on its
   // compression side, with the limiting strain at that node.
@@ -51,9 +49,9 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid
     CFENodeAnalysis* T = mostDistantPointFromNeutralAxis(c, a, 0, true, L);
     CFENodeAnalysis* C = mostDistantPointFromNeutralAxis(c, a, 0, false, L);
     const double et = T->maxStrain(true, L), ec = C->maxStrain(false, L);
-    const double depth = signedDistanceFromLine(&c, a, &T->position) + std::fabs(signedDistanceFromLine(&c, a, &C->position));
-    if (!(t > 0.0) || !(t < depth))
-      plastic::notConverged(kOperation);
+    const double depth =
+        signedDistanceFromLine(&c, a, &T->position) + std::fabs(signedDistanceFromLine(&c, a, &C->position));
+    if (!(t > 0.0) || !(t < depth)) plastic::notConverged(kOperation);
     const double dc = depth - t;
     Trial r;
     r.axisPoint = T->position - Point<double>(-std::sin(a), std::cos(a), 0.0) * t;
@@ -91,8 +89,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid
     now = trial(angle, t);
   }
   for (int step = 0; !converged(now); ++step) {
-    if (step == plastic::kStepCap)
-      plastic::notConverged(kOperation);
+    if (step == plastic::kStepCap) plastic::notConverged(kOperation);
     // Finite differences: the angle by x 1.1 (0.1 degree about 0), the
     // distance by x 1.01.
     const double ha = std::fabs(angle) > 1e-3 ? 0.1 * angle : 0.1;
@@ -108,8 +105,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid
     try {
       inverse = J.inverse();
     } catch (const char* text) {
-      if (std::strcmp(text, "Matrix is singular") != 0)
-        throw;
+      if (std::strcmp(text, "Matrix is singular") != 0) throw;
       plastic::notConverged(kOperation);
     }
     Matrix r(2, 1);
@@ -119,8 +115,7 @@ std::shared_ptr<CLoadCondition> CSubSection::solvePlasticBendingForAngleCentroid
     // A Newton step, kept to a sensible change of the axis.
     const double da = std::max(-30.0, std::min(30.0, -step2(0, 0)));
     double dt = -step2(1, 0);
-    if (t + dt <= 0.0)
-      dt = -t / 2.0;
+    if (t + dt <= 0.0) dt = -t / 2.0;
     angle += da;
     t += dt;
     now = trial(angle, t);

@@ -30,10 +30,8 @@ void requireFiniteMove(double a, double b, double c) {
 CSubSection::PoseGuard::PoseGuard(CSubSection* s) : m_s(s) {
   // The moves reach the shapes of the whole subtree and the sums of every
   // ancestor.
-  for (CSubSection* below : s->subtree())
-    m_revisions.emplace_back(below, below->m_revision);
-  for (CSubSection* a = s->m_parent; a != nullptr; a = a->m_parent)
-    m_revisions.emplace_back(a, a->m_revision);
+  for (CSubSection* below : s->subtree()) m_revisions.emplace_back(below, below->m_revision);
+  for (CSubSection* a = s->m_parent; a != nullptr; a = a->m_parent) m_revisions.emplace_back(a, a->m_revision);
 }
 
 void CSubSection::PoseGuard::translate(Point<double> d) {
@@ -65,13 +63,11 @@ void CSubSection::PoseGuard::restore() {
       m_s->rotate(s.p.x, s.p.y, -s.angle);
     }
   }
-  if (!moved)
-    return;
+  if (!moved) return;
   // The section is back as it was: so are the revisions of its subtree and
   // of its ancestors, and every result computed from it before is current
   // again; one computed while it was moved is not.
-  for (const auto& [s, revision] : m_revisions)
-    s->m_revision = revision;
+  for (const auto& [s, revision] : m_revisions) s->m_revision = revision;
   endMarkEra();
 }
 
@@ -103,8 +99,7 @@ Point<double> meshCentroid(const std::vector<CMesh*>& meshes) {
 }  // namespace
 
 double CSubSection::solvePlasticValues(bool alongY, bool principal) {
-  if (analysedMeshes().empty())
-    throw std::logic_error("Plastic values need a meshed section");
+  if (analysedMeshes().empty()) throw std::logic_error("Plastic values need a meshed section");
   const std::shared_ptr<CMetal> metal = singleMaterial();
   const double Fy = metal ? metal->minYield(true) : 0.0;
   Point<double> low, high;
@@ -133,19 +128,16 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
     c = lo - (hi - lo) * flo / (fhi - flo);
     at = split(c);
     const double fc = at.areaDifference();
-    if (std::fabs(fc) <= 1e-5)
-      break;
+    if (std::fabs(fc) <= 1e-5) break;
     if (fc > 0.0) {
       lo = c;
       flo = fc;
-      if (kept == 1)
-        fhi /= 2.0;
+      if (kept == 1) fhi /= 2.0;
       kept = 1;
     } else {
       hi = c;
       fhi = fc;
-      if (kept == -1)
-        flo /= 2.0;
+      if (kept == -1) flo /= 2.0;
       kept = -1;
     }
   }
@@ -156,8 +148,7 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
   const double c1 = (alongY ? r[3] : r[2]) / r[1];
   const double c2 = (alongY ? r[9] : r[8]) / r[7];
   v.axis = c;
-  if (!principal)
-    m_values[alongY ? 175 : 176] = c;
+  if (!principal) m_values[alongY ? 175 : 176] = c;
   v.plasticModulus = (c1 - c2) * r[0] * stressAreaFactor();
   if (!isMultipleMaterials()) {
     // The extreme fibres of the elastic modulus S = I / N lie at their
@@ -165,8 +156,7 @@ double CSubSection::solvePlasticValues(bool alongY, bool principal) {
     const Point<double> g = meshCentroid(analysedMeshes());
     const double mid = alongY ? g.x : g.y;
     const double N = std::max(std::fabs((alongY ? low.x : low.y) - mid), std::fabs((alongY ? high.x : high.y) - mid));
-    if (std::fabs(r[1] - r[7]) > 0.001)
-      throw std::logic_error("Plastic solution failed to converge");
+    if (std::fabs(r[1] - r[7]) > 0.001) throw std::logic_error("Plastic solution failed to converge");
     const double o = (r[1] + r[7]) / 2.0;
     v.halvesMoment = std::fabs(c1) * r[1] + std::fabs(c2) * r[7];
     const double I = m_values[principal ? (alongY ? 145 : 146) : (alongY ? 60 : 62)];
@@ -181,22 +171,20 @@ void CSubSection::plasticValuesFromMesh() {
   // Values of an earlier mesh or material must not outlive it.
   plasticValuesComputed = false;
   for (auto& row : plasticValues)
-    for (PlasticValues& v : row)
-      v = PlasticValues();
-  if (analysedMeshes().empty() || !arePlasticWeightsDefined())
-    return;
+    for (PlasticValues& v : row) v = PlasticValues();
+  if (analysedMeshes().empty() || !arePlasticWeightsDefined()) return;
   double plasticArea = 0.0;
   std::unique_ptr<ShapeList> all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
   while (pos) {
     const CShapeAnalysis* s = all->GetNext(pos);
-    if (s->nPlastic() > 0.0)
-      plasticArea += s->getValue(170);
+    if (s->nPlastic() > 0.0) plasticArea += s->getValue(170);
   }
   const double p = solvePlasticValues(true, false);
   if (std::fabs(p - plasticArea) / plasticArea > 0.001) {
-    AfxMessageBox(L"The mesh doesn't match the object boundary well enough to give accurate values, decrease the "
-                  L"Chord Height Tolerance (CHT) of the mesh and try again.");
+    AfxMessageBox(
+        L"The mesh doesn't match the object boundary well enough to give accurate values, decrease the "
+        L"Chord Height Tolerance (CHT) of the mesh and try again.");
     return;
   }
   solvePlasticValues(false, false);
@@ -212,6 +200,7 @@ void CSubSection::plasticValuesFromMesh() {
   // The principal axes' meeting point, back in the model axes.
   const double t = angle * 0.017453292519943295;
   const double u = plasticValues[1][1].axis, w = plasticValues[0][1].axis;
-  plasticResultPoint = Point<double>(c.x + u * std::cos(t) - w * std::sin(t), c.y + u * std::sin(t) + w * std::cos(t), 0.0);
+  plasticResultPoint =
+      Point<double>(c.x + u * std::cos(t) - w * std::sin(t), c.y + u * std::sin(t) + w * std::cos(t), 0.0);
   plasticValuesComputed = true;
 }

@@ -27,10 +27,10 @@ using section_geometry::kDegToRad;
 constexpr double kPi = 3.141592653589793;
 
 // Ids whose value is kept as it is stored.
-constexpr int kStoredIds[] = {10,  11,  17,  18,  19,  26,  39,  40,  41,  60,  61,  62,  63,  66,  67,  68,  74,  75,
-                              76,  77,  78,  79,  80,  81,  83,  85,  86,  87,  88,  89,  92,  93,  94,  120, 121, 122,
-                              123, 124, 125, 126, 127, 128, 129, 130, 131, 141, 142, 143, 144, 145, 146, 147, 148, 151,
-                              152, 153, 154, 155, 175, 176, 177, 178, 179, 180};
+constexpr int kStoredIds[] = {10,  11,  17,  18,  19,  26,  39,  40,  41,  60,  61,  62,  63,  66,  67,  68,
+                              74,  75,  76,  77,  78,  79,  80,  81,  83,  85,  86,  87,  88,  89,  92,  93,
+                              94,  120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 141, 142, 143,
+                              144, 145, 146, 147, 148, 151, 152, 153, 154, 155, 175, 176, 177, 178, 179, 180};
 constexpr int kSettableIds[] = {17, 18, 26, 39, 40, 41, 120, 121, 122, 123, 124, 125, 147, 148, 152, 153};
 
 // Shape values summed by the area pass and by the inertia pass.
@@ -42,8 +42,7 @@ constexpr int kYieldInertiaSums[] = {181, 182, 183, 178, 179, 180};
 
 template <class F>
 void eachShapeIn(const std::vector<CShapeAnalysis*>& shapes, F f) {
-  for (CShapeAnalysis* s : shapes)
-    f(s);
+  for (CShapeAnalysis* s : shapes) f(s);
 }
 
 // Principal angle in degrees, folded into [-45, 45]. Equal moments (to
@@ -55,14 +54,11 @@ double principalAngleOf(double xx, double yy, double xy) {
     a = kPi / 2.0;
   else {
     a = std::atan(2.0 * xy / d);
-    if (xx < yy)
-      a += kPi;
+    if (xx < yy) a += kPi;
   }
   double deg = a / 2.0 / kDegToRad;
-  if (deg > 45.0)
-    deg -= 90.0;
-  if (deg < -45.0)
-    deg += 90.0;
+  if (deg > 45.0) deg -= 90.0;
+  if (deg < -45.0) deg += 90.0;
   return deg;
 }
 
@@ -77,24 +73,21 @@ Point<double> turned(const Point<double>& p, double deg) {
 bool onSweep(double a, double a0, double a1) {
   const double twoPi = 2.0 * kPi;
   double t = std::fmod(a - a0, twoPi);
-  if (t < 0.0)
-    t += twoPi;
+  if (t < 0.0) t += twoPi;
   return t <= a1 - a0 + 1e-12;
 }
 
 // The circle of a circular arc, with the counter-clockwise sweep it covers;
 // false for any other arc.
 bool circleOf(const Bspline& arc, CShapeAnalysis::FibreArc* out) {
-  if (arc.deg() != 2 || !arc.isRational())
-    return false;
+  if (arc.deg() != 2 || !arc.isRational()) return false;
   Point<double> centre, start, end, corner;
   double a0 = 0.0, a1 = 0.0;
   arc.circleArgs(&centre, &start, &end, &corner, &a0, &a1);
   const double r = (start - centre).length();
   Point<double> mid;
   arc.eval((arc.startParameter() + arc.endParameter()) / 2.0, &mid, 1e-7);
-  if (!(r > 0.0) || std::fabs((mid - centre).length() - r) > 1e-9 * r)
-    return false;  // not a circular arc
+  if (!(r > 0.0) || std::fabs((mid - centre).length() - r) > 1e-9 * r) return false;  // not a circular arc
   Point<double> tangent;
   arc.tangent(arc.startParameter(), &tangent);
   if (cross(start - centre, tangent).z < 0.0) {
@@ -114,8 +107,7 @@ bool circleOf(const Bspline& arc, CShapeAnalysis::FibreArc* out) {
 void circleExtremes(const CShapeAnalysis::FibreArc& c, double angle, std::vector<Point<double>>& out) {
   for (int k = 0; k < 4; ++k) {
     const double a = angle * kDegToRad + k * kPi / 2.0;
-    if (onSweep(a, c.a0, c.a1))
-      out.push_back(c.centre + Point<double>(c.r * std::cos(a), c.r * std::sin(a), 0.0));
+    if (onSweep(a, c.a0, c.a1)) out.push_back(c.centre + Point<double>(c.r * std::cos(a), c.r * std::sin(a), 0.0));
   }
 }
 
@@ -123,27 +115,23 @@ void circleExtremes(const CShapeAnalysis::FibreArc& c, double angle, std::vector
 const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
   s.keptMoments();  // brings the change stamp up to date
   CShapeAnalysis::KeptFibres& f = s.keptFibres;
-  if (f.stamp == s.keptStamp() && f.stamp != 0)
-    return f;
+  if (f.stamp == s.keptStamp() && f.stamp != 0) return f;
   f.points.clear();
   f.circles.clear();
   int n = 0;
   std::unique_ptr<Point<double>[]> samples(s.computePolygon(&n));
-  for (int i = 0; i < n; ++i)
-    f.points.emplace_back(samples[i].x, samples[i].y, 0.0);
+  for (int i = 0; i < n; ++i) f.points.emplace_back(samples[i].x, samples[i].y, 0.0);
   POSITION pos = s.boundary->arcs().GetHeadPosition();
   while (pos) {
     const Bspline* arc = s.boundary->arcs().GetNext(pos);
     f.points.push_back(arc->startPoint());
     CShapeAnalysis::FibreArc c;
-    if (circleOf(*arc, &c))
-      f.circles.push_back(c);
+    if (circleOf(*arc, &c)) f.circles.push_back(c);
   }
   // The box in the model axes holds the circles' extremes at angle 0, as
   // the scan at that angle finds them.
   std::vector<Point<double>> extremes;
-  for (const CShapeAnalysis::FibreArc& c : f.circles)
-    circleExtremes(c, 0.0, extremes);
+  for (const CShapeAnalysis::FibreArc& c : f.circles) circleExtremes(c, 0.0, extremes);
   f.lo0 = Point<double>(1e300, 1e300, 0.0);
   f.hi0 = Point<double>(-1e300, -1e300, 0.0);
   for (const std::vector<Point<double>>* set : {&f.points, &extremes})
@@ -153,10 +141,8 @@ const CShapeAnalysis::KeptFibres& fibresOf(const CShapeAnalysis& s) {
     }
   f.centre = f.lo0.x <= f.hi0.x ? (f.lo0 + f.hi0) * 0.5 : Point<double>();
   f.reach = 0.0;
-  for (const Point<double>& p : f.points)
-    f.reach = std::max(f.reach, (p - f.centre).length());
-  for (const CShapeAnalysis::FibreArc& c : f.circles)
-    f.reach = std::max(f.reach, (c.centre - f.centre).length() + c.r);
+  for (const Point<double>& p : f.points) f.reach = std::max(f.reach, (p - f.centre).length());
+  for (const CShapeAnalysis::FibreArc& c : f.circles) f.reach = std::max(f.reach, (c.centre - f.centre).length() + c.r);
   f.stamp = s.keptStamp();
   return f;
 }
@@ -188,8 +174,7 @@ void CSubSection::stamp(ResultStamp& r) {
 }
 
 void CSubSection::setParent(CSubSection* p) {
-  if (p != m_parent)
-    endMarkEra();
+  if (p != m_parent) endMarkEra();
   m_parent = p;
 }
 
@@ -202,11 +187,9 @@ void CSubSection::cozzoneMade(CozzoneRun run) {
 }
 
 bool CSubSection::loadResultsCurrent(const std::shared_ptr<CLoadCondition>& lc) const {
-  if (!lc)
-    return false;
+  if (!lc) return false;
   for (const auto& [analysed, revision] : m_loadStamps)
-    if (analysed.lock() == lc)
-      return revision == m_revision;
+    if (analysed.lock() == lc) return revision == m_revision;
   return false;
 }
 
@@ -220,8 +203,7 @@ void CSubSection::bendingUpToDate(bool utd) {
     return;
   }
   const std::shared_ptr<CLoadCondition> lc = curAppLC();
-  if (!lc)
-    return;
+  if (!lc) return;
   endMarkEra();
   for (auto& entry : m_loadStamps)
     if (entry.first.lock() == lc) {
@@ -275,8 +257,10 @@ double CSubSection::getValue(SectionValue id) const {
     case 111: return IrypE();
     case 114: return std::min(std::fabs(m_values[145]), std::fabs(m_values[146]));
     case 115: return std::max(std::fabs(m_values[145]), std::fabs(m_values[146]));
-    case 116: return std::fabs(m_values[143]) > std::fabs(m_values[144]) ? std::fabs(m_values[143]) : std::fabs(m_values[144]);
-    case 117: return std::fabs(m_values[143]) < std::fabs(m_values[144]) ? std::fabs(m_values[143]) : std::fabs(m_values[144]);
+    case 116:
+      return std::fabs(m_values[143]) > std::fabs(m_values[144]) ? std::fabs(m_values[143]) : std::fabs(m_values[144]);
+    case 117:
+      return std::fabs(m_values[143]) < std::fabs(m_values[144]) ? std::fabs(m_values[143]) : std::fabs(m_values[144]);
     case 118: return std::max(m_values[141], m_values[142]);
     case 119: return std::min(m_values[141], m_values[142]);
     case 132: return areaCentroid.x;
@@ -302,8 +286,7 @@ double CSubSection::getValue(SectionValue id) const {
     case 189: return m_values[76] + m_values[74];
     default: break;
   }
-  if (std::find(std::begin(kStoredIds), std::end(kStoredIds), id) != std::end(kStoredIds))
-    return m_values[id];
+  if (std::find(std::begin(kStoredIds), std::end(kStoredIds), id) != std::end(kStoredIds)) return m_values[id];
   AfxThrowOleDispatchException(1, L"Invalid value type");
 }
 
@@ -319,8 +302,7 @@ void CSubSection::setValue(SectionValue id, double v) {
   }
   if (std::find(std::begin(kSettableIds), std::end(kSettableIds), id) != std::end(kSettableIds)) {
     m_values[id] = v;
-    if (id == 40)
-      m_principalAngleE = v;
+    if (id == 40) m_principalAngleE = v;
   }
 }
 
@@ -345,28 +327,24 @@ double CSubSection::Emin() const {
 
 bool CSubSection::isDensityDefined() const {
   bool all = true;
-  eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    all = all && s->material() && s->material()->density() > 0.0;
-  });
+  eachShapeIn(shapeVector(),
+              [&](const CShapeAnalysis* s) { all = all && s->material() && s->material()->density() > 0.0; });
   return all;
 }
 
 bool CSubSection::isFcyDefined() const {
   bool all = true;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (!s->isNegative())
-      all = all && s->material() && s->material()->Fcy() > 0.0;
+    if (!s->isNegative()) all = all && s->material() && s->material()->Fcy() > 0.0;
   });
   return all;
 }
 
 bool CSubSection::arePlasticWeightsDefined() const {
-  if (!isYieldsDefined())
-    return false;
+  if (!isYieldsDefined()) return false;
   bool all = true;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (!s->isNegative())
-      all = all && s->nPlastic() > 0.0;
+    if (!s->isNegative()) all = all && s->nPlastic() > 0.0;
   });
   return all;
 }
@@ -374,8 +352,7 @@ bool CSubSection::arePlasticWeightsDefined() const {
 bool CSubSection::isYieldsDefined() const {
   bool all = true;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (!s->isNegative())
-      all = all && s->material() && s->material()->Fcy() >= 1.0 && s->material()->Fty() >= 1.0;
+    if (!s->isNegative()) all = all && s->material() && s->material()->Fcy() >= 1.0 && s->material()->Fty() >= 1.0;
   });
   return all;
 }
@@ -383,8 +360,7 @@ bool CSubSection::isYieldsDefined() const {
 bool CSubSection::isUltimateDefined() const {
   bool all = true;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (!s->isNegative())
-      all = all && s->material() && s->material()->Fcu() >= 1.0 && s->material()->Ftu() >= 1.0;
+    if (!s->isNegative()) all = all && s->material() && s->material()->Fcu() >= 1.0 && s->material()->Ftu() >= 1.0;
   });
   return all;
 }
@@ -429,8 +405,7 @@ bool CSubSection::isRambergOsgoodParametersDefined() const {
       all = false;
       return;
     }
-    for (size_t c : kCases)
-      all = all && m->alpha[c] > 0.0 && m->nYield[c] > 0.0 && m->nUltimate[c] > 0.0;
+    for (size_t c : kCases) all = all && m->alpha[c] > 0.0 && m->nYield[c] > 0.0 && m->nUltimate[c] > 0.0;
   });
   return all;
 }
@@ -449,8 +424,7 @@ bool CSubSection::isMultipleMaterials() const {
   bool multiple = false;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     const auto m = s->material();
-    if (s->isNegative() || !m || multiple)
-      return;
+    if (s->isNegative() || !m || multiple) return;
     if (!first) {
       first = m;
       return;
@@ -464,20 +438,17 @@ bool CSubSection::isMultipleMaterials() const {
 }
 
 std::shared_ptr<CMetal> CSubSection::singleMaterial() const {
-  if (isMultipleMaterials())
-    return nullptr;
+  if (isMultipleMaterials()) return nullptr;
   std::shared_ptr<CMetal> found;
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (!found && !s->isNegative() && s->material())
-      found = s->material();
+    if (!found && !s->isNegative() && s->material()) found = s->material();
   });
   return found;
 }
 
 double CSubSection::minYield(bool L) const {
   const std::vector<CShapeAnalysis*> all = shapeVector();
-  if (all.empty())
-    return 1e20;
+  if (all.empty()) return 1e20;
   double y = 1e20;
   bool bare = false;
   eachShapeIn(all, [&](const CShapeAnalysis* s) {
@@ -493,26 +464,21 @@ void CSubSection::computeERatios() {
   const double emin = Emin();
   const bool multiple = isMultipleMaterials();
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
-    if (auto m = s->material())
-      m->extra1 = multiple ? m->E() / emin : 1.0;
+    if (auto m = s->material()) m->extra1 = multiple ? m->E() / emin : 1.0;
   });
 }
 
 void CSubSection::computePlasticRatios(bool L) {
-  if (!isYieldsDefined())
-    return;
+  if (!isYieldsDefined()) return;
   const double least = minYield(L);
   const bool multiple = isMultipleMaterials();
   eachShapeIn(shapeVector(), [&](const CShapeAnalysis* s) {
     auto m = s->material();
-    if (!m)
-      return;
+    if (!m) return;
     const double y = m->minYield(L);
-    if (!(y > 1.0))
-      return;
+    if (!(y > 1.0)) return;
     const double w = multiple ? y / least : 1.0;
-    if (!(w > 0.0))
-      throw std::logic_error("Plastic Weight is not correct.");
+    if (!(w > 0.0)) throw std::logic_error("Plastic Weight is not correct.");
     m->extra2 = w;
   });
 }
@@ -520,13 +486,11 @@ void CSubSection::computePlasticRatios(bool L) {
 // ---- computation ----
 
 std::vector<CShapeAnalysis*> CSubSection::shapeVector() const {
-  if (m_scope != nullptr)
-    return m_scope->shapes;
+  if (m_scope != nullptr) return m_scope->shapes;
   std::vector<CShapeAnalysis*> out;
   std::unique_ptr<ShapeList> all = getShapesRecursive();
   POSITION pos = all->GetHeadPosition();
-  while (pos)
-    out.push_back(all->GetNext(pos));
+  while (pos) out.push_back(all->GetNext(pos));
   return out;
 }
 
@@ -541,8 +505,7 @@ template <class Scope>
 class ScopeTaken {
  public:
   ScopeTaken(const Scope*& slot, std::vector<CShapeAnalysis*> shapes) : m_slot(slot), m_outer(slot) {
-    if (m_outer != nullptr)
-      return;
+    if (m_outer != nullptr) return;
     m_scope.shapes = std::move(shapes);
     m_scope.generated = CShapeAnalysis::anyGeneratedNegative();
     m_slot = &m_scope;
@@ -562,11 +525,9 @@ class ScopeTaken {
 // Refused, as the zero area is, by a wide text naming the hole. Holes
 // without any solid are left to the zero-area failure, which says why.
 void refuseHolesOutsideMaterial(const std::vector<CShapeAnalysis*>& shapes) {
-  if (std::none_of(shapes.begin(), shapes.end(), [](const CShapeAnalysis* s) { return !s->isNegative(); }))
-    return;
+  if (std::none_of(shapes.begin(), shapes.end(), [](const CShapeAnalysis* s) { return !s->isNegative(); })) return;
   const CShapeAnalysis* hole = hole_cover::firstHoleOutsideMaterial(shapes);
-  if (hole == nullptr)
-    return;
+  if (hole == nullptr) return;
   static std::wstring text;
   text = L"The hole \"" + std::wstring(static_cast<const wchar_t*>(hole->name())) +
          L"\" reaches outside the material, so the section properties would take away area that is not there. "
@@ -610,8 +571,7 @@ bool CSubSection::computeProperties() {
       POSITION pos = m_model->materials.GetHeadPosition();
       while (pos) {
         std::shared_ptr<CMetal> m = m_model->materials.GetNext(pos);
-        if (m_model->isUsed(m))
-          m->computeStiffnessCompliance();
+        if (m_model->isUsed(m)) m->computeStiffnessCompliance();
       }
     }
     compute(isMultipleMaterials(), 5, true);
@@ -624,8 +584,7 @@ bool CSubSection::computeProperties() {
     AfxMessageBox(text);
     return false;
   }
-  if (m_scope->shapes.empty())
-    return false;
+  if (m_scope->shapes.empty()) return false;
   stamp(m_properties);
   return true;
 }
@@ -641,8 +600,7 @@ bool CSubSection::forceRecalcProperties() {
 }
 
 void CSubSection::thickSectionProperties() {
-  for (int id : {17, 18, 19, 120, 121, 122, 123, 124, 125})
-    m_values[id] = 0.0;
+  for (int id : {17, 18, 19, 120, 121, 122, 123, 124, 125}) m_values[id] = 0.0;
   areaFirstMomentsCG();
   discontiguousInertias();
   radiusGyrations();
@@ -653,16 +611,13 @@ void CSubSection::thickSectionProperties() {
 
 void CSubSection::areaFirstMomentsCG() {
   double plastic[3] = {0.0, 0.0, 0.0};
-  for (int id : kAreaSums)
-    m_values[id] = 0.0;
+  for (int id : kAreaSums) m_values[id] = 0.0;
   eachShapeIn(shapeVector(), [&](CShapeAnalysis* s) {
     s->orient();
     s->areaProperties();
-    for (int id : kAreaSums)
-      m_values[id] += s->getValue(id);
+    for (int id : kAreaSums) m_values[id] += s->getValue(id);
     if (s->nPlastic() > 0.0)
-      for (int k = 0; k < 3; ++k)
-        plastic[k] += s->getValue(kPlasticSums[k]);
+      for (int k = 0; k < 3; ++k) plastic[k] += s->getValue(kPlasticSums[k]);
   });
   if (m_values[18] < 1e-10) {
     m_properties = ResultStamp();
@@ -675,16 +630,14 @@ void CSubSection::areaFirstMomentsCG() {
   // area centroid stands in for it rather than 0 / 0.
   densityCentroid = m_values[19] != 0.0 ? Point<double>(m_values[124] / m_values[19], m_values[125] / m_values[19], 0.0)
                                         : areaCentroid;
-  referencePoint = plastic[0] > 0.0 ? Point<double>(plastic[1] / plastic[0], plastic[2] / plastic[0], 0.0) : areaCentroid;
+  referencePoint =
+      plastic[0] > 0.0 ? Point<double>(plastic[1] / plastic[0], plastic[2] / plastic[0], 0.0) : areaCentroid;
 }
 
 void CSubSection::discontiguousInertias() {
-  for (int id : kInertiaSums)
-    m_values[id] = 0.0;
-  for (int id : kDensityInertiaSums)
-    m_values[id] = 0.0;
-  for (int id : kYieldInertiaSums)
-    m_values[id] = 0.0;
+  for (int id : kInertiaSums) m_values[id] = 0.0;
+  for (int id : kDensityInertiaSums) m_values[id] = 0.0;
+  for (int id : kYieldInertiaSums) m_values[id] = 0.0;
   const bool density = isDensityDefined();
   // The plastic sums need plastic weights, which need usable yields: a
   // material without them leaves only the plastic sums out.
@@ -694,18 +647,14 @@ void CSubSection::discontiguousInertias() {
     // Holes count, through their negative sign-corrected values. Only a
     // solid lying inside a hole that the union generated stays out: the
     // hole already removes that region.
-    if (generated && s->isPositiveInsideGeneratedNegative())
-      return;
+    if (generated && s->isPositiveInsideGeneratedNegative()) return;
     s->centroidInertias(this, density, yield);
     s->axesInertias();
-    for (int id : kInertiaSums)
-      m_values[id] += s->getValue(id);
+    for (int id : kInertiaSums) m_values[id] += s->getValue(id);
     if (density)
-      for (int id : kDensityInertiaSums)
-        m_values[id] += s->getValue(id);
+      for (int id : kDensityInertiaSums) m_values[id] += s->getValue(id);
     if (yield)
-      for (int id : kYieldInertiaSums)
-        m_values[id] += s->getValue(id);
+      for (int id : kYieldInertiaSums) m_values[id] += s->getValue(id);
   });
   calcPrincipalAngle();
   calcIXXIYY();
@@ -716,10 +665,8 @@ void CSubSection::discontiguousInertias() {
 void CSubSection::calcPrincipalAngle() {
   m_values[40] = principalAngleOf(m_values[74], m_values[76], m_values[75]);
   m_values[39] = principalAngleOf(m_values[60], m_values[62], m_values[61]);
-  if (isDensityDefined())
-    m_values[41] = principalAngleOf(m_values[66], m_values[68], m_values[67]);
-  if (arePlasticWeightsDefined())
-    m_values[177] = principalAngleOf(m_values[178], m_values[179], m_values[180]);
+  if (isDensityDefined()) m_values[41] = principalAngleOf(m_values[66], m_values[68], m_values[67]);
+  if (arePlasticWeightsDefined()) m_values[177] = principalAngleOf(m_values[178], m_values[179], m_values[180]);
   m_principalAngleE = m_values[40];
   m_principalAngleA = m_values[39];
   m_principalAngleM = m_values[41];
@@ -743,8 +690,7 @@ void CSubSection::calcIXXIYY() {
 
 void CSubSection::radiusGyrations() {
   const double A = m_values[17];
-  if (A < 1e-6)
-    return;
+  if (A < 1e-6) return;
   m_values[83] = std::sqrt(m_values[60] / A);
   m_values[85] = std::sqrt(m_values[62] / A);
 }
@@ -763,13 +709,10 @@ void CSubSection::fiberBox(double angle, Point<double>* min, Point<double>* max)
   };
   std::vector<Point<double>> extremes;
   auto scan = [&](const CShapeAnalysis::KeptFibres& f) {
-    for (const Point<double>& p : f.points)
-      widen(p);
+    for (const Point<double>& p : f.points) widen(p);
     extremes.clear();
-    for (const CShapeAnalysis::FibreArc& arc : f.circles)
-      circleExtremes(arc, angle, extremes);
-    for (const Point<double>& p : extremes)
-      widen(p);
+    for (const CShapeAnalysis::FibreArc& arc : f.circles) circleExtremes(arc, angle, extremes);
+    for (const Point<double>& p : extremes) widen(p);
   };
   // Each shape's fibres lie in its kept box (model axes) and in a disc
   // about the box's centre: in the model axes the boxes give the extremes
@@ -783,11 +726,9 @@ void CSubSection::fiberBox(double angle, Point<double>* min, Point<double>* max)
   };
   std::vector<Candidate> candidates;
   for (const CShapeAnalysis* s : shapeVector()) {
-    if (s->isNegative())
-      continue;
+    if (s->isNegative()) continue;
     const CShapeAnalysis::KeptFibres& f = fibresOf(*s);
-    if (!(f.lo0.x <= f.hi0.x))
-      continue;
+    if (!(f.lo0.x <= f.hi0.x)) continue;
     if (angle == 0.0) {
       widen(f.lo0);
       widen(f.hi0);
@@ -799,11 +740,9 @@ void CSubSection::fiberBox(double angle, Point<double>* min, Point<double>* max)
     const double reach = f.reach + 1e-12 * (f.reach + std::fabs(d.x) + std::fabs(d.y));
     candidates.push_back({&f, c * d.x - sn * d.y, sn * d.x + c * d.y, reach, false});
   }
-  if (candidates.empty())
-    return;
+  if (candidates.empty()) return;
   auto scanOnce = [&](Candidate& k) {
-    if (!k.scanned)
-      scan(*k.fibres);
+    if (!k.scanned) scan(*k.fibres);
     k.scanned = true;
   };
   // First the shapes that reach furthest each way, then any other that may

@@ -32,8 +32,7 @@ std::string plastic::curveValuesText(const CMetal& metal, bool tension, bool L) 
   return text;
 }
 
-double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, double strain, bool tension,
-                                                bool L) const {
+double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, double strain, bool tension, bool L) const {
   const double e = std::fabs(strain);
   const double ey = metal->plasticYieldStrain(tension, L);
   const double n = metal->plasticExponent(strain, tension, L);
@@ -51,12 +50,10 @@ double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, doubl
   double lo = ey > e ? 0.0 : Fy;
   double hi = ey > e ? Fy : Fu;
   for (int i = 0; i < 1000; ++i) {
-    if (hi > Fu)
-      throw std::logic_error("Ramberg Osgood method is not converging");
+    if (hi > Fu) throw std::logic_error("Ramberg Osgood method is not converging");
     const double s = (lo + hi) / 2.0;
     const double eps = rambergOsgoodStrain(s, E, alpha, Fy, n);
-    if (std::fabs(eps - e) < 1e-8)
-      return strain < 0.0 ? -s : s;
+    if (std::fabs(eps - e) < 1e-8) return strain < 0.0 ? -s : s;
     if (e > eps)
       lo = s;
     else
@@ -72,8 +69,7 @@ double CSubSection::solveRambergOsgoodForStress(const CMetal* const metal, doubl
 
 double CSubSection::solveStressGivenStrain(double strain, bool) const {
   const std::shared_ptr<CMetal> metal = singleMaterial();
-  if (!metal)
-    throw std::logic_error("Applies to single material only");
+  if (!metal) throw std::logic_error("Applies to single material only");
   return solveRambergOsgoodForStress(metal.get(), strain, strain >= 0.0, true);
 }
 
@@ -89,19 +85,16 @@ double CSubSection::solveStressGivenStrain(double Fy, double strain, double E, d
     const double m = metal ? (metal->Fty_L > s ? metal->nYield[kTensionL] : metal->nUltimate[kTensionL]) : n;
     const double g = std::pow(s / Fy, m);
     const double r = s / E + 0.002 * g - e;
-    if (std::fabs(r) <= 1e-12)
-      return strain > 0.0 ? s : -s;
+    if (std::fabs(r) <= 1e-12) return strain > 0.0 ? s : -s;
     s -= r / (m * 0.002 * g / s + 1.0 / E);
-    if (!std::isfinite(s))
-      break;
+    if (!std::isfinite(s)) break;
   }
   plastic::notConverged("solveStressGivenStrain");
 }
 
 double CSubSection::calcN() const {
   const std::shared_ptr<CMetal> metal = singleMaterial();
-  if (!metal)
-    throw std::logic_error("Section not composed of single material, or material doesn't exist");
+  if (!metal) throw std::logic_error("Section not composed of single material, or material doesn't exist");
   const double Ftu = metal->Ftu_L;
   const double E = metal->E();
   return std::log((metal->maxTensileStrain - Ftu / E) / 0.002) / std::log(Ftu / metal->Fty_L);
@@ -109,8 +102,7 @@ double CSubSection::calcN() const {
 
 double CSubSection::databaseN(int which, double s) const {
   const std::shared_ptr<CMetal> metal = singleMaterial();
-  if (!metal || (which != 0 && which != 1))
-    return kNoMaterialValue;
+  if (!metal || (which != 0 && which != 1)) return kNoMaterialValue;
   const double Fy = which == 0 ? metal->Fty_L : metal->Fcy_L;
   const int c = which == 0 ? kTensionL : kCompressionL;
   return s < Fy ? metal->nYield[c] : metal->nUltimate[c];
@@ -118,14 +110,13 @@ double CSubSection::databaseN(int which, double s) const {
 
 double CSubSection::foTanabe(double F, bool tension) const {
   const std::shared_ptr<CMetal> metal = singleMaterial();
-  if (!metal)
-    throw std::logic_error("Section not composed of single material, or material doesn't exist");
+  if (!metal) throw std::logic_error("Section not composed of single material, or material doesn't exist");
   const double E = metal->youngsModulus(tension, true);
   const double Fy = metal->yieldStress(tension, true);
   const double Fu = metal->ultimateStress(tension, true);
-  double n = tension ? databaseN(0, F) : (F < metal->Fcy_L ? metal->nYield[kCompressionL] : metal->nUltimate[kCompressionL]);
-  if (n == 0.0)
-    n = calcN();
+  double n =
+      tension ? databaseN(0, F) : (F < metal->Fcy_L ? metal->nYield[kCompressionL] : metal->nUltimate[kCompressionL]);
+  if (n == 0.0) n = calcN();
   if (!(E > 0.0) || !(Fy > 0.0) || !(Fu > 0.0) || !(n > 0.0))
     throw std::logic_error("Not all required values from the database are defined");
   const double p = 0.002 * std::pow(F / Fy, n);
@@ -135,7 +126,6 @@ double CSubSection::foTanabe(double F, bool tension) const {
   const double fo =
       6.0 * F / em2 * ((n + 1.0) / (n + 2.0) * p * eF + eF * eF / 3.0 + n / (2.0 * n + 1.0) * p * p - em2 / 3.0);
   // F = 0 leaves no strain to divide by.
-  if (!std::isfinite(fo))
-    throw std::logic_error("Computation of fo failed.");
+  if (!std::isfinite(fo)) throw std::logic_error("Computation of fo failed.");
   return fo;
 }

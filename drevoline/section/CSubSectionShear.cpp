@@ -19,8 +19,7 @@ using section_geometry::kDegToRad;
 // The section forces of the load condition of that name.
 const CSectionForces& forcesNamed(const CSubSection& s, const CString& name) {
   const CLoadCondition* lc = s.findLoadConditionMutable(name);
-  if (lc == nullptr || lc->scnForces() == nullptr)
-    throw std::logic_error("Load condition not found");
+  if (lc == nullptr || lc->scnForces() == nullptr) throw std::logic_error("Load condition not found");
   return *lc->scnForces();
 }
 
@@ -35,17 +34,14 @@ void CSubSection::shearCorrectionFactor(double c, Point<double> naPoint, double 
     for (const auto& e : mesh->trng3Elements) {
       const Point<double> centre = e->center();
       const double d = signedDistanceFromLine(&naPoint, a, &centre);
-      if (!(d > 0.0))
-        continue;
+      if (!(d > 0.0)) continue;
       const double A = e->area();
       actual += A * e->averageValue(kind);
       linear += d / c * f * A;
       *Q += A * d;
     }
-  if (gUnitSystem == SI)
-    linear *= 10.0;
-  if (linear == 0.0)
-    throw std::logic_error("No linear stress above the neutral axis for the shear correction");
+  if (gUnitSystem == SI) linear *= 10.0;
+  if (linear == 0.0) throw std::logic_error("No linear stress above the neutral axis for the shear correction");
   *ratio = actual / linear;
 }
 
@@ -58,8 +54,9 @@ double CSubSection::shapeQ(CString loadCondition, CShapeAnalysis* shape) {
   const CSectionForces& sf = forcesNamed(*this, loadCondition);
   // The marker is no height: Q about it would be a wrong number.
   if (!sf.hasNeutralPoint())
-    throw std::logic_error("The load condition has no point on its neutral axis: mesh the section and apply the "
-                           "bending again.");
+    throw std::logic_error(
+        "The load condition has no point on its neutral axis: mesh the section and apply the "
+        "bending again.");
   shape->areaProperties();
   return (shape->centroidA.y - sf.neutralPoint.y) * shape->areaA() * shape->nE();
 }

@@ -22,8 +22,7 @@ constexpr int kMaxMeshes = 100;
 const wchar_t* const kNoParent = L"none";
 
 void writeZeros(CArchive& ar, int count) {
-  for (int i = 0; i < count; ++i)
-    ar << 0;
+  for (int i = 0; i < count; ++i) ar << 0;
 }
 
 int readInt(CArchive& ar) {
@@ -33,15 +32,13 @@ int readInt(CArchive& ar) {
 }
 
 void skipInts(CArchive& ar, int count) {
-  for (int i = 0; i < count; ++i)
-    readInt(ar);
+  for (int i = 0; i < count; ++i) readInt(ar);
 }
 
 // A stored count of items of at least itemBytes each that the archive
 // cannot hold is refused before anything is allocated for it.
 void checkStoredCount(CArchive& ar, ULONGLONG n, ULONGLONG itemBytes) {
-  if (n * itemBytes > ar.BytesLeft())
-    AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (n * itemBytes > ar.BytesLeft()) AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 // Stores the names of the sub-section's own shapes, in list order.
@@ -52,23 +49,18 @@ void writeShapeNames(CArchive& ar, const CSubSection& sub) {
   const std::size_t count = static_cast<std::size_t>(shapeList.GetCount());
   const UndoListMark mark{&shapeList, shapeList.GetChangeCount(), ShapeRenameCount(), count};
   auto writeFrom = [&](std::size_t from) {
-    if (from >= count)
-      return;
+    if (from >= count) return;
     POSITION pos = shapeList.GetTailPosition();
-    for (std::size_t i = count - 1; i > from; --i)
-      shapeList.GetPrev(pos);
-    while (pos)
-      ar << shapeList.GetNext(pos)->name();
+    for (std::size_t i = count - 1; i > from; --i) shapeList.GetPrev(pos);
+    while (pos) ar << shapeList.GetNext(pos)->name();
   };
   // A listed shape that is not among the names appended since n were kept.
   auto keptEntry = [&](const void* object, std::size_t n) {
     const auto* shape = static_cast<const CShapeAnalysis*>(object);
-    if (!sub.shapeIndex.holds(shapeList, shape))
-      return false;
+    if (!sub.shapeIndex.holds(shapeList, shape)) return false;
     POSITION pos = shapeList.GetTailPosition();
     for (std::size_t i = n; i < count && pos; ++i)
-      if (shapeList.GetPrev(pos) == shape)
-        return false;
+      if (shapeList.GetPrev(pos) == shape) return false;
     return true;
   };
   UndoWriteList(ar, &sub, mark, writeFrom, keptEntry);
@@ -82,8 +74,7 @@ void CSubSection::Serialize(CArchive& ar) {
     ar << kLayoutVersion << m_name << originPointIndex << directionPointIndex << sectionKind << shapeAttributeBits
        << auxText << (m_parent != nullptr ? m_parent->nameText() : noParent);
     ar << static_cast<int>(children.size());
-    for (const CSubSection* c : children)
-      ar << c->nameText();
+    for (const CSubSection* c : children) ar << c->nameText();
     ar << 0 << kCheckValue << 0 << 0;
     ar << static_cast<int>(shapeList.GetCount());
     writeShapeNames(ar, *this);
@@ -96,44 +87,38 @@ void CSubSection::Serialize(CArchive& ar) {
     // An undo snapshot keeps a mesh as what changed since the last one (a
     // moved mesh changes its coordinates only).
     for (CMesh* m : meshes)
-      UndoWriteBlock(ar, m, [&] { m->Serialize(ar); }, m->loadedBytes());
+      UndoWriteBlock(
+          ar, m, [&] { m->Serialize(ar); }, m->loadedBytes());
     writeZeros(ar, 5);
     ar << static_cast<int>(welds.size());
-    for (CWeld* w : welds)
-      w->Serialize(ar);
+    for (CWeld* w : welds) w->Serialize(ar);
     ar << kCheckValue;
     const bool withArguments = isFormedOrExtrudedSection();
     ar << static_cast<BYTE>(withArguments ? 1 : 0);
     if (withArguments) {
       ar.WriteCount(kindArguments.size());
-      for (double a : kindArguments)
-        ar << a;
+      for (double a : kindArguments) ar << a;
     }
     ar << kCheckValue;
     writeLoadConditions(ar);
     ar << static_cast<int>(criticalPoints.size());
-    for (const CriticalPoint* p : criticalPoints)
-      ar << p->location.x << p->location.y << p->allowable;
+    for (const CriticalPoint* p : criticalPoints) ar << p->location.x << p->location.y << p->allowable;
     ar << static_cast<int>(constructionPoints.size());
-    for (const CDot* d : constructionPoints)
-      ar << d->location.x << d->location.y;
+    for (const CDot* d : constructionPoints) ar << d->location.x << d->location.y;
     return;
   }
 
   const int version = readInt(ar);
   CString parentName;
-  ar >> m_name >> originPointIndex >> directionPointIndex >> sectionKind >> shapeAttributeBits >> auxText >>
-      parentName;
+  ar >> m_name >> originPointIndex >> directionPointIndex >> sectionKind >> shapeAttributeBits >> auxText >> parentName;
   noteNameChanged();
-  if (parentName != kNoParent)
-    addPendingSubSectionParent(this, parentName);
+  if (parentName != kNoParent) addPendingSubSectionParent(this, parentName);
   // The children are rebuilt from their parent links; their stored order
   // is kept so that the model's read can put the siblings back in it.
   const int nChildren = readInt(ar);
   checkStoredCount(ar, nChildren < 0 ? 0 : nChildren, 4);
   std::vector<CString> childNames(nChildren < 0 ? 0 : nChildren);
-  for (CString& c : childNames)
-    ar >> c;
+  for (CString& c : childNames) ar >> c;
   addPendingChildOrder(this, std::move(childNames));
   skipInts(ar, 4);
 
@@ -155,15 +140,12 @@ void CSubSection::Serialize(CArchive& ar) {
     // Shared on purpose: the model's list stored these shapes first, so
     // this is a back-reference to the object the model already owns.
     auto* s = static_cast<CShapeAnalysis*>(ar.ReadObject(RUNTIME_CLASS(CShapeAnalysis)));
-    if (s == nullptr)
-      continue;
-    if (unionShapes == nullptr)
-      unionShapes = new ShapeList(10);
+    if (s == nullptr) continue;
+    if (unionShapes == nullptr) unionShapes = new ShapeList(10);
     unionShapes->AddTail(s);
     // A union shape that the model's list did not hold becomes the model's,
     // which frees every shape.
-    if (m_model != nullptr && !m_model->shapeIndex.holds(m_model->shapes, s))
-      m_model->shapes.AddTail(s);
+    if (m_model != nullptr && !m_model->shapeIndex.holds(m_model->shapes, s)) m_model->shapes.AddTail(s);
   }
   readInt(ar);
   double reserved = 0.0;
@@ -171,8 +153,7 @@ void CSubSection::Serialize(CArchive& ar) {
 
   if (version >= 2) {
     const int nMeshes = readInt(ar);
-    if (nMeshes > kMaxMeshes)
-      throw std::logic_error("Number of associated meshes is too large.");
+    if (nMeshes > kMaxMeshes) throw std::logic_error("Number of associated meshes is too large.");
     for (int i = 0; i < nMeshes; ++i) {
       auto* m = new CMesh();
       meshes.push_back(m);
@@ -187,23 +168,19 @@ void CSubSection::Serialize(CArchive& ar) {
     welds.push_back(w);
     w->Serialize(ar);
   }
-  if (readInt(ar) != kCheckValue)
-    throw std::logic_error("Read of Section Failed.");
+  if (readInt(ar) != kCheckValue) throw std::logic_error("Read of Section Failed.");
   BYTE withArguments = 0;
   ar >> withArguments;
   if (withArguments != 0) {
     const DWORD_PTR n = ar.ReadCount();
     checkStoredCount(ar, n, 8);
     kindArguments.assign(n, 0.0);
-    for (double& a : kindArguments)
-      ar >> a;
+    for (double& a : kindArguments) ar >> a;
   }
-  if (readInt(ar) != kCheckValue)
-    throw std::logic_error("SubSection read failed");
+  if (readInt(ar) != kCheckValue) throw std::logic_error("SubSection read failed");
   readLoadConditions(ar);
 
-  for (CriticalPoint* p : criticalPoints)
-    delete p;
+  for (CriticalPoint* p : criticalPoints) delete p;
   criticalPoints.clear();
   const int nCritical = readInt(ar);
   checkStoredCount(ar, nCritical < 0 ? 0 : nCritical, 24);

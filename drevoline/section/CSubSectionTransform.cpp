@@ -7,29 +7,25 @@
 #include "analysis/model/CDot.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
-#include "drevoline/section/PlaneTurn.h"
 #include "drevoline/section/CXSectionAnalysis.h"
+#include "drevoline/section/PlaneTurn.h"
 
 namespace {
 
 using section_geometry::kDegToRad;
 using section_geometry::turn;
 
-
 template <class F>
 void eachShape(const ShapeList* list, F f) {
-  if (list == nullptr)
-    return;
+  if (list == nullptr) return;
   POSITION pos = list->GetHeadPosition();
-  while (pos)
-    f(list->GetNext(pos));
+  while (pos) f(list->GetNext(pos));
 }
 
 // Drops a copy that could not be finished: its dots go with it.
 void discard(CShapeAnalysis* copy) {
   if (vAveVAvezeze != nullptr)
-    if (CSubSection* current = vAveVAvezeze->currentSubSectionMutable())
-      current->removeShapeDots(copy);
+    if (CSubSection* current = vAveVAvezeze->currentSubSectionMutable()) current->removeShapeDots(copy);
   delete copy;
 }
 
@@ -37,10 +33,8 @@ void discard(CShapeAnalysis* copy) {
 template <class F>
 void eachCopyDotOwner(CShapeAnalysis* copy, F f) {
   CSubSection* current = vAveVAvezeze != nullptr ? vAveVAvezeze->currentSubSectionMutable() : nullptr;
-  if (copy->parent != nullptr)
-    f(copy->parent);
-  if (current != nullptr && current != copy->parent)
-    f(current);
+  if (copy->parent != nullptr) f(copy->parent);
+  if (current != nullptr && current != copy->parent) f(current);
 }
 
 }  // namespace
@@ -51,8 +45,7 @@ CShapeAnalysis* CSubSection::MirrorDuplicate(CShapeAnalysis* s, CString newName,
                                              double y2) {
   auto* copy = new CShapeAnalysis(s);
   copy->mark = true;
-  if (!newName.IsEmpty())
-    copy->name(newName);
+  if (!newName.IsEmpty()) copy->name(newName);
   Point<double> p(x1, y1, 0.0), n(x2, y2, 0.0);
   try {
     copy->mirror(&p, &n);
@@ -60,8 +53,7 @@ CShapeAnalysis* CSubSection::MirrorDuplicate(CShapeAnalysis* s, CString newName,
     discard(copy);
     throw;
   }
-  if (vAveVAvezeze != nullptr && vAveVAvezeze->findShape(copy->name()) == nullptr)
-    vAveVAvezeze->shapes.AddTail(copy);
+  if (vAveVAvezeze != nullptr && vAveVAvezeze->findShape(copy->name()) == nullptr) vAveVAvezeze->shapes.AddTail(copy);
   return copy;
 }
 
@@ -75,8 +67,7 @@ CShapeAnalysis* CSubSection::rotateDuplicateShape(CShapeAnalysis* s, CString new
   CSubSection* owner = copy->parent;
   copy->rotate(&c, angle);
   eachCopyDotOwner(copy, [&](CSubSection* sub) {
-    if (sub != owner)
-      sub->rotateShapeDots(copy, &c, angle);
+    if (sub != owner) sub->rotateShapeDots(copy, &c, angle);
   });
   return copy;
 }
@@ -96,14 +87,11 @@ void CSubSection::translate(double dx, double dy) {
   scnPrpUTD(false);
   Point<double> d(dx, dy, 0.0);
   eachShape(unionShapes, [&](CShapeAnalysis* s) { s->translate(&d); });
-  for (CSubSection* c : children)
-    c->translate(dx, dy);
+  for (CSubSection* c : children) c->translate(dx, dy);
   eachShape(&shapeList, [&](CShapeAnalysis* s) { s->translate(&d); });
-  for (CDot* dot : dots)
-    dot->location += d;
+  for (CDot* dot : dots) dot->location += d;
   translateMeshesAndWelds(&d);
-  for (CDot* p : constructionPoints)
-    p->location += d;
+  for (CDot* p : constructionPoints) p->location += d;
 }
 
 void CSubSection::translate(Point<double>* d) {
@@ -121,20 +109,17 @@ void CSubSection::rotateContents(double x, double y, double angle) {
   // exactly once, so the dots are turned from where they were before.
   std::vector<Point<double>> before;
   before.reserve(dots.size());
-  for (const CDot* dot : dots)
-    before.push_back(dot->location);
+  for (const CDot* dot : dots) before.push_back(dot->location);
   Point<double> c(x, y, 0.0);
   eachShape(unionShapes, [&](CShapeAnalysis* s) { s->rotate(&c, angle); });
-  for (CSubSection* child : children)
-    child->rotate(x, y, angle);
+  for (CSubSection* child : children) child->rotate(x, y, angle);
   eachShape(&shapeList, [&](CShapeAnalysis* s) { s->rotate(&c, angle); });
   for (std::size_t i = 0; i < dots.size() && i < before.size(); ++i) {
     dots[i]->location = before[i];
     turn(dots[i]->location.x, dots[i]->location.y, x, y, angle);
   }
   rotateMeshesAndWelds(&c, angle);
-  for (CDot* p : constructionPoints)
-    turn(p->location.x, p->location.y, x, y, angle);
+  for (CDot* p : constructionPoints) turn(p->location.x, p->location.y, x, y, angle);
 }
 
 void CSubSection::rotate(double x, double y, double angle) { rotateContents(x, y, angle); }
@@ -143,8 +128,7 @@ void CSubSection::rotateAll(double x, double y, double angle) {
   rotate(x, y, angle);
   turn(principalFiber1.x, principalFiber1.y, x, y, angle);
   turn(principalFiber2.x, principalFiber2.y, x, y, angle);
-  if (m_model != nullptr)
-    m_model->geometryChanged();
+  if (m_model != nullptr) m_model->geometryChanged();
 }
 
 void CSubSection::rotateAllX(double a, double b, double angle) {
@@ -154,18 +138,15 @@ void CSubSection::rotateAllX(double a, double b, double angle) {
     removeShapeDots(s);
     s->rotateX(&c, angle);
   });
-  for (CDot* p : constructionPoints)
-    turn(p->location.x, p->location.y, c.x, c.y, angle);
-  if (m_model != nullptr)
-    m_model->geometryChanged();
+  for (CDot* p : constructionPoints) turn(p->location.x, p->location.y, c.x, c.y, angle);
+  if (m_model != nullptr) m_model->geometryChanged();
 }
 
 void CSubSection::rotateAllY(double a, double b, double angle) {
   scnPrpUTD(false);
   Point<double> c(a, 0.0, b);
   eachShape(getShapesRecursive().get(), [&](CShapeAnalysis* s) { s->rotateY(&c, angle); });
-  for (CDot* dot : dots)
-    turn(dot->location.x, dot->location.y, c.x, c.y, angle);
+  for (CDot* dot : dots) turn(dot->location.x, dot->location.y, c.x, c.y, angle);
 }
 
 void CSubSection::translateRotateZ(Point<double>* p, double angle) {
@@ -193,8 +174,7 @@ void CSubSection::mirror(Point<double>& a, Point<double>& n) {
 // A mirrored outline runs the other way round: its points, taken in reverse
 // order, give the former running sense again.
 static void restoreRunningSense(ShapeList* unionShapes) {
-  if (unionShapes == nullptr || unionShapes->IsEmpty())
-    return;
+  if (unionShapes == nullptr || unionShapes->IsEmpty()) return;
   std::vector<Point<double>>& P = unionShapes->GetHead()->definingPoints;
   std::reverse(P.begin(), P.end());
 }
@@ -226,8 +206,7 @@ void CSubSection::mirrorFixKind11() {
 
 void CSubSection::mirrorFixKind12or13() {
   restoreRunningSense(unionShapes);
-  if (sectionKind != 13)
-    return;
+  if (sectionKind != 13) return;
   originPointIndex = 3;
   directionPointIndex = 2;
   if (unionShapes != nullptr && !unionShapes->IsEmpty()) {

@@ -62,10 +62,8 @@ CXSectionAnalysis::~CXSectionAnalysis() {
   // The model owns every shape. The sub-sections go first (they let go of
   // their shapes), then the shapes, which then have no owner to update.
   clear();
-  while (!shapes.IsEmpty())
-    delete shapes.RemoveHead();
-  if (vAveVAvezeze == this)
-    vAveVAvezeze = nullptr;
+  while (!shapes.IsEmpty()) delete shapes.RemoveHead();
+  if (vAveVAvezeze == this) vAveVAvezeze = nullptr;
 }
 
 void CXSectionAnalysis::clear() {
@@ -74,26 +72,22 @@ void CXSectionAnalysis::clear() {
   // deleted apart from the model, so that its destructor has no lists of
   // the model to search (a search each would make a deep tree's clearing
   // quadratic).
-  for (POSITION pos = shapes.GetHeadPosition(); pos != nullptr;)
-    shapes.GetNext(pos)->parent = nullptr;
+  for (POSITION pos = shapes.GetHeadPosition(); pos != nullptr;) shapes.GetNext(pos)->parent = nullptr;
   while (!subSections.empty()) {
     CSubSection* s = subSections.back();
     subSections.pop_back();
     // Every sub-section is deleted from the flat list, so none may delete
     // its children as well, nor keep a pointer to a parent that is gone.
-    for (CSubSection* c : s->children)
-      c->parent(nullptr);
+    for (CSubSection* c : s->children) c->parent(nullptr);
     s->children.clear();
-    if (s->parent() != nullptr)
-      std::erase(s->parent()->children, s);
+    if (s->parent() != nullptr) std::erase(s->parent()->children, s);
     s->scn(nullptr);
     delete s;
   }
 }
 
 void CXSectionAnalysis::initialize() {
-  if (!subSections.empty())
-    return;
+  if (!subSections.empty()) return;
   auto* root = new CSubSection(this, nullptr);
   root->name(kRootName);
   subSections.push_back(root);
@@ -101,8 +95,7 @@ void CXSectionAnalysis::initialize() {
 }
 
 CXSectionAnalysis* CXSectionAnalysis::scn() {
-  if (vAveVAvezeze == nullptr)
-    throw std::logic_error("Invalid vAveVAvezeze address");
+  if (vAveVAvezeze == nullptr) throw std::logic_error("Invalid vAveVAvezeze address");
   return vAveVAvezeze;
 }
 
@@ -111,8 +104,7 @@ CXSectionAnalysis* CXSectionAnalysis::scn() {
 const CSubSection* CXSectionAnalysis::currentSubSection() const { return findSubSection(currentName); }
 
 CSubSection* CXSectionAnalysis::currentSubSectionMutable() {
-  if (currentName.IsEmpty())
-    return nullptr;
+  if (currentName.IsEmpty()) return nullptr;
   return findSubSectionMutable(currentName);
 }
 
@@ -121,8 +113,7 @@ CSubSection* CXSectionAnalysis::getPickedSubSectionMutable(CShapeAnalysis* shape
 }
 
 std::unique_ptr<ShapeList> CXSectionAnalysis::currentShapes() const {
-  if (currentName.IsEmpty())
-    return nullptr;
+  if (currentName.IsEmpty()) return nullptr;
   const CSubSection* s = findSubSection(currentName);
   return s != nullptr ? s->getShapesRecursive() : nullptr;
 }
@@ -134,12 +125,9 @@ std::unique_ptr<ShapeList> CXSectionAnalysis::currentShapesRecursive() const {
 
 std::unique_ptr<ShapeList> CXSectionAnalysis::currentShapesNonRecursive() const {
   const CSubSection* s = currentSubSection();
-  if (s == nullptr)
-    return nullptr;
-  if (s->unionShapes != nullptr)
-    return std::make_unique<ShapeList>(*s->unionShapes);
-  if (!s->shapeList.IsEmpty())
-    return std::make_unique<ShapeList>(s->shapeList);
+  if (s == nullptr) return nullptr;
+  if (s->unionShapes != nullptr) return std::make_unique<ShapeList>(*s->unionShapes);
+  if (!s->shapeList.IsEmpty()) return std::make_unique<ShapeList>(s->shapeList);
   return nullptr;
 }
 
@@ -155,8 +143,7 @@ CShapeAnalysis* CXSectionAnalysis::findShape(unsigned int shapeId) const {
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = shapes.GetNext(pos);
-    if (static_cast<unsigned int>(s->id) == shapeId)
-      return s;
+    if (static_cast<unsigned int>(s->id) == shapeId) return s;
   }
   return nullptr;
 }
@@ -164,18 +151,14 @@ CShapeAnalysis* CXSectionAnalysis::findShape(unsigned int shapeId) const {
 CObject* CXSectionAnalysis::findGeomObj(CString& n) {
   n.Trim(L' ');
   name.Trim(L' ');
-  if (n == name)
-    return this;
-  if (vAveVAvezeze == nullptr)
-    throw std::logic_error("Invalid vAveVAvezeze address");
-  if (vAveVAvezeze->name == n)
-    return vAveVAvezeze;
+  if (n == name) return this;
+  if (vAveVAvezeze == nullptr) throw std::logic_error("Invalid vAveVAvezeze address");
+  if (vAveVAvezeze->name == n) return vAveVAvezeze;
   for (CSubSection* s : subSections) {
     CString trimmed = s->name();
     trimmed.Trim(L' ');
     s->name(trimmed);
-    if (trimmed == n)
-      return s;
+    if (trimmed == n) return s;
   }
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
@@ -183,28 +166,25 @@ CObject* CXSectionAnalysis::findGeomObj(CString& n) {
     CString trimmed = s->name();
     trimmed.Trim(L' ');
     s->name(trimmed);
-    if (trimmed == n)
-      return s;
+    if (trimmed == n) return s;
   }
   return nullptr;
 }
 
 bool CXSectionAnalysis::isUsed(std::shared_ptr<CMetal> metal) const {
-  if (!metal)
-    return false;
+  if (!metal) return false;
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
     const CShapeAnalysis* s = shapes.GetNext(pos);
-    if (s->material() == metal || s->matl2() == metal)
-      return true;
+    if (s->material() == metal || s->matl2() == metal) return true;
   }
   return false;
 }
 
 bool CXSectionAnalysis::childMeshesExists() {
   const CSubSection* root = rootSubSection();
-  return root != nullptr &&
-         std::any_of(root->children.begin(), root->children.end(), [](const CSubSection* c) { return !c->meshes.empty(); });
+  return root != nullptr && std::any_of(root->children.begin(), root->children.end(),
+                                        [](const CSubSection* c) { return !c->meshes.empty(); });
 }
 
 // ---- creating and adding ----
@@ -229,13 +209,10 @@ void CXSectionAnalysis::addShapeToLists(CSubSection* s, CShapeAnalysis* shape) {
     if (same != nullptr && same != shape)
       throw std::logic_error("A shape named " + narrow(shape->name()) + " already exists in " + narrow(s->name()));
   }
-  if (!shapeIndex.holds(shapes, shape))
-    shapes.AddTail(shape);
+  if (!shapeIndex.holds(shapes, shape)) shapes.AddTail(shape);
   shape->parent = s;
-  if (s != nullptr && s->findShape(shape->name()) == nullptr)
-    s->shapeList.AddTail(shape);
-  if (s != nullptr)
-    s->scnPrpUTD(false);
+  if (s != nullptr && s->findShape(shape->name()) == nullptr) s->shapeList.AddTail(shape);
+  if (s != nullptr) s->scnPrpUTD(false);
 }
 
 CSubSection* CXSectionAnalysis::newSubSectionLike(const CSubSection* templ, const CString& newName) {
@@ -253,14 +230,11 @@ CSubSection* CXSectionAnalysis::newSubSectionLike(const CSubSection* templ, cons
 
 void CXSectionAnalysis::attachSubSection(CSubSection* s, CSubSection* parent, CShapeAnalysis* shape) {
   s->parent(parent);
-  if (s->unionShapes == nullptr)
-    s->unionShapes = new ShapeList(10);
-  if (shape != nullptr)
-    s->unionShapes->AddTail(shape);
+  if (s->unionShapes == nullptr) s->unionShapes = new ShapeList(10);
+  if (shape != nullptr) s->unionShapes->AddTail(shape);
   if (std::find(parent->children.begin(), parent->children.end(), s) == parent->children.end())
     parent->children.push_back(s);
-  if (shape != nullptr)
-    shape->parent = s;
+  if (shape != nullptr) shape->parent = s;
   subSections.push_back(s);
   // The parent's subtree now holds the new sub-section and its shape.
   parent->scnPrpUTD(false);
@@ -268,16 +242,14 @@ void CXSectionAnalysis::attachSubSection(CSubSection* s, CSubSection* parent, CS
 
 void CXSectionAnalysis::createSubSection(CSubSection* parent, CSubSection* const templ, CShapeAnalysis* shape) {
   // Checked first: a sub-section made for no parent would be registered nowhere.
-  if (parent == nullptr)
-    throw std::logic_error("Subsection has no parent.");
+  if (parent == nullptr) throw std::logic_error("Subsection has no parent.");
   CSubSection* s = newSubSectionLike(templ, nameGen());
   s->scn(templ != nullptr && templ->scn() != nullptr ? templ->scn() : this);
   attachSubSection(s, parent, shape);
 }
 
 void CXSectionAnalysis::createSubSection(CSubSection* const sibling, CShapeAnalysis* shape) {
-  if (sibling == nullptr || sibling->parent() == nullptr)
-    throw std::logic_error("Subsection has no parent.");
+  if (sibling == nullptr || sibling->parent() == nullptr) throw std::logic_error("Subsection has no parent.");
   CSubSection* s = newSubSectionLike(sibling, shape->name());
   s->scn(this);
   attachSubSection(s, sibling->parent(), shape);
@@ -288,10 +260,8 @@ void CXSectionAnalysis::createSubSection(CSubSection* const sibling, CShapeAnaly
 void CXSectionAnalysis::deleteShape(CString n) {
   CShapeAnalysis* shape = findShape(n);
   removeShapeReferences(shape);
-  if (shape == nullptr)
-    return;
-  for (CSubSection* s : subSections)
-    s->deleteMesh(n);
+  if (shape == nullptr) return;
+  for (CSubSection* s : subSections) s->deleteMesh(n);
   forgetShape(*this, shape);
   delete shape;
 }
@@ -301,8 +271,7 @@ void CXSectionAnalysis::deleteOrphanShapes() {
   POSITION pos = all.GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = all.GetNext(pos);
-    if (s->inAnySection())
-      continue;
+    if (s->inAnySection()) continue;
     // An orphan's destructor cannot reach the model: drop it from the list here.
     removeShapeReferences(s);
     delete s;
@@ -310,32 +279,27 @@ void CXSectionAnalysis::deleteOrphanShapes() {
 }
 
 void CXSectionAnalysis::removeFromCurrent(CShapeAnalysis* shape) {
-  if (CSubSection* current = currentSubSectionMutable())
-    current->removeShapeFromLists(shape);
+  if (CSubSection* current = currentSubSectionMutable()) current->removeShapeFromLists(shape);
   removeShapeReferences(shape);
   delete shape;
 }
 
 void CXSectionAnalysis::removeShapeReferences(CShapeAnalysis* shape) {
-  if (POSITION pos = shapes.Find(shape))
-    shapeIndex.removeAt(shapes, pos);
+  if (POSITION pos = shapes.Find(shape)) shapeIndex.removeAt(shapes, pos);
 }
 
 void CXSectionAnalysis::removeSubsectionReferences(CString n) {
   // The sub-section findSubSection gives for the name leaves the lists by
   // identity: another of the same name keeps its places.
   CSubSection* gone = findSubSectionMutable(n);
-  if (gone == nullptr)
-    return;
-  for (CSubSection* s : subSections)
-    std::erase(s->children, gone);
+  if (gone == nullptr) return;
+  for (CSubSection* s : subSections) std::erase(s->children, gone);
   std::erase(subSections, gone);
 }
 
 void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
   CSubSection* s = findSubSectionMutable(n);
-  if (s == nullptr)
-    return;
+  if (s == nullptr) return;
   // Every sub-section below s, each after its children, walked with a
   // stack of its own: a chain thousands deep must not exhaust the call
   // stack.
@@ -348,8 +312,7 @@ void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
       path.push_back({node->children[next], 0});
       continue;
     }
-    if (node != s)
-      below.push_back(node);
+    if (node != s) below.push_back(node);
     path.pop_back();
   }
   // Their shapes and unions go first, then they leave the model's lists in
@@ -375,10 +338,8 @@ void CXSectionAnalysis::deleteSubSectionAndChildShapes(CString& n) {
   for (CSubSection* each : subSections) {
     std::vector<CString> gone;
     for (const CMesh* m : each->meshes)
-      if (names.count(std::wstring(m->name.GetString())) != 0)
-        gone.push_back(m->name);
-    for (const CString& g : gone)
-      each->deleteMesh(g);
+      if (names.count(std::wstring(m->name.GetString())) != 0) gone.push_back(m->name);
+    for (const CString& g : gone) each->deleteMesh(g);
   }
 }
 
@@ -395,25 +356,20 @@ void CXSectionAnalysis::emptySubSection(CSubSection& s) {
 }
 
 void CXSectionAnalysis::deleteMesh(CString& n) {
-  for (CSubSection* s : subSections)
-    s->deleteMesh(n);
+  for (CSubSection* s : subSections) s->deleteMesh(n);
 }
 
 void CXSectionAnalysis::removeContained(CList<CCompositeCurve*>* curves) {
   std::vector<CCompositeCurve*> all;
   POSITION pos = curves->GetHeadPosition();
-  while (pos)
-    all.push_back(curves->GetNext(pos));
+  while (pos) all.push_back(curves->GetNext(pos));
   std::vector<bool> gone(all.size(), false);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (gone[i])
-      continue;
+    if (gone[i]) continue;
     for (std::size_t j = 0; j < all.size(); ++j) {
-      if (j == i || gone[j] || all[i]->sign() != all[j]->sign() || !all[i]->inside(all[j]))
-        continue;
+      if (j == i || gone[j] || all[i]->sign() != all[j]->sign() || !all[i]->inside(all[j])) continue;
       gone[j] = true;
-      if (POSITION at = curves->Find(all[j]))
-        curves->RemoveAt(at);
+      if (POSITION at = curves->Find(all[j])) curves->RemoveAt(at);
       delete all[j];
     }
   }
@@ -421,13 +377,11 @@ void CXSectionAnalysis::removeContained(CList<CCompositeCurve*>* curves) {
 
 void CXSectionAnalysis::replaceShapeInList(std::unique_ptr<ShapeList> list, CShapeAnalysis* old,
                                            CShapeAnalysis* replacement) {
-  if (!list)
-    return;
+  if (!list) return;
   POSITION pos = list->GetHeadPosition();
   while (pos) {
     POSITION at = pos;
-    if (list->GetNext(pos) != old)
-      continue;
+    if (list->GetNext(pos) != old) continue;
     if (list->Find(replacement) == nullptr)
       list->SetAt(at, replacement);
     else
@@ -441,8 +395,7 @@ void CXSectionAnalysis::replaceShapeInLists(CShapeAnalysis* old, CShapeAnalysis*
   POSITION pos = shapes.GetHeadPosition();
   while (pos) {
     POSITION at = pos;
-    if (shapes.GetNext(pos) != old)
-      continue;
+    if (shapes.GetNext(pos) != old) continue;
     if (shapes.Find(replacement) == nullptr)
       shapes.SetAt(at, replacement);
     else
@@ -453,11 +406,9 @@ void CXSectionAnalysis::replaceShapeInLists(CShapeAnalysis* old, CShapeAnalysis*
 // ---- mesh curves ----
 
 CCompositeCurve* CXSectionAnalysis::findCompositeCurve(double x, double y, const CString& n) {
-  if (CShapeAnalysis* shape = findShape(n))
-    return shape->boundary;
+  if (CShapeAnalysis* shape = findShape(n)) return shape->boundary;
   const CSubSection* s = findSubSection(n);
-  if (s == nullptr || s->unionShapes == nullptr)
-    return nullptr;
+  if (s == nullptr || s->unionShapes == nullptr) return nullptr;
   const Point<double> p(x, y, 0.0);
   CCompositeCurve* best = nullptr;
   double bestDistance = 0.0;
@@ -465,8 +416,7 @@ CCompositeCurve* CXSectionAnalysis::findCompositeCurve(double x, double y, const
   while (pos) {
     CCompositeCurve* curve = s->unionShapes->GetNext(pos)->boundary;
     const Point<double>* near = curve->closest(p);
-    if (near == nullptr)
-      continue;
+    if (near == nullptr) continue;
     const double d = (*near - p).length();
     if (best == nullptr || d < bestDistance) {
       best = curve;

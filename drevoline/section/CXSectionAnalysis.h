@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/geometry/Point.h"
-#include "analysis/model/CBaseXSectionAnalysis.h"
 #include "analysis/model/CBaseSubSection.h"
+#include "analysis/model/CBaseXSectionAnalysis.h"
 #include "drevoline/mesh/CCurveResolver.h"
 #include "drevoline/mesh/MeshTypes.h"
 #include "drevoline/section/CShapeAnalysis.h"
@@ -195,9 +195,9 @@ class CXSectionAnalysis : public CBaseXSectionAnalysis, public CCurveResolver {
   void verifySubSectionHasShapes(CString name, int nShapes, int nChildShapes) const;
   void verifySubSectionShapesRemoved(CString name) const;
 
-  ShapeList shapes{10};                 // every shape, not owned
-  ShapeListIndex shapeIndex;            // lookups in shapes (findShape, addShapeToLists)
-  SubSectionIndex subSectionIndex;      // lookups in subSections by name (findSubSection)
+  ShapeList shapes{10};                   // every shape, not owned
+  ShapeListIndex shapeIndex;              // lookups in shapes (findShape, addShapeToLists)
+  SubSectionIndex subSectionIndex;        // lookups in subSections by name (findSubSection)
   std::vector<CSubSection*> subSections;  // the flat list, owned
   // Local size controls waiting for their shape's next meshing, by shape
   // name. Not stored with the model: they last until that meshing.

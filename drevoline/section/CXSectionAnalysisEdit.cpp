@@ -11,8 +11,7 @@ namespace {
 
 CSubSection* requireCurrent(CXSectionAnalysis& model) {
   CSubSection* c = model.currentSubSectionMutable();
-  if (c == nullptr)
-    throw std::logic_error("There is no current subsection.");
+  if (c == nullptr) throw std::logic_error("There is no current subsection.");
   return c;
 }
 
@@ -20,10 +19,8 @@ CSubSection* requireCurrent(CXSectionAnalysis& model) {
 // renamed in s takes the welds that name it along.
 void renameWeldMeshes(CSubSection& s, const CString& oldName, const CString& newName) {
   for (CWeld* w : s.welds) {
-    if (w->mesh1 == oldName)
-      w->mesh1 = newName;
-    if (w->mesh2 == oldName)
-      w->mesh2 = newName;
+    if (w->mesh1 == oldName) w->mesh1 = newName;
+    if (w->mesh2 == oldName) w->mesh2 = newName;
   }
 }
 
@@ -39,13 +36,11 @@ void CXSectionAnalysis::placeCopy(CSubSection* current, CShapeAnalysis* shape, C
     } else {
       addShapeToLists(current, copy);
     }
-    if (shapes.Find(copy) == nullptr)
-      shapes.AddTail(copy);
+    if (shapes.Find(copy) == nullptr) shapes.AddTail(copy);
   } catch (...) {
     removeShapeReferences(copy);
     current->removeShapeDots(copy);
-    if (copy->parent != nullptr)
-      copy->parent->removeShapeDots(copy);
+    if (copy->parent != nullptr) copy->parent->removeShapeDots(copy);
     copy->parent = nullptr;
     delete copy;
     throw;
@@ -73,8 +68,7 @@ void CXSectionAnalysis::rotateDuplicateShapeOrSubSection(CShapeAnalysis* shape, 
     addShapeToLists(c, r);
   } catch (...) {
     c->removeShapeDots(r);
-    if (r->parent != nullptr)
-      r->parent->removeShapeDots(r);
+    if (r->parent != nullptr) r->parent->removeShapeDots(r);
     r->parent = nullptr;
     delete r;
     throw;
@@ -84,8 +78,7 @@ void CXSectionAnalysis::rotateDuplicateShapeOrSubSection(CShapeAnalysis* shape, 
 void CXSectionAnalysis::changeSign(CShapeAnalysis* shape) {
   shape->boundary->sign(shape->isNegative() ? 1 : -1);
   shape->orient();
-  if (CSubSection* owner = shape->subSection())
-    owner->scnPrpUTD(false);
+  if (CSubSection* owner = shape->subSection()) owner->scnPrpUTD(false);
 }
 
 void CXSectionAnalysis::renameShape(CShapeAnalysis* shape, CString& newName) {

@@ -3,11 +3,9 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 
-void CXSectionAnalysis::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, double a, double b, int i1,
-                                  int i2) {
+void CXSectionAnalysis::meshShape(CShapeAnalysis* shape, ELEMENT_TYPE type, int n, double a, double b, int i1, int i2) {
   CSubSection* current = currentSubSectionMutable();
-  if (!current)
-    throw std::logic_error("No current sub-section to mesh in");
+  if (!current) throw std::logic_error("No current sub-section to mesh in");
   current->meshShape(shape, type, n, a, b, i1, i2);
 }
 
@@ -17,14 +15,10 @@ namespace {
 // union on, hands every mesh it now holds (all made by that meshing) to the
 // current sub-section.
 void transferMeshes(CSubSection* s, CSubSection* current) {
-  if (!current || current == s)
-    return;
-  if (!s->isFormedOrExtrudedSection() && !s->isUnionOn())
-    return;
-  if (s->meshes.empty())
-    return;
-  for (CMesh* m : s->meshes)
-    current->meshes.push_back(m);
+  if (!current || current == s) return;
+  if (!s->isFormedOrExtrudedSection() && !s->isUnionOn()) return;
+  if (s->meshes.empty()) return;
+  for (CMesh* m : s->meshes) current->meshes.push_back(m);
   s->meshes.clear();
   // Each holds other meshes now: what was computed over them is out of date.
   s->scnPrpUTD(false);
@@ -38,8 +32,7 @@ void CXSectionAnalysis::meshSubSection(CSubSection* const s, ELEMENT_TYPE type, 
   CSubSection* current = currentSubSectionMutable();
   if (first < 1) {
     s->deleteSubSectionMeshes(s->name());
-    if (CSubSection* root = rootSubSection())
-      root->deleteSubSectionMeshes(s->name());
+    if (CSubSection* root = rootSubSection()) root->deleteSubSectionMeshes(s->name());
     s->meshSubSection(type, n, a, b, -1, 100000);
     transferMeshes(s, current);
     return;
@@ -53,11 +46,9 @@ void CXSectionAnalysis::meshSubSection(CSubSection* const s, ELEMENT_TYPE type, 
 
 void CXSectionAnalysis::moveMeshesToRoot() {
   CSubSection* root = rootSubSection();
-  if (!root)
-    return;
+  if (!root) return;
   for (CSubSection* c : root->children) {
-    if (c->meshes.empty())
-      continue;
+    if (c->meshes.empty()) continue;
     while (!c->meshes.empty()) {
       root->meshes.push_back(c->meshes.back());
       c->meshes.pop_back();

@@ -44,8 +44,7 @@ struct PendingLinksGuard {
 void orderChildren(CSubSection* s, const std::vector<CString>& names) {
   // A name stored twice keeps its first place.
   std::unordered_map<std::wstring, std::size_t> places;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    places.emplace(std::wstring(names[i].GetString()), i);
+  for (std::size_t i = 0; i < names.size(); ++i) places.emplace(std::wstring(names[i].GetString()), i);
   auto rank = [&](const CSubSection* c) {
     const auto it = places.find(std::wstring(c->name().GetString()));
     return it != places.end() ? it->second : names.size();
@@ -69,26 +68,20 @@ CSubSection* storedOwner(const std::vector<CSubSection*>& subSections, CShapeAna
     const bool inUnion = s->isUnionShape(shape);
     const bool inOwn = s->contains(shape) != 0;
     if (s->name() == name) {
-      if (inUnion || inOwn)
-        return s;
-      if (named == nullptr)
-        named = s;
+      if (inUnion || inOwn) return s;
+      if (named == nullptr) named = s;
     }
-    if (inUnion && unionHolder == nullptr)
-      unionHolder = s;
-    if (inOwn && lister == nullptr)
-      lister = s;
+    if (inUnion && unionHolder == nullptr) unionHolder = s;
+    if (inOwn && lister == nullptr) lister = s;
   }
-  if (unionHolder != nullptr)
-    return unionHolder;
+  if (unionHolder != nullptr) return unionHolder;
   return named != nullptr ? named : lister;
 }
 
 // The boundary curve a mesh's segments of its own name follow; null when none.
 CCompositeCurve* meshCurve(const CMesh* m) {
   for (int i = 0; i < m->nSegments; ++i)
-    if (m->segments[i].curveName == m->name && m->segments[i].curve != nullptr)
-      return m->segments[i].curve;
+    if (m->segments[i].curveName == m->name && m->segments[i].curve != nullptr) return m->segments[i].curve;
   return nullptr;
 }
 
@@ -127,8 +120,7 @@ void CXSectionAnalysis::Serialize(CArchive& ar) {
     return;
   }
   read(ar);
-  if (CSubSection* root = rootSubSection())
-    root->refreshDots();
+  if (CSubSection* root = rootSubSection()) root->refreshDots();
   verifySubsections();
 }
 
@@ -150,34 +142,27 @@ void CXSectionAnalysis::write(CArchive& ar) {
   if (snapshot != nullptr && copied == 0) {
     std::vector<const void*> order;
     order.reserve(count);
-    for (POSITION pos = shapes.GetHeadPosition(); pos;)
-      order.push_back(shapes.GetNext(pos));
+    for (POSITION pos = shapes.GetHeadPosition(); pos;) order.push_back(shapes.GetNext(pos));
     copied = snapshot->ReuseLeadingRecords(ar, UndoRun::Shapes, order);
   }
-  if (copied > 0)
-    ar << kObjectMarker;
+  if (copied > 0) ar << kObjectMarker;
   UndoRecordKey key;
   for (POSITION pos = shapePosition(copied, count); pos;) {
     const CShapeAnalysis* shape = shapes.GetNext(pos);
-    if (snapshot != nullptr)
-      snapshot->BeginRunRecord(ar, UndoRun::Shapes, shape);
-    UndoWriteKeyedObject(
-        ar, snapshot, shape, key, [shape](UndoRecordKey& k) { return shape->storedRecordKey(k); },
-        {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
-    if (snapshot != nullptr)
-      snapshot->EndRunRecord(ar, UndoRun::Shapes);
+    if (snapshot != nullptr) snapshot->BeginRunRecord(ar, UndoRun::Shapes, shape);
+    UndoWriteKeyedObject(ar, snapshot, shape, key, [shape](UndoRecordKey& k) { return shape->storedRecordKey(k); },
+                         {RUNTIME_CLASS(CShapeAnalysis), RUNTIME_CLASS(CCompositeCurve)});
+    if (snapshot != nullptr) snapshot->EndRunRecord(ar, UndoRun::Shapes);
     ar << kObjectMarker;
   }
-  if (snapshot != nullptr)
-    snapshot->EndRun(UndoRun::Shapes, mark);
+  if (snapshot != nullptr) snapshot->EndRun(UndoRun::Shapes, mark);
   ar << static_cast<int>(subSections.size());
   // An undo snapshot copies the records of sub-sections that a declared
   // change left alone; each other is written afresh as a record of its own.
   const std::vector<const void*> order(subSections.rbegin(), subSections.rend());
   for (std::size_t i = 0; i < order.size();) {
     CSubSection* sub = subSections[order.size() - 1 - i];
-    if (sub == nullptr)
-      throw std::logic_error("Null pointer in subsection list");
+    if (sub == nullptr) throw std::logic_error("Null pointer in subsection list");
     if (snapshot != nullptr) {
       if (const std::size_t n = snapshot->ReusePureRecords(ar, UndoRun::SubSections, order, i)) {
         i += n;
@@ -186,8 +171,7 @@ void CXSectionAnalysis::write(CArchive& ar) {
       snapshot->BeginRunRecord(ar, UndoRun::SubSections, order[i]);
     }
     sub->Serialize(ar);
-    if (snapshot != nullptr)
-      snapshot->EndRunRecord(ar, UndoRun::SubSections);
+    if (snapshot != nullptr) snapshot->EndRunRecord(ar, UndoRun::SubSections);
     ++i;
   }
   ar << currentName << 0 << static_cast<BYTE>(0) << name << CString(L"Undefined");
@@ -198,23 +182,18 @@ void CXSectionAnalysis::write(CArchive& ar) {
 
 bool CXSectionAnalysis::keptShape(const void* object, std::size_t n, std::size_t count) const {
   const auto* shape = static_cast<const CShapeAnalysis*>(object);
-  if (!shapeIndex.holds(shapes, shape))
-    return false;
+  if (!shapeIndex.holds(shapes, shape)) return false;
   POSITION pos = shapes.GetTailPosition();
   for (std::size_t i = n; i < count && pos; ++i)
-    if (shapes.GetPrev(pos) == shape)
-      return false;
+    if (shapes.GetPrev(pos) == shape) return false;
   return true;
 }
 
 POSITION CXSectionAnalysis::shapePosition(std::size_t index, std::size_t count) const {
-  if (index >= count)
-    return nullptr;
-  if (index < count / 2)
-    return shapes.FindIndex(static_cast<INT_PTR>(index));
+  if (index >= count) return nullptr;
+  if (index < count / 2) return shapes.FindIndex(static_cast<INT_PTR>(index));
   POSITION pos = shapes.GetTailPosition();
-  for (std::size_t i = count - 1; i > index; --i)
-    shapes.GetPrev(pos);
+  for (std::size_t i = count - 1; i > index; --i) shapes.GetPrev(pos);
   return pos;
 }
 
@@ -224,8 +203,7 @@ void CXSectionAnalysis::read(CArchive& ar) {
   // A model read replaces the sub-sections and shapes it had (a new model
   // holds its "root"): they are freed, not dropped.
   clear();
-  while (!shapes.IsEmpty())
-    delete shapes.RemoveHead();
+  while (!shapes.IsEmpty()) delete shapes.RemoveHead();
 
   CString label;
   int reserved = 0;
@@ -236,8 +214,7 @@ void CXSectionAnalysis::read(CArchive& ar) {
     // The model owns its shapes: the owning read refuses a shape object
     // that something else already holds.
     auto* shape = static_cast<CShapeAnalysis*>(ar.ReadOwned(RUNTIME_CLASS(CShapeAnalysis)));
-    if (shape != nullptr)
-      shapes.AddTail(shape);
+    if (shape != nullptr) shapes.AddTail(shape);
     int marker = 0;
     ar >> marker;
   }
@@ -275,8 +252,7 @@ void CXSectionAnalysis::relinkMeshesAndWelds() {
     for (CWeld* w : s->welds) {
       const CMesh* a = s->findMesh(w->mesh1);
       const CMesh* b = s->findMesh(w->mesh2);
-      if (a == nullptr || b == nullptr)
-        throw std::logic_error("meshes not recovered in restore");
+      if (a == nullptr || b == nullptr) throw std::logic_error("meshes not recovered in restore");
       w->curve1 = meshCurve(a);
       w->curve2 = meshCurve(b);
       if (w->curve1 == nullptr || w->curve2 == nullptr)
@@ -290,16 +266,14 @@ void CXSectionAnalysis::resolvePendingLinks() {
   // link to such a name is ambiguous, and refused (null marks the name).
   std::unordered_map<std::wstring, CSubSection*> byName;
   for (CSubSection* s : subSections)
-    if (const auto [at, fresh] = byName.emplace(std::wstring(s->name().GetString()), s); !fresh)
-      at->second = nullptr;
+    if (const auto [at, fresh] = byName.emplace(std::wstring(s->name().GetString()), s); !fresh) at->second = nullptr;
   for (const PendingLink<CShapeAnalysis>& link : gPendingShapeOwners)
     link.object->parent = storedOwner(subSections, link.object, link.name);
   for (const PendingLink<CSubSection>& link : gPendingSubSectionParents) {
     // A stored parent that no sub-section answers to would leave the
     // sub-section cut off from its tree.
     const auto found = byName.find(std::wstring(link.name.GetString()));
-    if (found == byName.end() || found->second == nullptr)
-      throw std::logic_error("Subsection tree is corrupted");
+    if (found == byName.end() || found->second == nullptr) throw std::logic_error("Subsection tree is corrupted");
     link.object->parent(found->second);
     found->second->children.push_back(link.object);
   }
@@ -308,15 +282,13 @@ void CXSectionAnalysis::resolvePendingLinks() {
   verifySubsections();
   // The parent links come in the reverse of the stored order; the stored
   // child names put the siblings back in theirs.
-  for (const ChildOrder& order : gPendingChildOrders)
-    orderChildren(order.subSection, order.names);
+  for (const ChildOrder& order : gPendingChildOrders) orderChildren(order.subSection, order.names);
   // Union shapes are read where a sub-section lists them; one that two
   // lists (or one list twice) held would be freed twice by their unions.
   std::unordered_set<const CShapeAnalysis*> seen;
   for (const CSubSection* s : subSections) {
     POSITION pos = s->unionShapes != nullptr ? s->unionShapes->GetHeadPosition() : nullptr;
     while (pos)
-      if (!seen.insert(s->unionShapes->GetNext(pos)).second)
-        throw std::logic_error("Subsection tree is corrupted");
+      if (!seen.insert(s->unionShapes->GetNext(pos)).second) throw std::logic_error("Subsection tree is corrupted");
   }
 }

@@ -140,15 +140,12 @@ template <FanValue F>
 void fillKnown(const FanTerm& term, const Point<double>* p, int count, double* out) {
   const Point<double> R = term.R;
   const double factor = term.factor;
-  for (int i = 0; i < count; ++i)
-    out[i] = F(R, p[i], p[i + 1], factor);
+  for (int i = 0; i < count; ++i) out[i] = F(R, p[i], p[i + 1], factor);
 }
 
 // Any other integrand: nothing in the blocks (zeros), as it is summed on
 // its own afterwards (sumAny).
-void fillAny(const FanTerm&, const Point<double>*, int count, double* out) {
-  std::fill(out, out + count, 0.0);
-}
+void fillAny(const FanTerm&, const Point<double>*, int count, double* out) { std::fill(out, out + count, 0.0); }
 
 // The sum of any other integrand over the N pieces (p[i], p[i + 1]), in
 // increasing order. Such an integrand may keep state or throw, so each one
@@ -157,8 +154,7 @@ void fillAny(const FanTerm&, const Point<double>*, int count, double* out) {
 // exception first.
 double sumAny(const FanTerm& term, const Point<double>* p, int N) {
   double S = 0.0;
-  for (int i = 0; i < N; ++i)
-    S += term.value(term.R, p[i], p[i + 1], term.factor);
+  for (int i = 0; i < N; ++i) S += term.value(term.R, p[i], p[i + 1], term.factor);
   return S;
 }
 
@@ -188,8 +184,7 @@ const KnownFill kKnownFills[] = {
 
 Fill fillFor(FanValue value) {
   for (const KnownFill& k : kKnownFills)
-    if (k.value == value)
-      return k.fill;
+    if (k.value == value) return k.fill;
   return fillAny;
 }
 
@@ -198,24 +193,18 @@ Fill fillFor(FanValue value) {
 template <int K>
 void accumulateGroup(const double* values, int count, double* sums) {
   double s[K];
-  for (int k = 0; k < K; ++k)
-    s[k] = sums[k];
+  for (int k = 0; k < K; ++k) s[k] = sums[k];
   for (int i = 0; i < count; ++i)
-    for (int k = 0; k < K; ++k)
-      s[k] += values[k * kBlock + i];
-  for (int k = 0; k < K; ++k)
-    sums[k] = s[k];
+    for (int k = 0; k < K; ++k) s[k] += values[k * kBlock + i];
+  for (int k = 0; k < K; ++k) sums[k] = s[k];
 }
 
 // accumulateGroup over all m terms, eight at a time where it can.
 void accumulate(const double* values, std::size_t m, int count, double* sums) {
   std::size_t j = 0;
-  for (; j + 8 <= m; j += 8)
-    accumulateGroup<8>(values + j * kBlock, count, sums + j);
-  for (; j + 4 <= m; j += 4)
-    accumulateGroup<4>(values + j * kBlock, count, sums + j);
-  for (; j < m; ++j)
-    accumulateGroup<1>(values + j * kBlock, count, sums + j);
+  for (; j + 8 <= m; j += 8) accumulateGroup<8>(values + j * kBlock, count, sums + j);
+  for (; j + 4 <= m; j += 4) accumulateGroup<4>(values + j * kBlock, count, sums + j);
+  for (; j < m; ++j) accumulateGroup<1>(values + j * kBlock, count, sums + j);
 }
 
 // Buffers kept across passes and calls, so that the doubling passes do not
@@ -238,10 +227,8 @@ void passPoints(const Bspline& arc, int N, double t0, double t1, double snap, bo
   const double h = (t1 - t0) / N;
   points.resize(static_cast<std::size_t>(N) + 1);
   if (reuse)
-    for (int i = N; i > 0; i -= 2)
-      points[i] = points[i / 2];
-  for (int i = reuse ? 1 : 0; i <= N; i += reuse ? 2 : 1)
-    arc.eval(i == N ? t1 : t0 + i * h, &points[i], snap);
+    for (int i = N; i > 0; i -= 2) points[i] = points[i / 2];
+  for (int i = reuse ? 1 : 0; i <= N; i += reuse ? 2 : 1) arc.eval(i == N ? t1 : t0 + i * h, &points[i], snap);
 }
 
 void fanIntegrateWith(FanWorkspace& w, const Bspline& arc, int n, double t0, double t1, std::span<const FanTerm> terms,
@@ -251,8 +238,7 @@ void fanIntegrateWith(FanWorkspace& w, const Bspline& arc, int n, double t0, dou
   const std::size_t all = m + 1;
   w.terms.assign(terms.begin(), terms.end());
   w.fills.resize(all);
-  for (std::size_t j = 0; j < m; ++j)
-    w.fills[j] = fillFor(terms[j].value);
+  for (std::size_t j = 0; j < m; ++j) w.fills[j] = fillFor(terms[j].value);
   w.fills[m] = fillKnown<exact::area>;
   w.terms.push_back({fan::area, Point<double>(), 1.0, 2});
   w.values.resize(all * kBlock);
@@ -289,8 +275,7 @@ void fanIntegrateWith(FanWorkspace& w, const Bspline& arc, int n, double t0, dou
       accumulate(w.values.data(), all, count, w.sums.data());
     }
     for (std::size_t j = 0; j < m; ++j)
-      if (w.fills[j] == fillAny)
-        w.sums[j] = sumAny(w.terms[j], w.points.data(), N);
+      if (w.fills[j] == fillAny) w.sums[j] = sumAny(w.terms[j], w.points.data(), N);
     const double own = w.sums[m];
     bool settled = !first && std::fabs(own - previousOwn) <= tol * ownScale;
     for (std::size_t j = 0; j < m; ++j) {
@@ -303,14 +288,12 @@ void fanIntegrateWith(FanWorkspace& w, const Bspline& arc, int n, double t0, dou
         settled = false;
       w.previous[j] = S;
     }
-    if (settled || last)
-      break;
+    if (settled || last) break;
     previousOwn = own;
     first = false;
     N *= 2;
   }
-  for (std::size_t j = 0; j < m; ++j)
-    results[j] = w.sums[j];
+  for (std::size_t j = 0; j < m; ++j) results[j] = w.sums[j];
 }
 
 }  // namespace

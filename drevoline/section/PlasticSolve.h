@@ -8,9 +8,9 @@
 #include <string>
 
 #include "analysis/model/CLoadCondition.h"
-#include "analysis/model/Units.h"
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
+#include "analysis/model/Units.h"
 #include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
@@ -24,7 +24,6 @@ inline constexpr int kStepCap = 200;
 [[noreturn]] inline void notConverged(const char* operation) {
   throw std::logic_error(std::string("Plastic solution did not converge (") + operation + ")");
 }
-
 
 // The values of metal's Ramberg-Osgood curve in one direction, named as the
 // material's fields are: "Material "2024-T3", tension: Ftu 64, Fty 47, E
@@ -46,10 +45,8 @@ inline std::shared_ptr<CLoadCondition> newLoadCondition(CSubSection& s, const CS
 // the applied one.
 inline std::shared_ptr<CLoadCondition> takeOrMakeLoadCondition(CSubSection& s, const CString& name) {
   std::shared_ptr<CLoadCondition> lc = s.findLoadCondition(name);
-  if (!lc)
-    return newLoadCondition(s, name);
-  if (!lc->scnForces())
-    throw std::logic_error("The load condition of that name holds no section forces.");
+  if (!lc) return newLoadCondition(s, name);
+  if (!lc->scnForces()) throw std::logic_error("The load condition of that name holds no section forces.");
   s.curAppLC(lc);
   return lc;
 }
@@ -61,8 +58,7 @@ inline double forceCapacity(const CSubSection& s, bool L) {
   double total = 0.0;
   for (const CMesh* mesh : s.analysedMeshes())
     for (const auto& e : mesh->trng3Elements)
-      if (e->material != nullptr)
-        total += e->area() * std::fabs(e->material->ultimateStress(true, L));
+      if (e->material != nullptr) total += e->area() * std::fabs(e->material->ultimateStress(true, L));
   return total * stressAreaFactor();
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 unsigned long long gShapeRenames = 0;
 
-std::wstring key(const CString& name) { return std::wstring(name.GetString(), static_cast<std::size_t>(name.GetLength())); }
+std::wstring key(const CString& name) {
+  return std::wstring(name.GetString(), static_cast<std::size_t>(name.GetLength()));
+}
 
 }  // namespace
 
@@ -37,8 +39,7 @@ void ShapeListIndex::removeAt(CList<CShapeAnalysis*>& list, POSITION pos) const 
     return;
   }
   m_members.erase(shape);
-  if (shape != nullptr)
-    m_byName.erase(key(shape->name()));
+  if (shape != nullptr) m_byName.erase(key(shape->name()));
   m_count = list.GetCount();
   m_changes = list.GetChangeCount();
 }
@@ -54,26 +55,20 @@ void ShapeListIndex::catchUp(const CList<CShapeAnalysis*>& list) const {
   }
   // Only appends since: the new elements are the last ones, in order.
   INT_PTR fresh = list.GetCount() - m_count;
-  if (fresh == 0)
-    return;
+  if (fresh == 0) return;
   POSITION pos = list.GetTailPosition();
-  for (INT_PTR i = 1; i < fresh; ++i)
-    list.GetPrev(pos);
-  while (pos)
-    take(list.GetNext(pos));
+  for (INT_PTR i = 1; i < fresh; ++i) list.GetPrev(pos);
+  while (pos) take(list.GetNext(pos));
   m_count = list.GetCount();
 }
 
 void ShapeListIndex::take(CShapeAnalysis* shape) const {
-  if (!m_members.insert(shape).second)
-    ++m_repeats;
-  if (shape == nullptr)
-    return;
+  if (!m_members.insert(shape).second) ++m_repeats;
+  if (shape == nullptr) return;
   // From now on a rename of the shape is noted.
   shape->m_nameIndexed = true;
   // The first of a name stays: lookups give the first in list order.
-  if (!m_byName.emplace(key(shape->name()), shape).second)
-    ++m_repeats;
+  if (!m_byName.emplace(key(shape->name()), shape).second) ++m_repeats;
 }
 
 void ShapeListIndex::forget() const {

@@ -18,8 +18,7 @@ CSubSection* SubSectionIndex::first(const std::vector<CSubSection*>& list, const
   catchUp(list);
   if (m_repeats) {
     for (CSubSection* s : list)
-      if (s != nullptr && s->nameText() == name)
-        return s;
+      if (s != nullptr && s->nameText() == name) return s;
     return nullptr;
   }
   const auto it = m_byName.find(nameKey(name));
@@ -37,11 +36,9 @@ void SubSectionIndex::catchUp(const std::vector<CSubSection*>& list) const {
   for (std::size_t i = m_taken.size(); i < list.size(); ++i) {
     CSubSection* s = list[i];
     m_taken.push_back(s);
-    if (s != nullptr)
-      s->noteNameIndexed();
+    if (s != nullptr) s->noteNameIndexed();
     // The first of a name stays: lookups give the first in list order.
-    if (s == nullptr || !m_byName.emplace(nameKey(s->nameText()), i).second)
-      m_repeats = true;
+    if (s == nullptr || !m_byName.emplace(nameKey(s->nameText()), i).second) m_repeats = true;
   }
 }
 

@@ -20,8 +20,7 @@ std::vector<Point<double>> solidSamples(const CList<CCompositeCurve*>& curves);
 
 // Every point lies in or on a solid curve of result, or within slack of
 // one along x or y. The solids' control boxes pick the curves asked.
-bool everySampleCovered(const std::vector<Point<double>>& samples, const CList<CCompositeCurve*>& result,
-                        double slack);
+bool everySampleCovered(const std::vector<Point<double>>& samples, const CList<CCompositeCurve*>& result, double slack);
 
 // Some solid of result has a point of its outline strictly inside another
 // solid of result and in no hole of result: two solids left overlapping,

@@ -36,8 +36,7 @@ Bspline conic(double w) {
 // times w/(w²-1) (w - acosh(w)/sqrt(w²-1)) for a hyperbola (w > 1), times
 // w/(1-w²) (acos(w)/sqrt(1-w²) - w) for an ellipse (w < 1).
 double conicSegmentArea(double w) {
-  if (w > 1)
-    return w / (w * w - 1) * (w - std::acosh(w) / std::sqrt(w * w - 1));
+  if (w > 1) return w / (w * w - 1) * (w - std::acosh(w) / std::sqrt(w * w - 1));
   return w / (1 - w * w) * (std::acos(w) / std::sqrt(1 - w * w) - w);
 }
 
@@ -51,8 +50,8 @@ TEST(ArcIntegralBudget, SpanWithPolesCostsABoundedNumberOfEvaluations) {
   Pt p[5] = {Pt(-2.25, 1.5, 0), Pt(-2.25, 1.75, 0), Pt(-2, 1.75, 0), Pt(-1.75, 1.75, 0), Pt(-1.75, 1.5, 0)};
   double weights[5] = {0.58578643762690485, 0.41421356237309509, -1.6655152083519796e+308, 0.41421356145293226,
                        0.58578643762690485};
-  double knots[8] = {0, 0, 0, 0.39269908169872414, 0.39269908169872414, 0.78539816339744828,
-                     0.78539816339744828, 0.78539816339744828};
+  double knots[8] = {
+      0, 0, 0, 0.39269908169872414, 0.39269908169872414, 0.78539816339744828, 0.78539816339744828, 0.78539816339744828};
   const Bspline arc(2, 5, p, weights, 8, knots);
   constexpr long long kPerSpan = 15000;
   EXPECT_LE(evaluationsOf([&] { arcMoments(arc, Pt(-2, 1.6, 0)); }), 3 * kPerSpan);

@@ -21,9 +21,9 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CMaterialMaxMinValues.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "platform/core/Hooks.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/core/Hooks.h"
 #include "test_union_support.h"
 
 namespace {
@@ -69,8 +69,7 @@ struct ElasticBending : ::testing::Test {
   }
   void eachNode(const std::function<void(CFENodeAnalysis&)>& f) {
     for (CMesh* m : root->meshes)
-      for (const auto& n : m->nodes)
-        f(*n);
+      for (const auto& n : m->nodes) f(*n);
   }
   // Every node's stress is expected(x, y); nodes lie on the lines y = 0 and y = top.
   void expectNodeStresses(const std::function<double(double, double)>& expected, double top) {

@@ -31,8 +31,8 @@ namespace {
 constexpr double kModulus = 1.0e7;
 
 std::shared_ptr<CMetal> alloy(const wchar_t* name, double E) {
-  return std::make_shared<CMetal>(CString(name), E, E / 2.6, 0.3, 0.1, -99999.0, 1e9, 1e9, -99999.0, 2e9, 2e9, 0.0,
-                                  0.0, 0.0, 0.0);
+  return std::make_shared<CMetal>(CString(name), E, E / 2.6, 0.3, 0.1, -99999.0, 1e9, 1e9, -99999.0, 2e9, 2e9, 0.0, 0.0,
+                                  0.0, 0.0);
 }
 
 using Stress = std::function<double(double x, double y)>;
@@ -53,8 +53,7 @@ struct BendingReview : ::testing::Test {
     auto* s = new CShapeAnalysis(&model);
     s->polygon(root, CString(("plate" + std::to_string(++shapes)).c_str()), pts, 4, 0, nullptr);
     s->material(std::move(m));
-    if (meshed)
-      root->meshShape(s, TRNG3, 400, 0, 0.5, 100000, 0);
+    if (meshed) root->meshShape(s, TRNG3, 400, 0, 0.5, 100000, 0);
     return s;
   }
   // Every node's stress (per element where materials meet) is expected(x, y) x n of its metal.
@@ -150,7 +149,8 @@ TEST_F(BendingReview, BareDiskTakesItsExtremesFromTheOutlineSamples) {
   EXPECT_NEAR(sf->minStress, -sf->maxStress, 1e-6 * extreme);
   EXPECT_NEAR(std::hypot(sf->maxStressPoint.x, sf->maxStressPoint.y), 2.0, 1e-6);
   // The stress is (Mx y - My x) / I: largest in the direction (-My, Mx) / 500.
-  EXPECT_NEAR(std::atan2(sf->maxStressPoint.y, sf->maxStressPoint.x), std::atan2(0.6, -0.8), 2.25 * std::numbers::pi / 180.0);
+  EXPECT_NEAR(std::atan2(sf->maxStressPoint.y, sf->maxStressPoint.x), std::atan2(0.6, -0.8),
+              2.25 * std::numbers::pi / 180.0);
 }
 
 TEST_F(BendingReview, BimetalStripFollowsTheTransformedSection) {
@@ -183,8 +183,7 @@ TEST_F(BendingReview, LoadsThatAreNotNumbersAreRefusedBeforeAnythingChanges) {
       [&] { root->applyRestrainedBendingForces(L"a", 0.0, nan, 1.0, true); },
       [&] { root->applyRestrainedBendingForces(L"a", 0.0, 0.0, inf, true); },
   };
-  for (const auto& call : calls)
-    EXPECT_THROW(call(), std::logic_error);
+  for (const auto& call : calls) EXPECT_THROW(call(), std::logic_error);
   EXPECT_TRUE(root->loadConditions.empty());
 }
 
@@ -236,10 +235,10 @@ TEST(BendingReviewContour, ZeroLineThroughNodesIsFoundOnce) {
     Point<double> a, b;  // the piece, in either order
   } cases[] = {
       {{-1, 1, 1}, true, {0.5, 0, 0}, {0, 0.5, 0}},  // an ordinary crossing
-      {{0, 1, -1}, true, {0, 0, 0}, {0.5, 0.5, 0}},    // through a node and across
-      {{0, 0, -1}, true, {0, 0, 0}, {1, 0, 0}},        // along an edge, element below
-      {{0, 0, 1}, false, {}, {}},                      // along an edge, element above
-      {{0, -1, -2}, false, {}, {}},                    // touching a corner only
+      {{0, 1, -1}, true, {0, 0, 0}, {0.5, 0.5, 0}},  // through a node and across
+      {{0, 0, -1}, true, {0, 0, 0}, {1, 0, 0}},      // along an edge, element below
+      {{0, 0, 1}, false, {}, {}},                    // along an edge, element above
+      {{0, -1, -2}, false, {}, {}},                  // touching a corner only
       {{0, 1, 2}, false, {}, {}},
       {{0, 0, 0}, false, {}, {}},
   };
@@ -248,14 +247,12 @@ TEST(BendingReviewContour, ZeroLineThroughNodesIsFoundOnce) {
                                                            mesh_test::node(3, 0, 1)};
     CFETrng3 t;
     t.set(nodes[0], nodes[1], nodes[2], nullptr, 1.0);
-    for (int i = 0; i < 3; ++i)
-      nodes[static_cast<std::size_t>(i)]->setResult(STRESS_ZZ, c.f[i]);
+    for (int i = 0; i < 3; ++i) nodes[static_cast<std::size_t>(i)]->setResult(STRESS_ZZ, c.f[i]);
     Point<double> p1, p2;
     const bool found = t.contourLine(STRESS_ZZ, 0.0, p1, p2);
     SCOPED_TRACE(testing::Message() << c.f[0] << " " << c.f[1] << " " << c.f[2]);
     ASSERT_EQ(found, c.found);
-    if (!found)
-      continue;
+    if (!found) continue;
     const bool direct = (p1 - c.a).lengthSquared() < 1e-24 && (p2 - c.b).lengthSquared() < 1e-24;
     const bool reversed = (p1 - c.b).lengthSquared() < 1e-24 && (p2 - c.a).lengthSquared() < 1e-24;
     EXPECT_TRUE(direct || reversed) << p1.x << "," << p1.y << " " << p2.x << "," << p2.y;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
-#include "analysis/geometry/Tolerance.h"
 #include "analysis/geometry/CCompositeCurve.h"
+#include "analysis/geometry/Tolerance.h"
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/FanIntegrator.h"
@@ -64,37 +64,44 @@ void plainFan(const Bspline& arc, int n, double t0, double t1, std::span<const F
     const bool last = 2 * N > 100000;
     const double tol = gIntegrationTol;
     double own = 0.0;
-    for (int i = 0; i < N; ++i)
-      own += fan::area(points[0], points[i], points[i + 1], 1.0);
+    for (int i = 0; i < N; ++i) own += fan::area(points[0], points[i], points[i + 1], 1.0);
     bool settled = !first && std::fabs(own - previousOwn) <= tol * ownScale;
     for (std::size_t j = 0; j < m; ++j) {
       double S = 0.0;
-      for (int i = 0; i < N; ++i)
-        S += terms[j].value(terms[j].R, points[i], points[i + 1], terms[j].factor);
+      for (int i = 0; i < N; ++i) S += terms[j].value(terms[j].R, points[i], points[i + 1], terms[j].factor);
       if (!(std::fabs(S) < tol * scale[j] ||
             std::fabs(S - previous[j]) <= tol * std::max(std::fabs(S), 1e-3 * scale[j])))
         settled = false;
       previous[j] = S;
       sums[j] = S;
     }
-    if (settled || last)
-      break;
+    if (settled || last) break;
     previousOwn = own;
     first = false;
     N *= 2;
   }
-  for (std::size_t j = 0; j < m; ++j)
-    results[j] = sums[j];
+  for (std::size_t j = 0; j < m; ++j) results[j] = sums[j];
 }
 
 // ---- random arcs and terms ----
 
 using Value = double (*)(const Point<double>&, const Point<double>&, const Point<double>&, double);
 
-const Value kIntegrands[] = {fan::area,          fan::firstX,        fan::firstY,        fan::xx,
-                             fan::xy,            fan::yy,            fan::polar,         fan::areaXpAbove,
-                             fan::areaXpBelow,   fan::momentXpAbove, fan::momentXpBelow, fan::areaYpAbove,
-                             fan::areaYpBelow,   fan::momentYpAbove, fan::momentYpBelow};
+const Value kIntegrands[] = {fan::area,
+                             fan::firstX,
+                             fan::firstY,
+                             fan::xx,
+                             fan::xy,
+                             fan::yy,
+                             fan::polar,
+                             fan::areaXpAbove,
+                             fan::areaXpBelow,
+                             fan::momentXpAbove,
+                             fan::momentXpBelow,
+                             fan::areaYpAbove,
+                             fan::areaYpBelow,
+                             fan::momentYpAbove,
+                             fan::momentYpBelow};
 
 // An integrand the batching does not know: it goes through the pointer.
 double unknownIntegrand(const Point<double>& R, const Point<double>& P1, const Point<double>& P2, double factor) {
@@ -125,13 +132,11 @@ struct ArcMaker {
       Point<double> cpts[4] = {p(), p(), p(), p()};
       double wts[4] = {1, 1, 1, 1};
       if (kind == 3)
-        for (double& w : wts)
-          w = uniform(0.3, 3.0);
+        for (double& w : wts) w = uniform(0.3, 3.0);
       double kts[8] = {0, 0, 0, 0, 1, 1, 1, 1};
       arc = std::make_unique<Bspline>(3, 4, cpts, wts, 8, kts);
     }
-    if (uniform(0, 1) < 0.3)
-      arc->reverse();
+    if (uniform(0, 1) < 0.3) arc->reverse();
     return arc;
   }
 };
@@ -155,8 +160,8 @@ TEST(FanSpeed, BatchedSumsMatchThePlainFormBitForBit) {
     for (FanTerm& t : terms) {
       const std::size_t pick = r.rng() % 16;
       t.value = pick < 15 ? kIntegrands[pick] : unknownIntegrand;
-      t.R = r.uniform(0, 1) < 0.3 ? Point<double>() : Point<double>(at.x + r.uniform(-size, size),
-                                                                     at.y + r.uniform(-size, size), 0.0);
+      t.R = r.uniform(0, 1) < 0.3 ? Point<double>()
+                                  : Point<double>(at.x + r.uniform(-size, size), at.y + r.uniform(-size, size), 0.0);
       t.factor = r.uniform(0, 1) < 0.5 ? 1.0 : r.uniform(-5, 5);
       t.dimension = 2 + static_cast<int>(r.rng() % 3);
     }
@@ -195,8 +200,7 @@ TEST(FanSpeed, ShapePropertiesAgreeWithAFineFan) {
     while (pos) {
       const Bspline* arc = curve->arcs().GetNext(pos);
       plainFan(*arc, 2, arc->startParameter(), arc->endParameter(), terms, part.data());
-      for (std::size_t j = 0; j < terms.size(); ++j)
-        sums[j] += part[j];
+      for (std::size_t j = 0; j < terms.size(); ++j) sums[j] += part[j];
     }
     return sums;
   };

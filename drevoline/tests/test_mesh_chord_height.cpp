@@ -25,8 +25,7 @@ constexpr double kPi = std::numbers::pi;
 double meshedArea(const CSubSection& s) {
   double a = 0.0;
   for (const CMesh* m : s.meshes)
-    for (const auto& e : m->trng3Elements)
-      a += e->area();
+    for (const auto& e : m->trng3Elements) a += e->area();
   return a;
 }
 
@@ -50,8 +49,7 @@ struct Section {
     auto* s = new CShapeAnalysis(&model);
     CString name = nextName();
     s->sector(root, &model, name, x, y, r, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0, hole);
-    if (!hole)
-      s->material(steel);
+    if (!hole) s->material(steel);
     return s;
   }
   CShapeAnalysis* box(double x0, double y0, double x1, double y1) {
@@ -71,8 +69,7 @@ struct Section {
   }
 };
 
-struct ChordHeight : plastic_test::UscsTest {
-};
+struct ChordHeight : plastic_test::UscsTest {};
 
 }  // namespace chord_height_test
 
@@ -106,8 +103,8 @@ TEST_F(ChordHeight, MeshedAreaOfCurvedOutlinesConvergesWithTheTolerance) {
         exact = kPi * r * r;
         error = exact - meshedArea(*root);
       }
-      std::printf("[ chord height ] %s, tolerance %g: meshed area %.10f, closed form %.10f, error %+.3e\n", c.what,
-                  h, meshedArea(*root), exact, c.plate ? error : -error);
+      std::printf("[ chord height ] %s, tolerance %g: meshed area %.10f, closed form %.10f, error %+.3e\n", c.what, h,
+                  meshedArea(*root), exact, c.plate ? error : -error);
       EXPECT_GT(error, 0.0);
       EXPECT_LE(error, inscribedDeficit(r, h) + 1e-12);
     }
@@ -174,7 +171,6 @@ struct Ipe300 {
 
 }  // namespace chord_height_test
 
-
 TEST_F(ChordHeight, RolledBeamPlasticModulusConvergesToTheClosedForm) {
   // The fillets' chords add at most a quarter of the inscribed deficit each,
   // at no more than half the depth from the axis.
@@ -188,8 +184,8 @@ TEST_F(ChordHeight, RolledBeamPlasticModulusConvergesToTheClosedForm) {
     ASSERT_TRUE(sec.root->forceRecalcProperties());
     sec.root->solvePlasticValues(false, false);
     const double z = sec.root->plasticValues[0][0].plasticModulus / 50.0;
-    std::printf("[ chord height ] IPE 300 at tolerance %g: Wpl %.6f cm^3, closed form %.6f, error %+.3e\n", h, z,
-                Z, z - Z);
+    std::printf("[ chord height ] IPE 300 at tolerance %g: Wpl %.6f cm^3, closed form %.6f, error %+.3e\n", h, z, Z,
+                z - Z);
     const double bound = 4.0 * inscribedDeficit(Ipe300::r, h) / 4.0 * Ipe300::h / 2.0;
     EXPECT_GT(z - Z, -1e-6);
     EXPECT_LE(z - Z, bound + 1e-6);

@@ -28,8 +28,8 @@ using Field = std::function<double(double x, double y)>;
 
 // A triangle (or quadrilateral) mesh of the square (x0, y0)-(x1, y1) in
 // metal's colour, its elements built.
-std::unique_ptr<CMesh> squareMesh(const CMetal* metal, double x0, double y0, double x1, double y1,
-                                  double spacing, ELEMENT_TYPE type = TRNG3) {
+std::unique_ptr<CMesh> squareMesh(const CMetal* metal, double x0, double y0, double x1, double y1, double spacing,
+                                  ELEMENT_TYPE type = TRNG3) {
   auto curve = polygonCurve(rectangle(x0, y0, x1, y1));
   auto m = std::make_unique<CMesh>();
   m->maxRemoves = INT_MAX;
@@ -41,8 +41,7 @@ std::unique_ptr<CMesh> squareMesh(const CMetal* metal, double x0, double y0, dou
 
 // Gives every node the stress f at its position.
 void setStress(CMesh& m, const Field& f) {
-  for (auto& n : m.nodes)
-    n->setResult(STRESS_ZZ, f(n->position.x, n->position.y));
+  for (auto& n : m.nodes) n->setResult(STRESS_ZZ, f(n->position.x, n->position.y));
 }
 
 Rgba8 at(const SizedView& v, int x, int y) { return v.view.buffer()->pixel(x, y); }
@@ -100,8 +99,7 @@ TEST(MeshDisplay, ElementPictureFillsTheMeshWithDarkOutlines) {
   }
   EXPECT_GT(reddish, 5);
   bool blackBoundary = false;
-  for (int x = 4; x <= 9; ++x)
-    blackBoundary = blackBoundary || isBlack(at(v, x, 30));
+  for (int x = 4; x <= 9; ++x) blackBoundary = blackBoundary || isBlack(at(v, x, 30));
   EXPECT_TRUE(blackBoundary);
   EXPECT_EQ(at(v, 1, 1), kBackground);
 }
@@ -117,8 +115,7 @@ TEST(MeshDisplay, MirroredMeshIsStillFilled) {
   EXPECT_NE(m->material, nullptr);  // a default metal was given
   v.view.m_displayList.AddTail(r);
   v.view.resetCameraPostDisplayList(0, 1, 0);
-  for (int x = 14; x <= 50; x += 6)
-    EXPECT_NE(at(v, x, 34), kBackground) << x;
+  for (int x = 14; x <= 50; x += 6) EXPECT_NE(at(v, x, 34), kBackground) << x;
 }
 
 TEST(MeshDisplay, NothingIsRecordedWithoutElementsOrWithoutContext) {
@@ -224,8 +221,7 @@ TEST(MeshDisplay, ExtremesOverTheMeshNodes) {
   CMesh* m = l.own(squareMesh(&a, 0, 0, 1, 1, 0.1));
   // 2x + y: 0 at the corner (0, 0), 3 at (1, 1).
   setStress(*m, [](double x, double y) { return 2 * x + y; });
-  for (auto& n : m->nodes)
-    n->setResult(STRAIN_ZZ, -(2 * n->position.x + n->position.y));
+  for (auto& n : m->nodes) n->setResult(STRAIN_ZZ, -(2 * n->position.x + n->position.y));
 
   l.s.maxmin(l.sf(), STRESS_ZZ);
   EXPECT_EQ(l.s.resultMin, 0.0);
@@ -248,8 +244,8 @@ TEST(MeshDisplay, ExtremesOverTheMeshNodes) {
   // own value is not one of them.
   std::shared_ptr<CFENodeAnalysis> mid;
   for (auto& n : m->nodes)
-    if (!mid || std::hypot(n->position.x - 0.5, n->position.y - 0.5) <
-                    std::hypot(mid->position.x - 0.5, mid->position.y - 0.5))
+    if (!mid ||
+        std::hypot(n->position.x - 0.5, n->position.y - 0.5) < std::hypot(mid->position.x - 0.5, mid->position.y - 0.5))
       mid = n;
   ASSERT_GE(mid->elements.size(), 2u);
   mid->elements[0]->material = &b;

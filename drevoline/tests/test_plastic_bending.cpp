@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // Everything a plastic driver may move: shape outlines, mesh nodes, the
 // centroids and the properties flag.
 struct Pose {
@@ -41,13 +40,11 @@ struct Pose {
       POSITION a = shape->boundary->arcs().GetHeadPosition();
       while (a) {
         const Bspline* arc = shape->boundary->arcs().GetNext(a);
-        for (int i = 0; i < arc->nPts(); ++i)
-          p.points.push_back(arc->cpts(i));
+        for (int i = 0; i < arc->nPts(); ++i) p.points.push_back(arc->cpts(i));
       }
     }
     for (const CMesh* m : s.meshes)
-      for (const auto& n : m->nodes)
-        p.points.push_back(n->position);
+      for (const auto& n : m->nodes) p.points.push_back(n->position);
     p.points.push_back(s.centroid);
     p.points.push_back(s.areaCentroid);
     p.points.push_back(s.referencePoint);
@@ -189,8 +186,7 @@ TEST_F(Plastic, CozzoneModulusOfRuptureOfTheRectangle) {
   // The extreme fibres carry F, the neutral axis fo.
   double top = 0;
   for (const auto& n : root->meshes[0]->nodes)
-    if (n->position.y == 5.0)
-      top = n->results[STRESS_ZZ];
+    if (n->position.y == 5.0) top = n->results[STRESS_ZZ];
   EXPECT_NEAR(top, 50.0, 1e-9);
   // Q of the upper half is 25 x 1.25, summed by whole triangles.
   EXPECT_NEAR(root->shearQ, 31.25, 0.05);
@@ -243,9 +239,7 @@ TEST_F(Plastic, SiYieldMomentAppliedGivesTheYieldStress) {
 // 10 x 5 rectangle, y = 2.5), -fo .. -F in compression, at every node.
 TEST_F(Plastic, CozzoneStressRunsFromFoToTheExtremeFibreOnBothSides) {
   meshed(box(0, 0, 10, 5), 0.3);
-  const struct {
-    double F, fo;
-  } cases[] = {{50, 18.804664723032044}, {40, 2.9903426430143076}, {60, 30}};
+  const struct { double F, fo; } cases[] = {{50, 18.804664723032044}, {40, 2.9903426430143076}, {60, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fo);
     root->cozzoneMethodSolnsGivenfo(c.F, c.fo);
@@ -368,8 +362,8 @@ TEST_F(Plastic, ShapeQAndVQIbOfStackedRectangles) {
   ASSERT_TRUE(root->isUnionOn());
   root->meshSubSection(TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
-  CSectionForces* sf = root->loadConditions.emplace_back(std::make_shared<CLoadCondition>(SectionForces, L"v"))
-                           ->scnForcesMutable();
+  CSectionForces* sf =
+      root->loadConditions.emplace_back(std::make_shared<CLoadCondition>(SectionForces, L"v"))->scnForcesMutable();
   if (sf == nullptr) {
     root->loadConditions.back()->ScnLoadCondition(L"v");
     sf = root->loadConditions.back()->scnForcesMutable();
@@ -428,9 +422,7 @@ TEST_F(Plastic, FailedDriversLeaveTheGeometryAsItWas) {
 }
 
 TEST_F(Plastic, GivenMomentsFixTheDirectionOfTheResultant) {
-  const struct {
-    double Mx, My;
-  } cases[] = {{1000, 0}, {1000, 400}, {-300, 800}};
+  const struct { double Mx, My; } cases[] = {{1000, 0}, {1000, 400}, {-300, 800}};
   meshed(poly({{4, 0, 0}, {6, 0, 0}, {6, 8, 0}, {10, 8, 0}, {10, 10, 0}, {0, 10, 0}, {0, 8, 0}, {4, 8, 0}}), 0.4);
   for (const auto& c : cases) {
     CSectionForces forces;

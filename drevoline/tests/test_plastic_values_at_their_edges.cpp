@@ -1,13 +1,13 @@
 // Plastic values, Ramberg-Osgood, Tanabe, Cozzone and bending shear pushed
 // to their edges: closed-form sections (disk, I-beam), degenerate metals,
 // non-finite inputs and large meshes.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -29,7 +29,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
 
 std::string logicErrorText(const std::function<void()>& f) {
   try {
@@ -73,8 +72,7 @@ struct PlasticReview : ::testing::Test {
   }
   std::size_t elements() const {
     std::size_t n = 0;
-    for (const CMesh* m : root->meshes)
-      n += m->trng3Elements.size();
+    for (const CMesh* m : root->meshes) n += m->trng3Elements.size();
     return n;
   }
 };
@@ -159,12 +157,13 @@ TEST_F(PlasticReview, RambergOsgoodEitherMeetsTheCurveOrRefuses) {
       {10000, 50, 60, 0.002, kNaN, 0.004, false},
       {10000, 50, 60, -99999, 10, 0.004, false},  // values never set
       {10000, 50, 60, 0.002, -99999, 0.004, false},
-      {10000, 50, 60, 0.002, 10, -0.004, true},   // compression: the negated stress
+      {10000, 50, 60, 0.002, 10, -0.004, true},  // compression: the negated stress
   };
   for (const Case& c : cases) {
     const auto m = plastic_test::uniformMetal(c.E, c.Fy, c.Fu, c.alpha, c.n);
     double s = kNaN;
-    const std::string error = logicErrorText([&] { s = root->solveRambergOsgoodForStress(m.get(), c.strain, true, true); });
+    const std::string error =
+        logicErrorText([&] { s = root->solveRambergOsgoodForStress(m.get(), c.strain, true, true); });
     SCOPED_TRACE(testing::Message() << c.E << " " << c.Fy << " " << c.Fu << " " << c.alpha << " " << c.n << " "
                                     << c.strain);
     if (c.solves) {
@@ -211,8 +210,7 @@ TEST_F(PlasticReview, CozzoneRefusesValuesThatAreNotNumbers) {
   ASSERT_TRUE(root->forceRecalcProperties());
   steel->maxCompressionStrain = 0.05;
   std::vector<Point<double>> before;
-  for (const auto& n : root->meshes[0]->nodes)
-    before.push_back(n->position);
+  for (const auto& n : root->meshes[0]->nodes) before.push_back(n->position);
   double M = 0, fb = 0;
   const std::function<void()> calls[] = {
       [&] { root->cozzoneUnsymmetricMethod(kNaN, 0.01); },
@@ -302,8 +300,7 @@ TEST_F(PlasticReview, CozzoneOfASectionWithoutItsOwnMeshSaysSo) {
   box(0, 0, 10, 5);
   ASSERT_TRUE(root->forceRecalcProperties());
   EXPECT_EQ(logicErrorText([&] { root->cozzoneMethodSolnsGivenfo(50, 1.5); }), "Plastic values need a meshed section");
-  EXPECT_EQ(logicErrorText([&] { root->cozzoneUnsymmetricMethod(2.5, 0.01); }),
-            "Plastic values need a meshed section");
+  EXPECT_EQ(logicErrorText([&] { root->cozzoneUnsymmetricMethod(2.5, 0.01); }), "Plastic values need a meshed section");
   EXPECT_TRUE(root->loadConditions.empty());
   // Meshed, the same calls solve.
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
@@ -319,16 +316,16 @@ TEST_F(PlasticReview, YieldsAndWeightsThatAreNotNumbersDoNotConverge) {
   steel->Fty_L = steel->Fty_LT = steel->Fcy_L = steel->Fcy_LT = kNaN;
   steel->extra2 = kNaN;
   for (bool alongY : {true, false})
-    EXPECT_EQ(logicErrorText([&] { root->solvePlasticValues(alongY, false); }), "Solving for plastic values did not converge!") << alongY;
+    EXPECT_EQ(logicErrorText([&] { root->solvePlasticValues(alongY, false); }),
+              "Solving for plastic values did not converge!")
+        << alongY;
 }
 
 TEST_F(PlasticReview, GivenMomentsThatAreNotNumbersAreRefused) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
-  const struct {
-    double Mx, My, P;
-  } cases[] = {{1000, 0, kNaN}, {kInf, kNaN, 0}, {kInf, 0, 0}, {1000, 0, kInf}};
+  const struct { double Mx, My, P; } cases[] = {{1000, 0, kNaN}, {kInf, kNaN, 0}, {kInf, 0, 0}, {1000, 0, kInf}};
   for (const auto& c : cases) {
     CSectionForces forces;
     forces.Mx = c.Mx;
@@ -416,7 +413,8 @@ TEST_F(PlasticReview, PoseGuardRefusesMovesItCouldNotUndo) {
               "The section cannot be moved by a value that is not a number");
     EXPECT_EQ(logicErrorText([&] { pose.rotate(0, 0, kInf, true); }),
               "The section cannot be moved by a value that is not a number");
-    EXPECT_EQ(logicErrorText([&] { pose.rotate(kNaN, 0, 10); }), "The section cannot be moved by a value that is not a number");
+    EXPECT_EQ(logicErrorText([&] { pose.rotate(kNaN, 0, 10); }),
+              "The section cannot be moved by a value that is not a number");
   }
   EXPECT_NEAR(root->meshes[0]->nodes[0]->position.x, first.x, 1e-12);
   EXPECT_NEAR(root->meshes[0]->nodes[0]->position.y, first.y, 1e-12);

@@ -113,16 +113,16 @@ TEST_F(ExactProps, CurvedShapesAgreeWithClosedFormsTo1e12) {
       {"large disk far out", qhtShapeDisk, 250, 40, 100, 0, 0, exactSector(250, 40, 100, 0, 2 * kPi), 350},
       // A sector's apex goes to (x0, y0), its first edge along +x.
       {"quarter sector", qhtShapeSector, 0, 0, 10, 0, 90, exactSector(0, 0, 10, 0, q), 10},
-      {"200 degree sector (two spans)", qhtShapeSector, 1, 1, 2, 0, 200,
-       exactSector(1, 1, 2, 0, 200 * kPi / 180), 3},
-      {"300 degree sector (three spans)", qhtShapeSector, -1, 2, 3, 0, 300,
-       exactSector(-1, 2, 3, 0, 300 * kPi / 180), 5},
+      {"200 degree sector (two spans)", qhtShapeSector, 1, 1, 2, 0, 200, exactSector(1, 1, 2, 0, 200 * kPi / 180), 3},
+      {"300 degree sector (three spans)", qhtShapeSector, -1, 2, 3, 0, 300, exactSector(-1, 2, 3, 0, 300 * kPi / 180),
+       5},
       // An annulus's inner start point goes to (x0, y0): its centre lies a3 to the left.
       {"270 degree annulus", qhtShapeAnnulus, 0, 0, 1, 1, 270,
        exactSector(-1, 0, 2, 0, 1.5 * kPi) - exactSector(-1, 0, 1, 0, 1.5 * kPi), 3},
       // A 90 degree fillet of radius r: the square [0, r]² less the quarter
       // disk about (r, r) that faces the corner.
-      {"fillet", qhtShapeFillet, 0, 0, 10, 0, 90, exactRect(0, 0, 10, 10) - exactSector(10, 10, 10, kPi, 1.5 * kPi), 10},
+      {"fillet", qhtShapeFillet, 0, 0, 10, 0, 90, exactRect(0, 0, 10, 10) - exactSector(10, 10, 10, kPi, 1.5 * kPi),
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,8 +151,7 @@ TEST_F(ExactProps, HoleAndSolidCancelExactly) {
 }
 
 TEST_F(ExactProps, FourQuarterSectorsMakeADisk) {
-  for (int k = 0; k < 4; ++k)
-    build(qhtShapeSector, 1, 2, 1.5, 0, 90, 90.0 * k);
+  for (int k = 0; k < 4; ++k) build(qhtShapeSector, 1, 2, 1.5, 0, 90, 90.0 * k);
   ASSERT_TRUE(root->forceRecalcProperties());
   const double r = 1.5;
   expectScaled(root->getValue(17), kPi * r * r, r, 2, 1e-12, "area");
@@ -244,15 +243,13 @@ TEST(ExactSplit, CurvedArcsSplitAsAFineFanDoes) {
                              {alongX ? fan::momentXpBelow : fan::momentYpBelow, R, 1.0, 3}};
     const double kept = gIntegrationTol;
     gIntegrationTol = 0.0;
-    for (int j = 0; j < 4; ++j)
-      out[j] = 0.0;
+    for (int j = 0; j < 4; ++j) out[j] = 0.0;
     POSITION pos = curve->arcs().GetHeadPosition();
     while (pos) {
       const Bspline* arc = curve->arcs().GetNext(pos);
       double part[4];
       fanIntegrate(*arc, 2, arc->startParameter(), arc->endParameter(), terms, part);
-      for (int j = 0; j < 4; ++j)
-        out[j] += part[j];
+      for (int j = 0; j < 4; ++j) out[j] += part[j];
     }
     gIntegrationTol = kept;
   };
@@ -267,8 +264,7 @@ TEST(ExactSplit, CurvedArcsSplitAsAFineFanDoes) {
       else
         shape.PlasticModulusYp(R, &got[0], &got[1], &got[2], &got[3]);
       fine(line, alongX, want);
-      for (int j = 0; j < 4; ++j)
-        EXPECT_NEAR(got[j], want[j], 1e-8 * 16) << "output " << j;
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(got[j], want[j], 1e-8 * 16) << "output " << j;
     }
   }
 }
@@ -281,8 +277,8 @@ TEST_F(ExactProps, TeeWhoseEqualAreaAxisRunsAlongAnEdgeAtEveryScaleAndOffset) {
     double s, X, Y;
   };
   const double far = 1048576.0;  // 2^20
-  const Case cases[] = {{1, 0, 0},          {1, far, -2 * far},         {1.0 / 1024, 0, 0},
-                        {1.0 / 1024, 1024, -512}, {1024, 0, 0},         {1024, far * 1024, far * 512}};
+  const Case cases[] = {{1, 0, 0},    {1, far, -2 * far},           {1.0 / 1024, 0, 0}, {1.0 / 1024, 1024, -512},
+                        {1024, 0, 0}, {1024, far * 1024, far * 512}};
   for (const Case& c : cases) {
     SCOPED_TRACE("s " + std::to_string(c.s) + " at " + std::to_string(c.X) + ", " + std::to_string(c.Y));
     CXSectionAnalysis fresh;
@@ -332,7 +328,8 @@ TEST_F(ExactProps, HoleFlagTurnedOnAndOffAfterAComputation) {
   const struct {
     int sign;
     double area, I;
-  } steps[] = {{1, 13 * kPi, (81 + 16) * kPi / 4}, {-1, 5 * kPi, (81 - 16) * kPi / 4}, {1, 13 * kPi, (81 + 16) * kPi / 4}};
+  } steps[] = {
+      {1, 13 * kPi, (81 + 16) * kPi / 4}, {-1, 5 * kPi, (81 - 16) * kPi / 4}, {1, 13 * kPi, (81 + 16) * kPi / 4}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.sign);
     inner->boundary->sign(step.sign);

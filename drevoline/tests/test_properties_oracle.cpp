@@ -100,8 +100,7 @@ OracleSplit oracleSplit(const std::vector<OracleShape>& shapes, double nx, doubl
   };
   for (int i = 0; i < 400 && lo < hi; ++i) {
     const double mid = (lo + hi) / 2.0;
-    if (mid <= lo || mid >= hi)
-      break;
+    if (mid <= lo || mid >= hi) break;
     double a, b, qa, qb;
     sides(mid, &a, &b, &qa, &qb);
     (a > b ? lo : hi) = mid;
@@ -208,8 +207,7 @@ void OracleProps::expectAsWorkedOut(const std::vector<OracleShape>& shapes, doub
     const double c = std::cos(t), sn = std::sin(t);
     double lox = 1e300, hix = -1e300, loy = 1e300, hiy = -1e300;
     for (const OracleShape& s : shapes) {
-      if (s.sign < 0)
-        continue;
+      if (s.sign < 0) continue;
       auto widen = [&](double px, double py, double reach) {
         const double u = c * (px - gx) + sn * (py - gy), v = -sn * (px - gx) + c * (py - gy);
         lox = std::min(lox, u - reach);
@@ -221,8 +219,7 @@ void OracleProps::expectAsWorkedOut(const std::vector<OracleShape>& shapes, doub
         widen(s.cx, s.cy, s.r);
       } else {
         for (double px : {s.x0, s.x1})
-          for (double py : {s.y0, s.y1})
-            widen(px, py, 0.0);
+          for (double py : {s.y0, s.y1}) widen(px, py, 0.0);
       }
     }
     *cx = std::max(std::fabs(lox), std::fabs(hix));
@@ -254,14 +251,10 @@ TEST_F(OracleProps, ClustersAgreeWithTheirClosedForms) {
     int n;
     double spread, small, large, X, Y;
   };
-  const Case cases[] = {{1, 12, 10, 0.5, 2, 0, 0},
-                        {2, 30, 10, 0.3, 3, 0, 0},
-                        {3, 20, 10, 0.5, 2, 1.0e6, -3.0e6},
-                        {4, 25, 10, 1e-3, 4, 0, 0},
-                        {5, 25, 10, 1e-3, 4, -7.5e5, 2.5e5},
-                        {6, 40, 1e-3, 1e-5, 3e-4, 2.0, 3.0},
-                        {7, 30, 10, 0.05, 8, 0, 0},
-                        {8, 30, 10, 0.05, 8, 3.0e5, 1.0e5}};
+  const Case cases[] = {{1, 12, 10, 0.5, 2, 0, 0},           {2, 30, 10, 0.3, 3, 0, 0},
+                        {3, 20, 10, 0.5, 2, 1.0e6, -3.0e6},  {4, 25, 10, 1e-3, 4, 0, 0},
+                        {5, 25, 10, 1e-3, 4, -7.5e5, 2.5e5}, {6, 40, 1e-3, 1e-5, 3e-4, 2.0, 3.0},
+                        {7, 30, 10, 0.05, 8, 0, 0},          {8, 30, 10, 0.05, 8, 3.0e5, 1.0e5}};
   for (const Case& k : cases) {
     SCOPED_TRACE("seed " + std::to_string(k.seed));
     expectAsWorkedOut(oracleCluster(k.seed, k.n, k.spread, k.small, k.large), k.X, k.Y, k.spread);

@@ -1,8 +1,8 @@
 // Section properties of sub-sections against closed forms. Here "Ixx" is the
 // integral of x² dA (values 60, 74) and "Iyy" that of y² dA (62, 76); a
 // beam's usual Ix is value 62.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <stdexcept>
@@ -11,12 +11,11 @@
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CMetal.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "test_relative.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
+#include "test_relative.h"
 
 namespace {
-
 
 struct Sections : ::testing::Test {
   CXSectionAnalysis model;
@@ -50,8 +49,7 @@ TEST_F(Sections, SquareHasPrincipalAngleExactly45) {
   compute();
   EXPECT_TRUE(root->scnPrpUTD());
   EXPECT_DOUBLE_EQ(v(17), 4.0);
-  for (int id : {132, 133, 135, 136})
-    EXPECT_DOUBLE_EQ(v(id), 1.0);
+  for (int id : {132, 133, 135, 136}) EXPECT_DOUBLE_EQ(v(id), 1.0);
   EXPECT_EQ(v(39), 45.0);
   EXPECT_EQ(v(40), 45.0);
   EXPECT_EQ(root->principalAngleE(), 45.0);
@@ -76,8 +74,18 @@ TEST_F(Sections, RectangleRadiiPolarAndModuli) {
 }
 
 TEST_F(Sections, IBeamAsOnePolygon) {
-  poly({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {5.5, 1, 0}, {5.5, 9, 0}, {10, 9, 0}, {10, 10, 0},
-        {0, 10, 0}, {0, 9, 0}, {4.5, 9, 0}, {4.5, 1, 0}, {0, 1, 0}});
+  poly({{0, 0, 0},
+        {10, 0, 0},
+        {10, 1, 0},
+        {5.5, 1, 0},
+        {5.5, 9, 0},
+        {10, 9, 0},
+        {10, 10, 0},
+        {0, 10, 0},
+        {0, 9, 0},
+        {4.5, 9, 0},
+        {4.5, 1, 0},
+        {0, 1, 0}});
   compute();
   expectRel(v(17), 28.0, 1e-12);
   expectRel(v(60), 502.0 / 3.0, 1e-12);

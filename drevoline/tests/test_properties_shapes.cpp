@@ -1,6 +1,6 @@
 // Shape property integrals against closed forms and exact polygon formulas.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <random>
@@ -13,7 +13,6 @@
 #include "test_relative.h"
 
 namespace {
-
 
 struct ShapeProps : ::testing::Test {
   CXSectionAnalysis model;
@@ -165,8 +164,7 @@ TEST_F(ShapeProps, ComputePolygonSamples) {
   CShapeAnalysis* d = build(qhtShapeDisk, 1, 0, 0, 0, 0);
   std::unique_ptr<Point<double>[]> circle(d->computePolygon(&n));
   EXPECT_EQ(n, 82);
-  for (int i = 0; i < n; ++i)
-    EXPECT_NEAR(std::hypot(circle[i].x, circle[i].y), 1.0, 1e-9);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(std::hypot(circle[i].x, circle[i].y), 1.0, 1e-9);
 }
 
 TEST(ShapePropsRandom, PolygonsMatchGreensFormulas) {
@@ -178,8 +176,7 @@ TEST(ShapePropsRandom, PolygonsMatchGreensFormulas) {
     const int n = 3 + static_cast<int>(unit(rng) * 12);
     const double cx = 20 * unit(rng) - 10, cy = 20 * unit(rng) - 10;
     std::vector<double> angles(n);
-    for (double& a : angles)
-      a = 2 * std::numbers::pi * unit(rng);
+    for (double& a : angles) a = 2 * std::numbers::pi * unit(rng);
     std::sort(angles.begin(), angles.end());
     std::vector<Point<double>> p(n);
     for (int i = 0; i < n; ++i) {
@@ -201,8 +198,7 @@ TEST(ShapePropsRandom, PolygonsMatchGreensFormulas) {
     CShapeAnalysis s;
     s.polygon(L"random", p.data(), n);
     const bool hole = trial % 2 == 1;
-    if (hole)
-      s.boundary->sign(-1);
+    if (hole) s.boundary->sign(-1);
     s.areaProperties();
     s.axesInertias();
     // Solids count positive and holes negative whichever way the outline runs.

@@ -17,13 +17,12 @@ namespace {
 
 // The double columns of the table in binding order.
 const char* const kDoubleColumns[63] = {
-    "Area",   "MArea",  "EArea",  "CGxA",    "CGyA",    "CGxM",    "CGyM",    "CGxE",  "CGyE",  "Pang",
-    "MPang",  "EPang",  "CellCount", "Sx",   "Sy",      "MSx",     "MSy",     "ESx",   "ESy",   "ESxp",
-    "ESyp",   "IxxCA",  "IxyCA",  "IyyCA",   "IxxCM",   "IxyCM",   "IyyCM",   "IxxCE", "IxyCE", "IyyCE",
-    "IxxGA",  "IxyGA",  "IyyGA",  "IxxGM",   "IxyGM",   "IyyGM",   "IxxGE",   "IxyGE", "IyyGE", "Dxx",
-    "Dxy",    "Dyy",    "Nxp",    "Nyp",     "ESCxJon", "ESCyJon", "ESCxAlf", "ESCyAlf", "JJon", "GJJon",
-    "JAlf",   "GJAlf",  "RpA",    "RxA",     "RyA",     "RpM",     "RxM",     "RyM",   "RpE",   "RxE",
-    "RyE",    "WJon",   "WAlf",
+    "Area",    "MArea",     "EArea",   "CGxA",    "CGyA",  "CGxM",  "CGyM",  "CGxE",  "CGyE",  "Pang",  "MPang",
+    "EPang",   "CellCount", "Sx",      "Sy",      "MSx",   "MSy",   "ESx",   "ESy",   "ESxp",  "ESyp",  "IxxCA",
+    "IxyCA",   "IyyCA",     "IxxCM",   "IxyCM",   "IyyCM", "IxxCE", "IxyCE", "IyyCE", "IxxGA", "IxyGA", "IyyGA",
+    "IxxGM",   "IxyGM",     "IyyGM",   "IxxGE",   "IxyGE", "IyyGE", "Dxx",   "Dxy",   "Dyy",   "Nxp",   "Nyp",
+    "ESCxJon", "ESCyJon",   "ESCxAlf", "ESCyAlf", "JJon",  "GJJon", "JAlf",  "GJAlf", "RpA",   "RxA",   "RyA",
+    "RpM",     "RxM",       "RyM",     "RpE",     "RxE",   "RyE",   "WJon",  "WAlf",
 };
 
 }  // namespace
@@ -43,7 +42,8 @@ TEST(ScnPrpSet, DefaultsConnectTextAndColumns) {
   EXPECT_STREQ(set.GetRuntimeClass()->m_lpszClassName, "CScnPrpSet");
   EXPECT_FALSE(set.GetRuntimeClass()->IsSerializable());
   for (int i = 0; i < 63; ++i)
-    EXPECT_EQ(CString(CScnPrpSet::kDoubleColumns[i].column), CString(("[" + std::string(kDoubleColumns[i]) + "]").c_str()))
+    EXPECT_EQ(CString(CScnPrpSet::kDoubleColumns[i].column),
+              CString(("[" + std::string(kDoubleColumns[i]) + "]").c_str()))
         << i;
 }
 
@@ -54,8 +54,7 @@ TEST(ScnPrpSet, ARowIsWrittenAndReadBack) {
   ScopedEnv configEnv{"XDG_CONFIG_HOME", (home.path() / "config").string()};
   const fs::path file = home.path() / "Props.sqlite";
   std::string sql = "CREATE TABLE tblSectionProperties (Name TEXT, Description TEXT, Units TEXT";
-  for (const char* c : kDoubleColumns)
-    sql += std::string(", ") + c + " REAL";
+  for (const char* c : kDoubleColumns) sql += std::string(", ") + c + " REAL";
   sql += ")";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -71,8 +70,7 @@ TEST(ScnPrpSet, ARowIsWrittenAndReadBack) {
     set.m_Name = L"I-beam";
     set.m_Units = L"in";
     int i = 0;
-    for (const auto& c : CScnPrpSet::kDoubleColumns)
-      set.*c.member = ++i;
+    for (const auto& c : CScnPrpSet::kDoubleColumns) set.*c.member = ++i;
     ASSERT_TRUE(set.Update());
   }
   {
@@ -92,7 +90,8 @@ TEST(ScnPrpSet, ARowIsWrittenAndReadBack) {
   // The columns by name, independently of the set's binding.
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT IxxCM, IxxCE, GJAlf FROM tblSectionProperties", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT IxxCM, IxxCE, GJAlf FROM tblSectionProperties", -1, &st, nullptr),
+            SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_double(st, 0), 25.0);
   EXPECT_EQ(sqlite3_column_double(st, 1), 28.0);

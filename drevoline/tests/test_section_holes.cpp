@@ -37,23 +37,20 @@ struct SectionHoles : plastic_test::UscsTest {
     auto* s = new CShapeAnalysis(&model);
     Point<double> pts[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     s->polygon(root, nextName(hole ? "hole" : "plate"), pts, 4, hole ? 1 : 0, nullptr);
-    if (!hole)
-      s->material(steel);
+    if (!hole) s->material(steel);
     return s;
   }
   CShapeAnalysis* disk(double x, double y, double r, bool hole) {
     auto* s = new CShapeAnalysis(&model);
     CString name = nextName(hole ? "hole" : "disk");
     s->sector(root, &model, name, x, y, r, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0, hole);
-    if (!hole)
-      s->material(steel);
+    if (!hole) s->material(steel);
     return s;
   }
   double meshedArea() const {
     double a = 0.0;
     for (const CMesh* m : root->meshes)
-      for (const auto& e : m->trng3Elements)
-        a += e->area();
+      for (const auto& e : m->trng3Elements) a += e->area();
     return a;
   }
 };

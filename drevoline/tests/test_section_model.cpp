@@ -27,8 +27,7 @@ CShapeAnalysis* square(const wchar_t* n, double x = 0.0, double y = 0.0) {
 
 std::vector<std::wstring> flatNames(const CXSectionAnalysis& m) {
   std::vector<std::wstring> out;
-  for (const CSubSection* s : m.subSections)
-    out.push_back(s->name().str());
+  for (const CSubSection* s : m.subSections) out.push_back(s->name().str());
   return out;
 }
 
@@ -57,24 +56,83 @@ TEST(SectionModel, DestroyedModelIsNoLongerCurrent) {
 
 TEST(SectionModel, StringToSectionValueKnowsEveryKey) {
   const std::pair<const wchar_t*, int> keys[] = {
-      {L"ECGx", 135}, {L"ECGy", 136}, {L"ACGx", 132}, {L"ACGy", 133}, {L"MCGx", 138}, {L"MCGy", 139},
-      {L"SCx", 32}, {L"ShearCenterXAlfano", 32}, {L"ShearCenterYAlfano", 33}, {L"SCy", 33},
-      {L"ShearCenterXJonssen", 34}, {L"SCFemX", 34}, {L"ShearCenterYJonssen", 35}, {L"SCFemY", 35},
-      {L"Area", 17}, {L"nEArea", 18}, {L"IxxEC", 74}, {L"2ndMomentOfInertiaAboutY", 74},
-      {L"ProductOfInertia", 75}, {L"IxyEC", 75}, {L"2ndMomentOfInertiaAboutX", 76}, {L"IyyEC", 76},
-      {L"2ndMomentOfInertiaAboutPrincipalX", 142}, {L"IYYE", 142},
-      {L"2ndMomentOfInertiaAboutPrincipalY", 141}, {L"IXXE", 141},
-      {L"1stMomentOfInertiaAboutX", 123}, {L"SyE", 123}, {L"1stMomentOfInertiaAboutY", 122}, {L"SxE", 122},
-      {L"1stMomentOfInertiaAboutPrincipalX", 129}, {L"SypE", 129},
-      {L"1stMomentOfInertiaAboutPrincipalY", 128}, {L"SxpE", 128}, {L"IrEC", 77}, {L"SwE", 26},
-      {L"Iww", 29}, {L"IWW", 29}, {L"IWWFem", 29}, {L"WarpingConstantJonssen", 29},
-      {L"WarpingConstantAlfano", 28}, {L"JFem", 30}, {L"TorsionConstantJonssen", 30}, {L"Cells", 0},
-      {L"Gshearmin", 1}, {L"Gbendmin", 3}, {L"Emin", 4}, {L"J", 5}, {L"TorsionConstantAlfano", 5},
-      {L"wo", 6}, {L"Vx", 7}, {L"Vxp", 8}, {L"Vyp", 9}, {L"Mx", 10}, {L"My", 11}, {L"Mxp", 12},
-      {L"Myp", 13}, {L"Vy", 14}, {L"Vz", 15}, {L"ACGz", 134}, {L"ECGz", 137}, {L"MCGz", 140},
-      {L"SCz", 36}, {L"IxwE", 147}, {L"IXwE", 152}, {L"IywE", 148}, {L"IYwE", 153}, {L"Nxp", 37},
-      {L"Nyp", 38}, {L"Pang", 40}, {L"PrincipalAngle", 40}, {L"Dxx", 42}, {L"Dyy", 43}, {L"Dxy", 44},
-      {L"RunningLoad", 45}, {L"GJ", 49}, {L"GJFem", 48},
+      {L"ECGx", 135},
+      {L"ECGy", 136},
+      {L"ACGx", 132},
+      {L"ACGy", 133},
+      {L"MCGx", 138},
+      {L"MCGy", 139},
+      {L"SCx", 32},
+      {L"ShearCenterXAlfano", 32},
+      {L"ShearCenterYAlfano", 33},
+      {L"SCy", 33},
+      {L"ShearCenterXJonssen", 34},
+      {L"SCFemX", 34},
+      {L"ShearCenterYJonssen", 35},
+      {L"SCFemY", 35},
+      {L"Area", 17},
+      {L"nEArea", 18},
+      {L"IxxEC", 74},
+      {L"2ndMomentOfInertiaAboutY", 74},
+      {L"ProductOfInertia", 75},
+      {L"IxyEC", 75},
+      {L"2ndMomentOfInertiaAboutX", 76},
+      {L"IyyEC", 76},
+      {L"2ndMomentOfInertiaAboutPrincipalX", 142},
+      {L"IYYE", 142},
+      {L"2ndMomentOfInertiaAboutPrincipalY", 141},
+      {L"IXXE", 141},
+      {L"1stMomentOfInertiaAboutX", 123},
+      {L"SyE", 123},
+      {L"1stMomentOfInertiaAboutY", 122},
+      {L"SxE", 122},
+      {L"1stMomentOfInertiaAboutPrincipalX", 129},
+      {L"SypE", 129},
+      {L"1stMomentOfInertiaAboutPrincipalY", 128},
+      {L"SxpE", 128},
+      {L"IrEC", 77},
+      {L"SwE", 26},
+      {L"Iww", 29},
+      {L"IWW", 29},
+      {L"IWWFem", 29},
+      {L"WarpingConstantJonssen", 29},
+      {L"WarpingConstantAlfano", 28},
+      {L"JFem", 30},
+      {L"TorsionConstantJonssen", 30},
+      {L"Cells", 0},
+      {L"Gshearmin", 1},
+      {L"Gbendmin", 3},
+      {L"Emin", 4},
+      {L"J", 5},
+      {L"TorsionConstantAlfano", 5},
+      {L"wo", 6},
+      {L"Vx", 7},
+      {L"Vxp", 8},
+      {L"Vyp", 9},
+      {L"Mx", 10},
+      {L"My", 11},
+      {L"Mxp", 12},
+      {L"Myp", 13},
+      {L"Vy", 14},
+      {L"Vz", 15},
+      {L"ACGz", 134},
+      {L"ECGz", 137},
+      {L"MCGz", 140},
+      {L"SCz", 36},
+      {L"IxwE", 147},
+      {L"IXwE", 152},
+      {L"IywE", 148},
+      {L"IYwE", 153},
+      {L"Nxp", 37},
+      {L"Nyp", 38},
+      {L"Pang", 40},
+      {L"PrincipalAngle", 40},
+      {L"Dxx", 42},
+      {L"Dyy", 43},
+      {L"Dxy", 44},
+      {L"RunningLoad", 45},
+      {L"GJ", 49},
+      {L"GJFem", 48},
   };
   static_assert(std::size(keys) == 77);
   for (const auto& [key, code] : keys)
@@ -93,8 +151,8 @@ TEST(SectionModel, GetUnitsComposesPlainDigits) {
   EXPECT_EQ(m.unitLabels[kForceLabel], L"GPa");
   EXPECT_EQ(m.unitLabels[kLengthLabel], L"cm");
   const std::pair<const wchar_t*, const wchar_t*> siCases[] = {
-      {L"Cells", L""}, {L"Area", L"cm2"}, {L"Sxp", L"cm3"}, {L"IWW", L"cm6"}, {L"CGy", L"cm"},
-      {L"Pang", L"deg"}, {L"Bogus", L"NoMatch"}, {L"ixx", L"NoMatch"},
+      {L"Cells", L""}, {L"Area", L"cm2"}, {L"Sxp", L"cm3"},       {L"IWW", L"cm6"},
+      {L"CGy", L"cm"}, {L"Pang", L"deg"}, {L"Bogus", L"NoMatch"}, {L"ixx", L"NoMatch"},
   };
   for (const auto& [key, unit] : siCases) {
     m.getUnits(key, out);
@@ -110,8 +168,7 @@ TEST(SectionModel, GetUnitsComposesPlainDigits) {
 TEST(SectionModel, CreateSubSectionWithoutParentLeavesNothing) {
   CXSectionAnalysis m;
   CShapeAnalysis* shape = square(L"s");
-  EXPECT_EQ(logicText([&] { m.createSubSection(nullptr, m.rootSubSection(), shape); }),
-            "Subsection has no parent.");
+  EXPECT_EQ(logicText([&] { m.createSubSection(nullptr, m.rootSubSection(), shape); }), "Subsection has no parent.");
   EXPECT_EQ(logicText([&] { m.createSubSection(m.rootSubSection(), shape); }), "Subsection has no parent.");
   EXPECT_EQ(m.subSections.size(), 1u);
   EXPECT_EQ(shape->parent, nullptr);
@@ -242,8 +299,7 @@ TEST(SectionModel, DeleteShapeAndOrphans) {
 TEST(SectionModel, LookupsFollowDeletedShapes) {
   CXSectionAnalysis m;
   CSubSection* root = m.rootSubSection();
-  for (const wchar_t* n : {L"a", L"b", L"c"})
-    m.addShapeToLists(root, square(n));
+  for (const wchar_t* n : {L"a", L"b", L"c"}) m.addShapeToLists(root, square(n));
   ASSERT_NE(m.findShape(L"b"), nullptr);  // both lookups have read the lists
   ASSERT_NE(root->findShape(L"c"), nullptr);
   m.deleteShape(L"b");
@@ -285,8 +341,7 @@ TEST(SectionModel, VerifyMessages) {
   m.addShapeToLists(a, square(L"s1"));
   m.addShapeToLists(a, square(L"s2"));
   EXPECT_NO_THROW(m.verifySubSectionHasShapes(L"a", 2, 2));
-  EXPECT_EQ(logicText([&] { m.verifySubSectionHasShapes(L"a", 2, 1); }),
-            "Number of child shapes is not correct for a");
+  EXPECT_EQ(logicText([&] { m.verifySubSectionHasShapes(L"a", 2, 1); }), "Number of child shapes is not correct for a");
   EXPECT_EQ(logicText([&] { m.verifySubSectionHasShapes(L"a", 3, 2); }),
             "Subsection shapes count does not match for a");
   EXPECT_EQ(logicText([&] { m.verifySubSectionShapesRemoved(L"a"); }),
@@ -372,15 +427,13 @@ TEST(SectionModel, FindCompositeCurveByShapeThenNearestUnionShape) {
   CShapeAnalysis* right = square(L"u2", 10, 0);
   CShapeAnalysis* twin = square(L"u3", 10, 0);
   g->unionShapes = new ShapeList(10);
-  for (CShapeAnalysis* u : {left, right, twin})
-    g->unionShapes->AddTail(u);
+  for (CShapeAnalysis* u : {left, right, twin}) g->unionShapes->AddTail(u);
   EXPECT_EQ(m.findCompositeCurve(9.0, 0.5, L"group"), right->boundary);  // first of equals
   EXPECT_EQ(m.findCompositeCurve(-1.0, 0.0, L"group"), left->boundary);
   EXPECT_EQ(m.findCompositeCurve(0, 0, L"nothing"), nullptr);
   CCurveResolver* resolver = &m;
   EXPECT_EQ(resolver->findCompositeCurve(0, 0, L"plain"), s->boundary);
-  for (CShapeAnalysis* u : {left, right, twin})
-    m.shapes.AddTail(u);  // the model owns and deletes them
+  for (CShapeAnalysis* u : {left, right, twin}) m.shapes.AddTail(u);  // the model owns and deletes them
 }
 
 TEST(SectionModel, WeldsMoveWithTheirSubSection) {

@@ -222,7 +222,6 @@ TEST_F(SectionModuli, BuiltUpSectionsMatchTheirClosedForms) {
     ASSERT_TRUE(root->forceRecalcProperties());
     // Symmetric about a vertical axis: the principal axes are the centroidal ones.
     expectModuli(moduli(), {sx, sy, sx, sy}, "computed");
-    while (!root->shapeList.IsEmpty())
-      model.deleteShape(root->shapeList.GetHead()->name());
+    while (!root->shapeList.IsEmpty()) model.deleteShape(root->shapeList.GetHead()->name());
   }
 }

@@ -2,8 +2,8 @@
 // Z-sections, sectors of several sweeps, shapes far from the origin, turned,
 // mirrored and scaled copies, and bad input. "Ixx" here is the integral of
 // x² dA (value 60) and "Iyy" that of y² dA (62); 61 is the product.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,12 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "test_relative.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
+#include "test_relative.h"
 
 namespace {
-
 
 struct Review : ::testing::Test {
   CXSectionAnalysis model;
@@ -37,8 +36,8 @@ struct Review : ::testing::Test {
                 hole ? 1 : 0, nullptr);
     return sh;
   }
-  CShapeAnalysis* sector(ShapeType kind, double x, double y, double a3, double a4, double a6, short o = 0,
-                         short d = 1, double rot = 0, bool hole = false) {
+  CShapeAnalysis* sector(ShapeType kind, double x, double y, double a3, double a4, double a6, short o = 0, short d = 1,
+                         double rot = 0, bool hole = false) {
     auto* sh = new CShapeAnalysis(&model);
     CString n(("s" + std::to_string(++count)).c_str());
     sh->sector(root, &model, n, x, y, a3, a4, 0, a6, 0, kind, o, d, rot, hole);
@@ -190,8 +189,7 @@ TEST_F(Review, TranslatedAndRotatedZSectionKeepsPrincipalValues) {
     auto* sh = new CShapeAnalysis(&m);
     sh->polygon(r, CString("z"), pts.data(), static_cast<int>(pts.size()), 0, nullptr);
     Point<double> d(c.dx, c.dy, 0), o(0, 0, 0);
-    if (c.turn != 0)
-      sh->rotate(&o, c.turn);
+    if (c.turn != 0) sh->rotate(&o, c.turn);
     sh->translate(&d);
     ASSERT_TRUE(r->forceRecalcProperties());
     expectRel(r->getValue(17), 18.0, 1e-12);
@@ -246,11 +244,11 @@ TEST_F(Review, NonFiniteDimensionsAreRefused) {
     ShapeType kind;
     double a3, a4, a6;
   };
-  for (Case c : {Case{qhtShapeSector, nan, 0, 90}, Case{qhtShapeSector, 1, 0, nan}, Case{qhtShapeDisk, nan, 0, 0},
-                 Case{qhtShapeDisk, inf, 0, 0}, Case{qhtShapeRectangle, nan, 5, 90},
-                 Case{qhtShapeRectangle, 10, nan, 90}, Case{qhtShapeAnnulus, nan, 1, 90},
-                 Case{qhtShapeAnnulus, 1, 1, nan}, Case{qhtShapeSectorChord, 2, nan, 0},
-                 Case{qhtShapeFillet, 1, 0, nan}, Case{qhtShapeTriangle, 6, 0, 0}}) {
+  for (Case c :
+       {Case{qhtShapeSector, nan, 0, 90}, Case{qhtShapeSector, 1, 0, nan}, Case{qhtShapeDisk, nan, 0, 0},
+        Case{qhtShapeDisk, inf, 0, 0}, Case{qhtShapeRectangle, nan, 5, 90}, Case{qhtShapeRectangle, 10, nan, 90},
+        Case{qhtShapeAnnulus, nan, 1, 90}, Case{qhtShapeAnnulus, 1, 1, nan}, Case{qhtShapeSectorChord, 2, nan, 0},
+        Case{qhtShapeFillet, 1, 0, nan}, Case{qhtShapeTriangle, 6, 0, 0}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     const size_t before = model.shapes.GetCount();
     bool threw = false;
@@ -265,14 +263,12 @@ TEST_F(Review, NonFiniteDimensionsAreRefused) {
     }
     EXPECT_TRUE(threw);
     EXPECT_EQ(model.shapes.GetCount(), before);
-    if (threw)
-      delete sh;
+    if (threw) delete sh;
   }
   // A non-finite position is refused too.
   auto* sh = new CShapeAnalysis(&model);
   CString n("far");
-  EXPECT_THROW(sh->sector(root, &model, n, nan, 0, 1, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0, false),
-               COleDispatchException);
+  EXPECT_THROW(sh->sector(root, &model, n, nan, 0, 1, 0, 0, 0, 0, qhtShapeDisk, 0, 1, 0, false), COleDispatchException);
   delete sh;
 }
 

@@ -17,8 +17,8 @@
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "test_mesh_support.h"
 #include "drevoline/section/CXSectionAnalysisStorage.h"
+#include "test_mesh_support.h"
 
 using mesh_test::logicText;
 using test_support::Bytes;
@@ -27,8 +27,7 @@ namespace {
 
 std::vector<std::string> names(const std::vector<CSubSection*>& list) {
   std::vector<std::string> out;
-  for (const CSubSection* s : list)
-    out.push_back(s->name().ToUtf8());
+  for (const CSubSection* s : list) out.push_back(s->name().ToUtf8());
   return out;
 }
 
@@ -88,10 +87,10 @@ struct StoredModel : ::testing::Test {
       double a3, a4, a5, a6, a7;
     };
     const Kind kinds[] = {
-        {L"sector", qhtShapeSector, 4, 0, 0, 60, 0},       {L"fillet", qhtShapeFillet, 4, 0, 0, 70, 0},
-        {L"rect", qhtShapeRectangle, 4, 3, 0, 90, 90},     {L"para", qhtShapeParallelogram, 4, 3, 0, 60, 70},
-        {L"tri", qhtShapeTriangle, 4, 1, 2, 0, 0},         {L"annulus", qhtShapeAnnulus, 2, 1, 0, 120, 0},
-        {L"chord", qhtShapeSectorChord, 3, 2, 0, 0, 0},    {L"disk", qhtShapeDisk, 3, 0, 0, 0, 0},
+        {L"sector", qhtShapeSector, 4, 0, 0, 60, 0},    {L"fillet", qhtShapeFillet, 4, 0, 0, 70, 0},
+        {L"rect", qhtShapeRectangle, 4, 3, 0, 90, 90},  {L"para", qhtShapeParallelogram, 4, 3, 0, 60, 70},
+        {L"tri", qhtShapeTriangle, 4, 1, 2, 0, 0},      {L"annulus", qhtShapeAnnulus, 2, 1, 0, 120, 0},
+        {L"chord", qhtShapeSectorChord, 3, 2, 0, 0, 0}, {L"disk", qhtShapeDisk, 3, 0, 0, 0, 0},
         {L"blend", qhtShapeBlend, 2, 3, 0, 50, 0},
     };
     double x = 0.0;
@@ -127,7 +126,9 @@ struct StoredModel : ::testing::Test {
     model.geometryTime = 1234567890123LL;
   }
 
-  Bytes store(CXSectionAnalysis& m) { return test_support::stored([&](CArchive& ar) { m.write(ar); }); }
+  Bytes store(CXSectionAnalysis& m) {
+    return test_support::stored([&](CArchive& ar) { m.write(ar); });
+  }
 
   // A model loaded from bytes; its materials hold steel, as a document's would.
   std::unique_ptr<CXSectionAnalysis> load(const Bytes& bytes) {
@@ -252,8 +253,7 @@ TEST_F(StoredModel, AShapeWithoutMaterialOrOwnerStoresNoMatlTwiceAndAnEmptyOwner
   Bytes expected;
   auto text = [&](const char* s) {
     expected.insert(expected.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(std::strlen(s))});
-    for (const char* c = s; *c; ++c)
-      expected.insert(expected.end(), {static_cast<BYTE>(*c), 0});
+    for (const char* c = s; *c; ++c) expected.insert(expected.end(), {static_cast<BYTE>(*c), 0});
   };
   text("NoMatl");
   text("NoMatl");
@@ -281,8 +281,7 @@ struct ByteReader {
   T get() {
     T v{};
     EXPECT_LE(at + sizeof v, bytes.size());
-    if (at + sizeof v <= bytes.size())
-      std::memcpy(&v, bytes.data() + at, sizeof v);
+    if (at + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof v);
     at += sizeof v;
     return v;
   }
@@ -294,8 +293,7 @@ struct ByteReader {
     EXPECT_EQ(get<WORD>(), 0xFFFE);
     const int n = get<BYTE>();
     std::string out;
-    for (int i = 0; i < n; ++i)
-      out += static_cast<char>(get<WORD>());
+    for (int i = 0; i < n; ++i) out += static_cast<char>(get<WORD>());
     return out;
   }
 };
@@ -323,13 +321,11 @@ TEST(SectionStorageLayout, TheModelsOwnPartReadsBackFieldByField) {
   EXPECT_EQ(r.text(), "");
   EXPECT_EQ(r.text(), "none");
   const int expectedInts[] = {0, 0, 10101010, 0, 0, 0, 0, 0, 0};  // children .. union count, field 17
-  for (int v : expectedInts)
-    EXPECT_EQ(r.i32(), v);
+  for (int v : expectedInts) EXPECT_EQ(r.i32(), v);
   EXPECT_EQ(r.f64(), 0.0);
   EXPECT_EQ(r.f64(), 0.0);
   const int tailInts[] = {0, 0, 0, 0, 0, 0, 0, 10101010};  // meshes, five zeros, welds, marker
-  for (int v : tailInts)
-    EXPECT_EQ(r.i32(), v);
+  for (int v : tailInts) EXPECT_EQ(r.i32(), v);
   EXPECT_EQ(r.get<BYTE>(), 0);
   EXPECT_EQ(r.i32(), 10101010);
   EXPECT_EQ(r.i32(), 0);  // load conditions
@@ -341,8 +337,7 @@ TEST(SectionStorageLayout, TheModelsOwnPartReadsBackFieldByField) {
   EXPECT_EQ(r.get<BYTE>(), 0);
   EXPECT_EQ(r.text(), "M1");
   EXPECT_EQ(r.text(), "Undefined");
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(r.i32(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r.i32(), 0);
   EXPECT_EQ(r.get<long long>(), 0x0102030405060708LL);
   EXPECT_EQ(r.f64(), 1.0);
   EXPECT_EQ(r.f64(), 2.0);
@@ -366,8 +361,7 @@ TEST(SectionStorageLayout, ShapesAreTaggedObjectsEachFollowedBy444) {
   EXPECT_EQ(r.get<WORD>(), 1);
   EXPECT_EQ(r.get<WORD>(), 14);
   std::string cls;
-  for (int i = 0; i < 14; ++i)
-    cls += static_cast<char>(r.get<BYTE>());
+  for (int i = 0; i < 14; ++i) cls += static_cast<char>(r.get<BYTE>());
   EXPECT_EQ(cls, "CShapeAnalysis");
   EXPECT_EQ(r.text(), "s");
   EXPECT_EQ(r.i32(), s->id);
@@ -392,21 +386,19 @@ struct RecordWriter {
   Bytes bytes() const {
     return test_support::stored([&](CArchive& ar) {
       ar << version << CString(L"hand") << 1 << 2 << 21 << 0 << CString(L"") << parent;
-      ar << 0;                           // children
-      ar << 0 << 10101010 << 0 << 0;     // fields 10 to 13
-      ar << 0 << 0 << 0;                 // own shapes, field 15, union shapes
-      ar << 0 << 0.0 << 0.0;             // fields 17 to 19
+      ar << 0;                        // children
+      ar << 0 << 10101010 << 0 << 0;  // fields 10 to 13
+      ar << 0 << 0 << 0;              // own shapes, field 15, union shapes
+      ar << 0 << 0.0 << 0.0;          // fields 17 to 19
       if (version >= 2) {
         ar << meshes;
-        for (int i = 0; i < meshes; ++i)
-          ar << static_cast<BYTE>(0);    // a mesh without nodes is one zero byte
+        for (int i = 0; i < meshes; ++i) ar << static_cast<BYTE>(0);  // a mesh without nodes is one zero byte
       }
       ar << 0 << 0 << 0 << 0 << 0 << 0;  // five zeros, welds
       ar << marker23 << static_cast<BYTE>(0) << marker26;
-      ar << 0 << 0;                      // load conditions, critical points
+      ar << 0 << 0;  // load conditions, critical points
       ar << static_cast<int>(points.size());
-      for (const auto& p : points)
-        ar << p.first << p.second;
+      for (const auto& p : points) ar << p.first << p.second;
     });
   }
 };
@@ -500,11 +492,13 @@ TEST(SectionStorageClasses, EveryStoredClassIsCreatedByNameWithItsSchema) {
     bool versionable;
   };
   const Row rows[] = {
-      {"CVertex", 1, false},          {"CEdge", 1, false},           {"CSegment", 1, false},
-      {"CTriangle", 1, false},        {"CMesh", 1, false},           {"CFEElementAnalysis", 1, false},
-      {"CFETrng3", 1, false},         {"CFEModelAnalysis", 1, false}, {"CFENodeAnalysis", 2, true},
-      {"CFEQuad4", 1, false},         {"CShapeAnalysis", 1, false},  {"CSubSection", 3, true},
-      {"CWeld", 1, false},            {"CXSectionAnalysis", 1, false},
+      {"CVertex", 1, false},        {"CEdge", 1, false},
+      {"CSegment", 1, false},       {"CTriangle", 1, false},
+      {"CMesh", 1, false},          {"CFEElementAnalysis", 1, false},
+      {"CFETrng3", 1, false},       {"CFEModelAnalysis", 1, false},
+      {"CFENodeAnalysis", 2, true}, {"CFEQuad4", 1, false},
+      {"CShapeAnalysis", 1, false}, {"CSubSection", 3, true},
+      {"CWeld", 1, false},          {"CXSectionAnalysis", 1, false},
   };
   for (const Row& r : rows) {
     CRuntimeClass* cls = CRuntimeClass::FromName(r.name);

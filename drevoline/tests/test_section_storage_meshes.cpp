@@ -70,7 +70,9 @@ struct MeshedModel : ::testing::Test {
     m->create2DFEM(1.0);
   }
 
-  static Bytes store(CXSectionAnalysis& m) { return test_support::stored([&](CArchive& ar) { m.write(ar); }); }
+  static Bytes store(CXSectionAnalysis& m) {
+    return test_support::stored([&](CArchive& ar) { m.write(ar); });
+  }
 
   static std::unique_ptr<CXSectionAnalysis> load(const Bytes& bytes) {
     auto m = std::make_unique<CXSectionAnalysis>();

@@ -22,8 +22,7 @@ namespace {
 
 Bytes encoded(const char* s) {
   Bytes out = {0xFF, 0xFE, 0xFF, static_cast<BYTE>(std::strlen(s))};
-  for (; *s; ++s)
-    out.insert(out.end(), {static_cast<BYTE>(*s), 0});
+  for (; *s; ++s) out.insert(out.end(), {static_cast<BYTE>(*s), 0});
   return out;
 }
 
@@ -63,8 +62,7 @@ void expectListedShapesOwned(const CXSectionAnalysis& m) {
     for (const ShapeList* list : {&s->shapeList, static_cast<const ShapeList*>(s->unionShapes)})
       for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;) {
         CShapeAnalysis* shape = list->GetNext(pos);
-        EXPECT_TRUE(holds(shape->subSection(), shape))
-            << shape->name().ToUtf8() << " listed by " << s->name().ToUtf8();
+        EXPECT_TRUE(holds(shape->subSection(), shape)) << shape->name().ToUtf8() << " listed by " << s->name().ToUtf8();
       }
 }
 

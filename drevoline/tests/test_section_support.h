@@ -15,8 +15,7 @@ inline CShapeAnalysis* unitSquare(const wchar_t* n, double x, double y, bool def
   Point<double> p[5] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}, {x, y, 0}};
   for (int i = 0; i < 4; ++i) {
     s->boundary->addArc(new Bspline(&p[i], &p[i + 1], false));
-    if (definingCorners)
-      s->definingPoints.push_back(p[i]);
+    if (definingCorners) s->definingPoints.push_back(p[i]);
   }
   return s;
 }

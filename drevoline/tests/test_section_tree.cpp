@@ -26,8 +26,7 @@ CShapeAnalysis* squareShape(const wchar_t* n, double x = 0.0, double y = 0.0, Sh
 std::vector<std::wstring> names(const ShapeList& list) {
   std::vector<std::wstring> out;
   POSITION pos = list.GetHeadPosition();
-  while (pos)
-    out.push_back(list.GetNext(pos)->name().str());
+  while (pos) out.push_back(list.GetNext(pos)->name().str());
   return out;
 }
 
@@ -186,12 +185,10 @@ TEST_F(Tree, NextUntraversedShapeClearsMarksOnTheWay) {
   EXPECT_EQ(root->nextUntraversedShape(), second);
   EXPECT_FALSE(all->GetHead()->traversed);
   pos = all->GetHeadPosition();
-  while (pos)
-    all->GetNext(pos)->traversed = true;
+  while (pos) all->GetNext(pos)->traversed = true;
   EXPECT_EQ(root->nextUntraversedShape(), nullptr);
   pos = all->GetHeadPosition();
-  while (pos)
-    EXPECT_FALSE(all->GetNext(pos)->traversed);
+  while (pos) EXPECT_FALSE(all->GetNext(pos)->traversed);
 }
 
 TEST_F(Tree, MoveBackAndFrontAndRemoveFromLists) {
@@ -275,8 +272,7 @@ CShapeAnalysis* walkFor(const ShapeList& list, const wchar_t* n) {
   POSITION pos = list.GetHeadPosition();
   while (pos) {
     CShapeAnalysis* s = list.GetNext(pos);
-    if (s->name() == CString(n))
-      return s;
+    if (s->name() == CString(n)) return s;
   }
   return nullptr;
 }
@@ -347,8 +343,7 @@ TEST_F(Tree, NameLookupsFollowEveryChangeOfTheLists) {
 TEST_F(Tree, SubSectionLookupsFollowEveryChangeOfTheList) {
   auto walk = [&](const wchar_t* n) -> CSubSection* {
     for (CSubSection* s : m.subSections)
-      if (s->name() == n)
-        return s;
+      if (s->name() == n) return s;
     return nullptr;
   };
   auto expectAsWalk = [&](const char* after) {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -125,8 +125,7 @@ TEST_F(GroupedModel, AShapeWhoseOwnerWentLeavesEveryGroupThatListsIt) {
     delete owner;
     ASSERT_EQ(shape->subSection(), nullptr);
     deletion(model);
-    for (const CSubSection* group : groups)
-      EXPECT_TRUE(group->shapeList.IsEmpty()) << group->name().ToUtf8();
+    for (const CSubSection* group : groups) EXPECT_TRUE(group->shapeList.IsEmpty()) << group->name().ToUtf8();
     EXPECT_TRUE(model.shapes.IsEmpty());
   }
 }

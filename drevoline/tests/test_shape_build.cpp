@@ -37,8 +37,8 @@ struct Builder : ::testing::Test {
     auto* s = new CShapeAnalysis(&model);
     CString n(("s" + std::to_string(++count)).c_str());
     try {
-      s->sector(root, &model, n, a.x0, a.y0, a.a3, a.a4, a.a5, a.a6, a.a7, a.kind, a.origin, a.direction,
-                a.rotation, a.hole);
+      s->sector(root, &model, n, a.x0, a.y0, a.a3, a.a4, a.a5, a.a6, a.a7, a.kind, a.origin, a.direction, a.rotation,
+                a.hole);
     } catch (...) {
       delete s;
       throw;
@@ -118,8 +118,7 @@ TEST_F(Builder, EveryArgumentCheckReportsItsText) {
        "origin or direction is out of range: point numbers run from 0 to 1 (origin 0 and direction 2 given)."},
       {with(qhtShapeParallelogram, 1, 1, 0, 30, 30), "Interior angles need to be adjusted; legs cross"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(refusal(c.args), c.text) << "kind " << c.args.kind;
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.args), c.text) << "kind " << c.args.kind;
   EXPECT_EQ(model.shapes.GetCount(), 0);
   EXPECT_TRUE(root->shapeList.IsEmpty());
   EXPECT_TRUE(root->dots.empty());
@@ -296,8 +295,7 @@ TEST_F(Builder, KindNamesAndPointCounts) {
   EXPECT_EQ(CShapeAnalysis::getSectorType(L"qhtShapePolygon"), -1);
   EXPECT_TRUE(CShapeAnalysis::getSectorTypeName(5).IsEmpty());
   const int points[] = {3, 2, 3, 3, 4, 0, 0, 4, 0, 4, 3};
-  for (int k = 0; k <= 10; ++k)
-    EXPECT_EQ(CShapeAnalysis::nSectorPoints(static_cast<ShapeType>(k)), points[k]) << k;
+  for (int k = 0; k <= 10; ++k) EXPECT_EQ(CShapeAnalysis::nSectorPoints(static_cast<ShapeType>(k)), points[k]) << k;
 }
 
 namespace {
@@ -319,8 +317,7 @@ struct JournalHome {
     std::ifstream in(home / "temp" / ("Lorimant_" + name + ".log"), std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line))
-      lines.push_back(line);
+    while (std::getline(in, line)) lines.push_back(line);
     return std::vector<std::string>(lines.begin() + std::min<std::size_t>(16, lines.size()), lines.end());
   }
 };

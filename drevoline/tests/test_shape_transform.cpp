@@ -16,8 +16,8 @@ struct Shapes : ::testing::Test {
   CSubSection* root = model.rootSubSection();
   int count = 0;
 
-  CShapeAnalysis* build(ShapeType kind, double a3, double a4, double a6, double a7, double x0, double y0,
-                        short origin, short direction, double rotation, CSubSection* into = nullptr) {
+  CShapeAnalysis* build(ShapeType kind, double a3, double a4, double a6, double a7, double x0, double y0, short origin,
+                        short direction, double rotation, CSubSection* into = nullptr) {
     auto* s = new CShapeAnalysis(&model);
     CString n(("s" + std::to_string(++count)).c_str());
     s->sector(into ? into : root, &model, n, x0, y0, a3, a4, 0, a6, a7, kind, origin, direction, rotation, false);
@@ -58,8 +58,7 @@ TEST_F(Shapes, MirroredRectangleStaysCounterClockwiseAndIsRenumbered) {
   EXPECT_EQ(r->originIndex, 0);
   EXPECT_EQ(r->directionIndex, 1);
   const auto dots = root->getShapeDots(r);
-  for (const CDot* d : *dots)
-    EXPECT_LE(d->location.x, 1e-12);
+  for (const CDot* d : *dots) EXPECT_LE(d->location.x, 1e-12);
 }
 
 TEST_F(Shapes, MirrorWithoutOwnerChangesNothing) {
@@ -126,8 +125,7 @@ TEST_F(Shapes, TranslateRotateAndIntersection) {
   std::unique_ptr<CList<Point<double>*>> hits(a->intersection(b));
   ASSERT_EQ(hits->GetCount(), 2);
   POSITION pos = hits->GetHeadPosition();
-  while (pos)
-    delete hits->GetNext(pos);
+  while (pos) delete hits->GetNext(pos);
   Point<double> v(1, 1, 0);
   a->translate(&v);
   EXPECT_TRUE(*a == *b);
@@ -136,8 +134,7 @@ TEST_F(Shapes, TranslateRotateAndIntersection) {
   expectPoint(b->definingPoints[0], 3, 3);
   EXPECT_TRUE(b->isCounterClockwise());
   const auto dots = root->getShapeDots(b);
-  for (const CDot* d : *dots)
-    EXPECT_GE(d->location.x, 1.0 - 1e-12);
+  for (const CDot* d : *dots) EXPECT_GE(d->location.x, 1.0 - 1e-12);
 }
 
 TEST_F(Shapes, SubSectionTransformsMoveEverythingOnce) {

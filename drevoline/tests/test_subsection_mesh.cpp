@@ -26,15 +26,13 @@ std::shared_ptr<CMetal> steel() {
 
 double meshArea(const CMesh& m) {
   double a = 0.0;
-  for (const auto& e : m.trng3Elements)
-    a += e->area();
+  for (const auto& e : m.trng3Elements) a += e->area();
   return a;
 }
 
 std::vector<CString> names(const std::vector<CMesh*>& meshes) {
   std::vector<CString> out;
-  for (const CMesh* m : meshes)
-    out.push_back(m->name);
+  for (const CMesh* m : meshes) out.push_back(m->name);
   return out;
 }
 
@@ -59,10 +57,8 @@ struct SubSectionMesh : ::testing::Test {
   void setUnion(CSubSection* s, const std::vector<std::array<double, 4>>& solids,
                 const std::vector<std::array<double, 4>>& holes) {
     CList<CCompositeCurve*> curves;
-    for (const auto& r : solids)
-      curves.AddTail(signedCurve(polylineRectangle(r[0], r[1], r[2], r[3]), 1));
-    for (const auto& r : holes)
-      curves.AddTail(signedCurve(polylineRectangle(r[0], r[1], r[2], r[3]), -1));
+    for (const auto& r : solids) curves.AddTail(signedCurve(polylineRectangle(r[0], r[1], r[2], r[3]), 1));
+    for (const auto& r : holes) curves.AddTail(signedCurve(polylineRectangle(r[0], r[1], r[2], r[3]), -1));
     s->createUnion(&curves, metal);
   }
   // A grid of count unit holes in a solid wide enough for them.
@@ -119,8 +115,9 @@ TEST_F(SubSectionMesh, ShapeWithoutMaterialIsRefused) {
     root->meshShape(r, TRNG3, 20, 0, 0.25, 100000, 0);
     FAIL() << "no error";
   } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "No material is defined for part. The shape \"R\" has none: give it one "
-                           "(ApplyMaterialToShape, or ApplyMaterialToAll for its sub-section) before meshing.");
+    EXPECT_STREQ(e.what(),
+                 "No material is defined for part. The shape \"R\" has none: give it one "
+                 "(ApplyMaterialToShape, or ApplyMaterialToAll for its sub-section) before meshing.");
   }
   EXPECT_TRUE(root->meshes.empty());
 }
@@ -174,8 +171,7 @@ TEST_F(SubSectionMesh, DisjointSolidsMeshOneByOneWithTheirOwnHoles) {
   EXPECT_NEAR(meshArea(*s->meshes[0]), 15.0, 1e-9);
   EXPECT_NEAR(meshArea(*s->meshes[1]), 4.0, 1e-9);
   for (const CMesh* m : s->meshes)
-    for (int i = 0; i < m->nSegments; ++i)
-      EXPECT_EQ(m->segments[i].curveName, L"s");
+    for (int i = 0; i < m->nSegments; ++i) EXPECT_EQ(m->segments[i].curveName, L"s");
 }
 
 TEST_F(SubSectionMesh, ModelRemeshesAndHandsEveryMeshToTheCurrentSubSection) {
@@ -241,8 +237,7 @@ struct ThreeMeshes : SubSectionMesh {
 
 TEST_F(ThreeMeshes, MergeGivesOneMeshNamedRoot) {
   int triangles = 0;
-  for (const CMesh* m : root->meshes)
-    triangles += static_cast<int>(m->trng3Elements.size());
+  for (const CMesh* m : root->meshes) triangles += static_cast<int>(m->trng3Elements.size());
   root->merge();
   ASSERT_EQ(root->meshes.size(), 1u);
   EXPECT_EQ(root->meshes[0]->name, L"root");

@@ -43,8 +43,7 @@ struct SubSectionDisplay : ::testing::Test {
     auto* shape = new CShapeAnalysis(c.release());
     shape->name(name);
     shape->supportKind = -1;  // neither bulb nor simple support
-    if (sign > 0)
-      shape->material(metal);
+    if (sign > 0) shape->material(metal);
     model.addShapeToLists(s, shape);
     return shape;
   }

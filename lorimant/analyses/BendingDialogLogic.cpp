@@ -60,10 +60,11 @@ const wchar_t* titleOf(int type) { return type == 1 ? L"Restrained Bending" : L"
 }  // namespace
 
 BendingDialogLogic::BendingDialogLogic(SectionViewServices& services, int restrained)
-    : BendingDialogLogic(ContextOf(services), PickingOf(services), RedrawOf(services), ResultsOf(services), restrained) {}
+    : BendingDialogLogic(ContextOf(services), PickingOf(services), RedrawOf(services), ResultsOf(services),
+                         restrained) {}
 
-BendingDialogLogic::BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results,
-                                       int restrained)
+BendingDialogLogic::BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw,
+                                       ViewResults& results, int restrained)
     : ModelessDialogLogic(IDD, titleOf(restrained), view),
       m_type(restrained),
       m_picking(picking),

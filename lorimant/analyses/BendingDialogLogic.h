@@ -77,8 +77,7 @@ class BendingDialogLogic : public ModelessDialogLogic {
 
   // The dialog of analysis type restrained (0 unrestrained, 1 restrained;
   // any other is refused when applied) on view's current sub-section.
-  BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results,
-                     int restrained);
+  BendingDialogLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results, int restrained);
   // The same with the services taken from the joined set (the dialog factory's).
   BendingDialogLogic(SectionViewServices& services, int restrained);
   // Leaves the view's bending and pick slots when they still hold it.

@@ -179,8 +179,7 @@ void CMatlDlgLogic::AddControls(CMemoryControls& controls) {
 // --- Exchange ------------------------------------------------------------------
 
 BOOL CMatlDlgLogic::Exchange(BOOL saveAndValidate) {
-  const BOOL done =
-      RunDataExchange(m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+  const BOOL done = RunDataExchange(m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
   // The boxes show new values: the labels follow them.
   if (!saveAndValidate) OnRequiredBoxChanged();
   return done;

@@ -24,9 +24,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/DialogLogic.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/Types.h"
 
 class CLog;

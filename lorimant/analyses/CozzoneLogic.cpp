@@ -128,8 +128,7 @@ bool CozzoneDialogLogic::principalAxisHorizontal(const CSubSection& sub) {
 
 // ---- the symmetric dialog ----
 
-CozzoneLogic::CozzoneLogic(SectionViewServices& services)
-    : CozzoneLogic(ContextOf(services), RedrawOf(services)) {}
+CozzoneLogic::CozzoneLogic(SectionViewServices& services) : CozzoneLogic(ContextOf(services), RedrawOf(services)) {}
 
 CozzoneLogic::CozzoneLogic(ViewContext& view, ViewRedraw& redraw)
     : CozzoneDialogLogic(IDD, L"Cozzone Plastic Bending Analysis", view, redraw) {}

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/DialogLogic.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLogic.h"
 
 class CMetal;
 class CSubSection;

@@ -76,11 +76,13 @@ void CozzoneUnsymmetricLogic::DescribeFields(DialogFields& f) {
            result(IDC_MOMENT, [this](CDataExchange* pDX) { DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false); }))
       .readOnly()
       .unit(momentUnit());
-  f.custom(IDC_SHEAR_FACTOR, L"Shear Correction Factor", result(IDC_SHEAR_FACTOR, [this](CDataExchange* pDX) {
-             CString factor;
-             factor.Format(L"%.4f", m_shearFactor);
-             pDX->m_pControls->SetText(IDC_SHEAR_FACTOR, factor);
-           }))
+  f.custom(IDC_SHEAR_FACTOR, L"Shear Correction Factor",
+           result(IDC_SHEAR_FACTOR,
+                  [this](CDataExchange* pDX) {
+                    CString factor;
+                    factor.Format(L"%.4f", m_shearFactor);
+                    pDX->m_pControls->SetText(IDC_SHEAR_FACTOR, factor);
+                  }))
       .readOnly();
   f.custom(IDC_TENSILE, L"Tensile Strain",
            result(IDC_TENSILE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_TENSILE, m_tensileStrain); }))

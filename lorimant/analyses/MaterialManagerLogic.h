@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "analysis/model/EUnitSystem.h"
-#include "platform/core/DialogLogic.h"
 #include "platform/core/CString.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/Types.h"
 
 class CMetal;

@@ -33,8 +33,8 @@ namespace {
 using analysis_dialogs::formatted;
 using analysis_dialogs::kStrainContours;
 using analysis_dialogs::kStressContours;
-using analysis_dialogs::unitsLine;
 using analysis_dialogs::LargestMagnitude;
+using analysis_dialogs::unitsLine;
 
 constexpr int kPlasticPickMode = 3;
 constexpr double kForceTolerance = 0.1;
@@ -62,7 +62,8 @@ const Refusal kRefusals[] = {
 PlasticBendingLogic::PlasticBendingLogic(SectionViewServices& services)
     : PlasticBendingLogic(ContextOf(services), PickingOf(services), RedrawOf(services), ResultsOf(services)) {}
 
-PlasticBendingLogic::PlasticBendingLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw, ViewResults& results)
+PlasticBendingLogic::PlasticBendingLogic(ViewContext& view, ViewPicking& picking, ViewRedraw& redraw,
+                                         ViewResults& results)
     : ModelessDialogLogic(IDD, L"Plastic Bending About Given Neutral Axis Angle", view),
       m_picking(picking),
       m_redraw(redraw),

@@ -11,16 +11,15 @@
 namespace {
 
 struct Subject {
-    const CSubSection& sub;
-    const std::shared_ptr<CLoadCondition>& lc;
+  const CSubSection& sub;
+  const std::shared_ptr<CLoadCondition>& lc;
 };
 
 // The analysis kind of the section forces of the subject's load condition,
 // 0 when it holds none.
-int forcesKind(const Subject& s)
-{
-    const CSectionForces* forces = s.lc ? s.lc->scnForces() : nullptr;
-    return forces != nullptr ? forces->kind : 0;
+int forcesKind(const Subject& s) {
+  const CSectionForces* forces = s.lc ? s.lc->scnForces() : nullptr;
+  return forces != nullptr ? forces->kind : 0;
 }
 
 const wchar_t* propertiesRun(const Subject&) { return L"ComputeGeomSectionProperties"; }
@@ -40,13 +39,13 @@ CString subSectionName(const Subject& s) { return s.sub.name(); }
 CString loadName(const Subject& s) { return s.lc ? s.lc->name() : CString(); }
 
 struct Row {
-    ResultKind kind;
-    bool (*computed)(const Subject&);
-    bool (*current)(const Subject&);
-    CString (*name)(const Subject&);
-    const wchar_t* (*run)(const Subject&);
-    const wchar_t* never;  // %s the name, %s the method
-    const wchar_t* stale;  // %s the name, %s the method
+  ResultKind kind;
+  bool (*computed)(const Subject&);
+  bool (*current)(const Subject&);
+  CString (*name)(const Subject&);
+  const wchar_t* (*run)(const Subject&);
+  const wchar_t* never;  // %s the name, %s the method
+  const wchar_t* stale;  // %s the name, %s the method
 };
 
 const Row kRows[] = {
@@ -71,39 +70,38 @@ const Row kRows[] = {
 
 }  // namespace
 
-const wchar_t* AnalysisMethodOf(const CSubSection& sub, int kind)
-{
-    switch (kind) {
+const wchar_t* AnalysisMethodOf(const CSubSection& sub, int kind) {
+  switch (kind) {
     case 4: return L"ApplyUnrestrainedBendingForces";
     case 5: return L"ApplyRestrainedBendingForces";
     case 6: return L"BruhnPlasticBendingAnalysis";
     case 7:
-        switch (sub.cozzoneRun()) {
+      switch (sub.cozzoneRun()) {
         case CSubSection::CozzoneRun::GivenFo: return L"ComputeCozzonePlasticMomentsGivenFo";
         case CSubSection::CozzoneRun::Unsymmetric: return L"ComputeCozzoneUnsymmetricMethod";
         default: return L"ComputeCozzonePlasticMomentsGivenFo or ComputeCozzoneUnsymmetricMethod";
-        }
+      }
     default: return L"ApplyUnrestrainedBendingForces or ApplyRestrainedBendingForces";
-    }
+  }
 }
 
-CString ResultRefusal(const CSubSection& sub, ResultKind kind, std::shared_ptr<CLoadCondition> lc)
-{
-    if (kind == ResultKind::LoadCondition && !lc) lc = sub.curAppLC();
-    if (kind == ResultKind::LoadCondition && !lc) {
-        CString text;
-        text.Format(L"No analysis has been applied to sub-section \"%s\": run ApplyUnrestrainedBendingForces, "
-                    L"ApplyRestrainedBendingForces or SetCurrentLoad first.",
-                    sub.name().GetString());
-        return text;
-    }
-    const Subject subject{sub, lc};
-    for (const Row& row : kRows) {
-        if (row.kind != kind) continue;
-        if (row.current(subject)) return CString();
-        CString text;
-        text.Format(row.computed(subject) ? row.stale : row.never, row.name(subject).GetString(), row.run(subject));
-        return text;
-    }
-    return CString();
+CString ResultRefusal(const CSubSection& sub, ResultKind kind, std::shared_ptr<CLoadCondition> lc) {
+  if (kind == ResultKind::LoadCondition && !lc) lc = sub.curAppLC();
+  if (kind == ResultKind::LoadCondition && !lc) {
+    CString text;
+    text.Format(
+        L"No analysis has been applied to sub-section \"%s\": run ApplyUnrestrainedBendingForces, "
+        L"ApplyRestrainedBendingForces or SetCurrentLoad first.",
+        sub.name().GetString());
+    return text;
+  }
+  const Subject subject{sub, lc};
+  for (const Row& row : kRows) {
+    if (row.kind != kind) continue;
+    if (row.current(subject)) return CString();
+    CString text;
+    text.Format(row.computed(subject) ? row.stale : row.never, row.name(subject).GetString(), row.run(subject));
+    return text;
+  }
+  return CString();
 }

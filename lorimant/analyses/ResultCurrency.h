@@ -13,10 +13,10 @@ class CLoadCondition;
 class CSubSection;
 
 enum class ResultKind {
-    SectionProperties,  // geometric and elastic properties
-    PlasticProperties,  // the plastic properties, computed with them over the mesh
-    Cozzone,            // the Cozzone solutions' fb, moment, shear factor and Q
-    LoadCondition,      // what a bending analysis computed for a load condition
+  SectionProperties,  // geometric and elastic properties
+  PlasticProperties,  // the plastic properties, computed with them over the mesh
+  Cozzone,            // the Cozzone solutions' fb, moment, shear factor and Q
+  LoadCondition,      // what a bending analysis computed for a load condition
 };
 
 // Empty when the result of that kind of sub (for LoadCondition: of lc, the

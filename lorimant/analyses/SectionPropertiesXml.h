@@ -52,19 +52,19 @@ const wchar_t* ReferenceModulusUnit();
 // What a read-back of one export holds: its section name and one value per
 // element name the reader accepts (0 for elements the file lacks).
 struct SectionPropertiesRecord {
-    // The number of element names the reader accepts (without the aliases).
-    static constexpr int kValueCount = 55;
+  // The number of element names the reader accepts (without the aliases).
+  static constexpr int kValueCount = 55;
 
-    CString sectionName;
-    std::array<double, kValueCount> values{};
-    std::array<bool, kValueCount> read{};  // whether the file held each element
+  CString sectionName;
+  std::array<double, kValueCount> values{};
+  std::array<bool, kValueCount> read{};  // whether the file held each element
 
-    // The value read for a value identifier; 0 for identifiers the format
-    // does not carry.
-    double value(short valueId) const;
-    // Whether the format carries valueId and the file held no element for it
-    // (a plastic value of an export written without its plastic group).
-    bool lacks(short valueId) const;
+  // The value read for a value identifier; 0 for identifiers the format
+  // does not carry.
+  double value(short valueId) const;
+  // Whether the format carries valueId and the file held no element for it
+  // (a plastic value of an export written without its plastic group).
+  bool lacks(short valueId) const;
 };
 
 // Reads the export at path. Throws std::logic_error: "Error creating file

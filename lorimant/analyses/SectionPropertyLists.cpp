@@ -14,20 +14,19 @@ namespace {
 using Reader = double (*)(const CSubSection&);
 
 template <int Code>
-double code(const CSubSection& s)
-{
-    return s.getValue(Code);
+double code(const CSubSection& s) {
+  return s.getValue(Code);
 }
 
 // One row of the elastic list as the table gives it; massCentroid rows need
 // a density of every material.
 struct ElasticRowSpec {
-    const wchar_t* group;
-    const wchar_t* symbol;
-    const wchar_t* description;
-    Reader read;
-    int unitCode;
-    bool massCentroid;
+  const wchar_t* group;
+  const wchar_t* symbol;
+  const wchar_t* description;
+  Reader read;
+  int unitCode;
+  bool massCentroid;
 };
 
 // The texts keep their blanks and spellings: " Moments of Inertia",
@@ -71,11 +70,11 @@ const ElasticRowSpec kElasticRows[] = {
 
 // One row of the plastic list: its value is GetValue's for valueId.
 struct PlasticRowSpec {
-    const wchar_t* group;
-    const wchar_t* symbol;
-    const wchar_t* description;
-    int valueId;
-    int unitCode;
+  const wchar_t* group;
+  const wchar_t* symbol;
+  const wchar_t* description;
+  int valueId;
+  int unitCode;
 };
 
 // "princiapl" and "y-axi" are spelled so.
@@ -105,58 +104,50 @@ double withoutNoise(double v) { return std::fabs(v) < 1e-8 ? 0.0 : v; }
 
 }  // namespace
 
-std::vector<PropertyListRow> ElasticPropertyRows(const CSubSection& sub)
-{
-    std::vector<PropertyListRow> rows;
-    if (!sub.scnPrpUTD() || withoutNoise(sub.getValue(18)) < 1e-6) return rows;
-    const bool density = sub.isDensityDefined();
-    for (const ElasticRowSpec& spec : kElasticRows) {
-        if (spec.massCentroid && !density) continue;
-        rows.push_back({spec.group, spec.symbol, withoutNoise(spec.read(sub)), spec.unitCode, spec.description});
-    }
-    // What the weighted values are relative to, as the XML export says it.
-    if (const double reference = ReferenceModulus(sub); reference > 0.0)
-        rows.push_back({L"Reference Modulus", L"Eref", reference, kReferenceModulusUnitCode,
-                        L"Lowest E in the section: each area counts E / Eref times"});
-    return rows;
+std::vector<PropertyListRow> ElasticPropertyRows(const CSubSection& sub) {
+  std::vector<PropertyListRow> rows;
+  if (!sub.scnPrpUTD() || withoutNoise(sub.getValue(18)) < 1e-6) return rows;
+  const bool density = sub.isDensityDefined();
+  for (const ElasticRowSpec& spec : kElasticRows) {
+    if (spec.massCentroid && !density) continue;
+    rows.push_back({spec.group, spec.symbol, withoutNoise(spec.read(sub)), spec.unitCode, spec.description});
+  }
+  // What the weighted values are relative to, as the XML export says it.
+  if (const double reference = ReferenceModulus(sub); reference > 0.0)
+    rows.push_back({L"Reference Modulus", L"Eref", reference, kReferenceModulusUnitCode,
+                    L"Lowest E in the section: each area counts E / Eref times"});
+  return rows;
 }
 
-std::vector<PropertyListRow> PlasticPropertyRows(const CSubSection& sub)
-{
-    std::vector<PropertyListRow> rows;
-    if (!PlasticPropertiesAvailable(sub)) return rows;
-    for (const PlasticRowSpec& spec : kPlasticRows)
-        rows.push_back(
-            {spec.group, spec.symbol, SectionPropertyValue(sub, spec.valueId).value(), spec.unitCode, spec.description});
-    return rows;
+std::vector<PropertyListRow> PlasticPropertyRows(const CSubSection& sub) {
+  std::vector<PropertyListRow> rows;
+  if (!PlasticPropertiesAvailable(sub)) return rows;
+  for (const PlasticRowSpec& spec : kPlasticRows)
+    rows.push_back(
+        {spec.group, spec.symbol, SectionPropertyValue(sub, spec.valueId).value(), spec.unitCode, spec.description});
+  return rows;
 }
 
-int DisplayDecimalsOf(const CSubSection& sub)
-{
-    return sub.scn() != nullptr ? sub.scn()->displayPrecision : 4;
+int DisplayDecimalsOf(const CSubSection& sub) { return sub.scn() != nullptr ? sub.scn()->displayPrecision : 4; }
+
+CString ListValueText(double value, int decimals) {
+  // In the C locale, whatever the user's: room for any double.
+  char text[400];
+  const int places = std::clamp(decimals, 0, 15);
+  // A value that would read as zero at that many places keeps its digits.
+  const bool tiny = value != 0.0 && std::isfinite(value) && std::fabs(value) < 0.5 * std::pow(10.0, -places);
+  const auto end = std::to_chars(text, text + sizeof text - 1, value,
+                                 tiny ? std::chars_format::scientific : std::chars_format::fixed, places)
+                       .ptr;
+  *end = '\0';
+  return CString(text);
 }
 
-CString ListValueText(double value, int decimals)
-{
-    // In the C locale, whatever the user's: room for any double.
-    char text[400];
-    const int places = std::clamp(decimals, 0, 15);
-    // A value that would read as zero at that many places keeps its digits.
-    const bool tiny = value != 0.0 && std::isfinite(value) && std::fabs(value) < 0.5 * std::pow(10.0, -places);
-    const auto end = std::to_chars(text, text + sizeof text - 1, value,
-                                   tiny ? std::chars_format::scientific : std::chars_format::fixed, places)
-                         .ptr;
-    *end = '\0';
-    return CString(text);
-}
-
-std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals)
-{
-    CString unit;
-    if (row.unitCode == kReferenceModulusUnitCode)
-        unit = ReferenceModulusUnit();
-    else if (row.unitCode != -1)
-        units.getUnits(row.unitCode, unit);
-    return {CString(row.group), CString(row.symbol), ListValueText(row.value, decimals), unit,
-            CString(row.description)};
+std::array<CString, 5> ListCellTexts(const PropertyListRow& row, CBaseSubSection& units, int decimals) {
+  CString unit;
+  if (row.unitCode == kReferenceModulusUnitCode)
+    unit = ReferenceModulusUnit();
+  else if (row.unitCode != -1)
+    units.getUnits(row.unitCode, unit);
+  return {CString(row.group), CString(row.symbol), ListValueText(row.value, decimals), unit, CString(row.description)};
 }

@@ -15,11 +15,11 @@ class CSubSection;
 // group), the symbol, the value, the sub-section's unit code of the value
 // (-1: no unit) and the description.
 struct PropertyListRow {
-    const wchar_t* group;
-    const wchar_t* symbol;
-    double value;
-    int unitCode;
-    const wchar_t* description;
+  const wchar_t* group;
+  const wchar_t* symbol;
+  double value;
+  int unitCode;
+  const wchar_t* description;
 };
 
 // The unit code of a row whose unit is a modulus's (ReferenceModulusUnit):

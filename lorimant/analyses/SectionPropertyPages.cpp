@@ -80,8 +80,8 @@ constexpr const wchar_t* kYield = L"Yield Moments (moment)";
 // The unit marks of the texts and a value code of the sub-section whose
 // unit each stands for.
 struct UnitMark {
-    const wchar_t* mark;
-    int unitCode;
+  const wchar_t* mark;
+  int unitCode;
 };
 const UnitMark kUnitMarks[] = {
     {L"(u)", 135}, {L"(u^2)", 18}, {L"(u^3)", 156}, {L"(u^4)", 76}, {L"(moment)", 198},
@@ -130,58 +130,53 @@ const PageBox kPlasticBoxes[] = {
 
 }  // namespace
 
-SectionSheetPlanResult SectionSheetPlan(const CSubSection& sub)
-{
-    SectionSheetPlanResult plan;
-    plan.pages = {SectionSheetPage::geometric, SectionSheetPage::elastic};
-    if (PlasticPropertiesAvailable(sub))
-        plan.pages.push_back(SectionSheetPage::plastic);
-    else
-        plan.plasticMessage = true;
-    return plan;
+SectionSheetPlanResult SectionSheetPlan(const CSubSection& sub) {
+  SectionSheetPlanResult plan;
+  plan.pages = {SectionSheetPage::geometric, SectionSheetPage::elastic};
+  if (PlasticPropertiesAvailable(sub))
+    plan.pages.push_back(SectionSheetPage::plastic);
+  else
+    plan.plasticMessage = true;
+  return plan;
 }
 
 std::span<const PageBox> GeometricPageBoxes() { return kGeometricBoxes; }
 std::span<const PageBox> ElasticPageBoxes() { return kElasticBoxes; }
 std::span<const PageBox> PlasticPageBoxes() { return kPlasticBoxes; }
 
-CString PageUnitText(const wchar_t* text, CBaseSubSection& units)
-{
-    CString shown(text);
-    for (const UnitMark& mark : kUnitMarks) {
-        if (shown.Find(mark.mark) < 0) continue;
-        CString unit;
-        units.getUnits(mark.unitCode, unit);
-        shown.Replace(mark.mark, CString(L"(") + unit + L")");
-    }
-    return shown;
+CString PageUnitText(const wchar_t* text, CBaseSubSection& units) {
+  CString shown(text);
+  for (const UnitMark& mark : kUnitMarks) {
+    if (shown.Find(mark.mark) < 0) continue;
+    CString unit;
+    units.getUnits(mark.unitCode, unit);
+    shown.Replace(mark.mark, CString(L"(") + unit + L")");
+  }
+  return shown;
 }
 
-CString PageValueText(double v, int decimals)
-{
-    if (std::fabs(v) < 1e-8) v = 0.0;
-    // "%.*f" in the C locale: up to 309 digits before the point.
-    std::string text(400, '\0');
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, std::clamp(decimals, 0, 15));
-    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-    return CString(text.c_str());
+CString PageValueText(double v, int decimals) {
+  if (std::fabs(v) < 1e-8) v = 0.0;
+  // "%.*f" in the C locale: up to 309 digits before the point.
+  std::string text(400, '\0');
+  const auto result =
+      std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, std::clamp(decimals, 0, 15));
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return CString(text.c_str());
 }
 
-double PageBoxValue(const PageBox& box, const CSubSection& sub)
-{
-    switch (box.source) {
+double PageBoxValue(const PageBox& box, const CSubSection& sub) {
+  switch (box.source) {
     case PageSource::valueId: return SectionPropertyValue(sub, box.number).value_or(0.0);
     case PageSource::code: return sub.getValue(box.number);
     case PageSource::getter: return box.getter(sub);
-    }
-    return 0.0;
+  }
+  return 0.0;
 }
 
-std::vector<CString> PageTexts(std::span<const PageBox> boxes, const CSubSection& sub, int decimals)
-{
-    std::vector<CString> texts;
-    texts.reserve(boxes.size());
-    for (const PageBox& box : boxes) texts.push_back(PageValueText(PageBoxValue(box, sub), decimals));
-    return texts;
+std::vector<CString> PageTexts(std::span<const PageBox> boxes, const CSubSection& sub, int decimals) {
+  std::vector<CString> texts;
+  texts.reserve(boxes.size());
+  for (const PageBox& box : boxes) texts.push_back(PageValueText(PageBoxValue(box, sub), decimals));
+  return texts;
 }

@@ -17,8 +17,8 @@ enum class SectionSheetPage { geometric, elastic, plastic };
 // What the sheet shows for a sub-section: its pages and, when the plastic
 // page is left out, the message said once before the sheet opens.
 struct SectionSheetPlanResult {
-    std::vector<SectionSheetPage> pages;
-    bool plasticMessage = false;
+  std::vector<SectionSheetPage> pages;
+  bool plasticMessage = false;
 };
 
 // The geometric and elastic pages, and the plastic page when sub has
@@ -54,14 +54,14 @@ enum class PageSource { valueId, code, getter };
 // group box (a box with an empty group stands alone); the column's title,
 // when not empty, frames the column (the plastic page's two axis systems).
 struct PageBox {
-    int column;
-    const wchar_t* columnTitle;
-    const wchar_t* group;
-    const wchar_t* label;
-    PageSource source;
-    int number;                              // the identifier or code
-    double (*getter)(const CSubSection&);    // for PageSource::getter
-    const wchar_t* tooltip;                  // null: none
+  int column;
+  const wchar_t* columnTitle;
+  const wchar_t* group;
+  const wchar_t* label;
+  PageSource source;
+  int number;                            // the identifier or code
+  double (*getter)(const CSubSection&);  // for PageSource::getter
+  const wchar_t* tooltip;                // null: none
 };
 
 // The boxes of each page in layout order: 22 geometric boxes (the export's

@@ -44,8 +44,10 @@ constexpr SectionPropertyRow kElastic[] = {
 };
 
 constexpr SectionPropertyRow kPlastic[] = {
-    {L"PlasticHingeXc", L"In perfect yield, the X location of line about which yield forces balance", L"lengthUnit", 64},
-    {L"PlasticHingeYc", L"In perfect yield, the Y location of line about which yield forces balance", L"lengthUnit", 65},
+    {L"PlasticHingeXc", L"In perfect yield, the X location of line about which yield forces balance", L"lengthUnit",
+     64},
+    {L"PlasticHingeYc", L"In perfect yield, the Y location of line about which yield forces balance", L"lengthUnit",
+     65},
     {L"PlasticHingeXp",
      L"In perfect yield the X location in principal coordinates of line about which yield forces balance",
      L"lengthUnit", 66},

@@ -8,10 +8,10 @@
 // One section property as the exports name it. In the unit template the
 // words "lengthUnit" and "forceUnit" stand for the current unit names.
 struct SectionPropertyRow {
-    const wchar_t* symbol;
-    const wchar_t* description;
-    const wchar_t* unitTemplate;
-    short valueId;
+  const wchar_t* symbol;
+  const wchar_t* description;
+  const wchar_t* unitTemplate;
+  short valueId;
 };
 
 // The area-based properties (22 rows, in export order).

@@ -11,7 +11,10 @@ CClassToolBar::CClassToolBar(wxWindow* parent, std::function<void(const wxPoint&
   SetToolBitmapSize(wxSize(16, 16));
   AddTool(kMenuButton, wxEmptyString, SectionTreeMenuButtonBitmap(), "Section Tree commands");
   Realize();
-  Bind(wxEVT_TOOL, [this](wxCommandEvent&) {
-    if (m_openMenu) m_openMenu(wxPoint(0, GetSize().y));
-  }, kMenuButton);
+  Bind(
+      wxEVT_TOOL,
+      [this](wxCommandEvent&) {
+        if (m_openMenu) m_openMenu(wxPoint(0, GetSize().y));
+      },
+      kMenuButton);
 }

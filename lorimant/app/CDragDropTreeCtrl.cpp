@@ -96,7 +96,8 @@ void CDragDropTreeCtrl::laterOnRow(int row, std::function<void(int)> work) {
     if (generation != m_model.generation()) {
       // The tree was built again since the click: the item is found by its key.
       const std::vector<SectionTreeRow>& rebuilt = m_model.rows();
-      const auto at = std::find_if(rebuilt.begin(), rebuilt.end(), [&](const SectionTreeRow& r) { return r.key == key; });
+      const auto at =
+          std::find_if(rebuilt.begin(), rebuilt.end(), [&](const SectionTreeRow& r) { return r.key == key; });
       if (at == rebuilt.end()) return;
       now = static_cast<int>(at - rebuilt.begin());
     }
@@ -131,10 +132,11 @@ void CDragDropTreeCtrl::OnLeftDown(wxMouseEvent& event) {
 }
 
 bool CDragDropTreeCtrl::pairsWithLastPress(int row, long t, const wxPoint& at) {
-  const bool pairs = row >= 0 && row == m_lonePressRow && t >= m_lonePressTime &&
-                     t - m_lonePressTime <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this) &&
-                     std::abs(at.x - m_lonePressAt.x) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_X, this)) &&
-                     std::abs(at.y - m_lonePressAt.y) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, this));
+  const bool pairs =
+      row >= 0 && row == m_lonePressRow && t >= m_lonePressTime &&
+      t - m_lonePressTime <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this) &&
+      std::abs(at.x - m_lonePressAt.x) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_X, this)) &&
+      std::abs(at.y - m_lonePressAt.y) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, this));
   m_lonePressRow = pairs ? -1 : row;
   m_lonePressTime = t;
   m_lonePressAt = at;

@@ -68,14 +68,14 @@ class CDragDropTreeCtrl : public wxTreeCtrl {
   SectionTreeModel& m_model;
   std::vector<wxTreeItemId> m_items;  // by row
   bool m_dragging = false;
-  bool m_showing = false;              // the rows are being put in: expansions are not the user's
+  bool m_showing = false;  // the rows are being put in: expansions are not the user's
   int m_dragRow = -1;
-  wxPoint m_pressed;                   // where the left button went down
+  wxPoint m_pressed;  // where the left button went down
   // The last press no double click took up: its row (-1 when none), time and place.
   int m_lonePressRow = -1;
   long m_lonePressTime = 0;
   wxPoint m_lonePressAt;
-  long m_pairedPressTime = -1;         // the press last taken as a double click here
+  long m_pairedPressTime = -1;  // the press last taken as a double click here
   std::unique_ptr<wxDragImage> m_dragImage;
   wxTreeItemId m_dropTarget;
   wxTimer m_scrollTimer;

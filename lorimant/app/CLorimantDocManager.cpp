@@ -3,9 +3,7 @@
 
 #include <wx/filehistory.h>
 
-wxString CLorimantDocManager::MakeNewDocumentName() {
-  return wxString(NewDocumentName(++m_newDocuments).GetString());
-}
+wxString CLorimantDocManager::MakeNewDocumentName() { return wxString(NewDocumentName(++m_newDocuments).GetString()); }
 
 wxDocTemplate* CLorimantDocManager::FindTemplateForPath(const wxString& /*path*/) {
   return GetTemplates().empty() ? nullptr : static_cast<wxDocTemplate*>(GetTemplates().GetFirst()->GetData());
@@ -30,6 +28,5 @@ void CLorimantDocManager::LoadRecentFiles() {
   m_recent.Load();
   // The history puts each added file first: oldest first leaves the newest on top.
   const std::vector<CString>& files = m_recent.files();
-  for (auto it = files.rbegin(); it != files.rend(); ++it)
-    wxDocManager::AddFileToHistory(wxString(it->GetString()));
+  for (auto it = files.rbegin(); it != files.rend(); ++it) wxDocManager::AddFileToHistory(wxString(it->GetString()));
 }

@@ -72,7 +72,8 @@ MainRibbon::MainRibbon(wxWindow* parent, Wiring wiring)
   for (const ApplicationLook& look : ApplicationLooks()) {
     m_looksMenu->AppendRadioItem(WxCommandId(look.id), look.label);
     // Sent on to the frame also when the menu was not popped up by a button.
-    m_looksMenu->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { send(event.GetId(), 0); }, WxCommandId(look.id));
+    m_looksMenu->Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { send(event.GetId(), 0); }, WxCommandId(look.id));
   }
   build();
   Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &MainRibbon::onClicked, this);
@@ -182,8 +183,7 @@ wxRibbonPage* MainRibbon::FindPage(const wxString& name) {
 wxRibbonPanel* MainRibbon::FindPanel(wxRibbonPage* page, const wxString& name) {
   if (page == nullptr) return nullptr;
   for (wxWindow* child : page->GetChildren())
-    if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel != nullptr && panel->GetLabel() == name)
-      return panel;
+    if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel != nullptr && panel->GetLabel() == name) return panel;
   return nullptr;
 }
 
@@ -202,7 +202,8 @@ void MainRibbon::ApplyLook(const ApplicationLook& look) {
   art->SetColourScheme(toWx(look.primary), toWx(look.secondary), toWx(look.tertiary));
   SetArtProvider(art);
   // The lists' names in the colour of the buttons' labels.
-  for (wxStaticText* label : m_choiceLabels) label->SetForegroundColour(art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR));
+  for (wxStaticText* label : m_choiceLabels)
+    label->SetForegroundColour(art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR));
   MarkLook(look.id);
   Realize();
   Refresh();

@@ -35,7 +35,7 @@ class MainRibbon : public wxRibbonBar {
  public:
   // Where the ribbon's commands go and what the Open button's list shows.
   struct Wiring {
-    wxWindow* target;                                 // receives the commands
+    wxWindow* target;                                    // receives the commands
     std::function<std::vector<wxString>()> recentFiles;  // newest first
   };
 
@@ -78,9 +78,9 @@ class MainRibbon : public wxRibbonBar {
   void send(int wxId, int value);
 
   Wiring m_wiring;
-  std::map<int, wxRibbonControl*> m_bars;       // command -> its button or tool bar
-  std::map<int, wxChoice*> m_choices;           // command -> its list
-  std::vector<wxStaticText*> m_choiceLabels;    // the lists' names
-  std::map<int, int> m_menuButtons;             // button's wx id -> the menu it drops down (RibbonMenu)
+  std::map<int, wxRibbonControl*> m_bars;     // command -> its button or tool bar
+  std::map<int, wxChoice*> m_choices;         // command -> its list
+  std::vector<wxStaticText*> m_choiceLabels;  // the lists' names
+  std::map<int, int> m_menuButtons;           // button's wx id -> the menu it drops down (RibbonMenu)
   std::unique_ptr<wxMenu> m_looksMenu;
 };

@@ -21,15 +21,15 @@ namespace {
 using Draw = std::function<void(wxGraphicsContext&)>;
 
 constexpr double kPi = 3.14159265358979323846;
-const wxColour kSolid(74, 125, 181);     // a section's material
-const wxColour kEdge(36, 64, 98);        // its outline
-const wxColour kFolder(233, 190, 88);    // a sub-section
+const wxColour kSolid(74, 125, 181);   // a section's material
+const wxColour kEdge(36, 64, 98);      // its outline
+const wxColour kFolder(233, 190, 88);  // a sub-section
 const wxColour kFolderEdge(150, 110, 30);
-const wxColour kCurrent(96, 178, 86);    // the current sub-section
+const wxColour kCurrent(96, 178, 86);  // the current sub-section
 const wxColour kCurrentEdge(44, 110, 40);
 
-void fillPolygon(wxGraphicsContext& gc, std::initializer_list<wxPoint2DDouble> points,
-                 const wxColour& fill = kSolid, const wxColour& edge = kEdge) {
+void fillPolygon(wxGraphicsContext& gc, std::initializer_list<wxPoint2DDouble> points, const wxColour& fill = kSolid,
+                 const wxColour& edge = kEdge) {
   wxGraphicsPath path = gc.CreatePath();
   bool first = true;
   for (const wxPoint2DDouble& p : points) {
@@ -117,53 +117,87 @@ std::vector<Draw> drawings() {
       },
       // 5 material: a bar of metal
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{1.5, 6.5}, {5.5, 2.5}, {14.5, 2.5}, {10.5, 6.5}}, wxColour(200, 205, 212), wxColour(80, 84, 90));
-        fillPolygon(gc, {{10.5, 6.5}, {14.5, 2.5}, {14.5, 9.5}, {10.5, 13.5}}, wxColour(120, 126, 134), wxColour(80, 84, 90));
-        fillPolygon(gc, {{1.5, 6.5}, {10.5, 6.5}, {10.5, 13.5}, {1.5, 13.5}}, wxColour(165, 171, 180), wxColour(80, 84, 90));
+        fillPolygon(gc, {{1.5, 6.5}, {5.5, 2.5}, {14.5, 2.5}, {10.5, 6.5}}, wxColour(200, 205, 212),
+                    wxColour(80, 84, 90));
+        fillPolygon(gc, {{10.5, 6.5}, {14.5, 2.5}, {14.5, 9.5}, {10.5, 13.5}}, wxColour(120, 126, 134),
+                    wxColour(80, 84, 90));
+        fillPolygon(gc, {{1.5, 6.5}, {10.5, 6.5}, {10.5, 13.5}, {1.5, 13.5}}, wxColour(165, 171, 180),
+                    wxColour(80, 84, 90));
       },
       // 6 I-beam
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{2.5, 1.5}, {13.5, 1.5}, {13.5, 4.5}, {9.5, 4.5}, {9.5, 11.5}, {13.5, 11.5}, {13.5, 14.5},
-                         {2.5, 14.5}, {2.5, 11.5}, {6.5, 11.5}, {6.5, 4.5}, {2.5, 4.5}});
+        fillPolygon(gc, {{2.5, 1.5},
+                         {13.5, 1.5},
+                         {13.5, 4.5},
+                         {9.5, 4.5},
+                         {9.5, 11.5},
+                         {13.5, 11.5},
+                         {13.5, 14.5},
+                         {2.5, 14.5},
+                         {2.5, 11.5},
+                         {6.5, 11.5},
+                         {6.5, 4.5},
+                         {2.5, 4.5}});
       },
       // 7 formed C
-      [](wxGraphicsContext& gc) { strokeLine(gc, {{12.5, 2.5}, {4, 2.5}, {4, 13.5}, {12.5, 13.5}}); },
+      [](wxGraphicsContext& gc) {
+        strokeLine(gc, {{12.5, 2.5}, {4, 2.5}, {4, 13.5}, {12.5, 13.5}});
+      },
       // 8 formed Z
-      [](wxGraphicsContext& gc) { strokeLine(gc, {{2.5, 2.5}, {8, 2.5}, {8, 13.5}, {13.5, 13.5}}); },
+      [](wxGraphicsContext& gc) {
+        strokeLine(gc, {{2.5, 2.5}, {8, 2.5}, {8, 13.5}, {13.5, 13.5}});
+      },
       // 9 extruded Z
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{1.5, 1.5}, {9.5, 1.5}, {9.5, 11.5}, {14.5, 11.5}, {14.5, 14.5}, {6.5, 14.5}, {6.5, 4.5},
-                         {1.5, 4.5}});
+        fillPolygon(
+            gc, {{1.5, 1.5}, {9.5, 1.5}, {9.5, 11.5}, {14.5, 11.5}, {14.5, 14.5}, {6.5, 14.5}, {6.5, 4.5}, {1.5, 4.5}});
       },
       // 10 extruded T
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{1.5, 1.5}, {14.5, 1.5}, {14.5, 4.5}, {9.5, 4.5}, {9.5, 14.5}, {6.5, 14.5}, {6.5, 4.5},
-                         {1.5, 4.5}});
+        fillPolygon(
+            gc, {{1.5, 1.5}, {14.5, 1.5}, {14.5, 4.5}, {9.5, 4.5}, {9.5, 14.5}, {6.5, 14.5}, {6.5, 4.5}, {1.5, 4.5}});
       },
       // 11 extruded J
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{6.5, 1.5}, {14.5, 1.5}, {14.5, 4.5}, {9.5, 4.5}, {9.5, 14.5}, {1.5, 14.5}, {1.5, 9.5},
-                         {4.5, 9.5}, {4.5, 11.5}, {6.5, 11.5}});
+        fillPolygon(gc, {{6.5, 1.5},
+                         {14.5, 1.5},
+                         {14.5, 4.5},
+                         {9.5, 4.5},
+                         {9.5, 14.5},
+                         {1.5, 14.5},
+                         {1.5, 9.5},
+                         {4.5, 9.5},
+                         {4.5, 11.5},
+                         {6.5, 11.5}});
       },
       // 12 extruded L
       [](wxGraphicsContext& gc) {
         fillPolygon(gc, {{2.5, 1.5}, {5.5, 1.5}, {5.5, 11.5}, {14.5, 11.5}, {14.5, 14.5}, {2.5, 14.5}});
       },
       // 13 formed L
-      [](wxGraphicsContext& gc) { strokeLine(gc, {{4, 1.5}, {4, 12.5}, {14.5, 12.5}}); },
+      [](wxGraphicsContext& gc) {
+        strokeLine(gc, {{4, 1.5}, {4, 12.5}, {14.5, 12.5}});
+      },
       // 14 extruded C
       [](wxGraphicsContext& gc) {
-        fillPolygon(gc, {{2.5, 1.5}, {13.5, 1.5}, {13.5, 4.5}, {5.5, 4.5}, {5.5, 11.5}, {13.5, 11.5}, {13.5, 14.5},
-                         {2.5, 14.5}});
+        fillPolygon(
+            gc,
+            {{2.5, 1.5}, {13.5, 1.5}, {13.5, 4.5}, {5.5, 4.5}, {5.5, 11.5}, {13.5, 11.5}, {13.5, 14.5}, {2.5, 14.5}});
       },
       // 15 rectangle
-      [](wxGraphicsContext& gc) { fillPolygon(gc, {{1.5, 4.5}, {14.5, 4.5}, {14.5, 11.5}, {1.5, 11.5}}); },
+      [](wxGraphicsContext& gc) {
+        fillPolygon(gc, {{1.5, 4.5}, {14.5, 4.5}, {14.5, 11.5}, {1.5, 11.5}});
+      },
       // 16 parallelogram
-      [](wxGraphicsContext& gc) { fillPolygon(gc, {{5.5, 3.5}, {14.5, 3.5}, {10.5, 12.5}, {1.5, 12.5}}); },
+      [](wxGraphicsContext& gc) {
+        fillPolygon(gc, {{5.5, 3.5}, {14.5, 3.5}, {10.5, 12.5}, {1.5, 12.5}});
+      },
       // 17 disk
       [](wxGraphicsContext& gc) { circle(gc, 8, 8, 6.5, kSolid); },
       // 18 triangle
-      [](wxGraphicsContext& gc) { fillPolygon(gc, {{8, 1.5}, {14.5, 14.5}, {1.5, 14.5}}); },
+      [](wxGraphicsContext& gc) {
+        fillPolygon(gc, {{8, 1.5}, {14.5, 14.5}, {1.5, 14.5}});
+      },
       // 19 sector
       [](wxGraphicsContext& gc) { pie(gc, 2.5, 13.5, 11.5, -kPi / 2, 0, false); },
       // 20 fillet: the corner a quarter circle leaves in a square

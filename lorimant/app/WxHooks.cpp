@@ -4,7 +4,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-
 #include "lorimant/ui/CMainFrame.h"
 #include "platform/core/Hooks.h"
 
@@ -55,12 +54,9 @@ int wxMessageBoxHook(const CString& text, const CString& caption, UINT type) {
     dialog.SetOKCancelLabels(set->labels[0], set->labels[2]);
   switch (dialog.ShowModal()) {
     case wxID_OK:
-    case wxID_YES:
-      return set->onYesOrOk;
-    case wxID_NO:
-      return set->onNo;
-    default:
-      return set->onCancel;
+    case wxID_YES: return set->onYesOrOk;
+    case wxID_NO: return set->onNo;
+    default: return set->onCancel;
   }
 }
 

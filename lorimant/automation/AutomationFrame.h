@@ -24,21 +24,20 @@ CXSectionAnalysis& PublishDocumentModel(CXSectionAnalysisDoc& doc);
 // COleDispatchException: a dispatch exception keeps its own code, every
 // other kind becomes code 1 with its text.
 template <class Work>
-auto AutomationMethod(CXSectionAnalysisDoc& doc, Work&& work) -> decltype(work(PublishDocumentModel(doc)))
-{
-    // The undo store learns where each command begins and ends.
-    struct Command {
-        CXSectionAnalysisDoc& doc;
-        explicit Command(CXSectionAnalysisDoc& d) : doc(d) { doc.CommandBegun(); }
-        ~Command() { doc.CommandEnded(); }
-        Command(const Command&) = delete;
-        Command& operator=(const Command&) = delete;
-    } command(doc);
-    try {
-        return work(PublishDocumentModel(doc));
-    } catch (...) {
-        AfxRethrowAsOleDispatchException();
-    }
+auto AutomationMethod(CXSectionAnalysisDoc& doc, Work&& work) -> decltype(work(PublishDocumentModel(doc))) {
+  // The undo store learns where each command begins and ends.
+  struct Command {
+    CXSectionAnalysisDoc& doc;
+    explicit Command(CXSectionAnalysisDoc& d) : doc(d) { doc.CommandBegun(); }
+    ~Command() { doc.CommandEnded(); }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+  } command(doc);
+  try {
+    return work(PublishDocumentModel(doc));
+  } catch (...) {
+    AfxRethrowAsOleDispatchException();
+  }
 }
 
 // The sub-section called name (the model's sub-section lookup); null when none.
@@ -89,22 +88,12 @@ void RefreshRedraw(CXSectionAnalysisDoc& doc, bool fit = false);
 // A text as a journal line quotes it (JournalQuotedText); a double becomes
 // its JournalNumber text (JournalLine's format takes it with "%g" or "%s").
 // Other arguments pass unchanged.
-inline CString JournalQuoted(const CString& text)
-{
-    return JournalQuotedText(text);
-}
-inline CString JournalQuoted(const wchar_t* text)
-{
-    return JournalQuotedText(CString(text));
-}
-inline CString JournalQuoted(double value)
-{
-    return JournalNumber(value);
-}
+inline CString JournalQuoted(const CString& text) { return JournalQuotedText(text); }
+inline CString JournalQuoted(const wchar_t* text) { return JournalQuotedText(CString(text)); }
+inline CString JournalQuoted(double value) { return JournalNumber(value); }
 template <class A>
-const A& JournalQuoted(const A& value)
-{
-    return value;
+const A& JournalQuoted(const A& value) {
+  return value;
 }
 
 // format with every "%g" conversion made "%s" ("%%" left alone), for the
@@ -116,10 +105,9 @@ CString JournalFormat(const wchar_t* format);
 // written "%g" or "%s", is its JournalNumber text, which reads back to the
 // same double.
 template <class... A>
-void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... args)
-{
-    gLogMsg.Format(JournalFormat(format).GetString(), JournalQuoted(args)...);
-    doc.LogIt();
+void JournalLine(CXSectionAnalysisDoc& doc, const wchar_t* format, const A&... args) {
+  gLogMsg.Format(JournalFormat(format).GetString(), JournalQuoted(args)...);
+  doc.LogIt();
 }
 
 // Refuses (code 1) the sub-section whose properties could not be computed,
@@ -133,19 +121,19 @@ void RefuseMissingPlasticWeights(const CSubSection& sub);
 // analysis methods refresh as a model change does but, like the analysis
 // dialogs that write their lines, add no undo step.
 class CheckPointsHeld {
-public:
-    explicit CheckPointsHeld(CXSectionAnalysisDoc& doc) : m_doc(doc) { m_doc.DisableCheckPoint(); }
-    ~CheckPointsHeld() { m_doc.EnableCheckPoint(); }
-    CheckPointsHeld(const CheckPointsHeld&) = delete;
-    CheckPointsHeld& operator=(const CheckPointsHeld&) = delete;
+ public:
+  explicit CheckPointsHeld(CXSectionAnalysisDoc& doc) : m_doc(doc) { m_doc.DisableCheckPoint(); }
+  ~CheckPointsHeld() { m_doc.EnableCheckPoint(); }
+  CheckPointsHeld(const CheckPointsHeld&) = delete;
+  CheckPointsHeld& operator=(const CheckPointsHeld&) = delete;
 
-private:
-    CXSectionAnalysisDoc& m_doc;
+ private:
+  CXSectionAnalysisDoc& m_doc;
 };
 
 // Blocks doc's journal under name for the lifetime of the object, so that
 // the model's own lines are not written while a method works.
 class JournalBlock : public CLogBlock {
-public:
-    JournalBlock(CXSectionAnalysisDoc& doc, const wchar_t* name);
+ public:
+  JournalBlock(CXSectionAnalysisDoc& doc, const wchar_t* name);
 };

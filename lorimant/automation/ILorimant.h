@@ -77,8 +77,7 @@ void SetMaterialOnSubSection(CXSectionAnalysisDoc& doc, const CString& subSectio
 // Gives the recovered material to the shape object of the sub-section, or,
 // when it has no such shape, to every solid shape of the sub-section named
 // object; refuses (1) names that match nothing.
-void SetMaterial(CXSectionAnalysisDoc& doc, const CString& subSection, const CString& object,
-                 const CString& material);
+void SetMaterial(CXSectionAnalysisDoc& doc, const CString& subSection, const CString& object, const CString& material);
 // Gives the material to the sub-section's shapes; refuses (1) "SubSection
 // doesn't exist", then "Material doesn't exist".
 void ApplyMaterialToSubSection(CXSectionAnalysisDoc& doc, const CString& subSection, const CString& material);
@@ -140,15 +139,15 @@ void AddAnnulus(CXSectionAnalysisDoc& doc, const CString& parentName, const CStr
 void AddBlend(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double length, double radius,
               double sweep, double x, double y, short origin, short dir, double rot, short sgn);
 // The disk's centre lies at (x, y).
-void AddDisk(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double radius, double x,
-             double y, short sgn);
+void AddDisk(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double radius, double x, double y,
+             short sgn);
 void AddFillet(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double radius, double sweep,
                double x, double y, short origin, short dir, double rot, short sgn);
 void AddParallelogram(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double length,
                       double width, double ang1, double ang2, double x, double y, short origin, short dir, double rot,
                       short sgn);
-void AddRectangle(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double length,
-                  double width, double x, double y, short origin, short dir, double rot, short sgn);
+void AddRectangle(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double length, double width,
+                  double x, double y, short origin, short dir, double rot, short sgn);
 void AddSector(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double radius, double sweep,
                double x, double y, short origin, short dir, double rot, short sgn);
 void AddTriangle(CXSectionAnalysisDoc& doc, const CString& parentName, const CString& nm, double base, double offset,
@@ -257,13 +256,13 @@ void TranslateAll(CXSectionAnalysisDoc& doc, double x, double y);
 // "_Mirrored" appended for a plain sub-section), else one copy of shape nm
 // named newnm, put where the shape belongs. Refuses (1) an unknown name and
 // (2) a taken newnm.
-void MirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& nm, const CString& newnm, double x, double y,
-                     double ux, double uy);
+void MirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& nm, const CString& newnm, double x, double y, double ux,
+                     double uy);
 // A mirrored copy "<shape>_<target>" of each shape of source in the current
 // sub-section, each journalled as a MirrorDuplicate call, gathered in a new
 // sub-section target; refuses (1) a missing source before anything is made.
-void GroupMirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& source, const CString& target, double x,
-                          double y, double ux, double uy);
+void GroupMirrorDuplicate(CXSectionAnalysisDoc& doc, const CString& source, const CString& target, double x, double y,
+                          double ux, double uy);
 // A copy of shape nm of the current sub-section rotated about (x, y),
 // named newnm; else each shape of the sub-section nm copied under the name
 // nm followed by "_Rotated". Refuses (1001) "Object doesn't exist".
@@ -317,15 +316,15 @@ double GetValue(CXSectionAnalysisDoc& doc, int valueID);
 // condition called loadCaseName.
 double BendingAnalysisResult(CXSectionAnalysisDoc& doc, const CString& loadCaseName, int result);
 // A new section-forces load condition, applied.
-void CreateFatSectionLoad(CXSectionAnalysisDoc& doc, const CString& name, double vx, double vy, double vz,
-                          double mx, double my, double mz);
+void CreateFatSectionLoad(CXSectionAnalysisDoc& doc, const CString& name, double vx, double vy, double vz, double mx,
+                          double my, double mz);
 // Deletes the load condition; refuses (1) "Load condition does not exist.".
 void DeleteLoad(CXSectionAnalysisDoc& doc, const CString& name);
 // Applies the load condition; elastic ones (kinds 4, 5) are analysed again.
 void SetCurrentLoad(CXSectionAnalysisDoc& doc, const CString& name);
 // Elastic bending, unrestrained (P, Mx, My) or restrained (P, angle, M); changed.
-void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CString& loadCaseName, double p,
-                        double a, double b, long grainL);
+void ApplyBendingForces(CXSectionAnalysisDoc& doc, bool restrained, const CString& loadCaseName, double p, double a,
+                        double b, long grainL);
 // Bruhn's plastic bending of the sub-section; refuses 1001 with the
 // tolerance warning (results kept) when the critical points fail and the
 // force misses by more than 1.
@@ -386,14 +385,15 @@ void WriteIGES(CXSectionAnalysisDoc& doc, const CString& fileName);
 
 // The dispatch-table forms of the methods above.
 namespace ILorimantRows {
-#define LORIMANT_ANALYSIS_ROWS(X)                                                                                  \
-    X(GetValue) X(BendingAnalysisResult) X(CreateFatSectionLoad) X(DeleteLoad) X(SetCurrentLoad)                  \
-    X(ApplyUnrestrainedBendingForces) X(ApplyRestrainedBendingForces) X(BruhnPlasticBendingAnalysis)              \
-    X(AddCriticalPoint) X(ClearCriticalPoints) X(ComputeAllSectionProperties)                                     \
-    X(ComputeCozzonePlasticMomentsGivenFo) X(ShapeVQIb) X(CozzoneMaxShear) X(MeshSubSection) X(MeshShape)        \
-    X(MoveSubSectionMeshesToRoot) X(DeleteMeshes) X(CreateWeld) X(DeleteWelds) X(ExecuteWelds)                    \
-    X(GetValueAtLocation) X(ExtremeValues) X(GetExtremeValue) X(PlotResult) X(LinePlot) X(BendingBoxForce)       \
-    X(BendingBoxQ) X(Show) X(FileOpen) X(FileSave) X(Undo) X(Redo) X(ReadIGES) X(WriteIGES)
+#define LORIMANT_ANALYSIS_ROWS(X)                                                                                    \
+  X(GetValue)                                                                                                        \
+  X(BendingAnalysisResult) X(CreateFatSectionLoad) X(DeleteLoad) X(SetCurrentLoad) X(ApplyUnrestrainedBendingForces) \
+      X(ApplyRestrainedBendingForces) X(BruhnPlasticBendingAnalysis) X(AddCriticalPoint) X(ClearCriticalPoints)      \
+          X(ComputeAllSectionProperties) X(ComputeCozzonePlasticMomentsGivenFo) X(ShapeVQIb) X(CozzoneMaxShear)      \
+              X(MeshSubSection) X(MeshShape) X(MoveSubSectionMeshesToRoot) X(DeleteMeshes) X(CreateWeld)             \
+                  X(DeleteWelds) X(ExecuteWelds) X(GetValueAtLocation) X(ExtremeValues) X(GetExtremeValue)           \
+                      X(PlotResult) X(LinePlot) X(BendingBoxForce) X(BendingBoxQ) X(Show) X(FileOpen) X(FileSave)    \
+                          X(Undo) X(Redo) X(ReadIGES) X(WriteIGES)
 #define LORIMANT_DECLARE_ROW(name) void name(CXSectionAnalysisDoc& doc, DispatchCall& call);
 LORIMANT_ANALYSIS_ROWS(LORIMANT_DECLARE_ROW)
 #undef LORIMANT_DECLARE_ROW

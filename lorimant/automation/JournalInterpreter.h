@@ -17,9 +17,9 @@
 // One line that stopped a macro: its number (from 1), its text and what
 // went wrong.
 struct JournalLineFailure {
-    int lineNumber = 0;
-    std::string line;
-    std::string description;
+  int lineNumber = 0;
+  std::string line;
+  std::string description;
 };
 
 // How a run ended. On failure: the first failing line's number (from 1), its
@@ -27,27 +27,27 @@ struct JournalLineFailure {
 // order, when the macro was refused before it ran (a line that is not a
 // statement, or a call that cannot succeed: see CheckJournalMacro).
 struct JournalRunResult {
-    bool ok = true;
-    int lineNumber = 0;
-    std::string line;
-    std::string description;
-    std::vector<JournalLineFailure> syntaxErrors;
+  bool ok = true;
+  int lineNumber = 0;
+  std::string line;
+  std::string description;
+  std::vector<JournalLineFailure> syntaxErrors;
 
-    // 0 for a finished run, 1 for a stopped one.
-    int ExitStatus() const { return ok ? 0 : 1; }
+  // 0 for a finished run, 1 for a stopped one.
+  int ExitStatus() const { return ok ? 0 : 1; }
 };
 
 // A macro read and parsed whole: its statements up to its end, each with its
 // line. refusal is not ok when a line is not a statement (every such line
 // is listed) or the macro could not be read.
 struct JournalMacro {
-    struct Line {
-        int number = 0;
-        std::string text;
-        JournalStatement statement;
-    };
-    std::vector<Line> statements;
-    JournalRunResult refusal;
+  struct Line {
+    int number = 0;
+    std::string text;
+    JournalStatement statement;
+  };
+  std::vector<Line> statements;
+  JournalRunResult refusal;
 };
 
 // Reads and parses the macro's lines (UTF-8, LF or CRLF) up to its end, an
@@ -70,47 +70,47 @@ void CheckJournalMacro(JournalMacro& macro, const std::shared_ptr<IAutomationObj
 std::shared_ptr<IAutomationObject> DocumentMembersOnly();
 
 class JournalInterpreter {
-public:
-    // An interpreter whose variable `xscn` holds document; each statement
-    // run and each assigned value is written to out.
-    JournalInterpreter(std::shared_ptr<IAutomationObject> document, std::ostream& out);
+ public:
+  // An interpreter whose variable `xscn` holds document; each statement
+  // run and each assigned value is written to out.
+  JournalInterpreter(std::shared_ptr<IAutomationObject> document, std::ostream& out);
 
-    // Reads the whole macro (UTF-8, LF or CRLF) and parses every line up to
-    // its end, an "Exit Sub" or "End Sub", and checks its calls: a macro
-    // with a line that is not a statement or a call that cannot succeed
-    // (CheckJournalMacro) runs nothing and every such line is reported. Otherwise
-    // runs the statements until the end or the first one that fails.
-    JournalRunResult Run(std::istream& macro);
-    // Runs a parsed macro's statements until the end or the first that fails.
-    // The lines between a window command's begin and end marks (see
-    // JournalCommand.h) take one undo step of the document `xscn` holds; a
-    // group the macro leaves open ends with the run.
-    JournalRunResult Run(const JournalMacro& macro);
+  // Reads the whole macro (UTF-8, LF or CRLF) and parses every line up to
+  // its end, an "Exit Sub" or "End Sub", and checks its calls: a macro
+  // with a line that is not a statement or a call that cannot succeed
+  // (CheckJournalMacro) runs nothing and every such line is reported. Otherwise
+  // runs the statements until the end or the first one that fails.
+  JournalRunResult Run(std::istream& macro);
+  // Runs a parsed macro's statements until the end or the first that fails.
+  // The lines between a window command's begin and end marks (see
+  // JournalCommand.h) take one undo step of the document `xscn` holds; a
+  // group the macro leaves open ends with the run.
+  JournalRunResult Run(const JournalMacro& macro);
 
-    // The value a variable holds (ignoring case); empty when it has none.
-    COleVariant Variable(const CString& name) const;
+  // The value a variable holds (ignoring case); empty when it has none.
+  COleVariant Variable(const CString& name) const;
 
-private:
-    void execute(const JournalStatement& s);
-    COleVariant call(const JournalCall& c);
-    // object.property = value: a refusal of the put stops the statement.
-    void setProperty(const CString& variable, const CString& property, const COleVariant& value);
-    // The object a variable holds; fails when it holds none.
-    std::shared_ptr<IAutomationObject> objectOf(const CString& variable) const;
-    COleVariant evaluate(const JournalValue& v) const;
-    void assign(const CString& name, COleVariant value);
-    // A comment line the window writes for its replay: a name base sets
-    // the name generator's base; a command's begin mark opens a step group
-    // on the document `xscn` holds, its end mark closes the last one opened.
-    void mark(const std::string& line);
-    // Closes the step groups opened after the first `keep`.
-    void closeGroups(std::size_t keep);
-    // " Did you mean ...?" for an undefined name: enumeration and variable names.
-    std::string suggestion(const CString& name) const;
+ private:
+  void execute(const JournalStatement& s);
+  COleVariant call(const JournalCall& c);
+  // object.property = value: a refusal of the put stops the statement.
+  void setProperty(const CString& variable, const CString& property, const COleVariant& value);
+  // The object a variable holds; fails when it holds none.
+  std::shared_ptr<IAutomationObject> objectOf(const CString& variable) const;
+  COleVariant evaluate(const JournalValue& v) const;
+  void assign(const CString& name, COleVariant value);
+  // A comment line the window writes for its replay: a name base sets
+  // the name generator's base; a command's begin mark opens a step group
+  // on the document `xscn` holds, its end mark closes the last one opened.
+  void mark(const std::string& line);
+  // Closes the step groups opened after the first `keep`.
+  void closeGroups(std::size_t keep);
+  // " Did you mean ...?" for an undefined name: enumeration and variable names.
+  std::string suggestion(const CString& name) const;
 
-    std::ostream& m_out;
-    std::map<std::wstring, COleVariant> m_variables;  // by folded name
-    std::vector<CXSectionAnalysisDoc*> m_openGroups;   // documents, innermost last
+  std::ostream& m_out;
+  std::map<std::wstring, COleVariant> m_variables;  // by folded name
+  std::vector<CXSectionAnalysisDoc*> m_openGroups;  // documents, innermost last
 };
 
 // While a macro runs: the calls that its statements after the running one

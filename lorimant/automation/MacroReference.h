@@ -15,27 +15,27 @@
 #include "platform/ole/CDispatchTable.h"
 
 struct MacroParameter {
-    std::string name;
-    VARTYPE type = VT_EMPTY;
-    std::string meaning;
+  std::string name;
+  VARTYPE type = VT_EMPTY;
+  std::string meaning;
 };
 
 struct MacroMember {
-    std::string object;  // the object's type name ("LorimantDocument", "Shape", ...)
-    std::string name;
-    DISPID dispid = 0;
-    bool property = false;  // read with `v = obj.Name`
-    bool writable = false;  // a property that can also be set
-    std::vector<MacroParameter> params;
-    VARTYPE result = VT_EMPTY;
-    std::string summary;  // one sentence
-    std::string returns;  // the result's meaning; empty when there is none
-    std::string journal;  // the journal line the call writes; empty when none
+  std::string object;  // the object's type name ("LorimantDocument", "Shape", ...)
+  std::string name;
+  DISPID dispid = 0;
+  bool property = false;  // read with `v = obj.Name`
+  bool writable = false;  // a property that can also be set
+  std::vector<MacroParameter> params;
+  VARTYPE result = VT_EMPTY;
+  std::string summary;  // one sentence
+  std::string returns;  // the result's meaning; empty when there is none
+  std::string journal;  // the journal line the call writes; empty when none
 };
 
 struct MacroEnumeration {
-    std::string name;
-    std::vector<std::pair<std::string, LONG>> values;
+  std::string name;
+  std::vector<std::pair<std::string, LONG>> values;
 };
 
 // Every member of the document and of the objects its methods hand out, in
@@ -88,9 +88,9 @@ std::string MacroListText();
 
 // The points of one shape builder's shape as built by an example call.
 struct BuilderPoints {
-    std::string builder;  // "AddRectangle"
-    std::string call;     // the example call
-    std::vector<std::pair<double, double>> points;  // by point number, from 0
+  std::string builder;                            // "AddRectangle"
+  std::string call;                               // the example call
+  std::vector<std::pair<double, double>> points;  // by point number, from 0
 };
 
 // The shortest text that reads back to the same double ("0.1", "1e+300").

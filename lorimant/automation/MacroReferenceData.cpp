@@ -24,8 +24,7 @@ const MemberDescription kDescriptions[] = {
      "Adds an annular sector (a ring segment) to a sub-section.", "", ""},
     {"LorimantDocument", "AddBlend", "parentName, nm, length, radius, sweep, x, y, origin, dir, rot, sgn",
      "Adds a blend: a straight length rounded off by an arc.", "", ""},
-    {"LorimantDocument", "AddDisk", "parentName, nm, radius, x, y, sgn", "Adds a full disk centred on (x, y).", "",
-     ""},
+    {"LorimantDocument", "AddDisk", "parentName, nm, radius, x, y, sgn", "Adds a full disk centred on (x, y).", "", ""},
     {"LorimantDocument", "AddFillet", "parentName, nm, radius, sweep, x, y, origin, dir, rot, sgn",
      "Adds a fillet: the region between a circular arc and the two tangents at its ends.", "", ""},
     {"LorimantDocument", "AddParallelogram", "parentName, nm, length, width, ang1, ang2, x, y, origin, dir, rot, sgn",
@@ -39,7 +38,8 @@ const MemberDescription kDescriptions[] = {
      "Adds a circular sector (a pie slice).", "", ""},
     {"LorimantDocument", "AddTriangle", "parentName, nm, base, offset, height, x, y, origin, dir, rot, sgn",
      "Adds a triangle given its base, the offset of its apex along the base and its height.", "", ""},
-    {"LorimantDocument", "AddSectorChord", "parentName, name, radius, leglength, x, y, origin, direction, rotation, sign",
+    {"LorimantDocument", "AddSectorChord",
+     "parentName, name, radius, leglength, x, y, origin, direction, rotation, sign",
      "Adds a sector chord: the segment of a circle cut off by a chord.", "", ""},
     // ---- profiles ----
     {"LorimantDocument", "AddExtrudedT",
@@ -110,8 +110,8 @@ const MemberDescription kDescriptions[] = {
      "xscn.DeleteSubsectionAndChildShapes \"name\""},
     {"LorimantDocument", "DeleteSubSection", "name", "Deletes a sub-section with its shapes.", "",
      "xscn.DeleteSubSectionAndChildShapes \"name\""},
-    {"LorimantDocument", "ChangeSubSectionParent", "name, parentName", "Moves a sub-section under another parent.",
-     "", ""},
+    {"LorimantDocument", "ChangeSubSectionParent", "name, parentName", "Moves a sub-section under another parent.", "",
+     ""},
     {"LorimantDocument", "ChangeShapeParent", "name, parentName", "Moves a shape into another sub-section.", "", ""},
     {"LorimantDocument", "BringSubSectionToFront", "subsectionName", "Draws a sub-section above the others.", "",
      "xscn.BringSubSectionToFront \"subsectionName\""},
@@ -167,18 +167,17 @@ const MemberDescription kDescriptions[] = {
      "Gives a shape of a sub-section a material of the database.", "", ""},
     {"LorimantDocument", "CreateDatabase", "path",
      "Creates a new material database file and connects the document to it.", "", ""},
-    {"LorimantDocument", "ConnectDatabase", "fileName", "Connects the document to an existing material database.",
-     "", ""},
-    {"LorimantDocument", "AddMaterialDef",
-     kMetalParameters,
-     "Adds a metal to the connected material database.", "", ""},
-    {"LorimantDocument", "EditMaterial",
-     kMetalParameters,
+    {"LorimantDocument", "ConnectDatabase", "fileName", "Connects the document to an existing material database.", "",
+     ""},
+    {"LorimantDocument", "AddMaterialDef", kMetalParameters, "Adds a metal to the connected material database.", "",
+     ""},
+    {"LorimantDocument", "EditMaterial", kMetalParameters,
      "Replaces the values of a metal of the connected material database.", "", ""},
-    {"LorimantDocument", "DeleteMaterial", "MaterialName", "Deletes a metal from the connected material database.",
-     "", ""},
-    {"LorimantDocument", "AddMaterial", "", "A new, empty material object; fill it with SetValue and store it with Commit.",
-     "a Material object (use Set)", ""},
+    {"LorimantDocument", "DeleteMaterial", "MaterialName", "Deletes a metal from the connected material database.", "",
+     ""},
+    {"LorimantDocument", "AddMaterial", "",
+     "A new, empty material object; fill it with SetValue and store it with Commit.", "a Material object (use Set)",
+     ""},
     {"LorimantDocument", "FetchMaterial", "MaterialName", "Reads a metal of the connected database.",
      "a Material object (use Set)", ""},
     {"LorimantDocument", "DeleteAllMaterials", "", "Removes every material from the document.", "",
@@ -187,8 +186,7 @@ const MemberDescription kDescriptions[] = {
      "1 when it has, 0 when not", ""},
     // ---- properties and analyses ----
     {"LorimantDocument", "ComputeGeomSectionProperties", "",
-     "Computes the geometric section properties of the current sub-section.", "",
-     "xscn.ComputeGeomSectionProperties"},
+     "Computes the geometric section properties of the current sub-section.", "", "xscn.ComputeGeomSectionProperties"},
     {"LorimantDocument", "ComputeAllSectionProperties", "subsectionName",
      "Recomputes every section property of a sub-section (geometric, elastic, plastic).", "", ""},
     {"LorimantDocument", "GetValue", "valueID",
@@ -202,7 +200,8 @@ const MemberDescription kDescriptions[] = {
      "of the enumeration give no value (12, 13, 26, 27, 28, 32, 33, 62 and 63, listed under "
      "tagSectionAnalysisValue): they are refused, naming the value to read instead where there is one.",
      "the value: lengths in cm or in, areas, first and second moments and moduli in their powers, moments in "
-     "N·cm or lb·in, angles in degrees", ""},
+     "N·cm or lb·in, angles in degrees",
+     ""},
     {"LorimantDocument", "CreateFatSectionLoad", "name, Vx, Vy, Vz, Mx, My, Mz",
      "Adds a load condition of section forces to the current sub-section.", "", ""},
     {"LorimantDocument", "DeleteLoad", "name", "Deletes a load condition of the current sub-section.", "", ""},
@@ -242,8 +241,8 @@ const MemberDescription kDescriptions[] = {
      "analysis; refused when that analysis found no point on its neutral axis (the section was not meshed).",
      "the shear stress, in the units of V, Q, I and b: psi in USCS, N/cm² in SI (not kPa, unlike the other stresses)",
      ""},
-    {"LorimantDocument", "BendingBoxForce", "xmin, ymin, xmax, ymax",
-     "The force of the bending stresses inside a box.", "the force", ""},
+    {"LorimantDocument", "BendingBoxForce", "xmin, ymin, xmax, ymax", "The force of the bending stresses inside a box.",
+     "the force", ""},
     {"LorimantDocument", "BendingBoxQ", "xmin, ymin, xmax, ymax",
      "The first moment of the bending stresses inside a box.", "the first moment", ""},
     {"LorimantDocument", "ExtremeValues", "Result, max, min",
@@ -286,7 +285,8 @@ const MemberDescription kDescriptions[] = {
      "Reads a section-properties XML file as a named set. A file that is not well formed, or a Value that is not a "
      "finite number (\"1e999\", \"inf\", \"nan\"), is refused and nothing is kept.",
      "", ""},
-    {"LorimantDocument", "GetFileSectionValue", "SectionName, valueID", "A value of a set read by ReadSectionProperties.",
+    {"LorimantDocument", "GetFileSectionValue", "SectionName, valueID",
+     "A value of a set read by ReadSectionProperties.",
      "the value (0 for an identifier the file format does not carry; a value the format carries and the file "
      "lacks, such as a plastic value of an export written without them, is refused)",
      ""},
@@ -460,9 +460,10 @@ const ParameterMeaning kMeanings[] = {
     {"Fsu_lt", "ultimate shear strength, long transverse"},
     {"Fsu_l", "ultimate shear strength, longitudinal"},
     {"nu12", "Poisson's ratio (0 to 1)"},
-    {"G12", "shear modulus; stored as given. A negative G12 is kept as no value: a section whose material has none "
-            "is refused (\"No material defined\", naming the shape). Material.Commit alone turns a negative G into "
-            "E / (2 (1 + nu))"},
+    {"G12",
+     "shear modulus; stored as given. A negative G12 is kept as no value: a section whose material has none "
+     "is refused (\"No material defined\", naming the shape). Material.Commit alone turns a negative G into "
+     "E / (2 (1 + nu))"},
     {"Fbru_15", "ultimate bearing strength, e/D 1.5"},
     {"Fbru_20", "ultimate bearing strength, e/D 2.0"},
     {"Fbry_15", "bearing yield strength, e/D 1.5"},
@@ -482,7 +483,8 @@ const ParameterMeaning kMeanings[] = {
      "Ramberg-Osgood alpha, longitudinal, compression: the plastic strain at the yield stress in strain = stress / E + "
      "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
     {"RambergOsgood_Alpha_LT_Compression",
-     "Ramberg-Osgood alpha, long transverse, compression: the plastic strain at the yield stress in strain = stress / E + "
+     "Ramberg-Osgood alpha, long transverse, compression: the plastic strain at the yield stress in strain = stress / "
+     "E + "
      "alpha (stress / yield)^n; 0.002 for a yield strength defined by the usual 0.2 % offset"},
     {"RambergOsgood_n_L_Tension", "Ramberg-Osgood n up to yield, longitudinal, tension"},
     {"RambergOsgood_n_LT_Tension", "Ramberg-Osgood n up to yield, long transverse, tension"},
@@ -540,8 +542,9 @@ const ParameterMeaning kMeanings[] = {
     {"CreateWeld.y2", "y of the opposite corner"},
     {"ElementType", "a QHT_ELEMENTTYPE: TRIANGLE_3NODES or QUAD_4NODES"},
     {"NumNodes", "number of nodes wanted"},
-    {"ChordHeightTol", "largest distance of an element edge from a curved boundary; each curved arc is cut into at "
-                       "most 65,536 pieces, however small it is"},
+    {"ChordHeightTol",
+     "largest distance of an element edge from a curved boundary; each curved arc is cut into at "
+     "most 65,536 pieces, however small it is"},
     {"AddLocalSizeControl.x", "x of the centre of the finer region"},
     {"AddLocalSizeControl.y", "y of the centre of the finer region"},
     {"elementSize", "element size wanted there"},
@@ -628,16 +631,16 @@ const EnumerationMeaning kEnumerationMeanings[] = {
      "Ramberg-Osgood alpha (plastic strain at yield), longitudinal, compression", "number"},
     {"QHT_RAMBERGOSGOOD_ALPHA_LT_COMPRESSION",
      "Ramberg-Osgood alpha (plastic strain at yield), long transverse, compression", "number"},
-    {"QHT_RAMBERGOSGOOD_ALPHA_L_TENSION",
-     "Ramberg-Osgood alpha (plastic strain at yield), longitudinal, tension", "number"},
-    {"QHT_RAMBERGOSGOOD_ALPHA_LT_TENSION",
-     "Ramberg-Osgood alpha (plastic strain at yield), long transverse, tension", "number"},
+    {"QHT_RAMBERGOSGOOD_ALPHA_L_TENSION", "Ramberg-Osgood alpha (plastic strain at yield), longitudinal, tension",
+     "number"},
+    {"QHT_RAMBERGOSGOOD_ALPHA_LT_TENSION", "Ramberg-Osgood alpha (plastic strain at yield), long transverse, tension",
+     "number"},
     {"QHT_RAMBERGOSGOOD_N_L_COMPRESSION_INITIAL_TO_YIELD",
      "Ramberg-Osgood exponent n up to yield, longitudinal, compression", "number"},
     {"QHT_RAMBERGOSGOOD_N_LT_COMPRESSION_INITIAL_TO_YIELD",
      "Ramberg-Osgood exponent n up to yield, long transverse, compression", "number"},
-    {"QHT_RAMBERGOSGOOD_N_L_TENSION_INITIAL_TO_YIELD",
-     "Ramberg-Osgood exponent n up to yield, longitudinal, tension", "number"},
+    {"QHT_RAMBERGOSGOOD_N_L_TENSION_INITIAL_TO_YIELD", "Ramberg-Osgood exponent n up to yield, longitudinal, tension",
+     "number"},
     {"QHT_RAMBERGOSGOOD_N_LT_TENSION_INITIAL_TO_YIELD",
      "Ramberg-Osgood exponent n up to yield, long transverse, tension", "number"},
     {"QHT_RAMBERGOSGOOD_N_L_COMPRESSION_YIELD_TO_ULTIMATE",
@@ -675,8 +678,8 @@ const EnumerationMeaning kEnumerationMeanings[] = {
     {"SA_AreaPolarMomentOfInertia", "the polar moment of inertia", "second"},
     {"SA_Area2ndMomentOfInertiaAboutXAxis", "the second moment of area about the x axis through the origin", "second"},
     {"SA_Area2ndMomentOfInertiaAboutYAxis", "the second moment of area about the y axis through the origin", "second"},
-    {"SA_Area2ndMomentOfInertiaAboutXaxisYAxis",
-     "the product of inertia about the x and y axes through the origin", "second"},
+    {"SA_Area2ndMomentOfInertiaAboutXaxisYAxis", "the product of inertia about the x and y axes through the origin",
+     "second"},
     {"SA_AreaElasticSectionModulusX", "the elastic section modulus Sx = Ixc / c_y", "first"},
     {"SA_AreaElasticSectionModulusY", "the elastic section modulus Sy = Iyc / c_x", "first"},
     {"SA_AreaElasticSectionModulusXp", "the elastic section modulus about the principal x axis", "first"},
@@ -689,10 +692,10 @@ const EnumerationMeaning kEnumerationMeanings[] = {
     {"SA_PlasticCentroidalPointNeutralAxisY_PNAy", "plastic bending: y of a point on the neutral axis", "length"},
     {"SA_PlasticPrincipalPointNeutralAxisX_PNAxp", "reserved: GetValue refuses it", "none"},
     {"SA_PlasticPrincipalPointNeutralAxisY_PNAyp", "reserved: GetValue refuses it", "none"},
-    {"SA_PlasticShapeFactorAboutPlasticCentroidalX_Kx",
-     "the shape factor Kx = Zx / Sx about the centroidal x axis", "number"},
-    {"SA_PlasticShapeFactorAboutPlasticCentroidalY_Ky",
-     "the shape factor Ky = Zy / Sy about the centroidal y axis", "number"},
+    {"SA_PlasticShapeFactorAboutPlasticCentroidalX_Kx", "the shape factor Kx = Zx / Sx about the centroidal x axis",
+     "number"},
+    {"SA_PlasticShapeFactorAboutPlasticCentroidalY_Ky", "the shape factor Ky = Zy / Sy about the centroidal y axis",
+     "number"},
     {"SA_PlasticShapeFactorAboutPlasticPrincipalX_Kxp", "the shape factor about the principal x axis", "number"},
     {"SA_PlasticShapeFactorAboutPlasticPrincipalY_Kyp", "the shape factor about the principal y axis", "number"},
     {"SA_PlasticSectionModulusAboutPlasticCentroidalX_Zx", "the plastic section modulus Zx", "first"},
@@ -701,14 +704,14 @@ const EnumerationMeaning kEnumerationMeanings[] = {
     {"SA_PlasticMomentAboutPlasticCentroidalY_MyCapacity", "the plastic moment capacity Fy Zy", "moment"},
     {"SA_PlasticYieldMomentAboutPlasticCentroidalX_MxYield", "the yield moment Fy Sx", "moment"},
     {"SA_PlasticYieldMomentAboutPlasticCentroidalY_MyYield", "the yield moment Fy Sy", "moment"},
-    {"SA_PlasticSectionModulusAboutPlasticPrincipalX_Zxp",
-     "the plastic section modulus about the principal x axis", "first"},
-    {"SA_PlasticSectionModulusAboutPlasticPrincipalY_Zyp",
-     "the plastic section modulus about the principal y axis", "first"},
-    {"SA_PlasticMomentAboutPlasticPrincipalX_MxpCapacity",
-     "the plastic moment capacity about the principal x axis", "moment"},
-    {"SA_PlasticMomentAboutPlasticPrincipalY_MypCapacity",
-     "the plastic moment capacity about the principal y axis", "moment"},
+    {"SA_PlasticSectionModulusAboutPlasticPrincipalX_Zxp", "the plastic section modulus about the principal x axis",
+     "first"},
+    {"SA_PlasticSectionModulusAboutPlasticPrincipalY_Zyp", "the plastic section modulus about the principal y axis",
+     "first"},
+    {"SA_PlasticMomentAboutPlasticPrincipalX_MxpCapacity", "the plastic moment capacity about the principal x axis",
+     "moment"},
+    {"SA_PlasticMomentAboutPlasticPrincipalY_MypCapacity", "the plastic moment capacity about the principal y axis",
+     "moment"},
     {"SA_PlasticYieldMomentAboutPlasticPrincipalX_MxpYield", "the yield moment about the principal x axis", "moment"},
     {"SA_PlasticYieldMomentAboutPlasticPrincipalY_MypYield", "the yield moment about the principal y axis", "moment"},
     {"SA_ElasticArea", "the modulus-weighted area: each area times E / Eref, Eref the lowest E in the section", "area"},
@@ -747,20 +750,17 @@ const EnumerationMeaning kEnumerationMeanings[] = {
 
 }  // namespace
 
-const MemberDescription* MemberDescriptions(std::size_t* count)
-{
-    *count = sizeof(kDescriptions) / sizeof(kDescriptions[0]);
-    return kDescriptions;
+const MemberDescription* MemberDescriptions(std::size_t* count) {
+  *count = sizeof(kDescriptions) / sizeof(kDescriptions[0]);
+  return kDescriptions;
 }
 
-const ParameterMeaning* ParameterMeanings(std::size_t* count)
-{
-    *count = sizeof(kMeanings) / sizeof(kMeanings[0]);
-    return kMeanings;
+const ParameterMeaning* ParameterMeanings(std::size_t* count) {
+  *count = sizeof(kMeanings) / sizeof(kMeanings[0]);
+  return kMeanings;
 }
 
-const EnumerationMeaning* EnumerationMeanings(std::size_t* count)
-{
-    *count = sizeof(kEnumerationMeanings) / sizeof(kEnumerationMeanings[0]);
-    return kEnumerationMeanings;
+const EnumerationMeaning* EnumerationMeanings(std::size_t* count) {
+  *count = sizeof(kEnumerationMeanings) / sizeof(kEnumerationMeanings[0]);
+  return kEnumerationMeanings;
 }

@@ -5,17 +5,17 @@
 #include <cstddef>
 
 struct MemberDescription {
-    const char* object;   // the object's type name
-    const char* member;
-    const char* params;   // the parameter names in order, joined by ", "
-    const char* summary;  // what the member does, one sentence
-    const char* returns;  // what it gives back; empty when nothing
-    const char* journal;  // the journal line it writes; empty when none
+  const char* object;  // the object's type name
+  const char* member;
+  const char* params;   // the parameter names in order, joined by ", "
+  const char* summary;  // what the member does, one sentence
+  const char* returns;  // what it gives back; empty when nothing
+  const char* journal;  // the journal line it writes; empty when none
 };
 
 struct ParameterMeaning {
-    const char* key;  // "Member.parameter" or "parameter"
-    const char* meaning;
+  const char* key;  // "Member.parameter" or "parameter"
+  const char* meaning;
 };
 
 // The member rows; *count receives their number.
@@ -28,9 +28,9 @@ const ParameterMeaning* ParameterMeanings(std::size_t* count);
 // "strain", "angle", "number", "mstress", "mlength", "density" (the
 // material's own units), "text", "flag", "code" or "none" (reserved).
 struct EnumerationMeaning {
-    const char* name;
-    const char* meaning;
-    const char* unit;
+  const char* name;
+  const char* meaning;
+  const char* unit;
 };
 
 // The meanings of every enumeration name; *count receives their number.

@@ -65,7 +65,8 @@ std::shared_ptr<CMetal> SectionMaterial(const std::shared_ptr<CMetal>& metal) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] == &rgb[0] || values[i] == &rgb[1] || values[i] == &rgb[2]) continue;
     if (!std::isfinite(*values[i])) {
-      const std::string what = std::string(CSQLDatabase::metalValueName(static_cast<int>(i))) + " is not a finite number";
+      const std::string what =
+          std::string(CSQLDatabase::metalValueName(static_cast<int>(i))) + " is not a finite number";
       refuseValue(*metal, what.c_str(), *values[i]);
     }
   }

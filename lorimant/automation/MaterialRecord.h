@@ -16,26 +16,26 @@ class CSQLDatabase;
 // The metal, its colour as the record's three doubles (the metal itself
 // keeps a float colour), and the record's editable flag.
 struct MaterialRecord {
-    CMetal metal;
-    std::array<double, 3> rgb{0.0, 1.0, 0.0};
-    bool editable = true;
+  CMetal metal;
+  std::array<double, 3> rgb{0.0, 1.0, 0.0};
+  bool editable = true;
 
-    // The 37 numbers of the record in database order (colour from rgb).
-    std::array<double*, CMetal::kRecordValueCount> values() { return metal.recordValues(rgb.data()); }
-    // The eight texts in database order: name, family, form, temper, size,
-    // spec, units, UNS.
-    std::array<CString*, 8> texts();
+  // The 37 numbers of the record in database order (colour from rgb).
+  std::array<double*, CMetal::kRecordValueCount> values() { return metal.recordValues(rgb.data()); }
+  // The eight texts in database order: name, family, form, temper, size,
+  // spec, units, UNS.
+  std::array<CString*, 8> texts();
 
-    // Reads the stored metal called name; false, record unchanged, when absent.
-    bool read(CSQLDatabase& db, const CString& name);
-    // Stores the record as a new metal (false when the name is taken), or
-    // replaces the stored metal of its name (false when there is none).
-    bool write(CSQLDatabase& db, bool replace);
-    // The journal line of storing this record through method (the
-    // automation's AddMaterialDef or EditMaterial):
-    // <method> "name",...,"UNS",isotropic,v1,...,v37, each number as
-    // JournalNumber writes it (it reads back to the same double).
-    CString journalLine(const wchar_t* method = L"xscn.AddMaterialDef");
+  // Reads the stored metal called name; false, record unchanged, when absent.
+  bool read(CSQLDatabase& db, const CString& name);
+  // Stores the record as a new metal (false when the name is taken), or
+  // replaces the stored metal of its name (false when there is none).
+  bool write(CSQLDatabase& db, bool replace);
+  // The journal line of storing this record through method (the
+  // automation's AddMaterialDef or EditMaterial):
+  // <method> "name",...,"UNS",isotropic,v1,...,v37, each number as
+  // JournalNumber writes it (it reads back to the same double).
+  CString journalLine(const wchar_t* method = L"xscn.AddMaterialDef");
 };
 
 // How a material property is held.
@@ -43,10 +43,10 @@ enum class MaterialPropertyKind { Text, Isotropic, Locked, Number };
 
 // One identifier of QHT_MATERIALPROPERTY.
 struct MaterialProperty {
-    int id;
-    MaterialPropertyKind kind;
-    int slot;  // Text: index into texts(); Number: index into values(); else -1
-    std::size_t capacity;  // Text: buffer size with its terminating zero
+  int id;
+  MaterialPropertyKind kind;
+  int slot;              // Text: index into texts(); Number: index into values(); else -1
+  std::size_t capacity;  // Text: buffer size with its terminating zero
 };
 
 // The identifiers 0 to 46; null for any other.

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/DialogLogic.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/services/PickReceiver.h"
 #include "platform/core/CString.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLogic.h"
 
 class CXSectionAnalysisDoc;
 class ViewContext;

@@ -40,8 +40,7 @@ class ActiveSectionView {
   // bending, 5 restrained bending, 6 plastic bending about a neutral axis)
   // filled with its name and forces; with compute set the dialog computes
   // at once. False when the view has no dialog for it (without a view).
-  virtual bool OpenLoadConditionDialog(int /*kind*/, const std::shared_ptr<CLoadCondition>& /*lc*/,
-                                       bool /*compute*/) {
+  virtual bool OpenLoadConditionDialog(int /*kind*/, const std::shared_ptr<CLoadCondition>& /*lc*/, bool /*compute*/) {
     return false;
   }
   // The dialog the view currently shows (null when none).

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <ctime>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "analysis/model/CLog.h"
@@ -54,8 +54,8 @@ CString journalName() {
 // header is no document: a file of zero bytes would otherwise pass.
 bool acceptedHeader(const CString& header) {
   const CString old(kOldTitle);
-  return header == kLorimantTitle || (!header.IsEmpty() && header.GetLength() <= old.GetLength() &&
-                                      old.Left(header.GetLength()) == header);
+  return header == kLorimantTitle ||
+         (!header.IsEmpty() && header.GetLength() <= old.GetLength() && old.Left(header.GetLength()) == header);
 }
 
 // A stored unique-id counter that ids can go on from: one outside
@@ -121,8 +121,12 @@ CString folderOf(const CString& path) {
 class GlobalsGuard {
  public:
   GlobalsGuard(CXSectionAnalysis* model, bool& picturePresent)
-      : m_model(model), m_picturePresent(picturePresent), m_hadPicture(picturePresent),
-        m_units(gUnitSystem), m_uniqueID(gUniqueID), m_baseName(getBaseName()) {}
+      : m_model(model),
+        m_picturePresent(picturePresent),
+        m_hadPicture(picturePresent),
+        m_units(gUnitSystem),
+        m_uniqueID(gUniqueID),
+        m_baseName(getBaseName()) {}
   ~GlobalsGuard() {
     if (m_committed) return;
     vAveVAvezeze = m_model;
@@ -339,9 +343,10 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
 void CXSectionAnalysisDoc::reportMissingDatabase() const {
   if (m_model == nullptr || m_model->missingMaterialDatabase.IsEmpty()) return;
   CString text;
-  text.Format(L"The material database \"%s\" was not found. The section is open, but its materials are known by "
-              L"name only and cannot be computed with: put the database there and open the section again.",
-              static_cast<const wchar_t*>(m_model->missingMaterialDatabase));
+  text.Format(
+      L"The material database \"%s\" was not found. The section is open, but its materials are known by "
+      L"name only and cannot be computed with: put the database there and open the section again.",
+      static_cast<const wchar_t*>(m_model->missingMaterialDatabase));
   AfxMessageBox(text, L"Material Database Missing", MB_ICONEXCLAMATION);
 }
 
@@ -375,9 +380,8 @@ bool CXSectionAnalysisDoc::SaveModified() {
   if (m_activeView) m_activeView->readDIB();
   if (embedded) {
     gCloseWithoutAsking = true;
-  } else if (!gCloseWithoutAsking &&
-             AfxMessageBox(L"Are you sure you want to close the current document?", L"File Operations",
-                           MB_YESNO) == IDNO) {
+  } else if (!gCloseWithoutAsking && AfxMessageBox(L"Are you sure you want to close the current document?",
+                                                   L"File Operations", MB_YESNO) == IDNO) {
     return false;
   }
   CloseAllModelessDialogs();
@@ -413,8 +417,8 @@ void CXSectionAnalysisDoc::DeleteContents() {
 void CXSectionAnalysisDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     m_picturePresent = false;
-    ar << kLorimantTitle << kLorimantVersionMajor << kLorimantVersionMinor << static_cast<int>(gUnitSystem)
-       << gUniqueID << m_picturePresent << getBaseName() << kMarker;
+    ar << kLorimantTitle << kLorimantVersionMajor << kLorimantVersionMinor << static_cast<int>(gUnitSystem) << gUniqueID
+       << m_picturePresent << getBaseName() << kMarker;
     ar << m_model;
     ar << kMarker << kFormatNumber << kCheckValue;
     return;
@@ -426,8 +430,8 @@ void CXSectionAnalysisDoc::Serialize(CArchive& ar) {
   const LentMaterials lending(lent);
   // An opened file's folder, else (a snapshot) the folder of the model it replaces.
   const LoadingFolder folder(!m_openingFolder.IsEmpty() ? m_openingFolder
-                             : m_model != nullptr        ? m_model->documentFolder
-                                                         : CString());
+                             : m_model != nullptr       ? m_model->documentFolder
+                                                        : CString());
   CString header;
   ar >> header;
   if (!acceptedHeader(header)) AfxThrowOleDispatchException(1, L"Not a Lorimant file");

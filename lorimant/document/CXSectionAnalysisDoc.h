@@ -227,7 +227,7 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   bool m_picturePresent = false;
   std::unique_ptr<StoredPicture> m_picture;
   CString m_openFailure;
-  CString m_openingFolder;  // the folder of the file being opened, while it is read
+  CString m_openingFolder;       // the folder of the file being opened, while it is read
   CString m_newSectionNameBase;  // the name base once the new empty section is made
   std::vector<ModelessDialog*> m_dialogs;
 };

@@ -12,19 +12,19 @@
 #include "drevoline/mesh/CWeld.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/MaterialRecord.h"
-#include "platform/sqldb/sql_exception.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/Hooks.h"
 #include "platform/ole/COleDispatchException.h"
 #include "platform/sqldb/CSQLDatabase.h"
+#include "platform/sqldb/sql_exception.h"
 
 namespace {
 
 // Shown names of the shape-type codes 0 to 19.
 constexpr const wchar_t* kShapeTypeNames[] = {
-    L"SECTOR",     L"SECTOR_CHORD", L"FILLET",     L"TRIANGLE",  L"PARALLELOGRAM", L"POLYGON",    L"EXTERNALSOURCE",
-    L"RECTANGLE",  L"DISK",         L"ANNULUS",    L"BLEND",     L"EXTRUDED_T",    L"EXTRUDED_L", L"FORMED_L",
-    L"IBEAM",      L"EXTRUDED_C",   L"EXTRUDED_Z", L"FORMED_C",  L"FORMED_Z",      L"EXTRUDED_J"};
+    L"SECTOR",    L"SECTOR_CHORD", L"FILLET",     L"TRIANGLE", L"PARALLELOGRAM", L"POLYGON",    L"EXTERNALSOURCE",
+    L"RECTANGLE", L"DISK",         L"ANNULUS",    L"BLEND",    L"EXTRUDED_T",    L"EXTRUDED_L", L"FORMED_L",
+    L"IBEAM",     L"EXTRUDED_C",   L"EXTRUDED_Z", L"FORMED_C", L"FORMED_Z",      L"EXTRUDED_J"};
 
 // Moves sub to the front (or the back) of its parent's children.
 void reorder(CSubSection* sub, bool front) {
@@ -74,8 +74,7 @@ void CXSectionAnalysisDoc::RenameSubSectionTo(CString oldName, CString newName) 
   if (m_model->currentName == oldName) m_model->currentName = newName;
   m_frame->RefreshSectionTree();
   ModelChanged();
-  gLogMsg.Format(L"xscn.RenameSubSection \"%s\",\"%s\"", JournalQuotedText(oldName),
-                 JournalQuotedText(newName));
+  gLogMsg.Format(L"xscn.RenameSubSection \"%s\",\"%s\"", JournalQuotedText(oldName), JournalQuotedText(newName));
   LogIt();
 }
 

@@ -84,7 +84,8 @@ void RecentFileList::Save() const {
     const bool present = i < static_cast<int>(m_files.size());
     entries.push_back({recentEntry(i), present ? std::optional<CString>(m_files[i]) : std::nullopt});
   }
-  if (!Settings::WriteProfileStrings(kRecentSection, entries)) Settings::ReportWriteFailure(L"The list of recent files");
+  if (!Settings::WriteProfileStrings(kRecentSection, entries))
+    Settings::ReportWriteFailure(L"The list of recent files");
 }
 
 CString JournalProblemMessage(const std::string& problem) {
@@ -96,12 +97,9 @@ SaveChoice AskSaveChanges(const CString& documentName) {
   CString question;
   question.Format(L"Save changes to %s?", documentName);
   switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES:
-      return SaveChoice::Save;
-    case IDNO:
-      return SaveChoice::Discard;
-    default:
-      return SaveChoice::Cancel;
+    case IDYES: return SaveChoice::Save;
+    case IDNO: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
   }
 }
 

@@ -38,41 +38,39 @@ using fuzz_scratch::attempt;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const fs::path& root = scratch();
-    fuzz_scratch::quietProcess(root);
-    return 0;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const fs::path& root = scratch();
+  fuzz_scratch::quietProcess(root);
+  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const fs::path file = scratch() / "properties.xml";
-    fuzz_scratch::writeInput(file, data, size);
-    SectionPropertySets().clear();
-    {
-        CXSectionAnalysisDoc doc;
-        doc.hidden = true;
-        doc.OnNewDocument();
-        doc.MakeCurrent();
-        const std::string journal = doc.journal() != nullptr ? doc.journal()->path() : std::string();
-        attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
-        if (!SectionPropertySets().empty()) {
-            const CString name = SectionPropertySets().front()->sectionName;
-            for (short id = kFirstId; id <= kLastId; ++id) {
-                attempt([&] { ILorimant::GetFileSectionValue(doc, name, id); });
-                attempt([&] { ILorimant::GetFileSectionValue(doc, name + L"x", id); });
-            }
-            // Reading the same file again is refused: one set per name.
-            attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
-        }
-        doc.SaveModified();
-        doc.OnCloseDocument();
-        if (!journal.empty()) std::remove(journal.c_str());
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path file = scratch() / "properties.xml";
+  fuzz_scratch::writeInput(file, data, size);
+  SectionPropertySets().clear();
+  {
+    CXSectionAnalysisDoc doc;
+    doc.hidden = true;
+    doc.OnNewDocument();
+    doc.MakeCurrent();
+    const std::string journal = doc.journal() != nullptr ? doc.journal()->path() : std::string();
+    attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
+    if (!SectionPropertySets().empty()) {
+      const CString name = SectionPropertySets().front()->sectionName;
+      for (short id = kFirstId; id <= kLastId; ++id) {
+        attempt([&] { ILorimant::GetFileSectionValue(doc, name, id); });
+        attempt([&] { ILorimant::GetFileSectionValue(doc, name + L"x", id); });
+      }
+      // Reading the same file again is refused: one set per name.
+      attempt([&] { ILorimant::ReadSectionProperties(doc, CString::FromUtf8(file.string())); });
     }
-    SectionPropertySets().clear();
-    gUnitSystem = USCS;
-    gModel = nullptr;
-    vAveVAvezeze = nullptr;
-    return 0;
+    doc.SaveModified();
+    doc.OnCloseDocument();
+    if (!journal.empty()) std::remove(journal.c_str());
+  }
+  SectionPropertySets().clear();
+  gUnitSystem = USCS;
+  gModel = nullptr;
+  vAveVAvezeze = nullptr;
+  return 0;
 }

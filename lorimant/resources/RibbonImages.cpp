@@ -3,8 +3,8 @@
 // then scaled to the size asked for.
 #include <wx/brush.h>
 #include <wx/graphics.h>
-#include <wx/pen.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +74,11 @@ class Icon {
     path.MoveToPoint(pts.front().x, pts.front().y);
     for (size_t i = 1; i < pts.size(); ++i) path.AddLineToPoint(pts[i].x, pts[i].y);
     m_gc.SetBrush(*wxTRANSPARENT_BRUSH);
-    m_gc.SetPen(m_gc.CreatePen(wxGraphicsPenInfo(c).Width(width).Cap(wxCAP_ROUND).Join(wxJOIN_ROUND).Style(
-        dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID)));
+    m_gc.SetPen(m_gc.CreatePen(wxGraphicsPenInfo(c)
+                                   .Width(width)
+                                   .Cap(wxCAP_ROUND)
+                                   .Join(wxJOIN_ROUND)
+                                   .Style(dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID)));
     m_gc.StrokePath(path);
   }
   void line(IconPt a, IconPt b, const wxColour& c, double width = 1.2) { stroke({a, b}, c, width); }
@@ -123,7 +126,8 @@ class Icon {
     if (len <= 0) return;
     const double ux = dx / len, uy = dy / len;
     const double s = 3.2;
-    poly({to, {to.x - s * ux + s * 0.55 * uy, to.y - s * uy - s * 0.55 * ux},
+    poly({to,
+          {to.x - s * ux + s * 0.55 * uy, to.y - s * uy - s * 0.55 * ux},
           {to.x - s * ux - s * 0.55 * uy, to.y - s * uy + s * 0.55 * ux}},
          c, c);
   }
@@ -188,9 +192,7 @@ void plates(Icon& i, bool bead) {
 // A beam seen from the side.
 void beam(Icon& i) { i.rect(1.5, 7, 13, 3, kSteel); }
 // The small shape that transformations move.
-void block(Icon& i, double x, double y, const wxColour& fill = kSteel) {
-  i.rect(x, y, 6, 5, fill, kSteelLine);
-}
+void block(Icon& i, double x, double y, const wxColour& fill = kSteel) { i.rect(x, y, 6, 5, fill, kSteelLine); }
 // A triangle pointing right, or its mirror image.
 void flag(Icon& i, double x, bool mirrored, const wxColour& fill) {
   if (mirrored)
@@ -225,7 +227,11 @@ struct Entry {
 
 const Entry kImages[] = {
     // ---- application menu ----
-    {"new", [](Icon& i) { page(i); badgePlus(i, 11.5, 11.5); }},
+    {"new",
+     [](Icon& i) {
+       page(i);
+       badgePlus(i, 11.5, 11.5);
+     }},
     {"open",
      [](Icon& i) {
        i.poly({{1.5, 4}, {6, 4}, {7.5, 5.5}, {13, 5.5}, {13, 13.5}, {1.5, 13.5}}, kYellow, kInk);
@@ -250,8 +256,16 @@ const Entry kImages[] = {
        i.rect(4, 10, 8, 4.5, kPaper, kInk);
        i.dot(12.5, 8, kGreen, 0.8);
      }},
-    {"print_preview", [](Icon& i) { page(i, 2, 1.5, 9, 12); magnifier(i, 9.5, 9, 3); }},
-    {"export_xml", [](Icon& i) { page(i); i.text(8, 10, "</>", 4.5, kBlue); }},
+    {"print_preview",
+     [](Icon& i) {
+       page(i, 2, 1.5, 9, 12);
+       magnifier(i, 9.5, 9, 3);
+     }},
+    {"export_xml",
+     [](Icon& i) {
+       page(i);
+       i.text(8, 10, "</>", 4.5, kBlue);
+     }},
     {"export_polygon",
      [](Icon& i) {
        page(i);
@@ -336,9 +350,15 @@ const Entry kImages[] = {
 
     // ---- construction: shapes ----
     {"rectangle", [](Icon& i) { i.rect(2, 4, 12, 8, kSteel); }},
-    {"trapezoid", [](Icon& i) { i.solid({{1.5, 12.5}, {14.5, 12.5}, {11, 3.5}, {5, 3.5}}); }},
+    {"trapezoid",
+     [](Icon& i) {
+       i.solid({{1.5, 12.5}, {14.5, 12.5}, {11, 3.5}, {5, 3.5}});
+     }},
     {"disk", [](Icon& i) { i.circle(8, 8, 6, kSteel); }},
-    {"triangle", [](Icon& i) { i.solid({{1.5, 13.5}, {14.5, 13.5}, {8, 2}}); }},
+    {"triangle",
+     [](Icon& i) {
+       i.solid({{1.5, 13.5}, {14.5, 13.5}, {8, 2}});
+     }},
     {"sector",
      [](Icon& i) {
        std::vector<IconPt> pts = Icon::arcPoints(2.5, 13.5, 11.5, 0, 90);
@@ -358,7 +378,10 @@ const Entry kImages[] = {
        i.circle(8, 8, 6.5, kSteel);
        i.circle(8, 8, 3, kWhite);
      }},
-    {"polygon", [](Icon& i) { i.solid({{1.5, 11}, {4.5, 2.5}, {12, 1.5}, {14.5, 9}, {8, 14.5}}); }},
+    {"polygon",
+     [](Icon& i) {
+       i.solid({{1.5, 11}, {4.5, 2.5}, {12, 1.5}, {14.5, 9}, {8, 14.5}});
+     }},
     {"extruded_tee",
      [](Icon& i) {
        i.solid({{1.5, 2.5}, {14.5, 2.5}, {14.5, 6}, {9.5, 6}, {9.5, 14}, {6.5, 14}, {6.5, 6}, {1.5, 6}});
@@ -372,14 +395,29 @@ const Entry kImages[] = {
        i.stroke(pts, kSteelLine, 3.2);
        i.stroke(pts, kSteel, 1.6);
      }},
-    {"extruded_l", [](Icon& i) { i.solid({{3, 1.5}, {6.5, 1.5}, {6.5, 10.5}, {14.5, 10.5}, {14.5, 14}, {3, 14}}); }},
+    {"extruded_l",
+     [](Icon& i) {
+       i.solid({{3, 1.5}, {6.5, 1.5}, {6.5, 10.5}, {14.5, 10.5}, {14.5, 14}, {3, 14}});
+     }},
     {"ibeam",
      [](Icon& i) {
-       i.solid({{2, 2}, {14, 2}, {14, 5}, {9.5, 5}, {9.5, 11}, {14, 11}, {14, 14}, {2, 14}, {2, 11}, {6.5, 11},
-                {6.5, 5}, {2, 5}});
+       i.solid({{2, 2},
+                {14, 2},
+                {14, 5},
+                {9.5, 5},
+                {9.5, 11},
+                {14, 11},
+                {14, 14},
+                {2, 14},
+                {2, 11},
+                {6.5, 11},
+                {6.5, 5},
+                {2, 5}});
      }},
     {"extruded_c",
-     [](Icon& i) { i.solid({{3, 2}, {13.5, 2}, {13.5, 5}, {6.5, 5}, {6.5, 11}, {13.5, 11}, {13.5, 14}, {3, 14}}); }},
+     [](Icon& i) {
+       i.solid({{3, 2}, {13.5, 2}, {13.5, 5}, {6.5, 5}, {6.5, 11}, {13.5, 11}, {13.5, 14}, {3, 14}});
+     }},
     {"extruded_z",
      [](Icon& i) {
        i.solid({{6.5, 2}, {14.5, 2}, {14.5, 5}, {9.5, 5}, {9.5, 14}, {1.5, 14}, {1.5, 11}, {6.5, 11}});
@@ -398,7 +436,8 @@ const Entry kImages[] = {
      }},
     {"extruded_j",
      [](Icon& i) {
-       i.solid({{1.5, 2}, {14.5, 2}, {14.5, 5}, {9.5, 5}, {9.5, 11}, {13, 11}, {13, 14}, {6.5, 14}, {6.5, 5}, {1.5, 5}});
+       i.solid(
+           {{1.5, 2}, {14.5, 2}, {14.5, 5}, {9.5, 5}, {9.5, 11}, {13, 11}, {13, 14}, {6.5, 14}, {6.5, 5}, {1.5, 5}});
      }},
 
     // ---- construction: points ----
@@ -559,7 +598,11 @@ const Entry kImages[] = {
      }},
 
     // ---- materials ----
-    {"database_create", [](Icon& i) { drum(i); badgePlus(i); }},
+    {"database_create",
+     [](Icon& i) {
+       drum(i);
+       badgePlus(i);
+     }},
     {"database_connect",
      [](Icon& i) {
        drum(i);
@@ -592,14 +635,28 @@ const Entry kImages[] = {
     {"precision", [](Icon& i) { i.text(8, 8, ".00", 7, kInk); }},
     {"section_properties",
      [](Icon& i) {
-       i.solid({{2, 2}, {14, 2}, {14, 5}, {9.5, 5}, {9.5, 11}, {14, 11}, {14, 14}, {2, 14}, {2, 11}, {6.5, 11},
-                {6.5, 5}, {2, 5}});
+       i.solid({{2, 2},
+                {14, 2},
+                {14, 5},
+                {9.5, 5},
+                {9.5, 11},
+                {14, 11},
+                {14, 14},
+                {2, 14},
+                {2, 11},
+                {6.5, 11},
+                {6.5, 5},
+                {2, 5}});
        i.ring(8, 8, 2.2, kRed, 1.2);
        i.line({8, 4.5}, {8, 11.5}, kRed, 1.0);
        i.line({4.5, 8}, {11.5, 8}, kRed, 1.0);
      }},
     {"mesh", [](Icon& i) { mesh(i); }},
-    {"mesh_delete", [](Icon& i) { mesh(i); badgeCross(i); }},
+    {"mesh_delete",
+     [](Icon& i) {
+       mesh(i);
+       badgeCross(i);
+     }},
     {"mesh_to_root",
      [](Icon& i) {
        mesh(i);
@@ -620,11 +677,20 @@ const Entry kImages[] = {
     {"node_ids",
      [](Icon& i) {
        mesh(i);
-       for (IconPt p : {IconPt{2, 2}, IconPt{14, 2}, IconPt{2, 14}, IconPt{6, 6}, IconPt{10, 10}}) i.dot(p.x, p.y, kRed, 1.2);
+       for (IconPt p : {IconPt{2, 2}, IconPt{14, 2}, IconPt{2, 14}, IconPt{6, 6}, IconPt{10, 10}})
+         i.dot(p.x, p.y, kRed, 1.2);
      }},
     {"weld_create", [](Icon& i) { plates(i, true); }},
-    {"weld_delete", [](Icon& i) { plates(i, true); badgeCross(i, 12, 12.5); }},
-    {"weld_execute", [](Icon& i) { plates(i, true); badgeCheck(i); }},
+    {"weld_delete",
+     [](Icon& i) {
+       plates(i, true);
+       badgeCross(i, 12, 12.5);
+     }},
+    {"weld_execute",
+     [](Icon& i) {
+       plates(i, true);
+       badgeCheck(i);
+     }},
     {"bending_unrestrained",
      [](Icon& i) {
        beam(i);

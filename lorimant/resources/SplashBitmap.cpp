@@ -4,8 +4,8 @@
 // for the texts drawn over it.
 #include <wx/brush.h>
 #include <wx/graphics.h>
-#include <wx/pen.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 
 #include <initializer_list>
 #include <memory>
@@ -48,8 +48,19 @@ void drawShapes(wxGraphicsContext& gc) {
   gc.SetBrush(gc.CreateLinearGradientBrush(0, 0, 0, 120, kBandTop, kBandBottom));
   gc.SetPen(*wxTRANSPARENT_PEN);
   gc.DrawRectangle(0, 0, kWidth, 120);
-  fillPath(gc, {{40, 25}, {110, 25}, {110, 38}, {82, 38}, {82, 82}, {110, 82}, {110, 95}, {40, 95}, {40, 82},
-                {68, 82}, {68, 38}, {40, 38}},
+  fillPath(gc,
+           {{40, 25},
+            {110, 25},
+            {110, 38},
+            {82, 38},
+            {82, 82},
+            {110, 82},
+            {110, 95},
+            {40, 95},
+            {40, 82},
+            {68, 82},
+            {68, 38},
+            {40, 38}},
            kShape, kShapeLine);
   fillPath(gc, {{140, 25}, {200, 25}, {200, 38}, {154, 38}, {154, 82}, {200, 82}, {200, 95}, {140, 95}}, kShape,
            kShapeLine);

@@ -20,7 +20,10 @@ CAddCriticalPoint::CAddCriticalPoint(SectionViewServices& services, CSubSection*
 
 CAddCriticalPoint::CAddCriticalPoint(ViewContext& view, ViewPicking& picking, CSubSection* sub,
                                      std::function<void()> added)
-    : ModelessDialogLogic(IDD, L"Add Critical Point", view), m_picking(picking), m_sub(sub), m_added(std::move(added)) {}
+    : ModelessDialogLogic(IDD, L"Add Critical Point", view),
+      m_picking(picking),
+      m_sub(sub),
+      m_added(std::move(added)) {}
 
 CAddCriticalPoint::~CAddCriticalPoint() { releaseReceiverSlot(); }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "analysis/geometry/Point.h"
-#include "platform/core/DialogLogic.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/shapes/ProfileDialogTable.h"
+#include "platform/core/DialogLogic.h"
 
 class ViewRedraw;
 class ViewSelection;

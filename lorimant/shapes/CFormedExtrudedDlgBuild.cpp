@@ -77,7 +77,8 @@ bool CFormedExtrudedDlg::nameTakenOutsideApplied(const CString& name) const {
 bool CFormedExtrudedDlg::build() {
   CXSectionAnalysisDoc* doc = document();
   if (doc == nullptr || doc->model() == nullptr) return false;
-  const bool replacing = m_applied && !m_appliedName.IsEmpty() && doc->model()->findSubSection(m_appliedName) != nullptr;
+  const bool replacing =
+      m_applied && !m_appliedName.IsEmpty() && doc->model()->findSubSection(m_appliedName) != nullptr;
   if (replacing) {
     std::vector<CString> suffixes;
     if (!trialBuild(*doc, suffixes)) return false;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/geometry/Point.h"
-#include "platform/core/DialogLogic.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
+#include "platform/core/DialogLogic.h"
 
 class CShapeAnalysis;
 class ViewPicking;

@@ -52,28 +52,18 @@ const std::vector<const wchar_t*> kBritishAngleProperties = {
     L"ry-Radius of Gyration about Y-axis",
 };
 const std::vector<const wchar_t*> kEuropeanBeamProperties = {
-    L"Iy-Strong axis moment of inertia (mm^4)",
-    L"Wel_y-Strong axis elastic section modulus (mm^3)",
-    L"Wpl_y-Strong axis plastic section modulus (mm^3)",
-    L"Avz- Effective area for shear (mm^2)",
-    L"iy-Radius of gyration about strong axis (mm)",
-    L"Iz-Weak axis moment of inertia (mm^4)",
-    L"Wel_z-Weak axis elastic section modulus (mm^3)",
-    L"Wpl_z-Weak axis plastic section modulus (mm^3)",
-    L"iz-Radius of gyration about weak axis (mm)",
-    L"Iw-Warping Constant (mm^6)",
+    L"Iy-Strong axis moment of inertia (mm^4)",          L"Wel_y-Strong axis elastic section modulus (mm^3)",
+    L"Wpl_y-Strong axis plastic section modulus (mm^3)", L"Avz- Effective area for shear (mm^2)",
+    L"iy-Radius of gyration about strong axis (mm)",     L"Iz-Weak axis moment of inertia (mm^4)",
+    L"Wel_z-Weak axis elastic section modulus (mm^3)",   L"Wpl_z-Weak axis plastic section modulus (mm^3)",
+    L"iz-Radius of gyration about weak axis (mm)",       L"Iw-Warping Constant (mm^6)",
 };
 const std::vector<const wchar_t*> kEuropeanAngleProperties = {
-    L"Iy-Strong axis moment of inertia (mm^4)",
-    L"Wel_y-Strong axis elastic section modulus (mm^3)",
-    L"iy-Radius of gyration about strong axis (mm)",
-    L"Iz-Weak axis moment of inertia (mm^4)",
-    L"Wel_z-Weak axis elastic section modulus (mm^3)",
-    L"iz-Radius of gyration about weak axis (mm)",
-    L"Iu-Moment of inertia about principal axis (mm^4)",
-    L"Iv-Moment of inertia about principal axis (mm^4)",
-    L"iu-Radius of gyration about principal axis (mm)",
-    L"iv-Radius of gyration about principal axis (mm)",
+    L"Iy-Strong axis moment of inertia (mm^4)",          L"Wel_y-Strong axis elastic section modulus (mm^3)",
+    L"iy-Radius of gyration about strong axis (mm)",     L"Iz-Weak axis moment of inertia (mm^4)",
+    L"Wel_z-Weak axis elastic section modulus (mm^3)",   L"iz-Radius of gyration about weak axis (mm)",
+    L"Iu-Moment of inertia about principal axis (mm^4)", L"Iv-Moment of inertia about principal axis (mm^4)",
+    L"iu-Radius of gyration about principal axis (mm)",  L"iv-Radius of gyration about principal axis (mm)",
 };
 
 // The property list of a family in a database.
@@ -139,8 +129,7 @@ void CShapeDatabase::fillSections(CSQLDatabase& db) {
     for (const std::wstring& id : ids) m_sections.push_back(CString(prefix) + CString(id));
   };
   if (m_databaseIndex == kAmerican) {
-    add(db.fetchShapes(fill("select AISC_Manual_Label from AISCShapes1 where Type in %s", {aiscTypes(m_family)})),
-        L"");
+    add(db.fetchShapes(fill("select AISC_Manual_Label from AISCShapes1 where Type in %s", {aiscTypes(m_family)})), L"");
     return;
   }
   for (const ShapeTable& t : listTables(m_databaseIndex, m_family))
@@ -262,7 +251,8 @@ int ListTypeAhead::Type(const std::vector<CString>& items, int current, wchar_t 
   // a longer prefix is looked for from the item shown on.
   bool oneLetter = true;
   for (int i = 1; i < m_typed.GetLength(); ++i)
-    oneLetter = oneLetter && std::towlower(static_cast<wint_t>(m_typed[i])) == std::towlower(static_cast<wint_t>(m_typed[0]));
+    oneLetter =
+        oneLetter && std::towlower(static_cast<wint_t>(m_typed[i])) == std::towlower(static_cast<wint_t>(m_typed[0]));
   const CString prefix = oneLetter ? CString(ch) : m_typed;
   const int count = static_cast<int>(items.size());
   const int start = current < 0 ? 0 : oneLetter ? current + 1 : current;

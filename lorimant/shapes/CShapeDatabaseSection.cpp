@@ -1,16 +1,16 @@
 // The standard steel shape browser: the chosen section's dimensions for the
 // owning profile dialog and its tabulated properties for the grid.
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/model/Globals.h"
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CShapeDatabase.h"
 #include "lorimant/shapes/ShapeDatabaseTables.h"
 #include "platform/core/Hooks.h"
 #include "platform/sqldb/CSQLDatabase.h"
-#include "analysis/geometry/AngleUnits.h"
 
 using namespace shape_database;
 using Values = std::vector<CFormedExtrudedDlg::ParameterValue>;
@@ -92,8 +92,8 @@ const wchar_t* const kBritishRx = L"rx-Radius of Gyration about X-axis (cm)";
 const wchar_t* const kBritishRy = L"ry-Radius of Gyration about Y-axis (cm)";
 const wchar_t* const kBritishArea = L"A-Cross-section Area (cm^2)";
 
-const GridRows kBritishEqualAngleRows = {{"A", L"A-Area (cm^2)"}, {"Ixy", kBritishIx}, {"Ixy", kBritishIy},
-                                         {"rxy", kBritishRx},     {"rxy", kBritishRy}};
+const GridRows kBritishEqualAngleRows = {
+    {"A", L"A-Area (cm^2)"}, {"Ixy", kBritishIx}, {"Ixy", kBritishIy}, {"rxy", kBritishRx}, {"rxy", kBritishRy}};
 const GridRows kBritishUnequalAngleRows = {
     {"A", L"A-Area (cm^2)"}, {"Ix", kBritishIx}, {"Iy", kBritishIy}, {"rx", kBritishRx}, {"ry", kBritishRy}};
 const GridRows kBritishAngleTail = {
@@ -175,8 +175,7 @@ Values channelValues(double depth, double web, double flange, double thickness, 
 }
 
 // The fields of an I-beam from its dimensions in the model's unit.
-Values beamValues(double depth, double web, double flange, double thickness, double fillet, double toe,
-                  double slope) {
+Values beamValues(double depth, double web, double flange, double thickness, double fillet, double toe, double slope) {
   const double outstand = (flange - web) / 2.0;
   return {{L"webLength", depth},
           {L"webThickness", web},
@@ -200,9 +199,9 @@ Values beamValues(double depth, double web, double flange, double thickness, dou
 
 // The fields of an angle (L dialog) from its dimensions in the model's unit.
 Values angleValues(double leg1, double leg2, double thickness, double fillet, double toe) {
-  return {{L"webLength", leg1},      {L"flangeLength", leg2},    {L"webThickness", thickness},
-          {L"flangeThickness", thickness}, {L"filletRadius", fillet}, {L"toeRadius", toe},
-          {L"flangeAngle", 90.0}};
+  return {
+      {L"webLength", leg1},      {L"flangeLength", leg2}, {L"webThickness", thickness}, {L"flangeThickness", thickness},
+      {L"filletRadius", fillet}, {L"toeRadius", toe},     {L"flangeAngle", 90.0}};
 }
 
 [[noreturn]] void unknownSection() { throw std::logic_error("The section is not in the database"); }
@@ -368,8 +367,8 @@ CShapeDatabase::Reading CShapeDatabase::readSection(CSQLDatabase& db, const CStr
       unknownSection();
     }
     const double toe = ipn ? at(v, 5) * u : 0.0;
-    r.values = beamValues(at(v, 0) * u, at(v, 2) * u, at(v, 1) * u, at(v, 3) * u, at(v, 4) * u, toe,
-                          ipn ? kIpnSlope : 0.0);
+    r.values =
+        beamValues(at(v, 0) * u, at(v, 2) * u, at(v, 1) * u, at(v, 3) * u, at(v, 4) * u, toe, ipn ? kIpnSlope : 0.0);
     return r;
   }
   unknownSection();

@@ -13,7 +13,8 @@ void CShapeAnalysisMeshDlg::DescribeFields(DialogFields& f) {
   f.integer(IDC_NODES, L"Number Nodes", m_nodes, 4, 100000);
   f.number(IDC_THICKNESS, L"Thickness of Material", m_thickness, 0.0, 10000.0);
   f.number(IDC_TOLERANCE, L"Chord Height Tolerance", m_tolerance, 0.0001, 100.0);
-  f.choice(IDC_ELEMENT_TYPE, L"Elememt Type", m_elementType, std::vector<CString>(std::begin(kElementTypes), std::end(kElementTypes)));
+  f.choice(IDC_ELEMENT_TYPE, L"Elememt Type", m_elementType,
+           std::vector<CString>(std::begin(kElementTypes), std::end(kElementTypes)));
 }
 
 void CShapeAnalysisMeshDlg::DoDataExchange(CDataExchange* pDX) {

@@ -62,19 +62,19 @@ ProfilePicture picture(const std::vector<Corner>& corners, const std::vector<P>&
 // Web, flanges and toes of the extruded profiles, thickness 1 and fillets 1.
 // (The cells are laid in list order: a crowded corner's cell comes early.)
 ProfilePicture extrudedT() {
-  return picture({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {5.5, 1, 1}, {5.5, 12, 0}, {4.5, 12, 0}, {4.5, 1, 1}, {0, 1, 0}},
-                 {P(0, 0, 0), P(4.5, 0, 0), P(5.5, 0, 0), P(10, 0, 0), P(10, 1, 0), P(5.5, 12, 0), P(4.5, 12, 0),
-                  P(0, 1, 0)},
-                 {{1112, L"Web length", {3, 6}, {}, S::East},
-                  {1116, L"Web thick.", {6, 7}, {}, S::North},
-                  {1186, L"Flange", {1, 2}, {}, S::South},
-                  {1184, L"Thickness", {1, 8}, {}, S::West},
-                  {1189, L"Total flange", {1, 4}, {}, S::South},
-                  {1178, L"Thickness", {4, 5}, {}, S::East},
-                  {1182, L"Fillet R", {}, {6}, S::NorthWest},
-                  {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {6, 3, 4}, {}, S::East},
-                  {962, L"Toe Radius", {}, {2}, S::NorthEast}});
+  return picture(
+      {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {5.5, 1, 1}, {5.5, 12, 0}, {4.5, 12, 0}, {4.5, 1, 1}, {0, 1, 0}},
+      {P(0, 0, 0), P(4.5, 0, 0), P(5.5, 0, 0), P(10, 0, 0), P(10, 1, 0), P(5.5, 12, 0), P(4.5, 12, 0), P(0, 1, 0)},
+      {{1112, L"Web length", {3, 6}, {}, S::East},
+       {1116, L"Web thick.", {6, 7}, {}, S::North},
+       {1186, L"Flange", {1, 2}, {}, S::South},
+       {1184, L"Thickness", {1, 8}, {}, S::West},
+       {1189, L"Total flange", {1, 4}, {}, S::South},
+       {1178, L"Thickness", {4, 5}, {}, S::East},
+       {1182, L"Fillet R", {}, {6}, S::NorthWest},
+       {1180, L"Fillet R", {}, {3}, S::NorthEast},
+       {1174, L"Angle", {6, 3, 4}, {}, S::East},
+       {962, L"Toe Radius", {}, {2}, S::NorthEast}});
 }
 
 ProfilePicture extrudedL() {
@@ -125,38 +125,38 @@ ProfilePicture iBeam() {
 }
 
 ProfilePicture extrudedC() {
-  return picture({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {1, 1, 1}, {1, 11, 1}, {10, 11, 0}, {10, 12, 0}, {0, 12, 0}},
-                 {P(0, 0, 0), P(1, 0, 0), P(10, 0, 0), P(10, 1, 0), P(10, 11, 0), P(10, 12, 0), P(1, 12, 0),
-                  P(0, 12, 0)},
-                 {{1112, L"Web length", {1, 8}, {}, S::West},
-                  {1116, L"Web thick.", {7, 8}, {}, S::North},
-                  {1189, L"Flange length", {1, 3}, {}, S::South},
-                  {1178, L"Thickness", {3, 4}, {}, S::East},
-                  {1180, L"Fillet R", {}, {3}, S::NorthEast},
-                  {1174, L"Angle", {3, 2, 7}, {}, S::East},
-                  {1162, L"Flange length", {8, 6}, {}, S::North},
-                  {1176, L"Thickness", {5, 6}, {}, S::East},
-                  {1160, L"Fillet R", {}, {4}, S::SouthEast},
-                  {1164, L"Angle", {2, 7, 6}, {}, S::East},
-                  {1213, L"Toe Radius", {}, {2}, S::NorthEast},
-                  {1187, L"Slope (Deg)", {}, {2, 3}, S::North}});
+  return picture(
+      {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {1, 1, 1}, {1, 11, 1}, {10, 11, 0}, {10, 12, 0}, {0, 12, 0}},
+      {P(0, 0, 0), P(1, 0, 0), P(10, 0, 0), P(10, 1, 0), P(10, 11, 0), P(10, 12, 0), P(1, 12, 0), P(0, 12, 0)},
+      {{1112, L"Web length", {1, 8}, {}, S::West},
+       {1116, L"Web thick.", {7, 8}, {}, S::North},
+       {1189, L"Flange length", {1, 3}, {}, S::South},
+       {1178, L"Thickness", {3, 4}, {}, S::East},
+       {1180, L"Fillet R", {}, {3}, S::NorthEast},
+       {1174, L"Angle", {3, 2, 7}, {}, S::East},
+       {1162, L"Flange length", {8, 6}, {}, S::North},
+       {1176, L"Thickness", {5, 6}, {}, S::East},
+       {1160, L"Fillet R", {}, {4}, S::SouthEast},
+       {1164, L"Angle", {2, 7, 6}, {}, S::East},
+       {1213, L"Toe Radius", {}, {2}, S::NorthEast},
+       {1187, L"Slope (Deg)", {}, {2, 3}, S::North}});
 }
 
 ProfilePicture extrudedZ() {
-  return picture({{0, 0, 0}, {10, 0, 0}, {10, 11, 1}, {19, 11, 0}, {19, 12, 0}, {9, 12, 0}, {9, 1, 1}, {0, 1, 0}},
-                 {P(0, 0, 0), P(9, 0, 0), P(10, 0, 0), P(19, 11, 0), P(19, 12, 0), P(10, 12, 0), P(9, 12, 0),
-                  P(0, 1, 0)},
-                 {{1112, L"Web length", {3, 6}, {}, S::East},
-                  {1116, L"Web thick.", {2, 3}, {}, S::South},
-                  {1189, L"Flange length", {1, 3}, {}, S::South},
-                  {1184, L"Thickness", {1, 8}, {}, S::West},
-                  {1182, L"Fillet R", {}, {6}, S::NorthWest},
-                  {1174, L"Angle", {1, 2, 7}, {}, S::West},
-                  {1162, L"Flange length", {7, 5}, {}, S::North},
-                  {1176, L"Thickness", {4, 5}, {}, S::East},
-                  {1160, L"Fillet R", {}, {2}, S::SouthEast},
-                  {1164, L"Angle", {3, 6, 5}, {}, S::East},
-                  {1197, L"Toe Radius", {}, {3}, S::SouthEast}});
+  return picture(
+      {{0, 0, 0}, {10, 0, 0}, {10, 11, 1}, {19, 11, 0}, {19, 12, 0}, {9, 12, 0}, {9, 1, 1}, {0, 1, 0}},
+      {P(0, 0, 0), P(9, 0, 0), P(10, 0, 0), P(19, 11, 0), P(19, 12, 0), P(10, 12, 0), P(9, 12, 0), P(0, 1, 0)},
+      {{1112, L"Web length", {3, 6}, {}, S::East},
+       {1116, L"Web thick.", {2, 3}, {}, S::South},
+       {1189, L"Flange length", {1, 3}, {}, S::South},
+       {1184, L"Thickness", {1, 8}, {}, S::West},
+       {1182, L"Fillet R", {}, {6}, S::NorthWest},
+       {1174, L"Angle", {1, 2, 7}, {}, S::West},
+       {1162, L"Flange length", {7, 5}, {}, S::North},
+       {1176, L"Thickness", {4, 5}, {}, S::East},
+       {1160, L"Fillet R", {}, {2}, S::SouthEast},
+       {1164, L"Angle", {3, 6, 5}, {}, S::East},
+       {1197, L"Toe Radius", {}, {3}, S::SouthEast}});
 }
 
 ProfilePicture extrudedJ() {
@@ -202,8 +202,7 @@ ProfilePicture formedL() {
 
 ProfilePicture formedC() {
   return picture({{0, 0, 0}, {1, 0, 0}, {1, 9, 1}, {11, 9, 1}, {11, 0, 0}, {12, 0, 0}, {12, 10, 2}, {0, 10, 2}},
-                 {P(0, 0, 0), P(1, 0, 0), P(1, 9, 0), P(11, 9, 0), P(11, 0, 0), P(12, 0, 0), P(12, 10, 0),
-                  P(0, 10, 0)},
+                 {P(0, 0, 0), P(1, 0, 0), P(1, 9, 0), P(11, 9, 0), P(11, 0, 0), P(12, 0, 0), P(12, 10, 0), P(0, 10, 0)},
                  {{1112, L"Web length", {8, 7}, {}, S::North},
                   {1116, L"Thickness", {1, 2}, {}, S::South},
                   {1162, L"Flange length", {6, 7}, {}, S::East},
@@ -215,17 +214,17 @@ ProfilePicture formedC() {
 }
 
 ProfilePicture formedZ() {
-  return picture({{0, 0, 0}, {1, 0, 0}, {1, 9, 1}, {13, 9, 2}, {13, 19, 0}, {12, 19, 0}, {12, 10, 1}, {0, 10, 2}},
-                 {P(0, 0, 0), P(1, 0, 0), P(1, 9, 0), P(13, 9, 0), P(13, 19, 0), P(12, 19, 0), P(12, 10, 0),
-                  P(0, 10, 0)},
-                 {{1112, L"Web length", {8, 7}, {}, S::North},
-                  {1116, L"Thickness", {1, 2}, {}, S::South},
-                  {1162, L"Flange length", {5, 4}, {}, S::East},
-                  {1200, L"Radius", {}, {6}, S::NorthWest},
-                  {1164, L"Angle", {6, 7, 8}, {}, S::West},
-                  {1189, L"Flange length", {1, 8}, {}, S::West},
-                  {1198, L"Radius", {}, {2}, S::SouthEast},
-                  {1174, L"Angle", {2, 3, 4}, {}, S::East}});
+  return picture(
+      {{0, 0, 0}, {1, 0, 0}, {1, 9, 1}, {13, 9, 2}, {13, 19, 0}, {12, 19, 0}, {12, 10, 1}, {0, 10, 2}},
+      {P(0, 0, 0), P(1, 0, 0), P(1, 9, 0), P(13, 9, 0), P(13, 19, 0), P(12, 19, 0), P(12, 10, 0), P(0, 10, 0)},
+      {{1112, L"Web length", {8, 7}, {}, S::North},
+       {1116, L"Thickness", {1, 2}, {}, S::South},
+       {1162, L"Flange length", {5, 4}, {}, S::East},
+       {1200, L"Radius", {}, {6}, S::NorthWest},
+       {1164, L"Angle", {6, 7, 8}, {}, S::West},
+       {1189, L"Flange length", {1, 8}, {}, S::West},
+       {1198, L"Radius", {}, {2}, S::SouthEast},
+       {1174, L"Angle", {2, 3, 4}, {}, S::East}});
 }
 
 // ---- fitting and laying the cells ----

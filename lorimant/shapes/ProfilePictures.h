@@ -68,8 +68,8 @@ struct ProfileCellBox {
 };
 
 namespace ProfilePictureSize {
-inline constexpr int kCaption = 30;      // strip at the top for the member's caption
-inline constexpr int kCellWidth = 72;    // a cell's box and label
+inline constexpr int kCaption = 30;    // strip at the top for the member's caption
+inline constexpr int kCellWidth = 72;  // a cell's box and label
 inline constexpr int kLabelHeight = 15;
 inline constexpr int kBoxHeight = 24;
 }  // namespace ProfilePictureSize

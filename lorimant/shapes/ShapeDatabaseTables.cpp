@@ -36,8 +36,9 @@ const std::vector<ShapeTable> kBritishBeams = {
 // Equal-leg replacements of the property columns.
 const std::map<std::string, std::string> kBritishEqualLegs = {
     {"rx", "rxy"}, {"ry", "rxy"}, {"Ix", "Ixy"}, {"Iy", "Ixy"}};
-const std::map<std::string, std::string> kEuropeanEqualLegs = {
-    {"iy", "iy_iz"}, {"iz", "iy_iz"}, {"Iy", "Iy_Iz"}, {"Iz", "Iy_Iz"}, {"Wel_y", "Wel_y_Wel_z"}, {"Wel_z", "Wel_y_Wel_z"}};
+const std::map<std::string, std::string> kEuropeanEqualLegs = {{"iy", "iy_iz"},          {"iz", "iy_iz"},
+                                                               {"Iy", "Iy_Iz"},          {"Iz", "Iy_Iz"},
+                                                               {"Wel_y", "Wel_y_Wel_z"}, {"Wel_z", "Wel_y_Wel_z"}};
 
 }  // namespace
 

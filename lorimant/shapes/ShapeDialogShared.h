@@ -14,10 +14,7 @@ namespace shape_dialogs {
 inline constexpr double kNoDistance2 = 1e-40;
 
 // The direction of v in degrees, counter-clockwise from +x, in [0, 360).
-inline double degreesOf(Point<double> v)
-{
-    return counterClockwiseAngle(&v) * angle_units::kRadiansToDegrees;
-}
+inline double degreesOf(Point<double> v) { return counterClockwiseAngle(&v) * angle_units::kRadiansToDegrees; }
 
 // True when text holds nothing but white space.
 inline bool isBlank(CString text) { return text.Trim().IsEmpty(); }

@@ -21,9 +21,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A valid call of each builder: its arguments and where iorig sits.
 struct GoodCall {
-    const wchar_t* method;
-    std::vector<double> v;
-    int iorigAt;
+  const wchar_t* method;
+  std::vector<double> v;
+  int iorigAt;
 };
 
 const GoodCall kGoodCalls[] = {
@@ -43,54 +43,52 @@ const GoodCall kGoodCalls[] = {
 // A web length, a thickness, an angle or a placement that is NaN or infinite
 // passes every "<= 0" and "greater than" test: it must be refused (code 1)
 // before anything is made, journalled or left blocked.
-TEST_F(ProfileTest, NonFiniteDimensionsAreRefusedBeforeAnythingIsMade)
-{
-    int n = 0;
-    for (const GoodCall& call : kGoodCalls) {
-        // Web length, thickness, the x of the placement and the last value.
-        const std::size_t positions[] = {0, 1, static_cast<std::size_t>(call.iorigAt + 2), call.v.size() - 1};
-        for (std::size_t at : positions) {
-            for (double bad : {kNaN, kInf, -kInf}) {
-                std::vector<double> v = call.v;
-                v[at] = bad;
-                const CString name = CString(L"N") + CString(std::to_wstring(++n).c_str());
-                SCOPED_TRACE(CString(call.method).ToUtf8() + " at " + std::to_string(at) + " = " +
-                             std::to_string(bad));
-                const std::size_t before = journalLines().size();
-                const std::size_t shapes = doc->model()->shapes.GetCount();
-                ASSERT_EQ(build(call.method, L"root", name, v, call.iorigAt), DISP_E_EXCEPTION);
-                EXPECT_EQ(excep.wCode, 1);
-                // NaN fails every comparison, so only the finiteness test
-                // can catch it; an infinity may meet a builder's own test first.
-                if (std::isnan(bad)) {
-                    EXPECT_EQ(excep.bstrDescription.ToUtf8(), "All dimensions must be finite numbers");
-                }
-                EXPECT_EQ(doc->model()->findSubSection(name), nullptr);
-                EXPECT_EQ(doc->model()->shapes.GetCount(), shapes);
-                EXPECT_EQ(journalLines().size(), before);
-                EXPECT_EQ(doc->journal()->isBlocked(), 0);
-                EXPECT_FALSE(doc->busy);
-                EXPECT_FALSE(doc->checkPointSuppressed);
-            }
+TEST_F(ProfileTest, NonFiniteDimensionsAreRefusedBeforeAnythingIsMade) {
+  int n = 0;
+  for (const GoodCall& call : kGoodCalls) {
+    // Web length, thickness, the x of the placement and the last value.
+    const std::size_t positions[] = {0, 1, static_cast<std::size_t>(call.iorigAt + 2), call.v.size() - 1};
+    for (std::size_t at : positions) {
+      for (double bad : {kNaN, kInf, -kInf}) {
+        std::vector<double> v = call.v;
+        v[at] = bad;
+        const CString name = CString(L"N") + CString(std::to_wstring(++n).c_str());
+        SCOPED_TRACE(CString(call.method).ToUtf8() + " at " + std::to_string(at) + " = " + std::to_string(bad));
+        const std::size_t before = journalLines().size();
+        const std::size_t shapes = doc->model()->shapes.GetCount();
+        ASSERT_EQ(build(call.method, L"root", name, v, call.iorigAt), DISP_E_EXCEPTION);
+        EXPECT_EQ(excep.wCode, 1);
+        // NaN fails every comparison, so only the finiteness test
+        // can catch it; an infinity may meet a builder's own test first.
+        if (std::isnan(bad)) {
+          EXPECT_EQ(excep.bstrDescription.ToUtf8(), "All dimensions must be finite numbers");
         }
-        // The same call with finite values still builds.
-        const CString name = CString(L"G") + CString(std::to_wstring(++n).c_str());
-        EXPECT_EQ(build(call.method, L"root", name, call.v, call.iorigAt), S_OK) << excep.bstrDescription.ToUtf8();
+        EXPECT_EQ(doc->model()->findSubSection(name), nullptr);
+        EXPECT_EQ(doc->model()->shapes.GetCount(), shapes);
+        EXPECT_EQ(journalLines().size(), before);
+        EXPECT_EQ(doc->journal()->isBlocked(), 0);
+        EXPECT_FALSE(doc->busy);
+        EXPECT_FALSE(doc->checkPointSuppressed);
+      }
     }
+    // The same call with finite values still builds.
+    const CString name = CString(L"G") + CString(std::to_wstring(++n).c_str());
+    EXPECT_EQ(build(call.method, L"root", name, call.v, call.iorigAt), S_OK) << excep.bstrDescription.ToUtf8();
+  }
 }
 
 // A section name holding the marks XML reserves is written escaped: the file
 // is well formed and the name reads back unchanged.
-TEST_F(ProfileTest, SectionNamesWithXmlMarksAreEscapedAndReadBack)
-{
-    const CString name(L"a<b & \"c\" 'd' >e");
-    const document_test::fs::path file = root_ / "marks.xml";
-    WriteSectionPropertiesXml(CString(file.wstring().c_str()), name, [](short id) { return id * 0.5; }, false);
-    EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0);
-    std::unique_ptr<SectionPropertiesRecord> record = ReadSectionPropertiesXml(CString(file.wstring().c_str()));
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->sectionName, name);
-    EXPECT_EQ(record->value(1), 0.5);
+TEST_F(ProfileTest, SectionNamesWithXmlMarksAreEscapedAndReadBack) {
+  const CString name(L"a<b & \"c\" 'd' >e");
+  const document_test::fs::path file = root_ / "marks.xml";
+  WriteSectionPropertiesXml(
+      CString(file.wstring().c_str()), name, [](short id) { return id * 0.5; }, false);
+  EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0);
+  std::unique_ptr<SectionPropertiesRecord> record = ReadSectionPropertiesXml(CString(file.wstring().c_str()));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->sectionName, name);
+  EXPECT_EQ(record->value(1), 0.5);
 }
 
 namespace {
@@ -101,9 +99,9 @@ class AnalysesReview : public analysis_methods_test::AnalysisMethodsTest {
   void write(const char* name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
   void meshedRectangle() {
     solid(root(), L"plate", 0, 0, 4, 2);
-    ASSERT_EQ(invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01),
-                                    COleVariant(0.5)}),
-              S_OK)
+    ASSERT_EQ(
+        invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)}),
+        S_OK)
         << CString(excep.bstrDescription).ToUtf8();
   }
 };
@@ -145,7 +143,8 @@ TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
         // Nothing is computed yet: each property is refused with the
         // computation that gives it, never reported as a number.
         ASSERT_EQ(hr, DISP_E_EXCEPTION) << "pass " << pass << " id " << id << " " << result.dblVal;
-        EXPECT_NE(CString(excep.bstrDescription).ToUtf8().find("have not been computed: run Compute"), std::string::npos)
+        EXPECT_NE(CString(excep.bstrDescription).ToUtf8().find("have not been computed: run Compute"),
+                  std::string::npos)
             << "pass " << pass << " id " << id << " " << CString(excep.bstrDescription).ToUtf8();
       } else if (id == 30 || id == 31 || (id >= 58 && id <= 61)) {
         // The plastic analysis's values name the analysis to run.
@@ -193,8 +192,8 @@ TEST_F(AnalysesReview, AbsurdMeshRequestsAreRefused) {
     SCOPED_TRACE(std::to_string(c.nodes) + " " + std::to_string(c.tol) + " " + std::to_string(c.thick));
     for (const wchar_t* method : {L"MeshShape", L"MeshSubSection"}) {
       const wchar_t* target = std::wstring(method) == L"MeshShape" ? L"plate" : L"root";
-      const HRESULT hr = invoke(method, {COleVariant(target), I2(TRIANGLE_3NODES), I4(c.nodes),
-                                         COleVariant(c.tol), COleVariant(c.thick)});
+      const HRESULT hr = invoke(
+          method, {COleVariant(target), I2(TRIANGLE_3NODES), I4(c.nodes), COleVariant(c.tol), COleVariant(c.thick)});
       EXPECT_EQ(hr, DISP_E_EXCEPTION);
       EXPECT_EQ(excep.wCode, 1001);
       EXPECT_EQ(CString(excep.bstrDescription).ToUtf8(), c.text);
@@ -211,8 +210,8 @@ TEST_F(AnalysesReview, WeldBoxesOverASingleMeshAreRefused) {
   const std::vector<std::vector<double>> boxes = {
       {1, 1, 1, 1}, {-1, -1, 5, 3}, {5, 3, -1, -1}, {n, n, n, n}, {-1e308, -1e308, 1e308, 1e308}};
   for (const auto& box : boxes) {
-    const HRESULT hr = invoke(L"CreateWeld", {COleVariant(box[0]), COleVariant(box[1]), COleVariant(box[2]),
-                                              COleVariant(box[3])});
+    const HRESULT hr =
+        invoke(L"CreateWeld", {COleVariant(box[0]), COleVariant(box[1]), COleVariant(box[2]), COleVariant(box[3])});
     expectRefused(hr, 1001, L"The weld rectangle must contain only border elements of two meshes");
     EXPECT_TRUE(root()->welds.empty());
   }
@@ -229,7 +228,8 @@ TEST_F(AnalysesReview, ValuesAtNodesAndEdgesAreFound) {
   const std::pair<double, double> points[] = {{0, 0}, {4, 2}, {4, 0}, {0, 2}, {2, 0}, {4, 1}, {0, 1}, {2, 2}, {2, 1}};
   for (const auto& p : points) {
     COleVariant r;
-    const HRESULT hr = invoke(L"GetValueAtLocation", {I2(QHT_STRESSZZ), COleVariant(p.first), COleVariant(p.second)}, &r);
+    const HRESULT hr =
+        invoke(L"GetValueAtLocation", {I2(QHT_STRESSZZ), COleVariant(p.first), COleVariant(p.second)}, &r);
     EXPECT_EQ(hr, S_OK) << p.first << "," << p.second << " " << CString(excep.bstrDescription).ToUtf8();
     if (hr == S_OK) {
       EXPECT_NEAR(r.dblVal, 1.0, 1e-9) << p.first << "," << p.second;

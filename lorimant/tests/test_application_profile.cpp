@@ -43,11 +43,9 @@ TEST_F(ApplicationProfile, RecentFilesKeepTheLastFourNewestFirst) {
   const std::vector<CString> expected = {L"/c.qhscn", L"/e.qhscn", L"/d.qhscn", L"/b.qhscn"};
   EXPECT_EQ(list.files(), expected);
 
-  EXPECT_EQ(Settings::ProfileKeyPath(),
-            CString(L"Software\\Local AppWizard-Generated Applications\\Lorimant"));
+  EXPECT_EQ(Settings::ProfileKeyPath(), CString(L"Software\\Local AppWizard-Generated Applications\\Lorimant"));
   const wchar_t* entries[] = {L"File1", L"File2", L"File3", L"File4"};
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(Settings::GetProfileString(L"Recent File List", entries[i]), expected[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Settings::GetProfileString(L"Recent File List", entries[i]), expected[i]) << i;
   EXPECT_EQ(Settings::GetProfileString(L"Recent File List", L"File5", L"none"), CString(L"none"));
 
   RecentFileList reread;
@@ -92,8 +90,18 @@ TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
     const char* what;
     std::function<void()> write;
   } writers[] = {
-      {"The list of recent files", [] { RecentFileList list; list.Load(); list.Add(L"/new.qhscn"); }},
-      {"The print information", [] { CPrintInfoDlg changed; changed.m_company = L"New"; PrintInfoLogic(changed).WriteProfile(); }},
+      {"The list of recent files",
+       [] {
+         RecentFileList list;
+         list.Load();
+         list.Add(L"/new.qhscn");
+       }},
+      {"The print information",
+       [] {
+         CPrintInfoDlg changed;
+         changed.m_company = L"New";
+         PrintInfoLogic(changed).WriteProfile();
+       }},
       {"The chosen look", [&] { SaveApplicationLook(otherLook); }},
   };
   const std::string old = read(file);
@@ -126,7 +134,8 @@ TEST_F(ApplicationProfile, ASettingsWriteThatFailsIsSaidOnceAndKeepsTheFile) {
     ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
     const std::string text = Hooks::messageBoxes()[0].text.ToUtf8();
     EXPECT_EQ(text.rfind(std::string(w.what) + " could not be saved: ", 0), 0u) << text;
-    EXPECT_NE(text.find((root_ / "plain" / "config" / "lorimant" / "settings.ini").string()), std::string::npos) << text;
+    EXPECT_NE(text.find((root_ / "plain" / "config" / "lorimant" / "settings.ini").string()), std::string::npos)
+        << text;
   }
   EXPECT_EQ(read(root_ / "plain"), "x");
 }
@@ -136,7 +145,8 @@ TEST_F(ApplicationProfile, NamesAndTitles) {
   EXPECT_EQ(NewDocumentName(12), CString(L"LorimantAnalysisDoc12"));
   EXPECT_EQ(MainFrameTitle(L"LorimantAnalysisDoc1"),
             CString(L"LorimantAnalysisDoc1 - Lorimant - Release Version 2.0.4   Built On: Oct 8, 2017  1:58 am PST"));
-  EXPECT_EQ(MainFrameTitle(CString()), CString(L"Lorimant - Release Version 2.0.4   Built On: Oct 8, 2017  1:58 am PST"));
+  EXPECT_EQ(MainFrameTitle(CString()),
+            CString(L"Lorimant - Release Version 2.0.4   Built On: Oct 8, 2017  1:58 am PST"));
   EXPECT_EQ(ReleaseVersionText(), CString(L"Release Version 2.0.4"));
 }
 

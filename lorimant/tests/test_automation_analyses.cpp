@@ -28,9 +28,9 @@ class AutomationAnalyses : public AnalysisMethodsTest {
   // A 4 x 2 alloy rectangle meshed in root.
   void meshedRectangle() {
     solid(root(), L"plate", 0, 0, 4, 2);
-    ASSERT_EQ(invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01),
-                                    COleVariant(0.5)}),
-              S_OK)
+    ASSERT_EQ(
+        invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)}),
+        S_OK)
         << CString(excep.bstrDescription).ToUtf8();
     ASSERT_FALSE(root()->meshes.empty());
   }
@@ -85,17 +85,18 @@ TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutAPlastic
   // applied and with a load that no plastic analysis made.
   const auto plasticRefusal = [](int id) {
     CString text;
-    text.Format(L"GetValue(%d) is a result of a plastic bending analysis, and sub-section \"root\" has none "
-                L"applied: run BruhnPlasticBendingAnalysis first.",
-                id);
+    text.Format(
+        L"GetValue(%d) is a result of a plastic bending analysis, and sub-section \"root\" has none "
+        L"applied: run BruhnPlasticBendingAnalysis first.",
+        id);
     return text;
   };
   for (int id : {30, 31, 58, 59, 60, 61}) {
     COleVariant result;
     expectRefused(invoke(L"GetValue", {I2(id)}, &result), 1, plasticRefusal(id));
   }
-  ASSERT_EQ(invoke(L"CreateFatSectionLoad", {COleVariant(L"LC"), COleVariant(0.0), COleVariant(0.0),
-                                             COleVariant(0.0), COleVariant(5.0), COleVariant(0.0), COleVariant(0.0)}),
+  ASSERT_EQ(invoke(L"CreateFatSectionLoad", {COleVariant(L"LC"), COleVariant(0.0), COleVariant(0.0), COleVariant(0.0),
+                                             COleVariant(5.0), COleVariant(0.0), COleVariant(0.0)}),
             S_OK);
   ASSERT_TRUE(root()->curAppLC());
   COleVariant result;
@@ -105,8 +106,8 @@ TEST_F(AutomationAnalyses, GetValueRefusesUnknownIdsAndLoadValuesWithoutAPlastic
 
 TEST_F(AutomationAnalyses, BendingAnalysisResultReadsTheNamedSectionForces) {
   iSection();
-  ASSERT_EQ(invoke(L"CreateFatSectionLoad", {COleVariant(L"LC"), COleVariant(1.0), COleVariant(2.0),
-                                             COleVariant(3.0), COleVariant(4.0), COleVariant(6.0), COleVariant(7.0)}),
+  ASSERT_EQ(invoke(L"CreateFatSectionLoad", {COleVariant(L"LC"), COleVariant(1.0), COleVariant(2.0), COleVariant(3.0),
+                                             COleVariant(4.0), COleVariant(6.0), COleVariant(7.0)}),
             S_OK);
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_MomentAboutXAxis)}), 4.0);
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_MomentAboutYAxis)}), 6.0);
@@ -147,9 +148,9 @@ TEST_F(AutomationAnalyses, NeutralPointAndShapeShearNeedTheMeshedBending) {
                 L"The load condition has no point on its neutral axis: mesh the section and apply the bending "
                 L"again.");
   for (const wchar_t* shape : {L"bottom", L"top", L"web"})
-    ASSERT_EQ(invoke(L"MeshShape", {COleVariant(shape), I2(TRIANGLE_3NODES), I4(50), COleVariant(0.01),
-                                    COleVariant(0.5)}),
-              S_OK)
+    ASSERT_EQ(
+        invoke(L"MeshShape", {COleVariant(shape), I2(TRIANGLE_3NODES), I4(50), COleVariant(0.01), COleVariant(0.5)}),
+        S_OK)
         << CString(excep.bstrDescription).ToUtf8();
   ASSERT_EQ(bend(), S_OK) << CString(excep.bstrDescription).ToUtf8();
   EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"LC"), I2(BA_PointOnNeutralAxisY)}), 5.0, 1e-9);
@@ -165,9 +166,9 @@ TEST_F(AutomationAnalyses, MeshShapeFindsShapesInTheCurrentSubSectionOnly) {
   model()->subSections.push_back(other);
   CString name = L"other";
   model()->setSubSection(name);
-  expectRefused(invoke(L"MeshShape", {COleVariant(L"inRoot"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01),
-                                      COleVariant(0.5)}),
-                1001, L"Object not found");
+  expectRefused(
+      invoke(L"MeshShape", {COleVariant(L"inRoot"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)}),
+      1001, L"Object not found");
   EXPECT_TRUE(root()->meshes.empty());
   EXPECT_TRUE(other->meshes.empty());
 }
@@ -195,9 +196,9 @@ TEST_F(AutomationAnalyses, BoxSumsAndLinePlotOfAnAxialStress) {
   openView();
   meshedRectangle();
   COleVariant r;
-  expectRefused(invoke(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(5.0), COleVariant(3.0)},
-                       &r),
-                1, L"There is no current load condition.");
+  expectRefused(
+      invoke(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(5.0), COleVariant(3.0)}, &r), 1,
+      L"There is no current load condition.");
   ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
                                                        COleVariant(0.0), COleVariant(0.0), I4(1)}),
             S_OK);
@@ -218,9 +219,9 @@ TEST_F(AutomationAnalyses, BoxSumsAndLinePlotOfAnAxialStress) {
   EXPECT_NEAR(value(L"BendingBoxForce", {COleVariant(-1.0), COleVariant(-1.0), COleVariant(2.0), COleVariant(3.0)}),
               4.0, 1e-9);
   doc->setUnitSystem(1);
-  ASSERT_EQ(invoke(L"LinePlot", {COleVariant(0.1), COleVariant(1.0), COleVariant(3.9), COleVariant(1.0),
-                                 I2(QHT_STRESSZZ)}),
-            S_OK)
+  ASSERT_EQ(
+      invoke(L"LinePlot", {COleVariant(0.1), COleVariant(1.0), COleVariant(3.9), COleVariant(1.0), I2(QHT_STRESSZZ)}),
+      S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   EXPECT_EQ(records(0x40000000u).size(), 1u);
 }

@@ -192,9 +192,9 @@ TEST_F(AutomationReview, InterpreterRefusesANumberTooLargeForADouble) {
 TEST_F(AutomationReview, InterpreterReadsDoubledQuotesBomCrlfAndLongLines) {
   // A name with a quote in it, written doubled as the language has it,
   // after a byte-order mark, with CRLF endings.
-  const JournalRunResult r = run(
-      "\xEF\xBB\xBFxscn.RenameShape \"R1\",\"a\"\"b\"\r\n"
-      "xscn.RenameShape \"a\"\"b\",\"\xC3\xA9t\xC3\xA9\"\r\n");
+  const JournalRunResult r =
+      run("\xEF\xBB\xBFxscn.RenameShape \"R1\",\"a\"\"b\"\r\n"
+          "xscn.RenameShape \"a\"\"b\",\"\xC3\xA9t\xC3\xA9\"\r\n");
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
   EXPECT_NE(doc->model()->findShape(L"\u00e9t\u00e9"), nullptr);
 

@@ -22,9 +22,9 @@ struct Stored {
   wchar_t name[120] = {}, family[50] = {}, form[50] = {}, temper[20] = {}, size[50] = {}, spec[120] = {},
           units[10] = {}, uns[50] = {};
   bool isotropic = false;
-  double E, Ec, density, thickness, Ftu_L, Ftu_LT, Fty_L, Fty_LT, Fcy_L, Fcy_LT, Fcu_L, Fcu_LT, Fsu_LT, Fsu_L, nu,
-      G, Fbru15, Fbru20, Fbry15, Fbry20, red, green, blue, aTL, aTLT, aCL, aCLT, nyTL, nyTLT, nyCL, nyCLT, nuTL,
-      nuTLT, nuCL, nuCLT, maxTensile, maxCompression;
+  double E, Ec, density, thickness, Ftu_L, Ftu_LT, Fty_L, Fty_LT, Fcy_L, Fcy_LT, Fcu_L, Fcu_LT, Fsu_LT, Fsu_L, nu, G,
+      Fbru15, Fbru20, Fbry15, Fbry20, red, green, blue, aTL, aTLT, aCL, aCLT, nyTL, nyTLT, nyCL, nyCLT, nuTL, nuTLT,
+      nuCL, nuCLT, maxTensile, maxCompression;
 
   bool read(const fs::path& file, const wchar_t* key) {
     CSQLDatabase db(file.wstring());
@@ -32,8 +32,8 @@ struct Stored {
     std::wcsncpy(name, key, 119);
     return db.getMetal(name, family, form, temper, size, spec, units, uns, &isotropic, &E, &Ec, &density, &thickness,
                        &Ftu_L, &Ftu_LT, &Fty_L, &Fty_LT, &Fcy_L, &Fcy_LT, &Fcu_L, &Fcu_LT, &Fsu_LT, &Fsu_L, &nu, &G,
-                       &Fbru15, &Fbru20, &Fbry15, &Fbry20, &red, &green, &blue, &aTL, &aTLT, &aCL, &aCLT, &nyTL,
-                       &nyTLT, &nyCL, &nyCLT, &nuTL, &nuTLT, &nuCL, &nuCLT, &maxTensile, &maxCompression);
+                       &Fbru15, &Fbru20, &Fbry15, &Fbry20, &red, &green, &blue, &aTL, &aTLT, &aCL, &aCLT, &nyTL, &nyTLT,
+                       &nyCL, &nyCLT, &nuTL, &nuTLT, &nuCL, &nuCLT, &maxTensile, &maxCompression);
   }
 };
 
@@ -69,8 +69,8 @@ class AutomationMaterials : public AutomationObjectsTest {
   // The 46 arguments of AddMaterialDef / EditMaterial: texts, flag, then
   // E = 70 + k for the k-th number.
   static std::vector<COleVariant> definition(const wchar_t* name, const wchar_t* family = L"Aluminium") {
-    std::vector<COleVariant> args = {COleVariant(name), COleVariant(family), COleVariant(L"Sheet"),
-                                     COleVariant(L"T3"), COleVariant(L"1mm"), COleVariant(L"AMS"),
+    std::vector<COleVariant> args = {COleVariant(name),  COleVariant(family),    COleVariant(L"Sheet"),
+                                     COleVariant(L"T3"), COleVariant(L"1mm"),    COleVariant(L"AMS"),
                                      COleVariant(L"SI"), COleVariant(L"A92024"), COleVariant::FromBool(true)};
     for (int k = 0; k < 37; ++k) args.push_back(COleVariant(70.0 + k));
     return args;
@@ -118,14 +118,13 @@ TEST_F(AutomationMaterials, EveryIdentifierReadsBackWhatWasSetAndCommitsToItsNam
   EXPECT_STREQ(s.units, L"t7");
   EXPECT_TRUE(s.isotropic);
   const std::pair<double, double> placed[] = {
-      {s.thickness, 109}, {s.density, 110}, {s.red, 111},       {s.green, 112},          {s.blue, 113},
-      {s.E, 114},         {s.Ec, 115},      {s.G, 116},         {s.nu, 0.25},            {s.Fty_L, 118},
-      {s.Fty_LT, 119},    {s.Ftu_L, 120},   {s.Ftu_LT, 121},    {s.Fcy_L, 122},          {s.Fcy_LT, 123},
-      {s.Fcu_L, 124},     {s.Fcu_LT, 125},  {s.Fsu_L, 126},     {s.Fsu_LT, 127},         {s.aCL, 128},
-      {s.aCLT, 129},      {s.aTL, 130},     {s.aTLT, 131},      {s.nyCL, 132},           {s.nyCLT, 133},
-      {s.nyTL, 134},      {s.nyTLT, 135},   {s.nuCL, 136},      {s.nuCLT, 137},          {s.nuTL, 138},
-      {s.nuTLT, 139},     {s.Fbru15, 140},  {s.Fbru20, 141},    {s.Fbry15, 142},         {s.Fbry20, 143},
-      {s.maxCompression, 144}, {s.maxTensile, 145}};
+      {s.thickness, 109}, {s.density, 110}, {s.red, 111},    {s.green, 112},  {s.blue, 113},   {s.E, 114},
+      {s.Ec, 115},        {s.G, 116},       {s.nu, 0.25},    {s.Fty_L, 118},  {s.Fty_LT, 119}, {s.Ftu_L, 120},
+      {s.Ftu_LT, 121},    {s.Fcy_L, 122},   {s.Fcy_LT, 123}, {s.Fcu_L, 124},  {s.Fcu_LT, 125}, {s.Fsu_L, 126},
+      {s.Fsu_LT, 127},    {s.aCL, 128},     {s.aCLT, 129},   {s.aTL, 130},    {s.aTLT, 131},   {s.nyCL, 132},
+      {s.nyCLT, 133},     {s.nyTL, 134},    {s.nyTLT, 135},  {s.nuCL, 136},   {s.nuCLT, 137},  {s.nuTL, 138},
+      {s.nuTLT, 139},     {s.Fbru15, 140},  {s.Fbru20, 141}, {s.Fbry15, 142}, {s.Fbry20, 143}, {s.maxCompression, 144},
+      {s.maxTensile, 145}};
   for (const auto& [got, want] : placed) EXPECT_EQ(got, want);
 
   // The journal line gives the texts and numbers in AddMaterialDef's order.
@@ -139,8 +138,7 @@ TEST_F(AutomationMaterials, EveryIdentifierReadsBackWhatWasSetAndCommitsToItsNam
   ASSERT_EQ(invoke(L"FetchMaterial", {COleVariant(L"t0")}, &fetched), S_OK);
   auto again = fetched.GetObject<CMetalMaterial>();
   ASSERT_NE(again, nullptr);
-  for (int id = 9; id <= 45; ++id)
-    EXPECT_EQ(getValue(*again, id).dblVal, getValue(*m, id).dblVal) << id;
+  for (int id = 9; id <= 45; ++id) EXPECT_EQ(getValue(*again, id).dblVal, getValue(*m, id).dblVal) << id;
   EXPECT_EQ(getValue(*again, QHT_UNITS).bstrVal, CString(L"t7"));
 }
 
@@ -264,10 +262,11 @@ TEST_F(AutomationMaterials, ConnectAndCreateStoreThePathOnlyAfterSuccess) {
   // An existing file is never replaced.
   EXPECT_EQ(invoke(L"CreateDatabase", {COleVariant(database.wstring().c_str())}), DISP_E_EXCEPTION);
   EXPECT_EQ(excep.wCode, 1001);
-  EXPECT_EQ(excep.bstrDescription,
-            CString::FromUtf8("Unable to construct the database: the file \"" + fs::weakly_canonical(database).string() +
-                              "\" already exists. It is left as it is; ConnectDatabase uses it, or give CreateDatabase "
-                              "a new file."));
+  EXPECT_EQ(
+      excep.bstrDescription,
+      CString::FromUtf8("Unable to construct the database: the file \"" + fs::weakly_canonical(database).string() +
+                        "\" already exists. It is left as it is; ConnectDatabase uses it, or give CreateDatabase "
+                        "a new file."));
   EXPECT_EQ(doc->model()->materialDatabasePath, kept);
   storeMetal(L"2024");
   EXPECT_TRUE(stored(L"2024"));
@@ -294,9 +293,9 @@ TEST_F(AutomationMaterials, HostileOrProtectedDatabasesAreRefusedByName) {
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(hostile.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER grow AFTER INSERT ON Metals BEGIN SELECT 1; END;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TRIGGER grow AFTER INSERT ON Metals BEGIN SELECT 1; END;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
   }
   const std::string hostileBytes = bytes(hostile);
@@ -430,8 +429,7 @@ TEST_F(AutomationMaterials, ApplyMaterialChoosesSubSectionThenShapeAndRefusesOth
   ASSERT_EQ(invoke(L"ApplyMaterial", {COleVariant(L"Web"), COleVariant(L"2024")}), S_OK);
   EXPECT_NE(inWeb->material(), nullptr);
 
-  expectRefused(invoke(L"ApplyMaterial", {COleVariant(L"nothing"), COleVariant(L"2024")}), 1,
-                L"Object does not exist");
+  expectRefused(invoke(L"ApplyMaterial", {COleVariant(L"nothing"), COleVariant(L"2024")}), 1, L"Object does not exist");
   expectRefused(invoke(L"ApplyMaterialToShape", {COleVariant(L"nothing"), COleVariant(L"2024")}), 1,
                 L"Shape doesn't exist");
   expectRefused(invoke(L"ApplyMaterialToSubSection", {COleVariant(L"nothing"), COleVariant(L"2024")}), 1,

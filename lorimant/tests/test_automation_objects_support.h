@@ -50,8 +50,8 @@ class AutomationObjectsTest : public DocumentTest {
   HRESULT invoke(const wchar_t* name, std::vector<COleVariant> args, COleVariant* result = nullptr) {
     return call(ILorimantDispatchTable(), *doc, name, DISPATCH_METHOD, std::move(args), result);
   }
-  HRESULT material(CMetalMaterial& m, const wchar_t* name, std::vector<COleVariant> args,
-                   COleVariant* result = nullptr, WORD flags = DISPATCH_METHOD) {
+  HRESULT material(CMetalMaterial& m, const wchar_t* name, std::vector<COleVariant> args, COleVariant* result = nullptr,
+                   WORD flags = DISPATCH_METHOD) {
     return call(MaterialDispatchTable(), m, name, flags, std::move(args), result);
   }
   // Expects the last call to have been refused with code and text.

@@ -11,7 +11,6 @@ using namespace automation_test;
 
 namespace {
 
-
 class AutomationShapeEdits : public AutomationObjectsTest {
  protected:
   void SetUp() override {
@@ -190,8 +189,7 @@ TEST_F(AutomationShapeEdits, RotateDuplicateOfAGroupNamesItsCopiesRotated) {
   ASSERT_EQ(invoke(L"RotateDuplicateShape", {T(L"R1"), T(L"R2"), R(0), R(0), R(180)}), S_OK);
   ASSERT_NE(root()->findShape(L"R2"), nullptr);
   EXPECT_NEAR(mid(L"R2").x, -2.0, 1e-9);
-  expectRefused(invoke(L"RotateDuplicateShape", {T(L"zz"), T(L"n"), R(0), R(0), R(90)}), 1001,
-                L"Object doesn't exist");
+  expectRefused(invoke(L"RotateDuplicateShape", {T(L"zz"), T(L"n"), R(0), R(0), R(90)}), 1001, L"Object doesn't exist");
 }
 
 TEST_F(AutomationShapeEdits, DuplicatesOfAShapeAreCopiesUnderTheNewName) {
@@ -308,10 +306,14 @@ TEST_F(AutomationShapeEdits, PolygonBlockReplaysIntoAClosedTriangleAndIsJournall
   ASSERT_NE(p1, nullptr);
   EXPECT_NEAR(p1->area(), 3.0, 1e-9);
   EXPECT_FALSE(p1->isNegative());
-  const std::vector<std::string> expected = {
-      "Dim polygon As Quenholt.ArbitraryShape", "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)",
-      "polygon.AddPoint 0,0", "polygon.AddPoint 3,0", "polygon.AddPoint 0,2", "polygon.AddPoint 0,0",
-      "polygon.LinearFit \"root\"", "Set polygon = Nothing"};
+  const std::vector<std::string> expected = {"Dim polygon As Quenholt.ArbitraryShape",
+                                             "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)",
+                                             "polygon.AddPoint 0,0",
+                                             "polygon.AddPoint 3,0",
+                                             "polygon.AddPoint 0,2",
+                                             "polygon.AddPoint 0,0",
+                                             "polygon.LinearFit \"root\"",
+                                             "Set polygon = Nothing"};
   EXPECT_EQ(linesWith("olygon"), expected);
 }
 

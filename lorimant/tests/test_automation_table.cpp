@@ -68,7 +68,8 @@ TEST(AutomationTable, TheDispatchFormOfTypesRules) {
 
   EXPECT_EQ(table().Find(15)->params, (std::vector<VARTYPE>{VT_BSTR, VT_BSTR, VT_BOOL}));
   EXPECT_EQ(table().Find(111)->params, (std::vector<VARTYPE>{VT_BSTR, VT_R8, VT_R8}));
-  EXPECT_EQ(table().Find(92)->params, (std::vector<VARTYPE>{VT_I2, VT_R8 | VT_BYREF, VT_R8 | VT_BYREF, VT_R8 | VT_BYREF}));
+  EXPECT_EQ(table().Find(92)->params,
+            (std::vector<VARTYPE>{VT_I2, VT_R8 | VT_BYREF, VT_R8 | VT_BYREF, VT_R8 | VT_BYREF}));
   EXPECT_EQ(table().Find(31)->result, VT_BSTR);
   EXPECT_NE(table().Find(31)->put, nullptr);
 

@@ -15,21 +15,22 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/shapes/BasicShapePictures.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using basic_shape_test::BasicShapeTest;
 
 namespace basic_shape_dialog_test {
 
-const std::vector<int> kSectorIds = {
-    CSector::IDC_VALUE1, CSector::IDC_VALUE2,       CSector::IDC_VALUE3,     CSector::IDC_ANGLE1,
-    CSector::IDC_ANGLE2, CSector::IDC_X,            CSector::IDC_Y,          CSector::IDC_ROTATION,
-    CSector::IDC_NEGATIVE, CSector::IDC_NAME,       CSector::IDC_UNITS,      CSector::IDC_LABEL1,
-    CSector::IDC_LABEL2, CSector::IDC_LABEL3,       CSector::IDC_LABEL_ANGLE1, CSector::IDC_LABEL_ANGLE2};
+const std::vector<int> kSectorIds = {CSector::IDC_VALUE1,      CSector::IDC_VALUE2,   CSector::IDC_VALUE3,
+                                     CSector::IDC_ANGLE1,      CSector::IDC_ANGLE2,   CSector::IDC_X,
+                                     CSector::IDC_Y,           CSector::IDC_ROTATION, CSector::IDC_NEGATIVE,
+                                     CSector::IDC_NAME,        CSector::IDC_UNITS,    CSector::IDC_LABEL1,
+                                     CSector::IDC_LABEL2,      CSector::IDC_LABEL3,   CSector::IDC_LABEL_ANGLE1,
+                                     CSector::IDC_LABEL_ANGLE2};
 const std::vector<int> kSectorLists = {CSector::IDC_ORIGIN, CSector::IDC_DIRECTION};
 
 // What ValidateInput says of the values ("" when it accepts them).
@@ -76,8 +77,7 @@ TEST(BasicShapeValidation, TheChecksOfEachKindInTheirOrder) {
       {8, 0, 1, 0, 0, L"Invalid radius"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " " << c.v1 << "," << c.v2 << "," << c.a1 << ","
-                                      << c.a2);
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " " << c.v1 << "," << c.v2 << "," << c.a1 << "," << c.a2);
     EXPECT_EQ(refusal(c.kind, c.v1, c.v2, 1, c.a1, c.a2), c.text);
   }
   // A triangle's height is its third value.
@@ -86,8 +86,8 @@ TEST(BasicShapeValidation, TheChecksOfEachKindInTheirOrder) {
   const struct {
     int kind;
     double v1, v2, a1, a2;
-  } valid[] = {{0, 1, 1, 90, 0}, {1, 1, 1, 0, 0},   {2, 1, 1, 90, 0},  {3, 1, 1, 0, 0},
-               {4, 1, 1, 90, 90}, {7, 1, 1, 0, 0},  {9, 1, 1, 90, 0},  {10, 1, 1, 60, 0}};
+  } valid[] = {{0, 1, 1, 90, 0},  {1, 1, 1, 0, 0}, {2, 1, 1, 90, 0}, {3, 1, 1, 0, 0},
+               {4, 1, 1, 90, 90}, {7, 1, 1, 0, 0}, {9, 1, 1, 90, 0}, {10, 1, 1, 60, 0}};
   for (const auto& v : valid) {
     SCOPED_TRACE(v.kind);
     EXPECT_EQ(refusal(v.kind, v.v1, v.v2, 1, v.a1, v.a2, 1, 1), L"Origin same as direction point.");
@@ -196,19 +196,55 @@ TEST_F(BasicShapeDialog, TheNineLinesAreJournalledAsWrittenAndReplayToTheSameSha
     const char* line;
   } adds[] = {
       {7, L"R1", {L"2", L"1"}, L"0", L"0", L"0", false, "xscn.AddRectangle \"root\",\"R1\",2,1,0,0,0,1,0,1"},
-      {4, L"P1", {L"2", L"1", nullptr, L"60", L"120"}, L"5", L"0", L"0", false,
+      {4,
+       L"P1",
+       {L"2", L"1", nullptr, L"60", L"120"},
+       L"5",
+       L"0",
+       L"0",
+       false,
        "xscn.AddParallelogram  \"root\",\"P1\",2,1,60,120,5,0,0,1,0,1"},
       {8, L"D1", {L"1"}, L"0", L"0", L"0", true, "xscn.AddDisk  \"root\",\"D1\",1,0,0,0"},
-      {3, L"T1", {L"2", L"1", L"1.5"}, L"0", L"-5", L"30", false,
+      {3,
+       L"T1",
+       {L"2", L"1", L"1.5"},
+       L"0",
+       L"-5",
+       L"30",
+       false,
        "xscn.AddTriangle  \"root\",\"T1\",2,1,1.5,0,-5,0,1,30,1"},
-      {0, L"S1", {L"1", nullptr, nullptr, L"90"}, L"10", L"0", L"0", false,
+      {0,
+       L"S1",
+       {L"1", nullptr, nullptr, L"90"},
+       L"10",
+       L"0",
+       L"0",
+       false,
        "xscn.AddSector  \"root\",\"S1\",1,90,10,0,0,1,0,1"},
-      {2, L"F1", {L"1", nullptr, nullptr, L"90"}, L"0", L"0", L"0", false,
+      {2,
+       L"F1",
+       {L"1", nullptr, nullptr, L"90"},
+       L"0",
+       L"0",
+       L"0",
+       false,
        "xscn.AddFillet  \"root\",\"F1\",1,90,0,0,0,1,0,1 "},
       {1, L"C1", {L"1", L"1.5"}, L"0", L"20", L"0", false, "xscn.AddSectorChord  \"root\",\"C1\",1,1.5,0,20,0,1,0,1"},
-      {9, L"A1", {L"1", L"0.5", nullptr, L"120"}, L"20", L"0", L"45", false,
+      {9,
+       L"A1",
+       {L"1", L"0.5", nullptr, L"120"},
+       L"20",
+       L"0",
+       L"45",
+       false,
        "xscn.AddAnnulus  \"root\",\"A1\",1,0.5,120,20,0,0,1,45,1"},
-      {10, L"B1", {L"2", L"1", nullptr, L"60"}, L"30", L"0", L"0", true,
+      {10,
+       L"B1",
+       {L"2", L"1", nullptr, L"60"},
+       L"30",
+       L"0",
+       L"0",
+       true,
        "xscn.AddBlend \"root\",\"B1\",2,1,60,30,0,0,1,0,0"},
   };
   std::map<std::wstring, std::vector<Point<double>>> built;
@@ -334,9 +370,8 @@ TEST_F(BasicShapeDialog, ANamelessShapeTakesAGeneratedNameThatItsLineCarries) {
   EXPECT_FALSE(name.IsEmpty());
   EXPECT_NE(model()->findShape(name), nullptr);
   EXPECT_EQ(window().c.GetText(CSector::IDC_NAME), name);
-  EXPECT_EQ(journalAfter(before),
-            std::vector<std::string>{"xscn.AddDisk  \"root\",\"" + std::string(CStringA(name).GetString()) +
-                                     "\",2,0,0,1"});
+  EXPECT_EQ(journalAfter(before), std::vector<std::string>{"xscn.AddDisk  \"root\",\"" +
+                                                           std::string(CStringA(name).GetString()) + "\",2,0,0,1"});
 }
 
 TEST_F(BasicShapeDialog, PicksFillTheCurrentCellAndTabbingChangesNothing) {
@@ -347,16 +382,16 @@ TEST_F(BasicShapeDialog, PicksFillTheCurrentCellAndTabbingChangesNothing) {
   // Tabbing through every cell empties each on its way in and gives it back on its way out.
   std::map<int, CString> texts;
   for (int id : CSector::kInputCells) texts[id] = window().c.GetText(id);
-  const double values[] = {s.m_value1, s.m_value2, s.m_value3, s.m_angle1, s.m_angle2, s.m_rotation, s.m_originX,
-                           s.m_originY};
+  const double values[] = {s.m_value1, s.m_value2,   s.m_value3,  s.m_angle1,
+                           s.m_angle2, s.m_rotation, s.m_originX, s.m_originY};
   for (int id : CSector::kInputCells) {
     s.cellFocused(id);
     EXPECT_EQ(window().c.GetText(id), CString());
     s.cellLeft(id);
     EXPECT_EQ(window().c.GetText(id), texts[id]);
   }
-  const double after[] = {s.m_value1, s.m_value2, s.m_value3, s.m_angle1, s.m_angle2, s.m_rotation, s.m_originX,
-                          s.m_originY};
+  const double after[] = {s.m_value1, s.m_value2,   s.m_value3,  s.m_angle1,
+                          s.m_angle2, s.m_rotation, s.m_originX, s.m_originY};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(after[i], values[i]) << "cell " << CSector::kInputCells[i];
   ASSERT_TRUE(s.UpdateData(TRUE));
   EXPECT_EQ(s.m_rotation, 0.0);
@@ -475,10 +510,10 @@ TEST_F(BasicShapeDialog, EditingAShapeUnchangedGivesItBack) {
     double rotation;
     bool hole;
   } shapes[] = {
-      {0, 2, 0, 0, 75, 0, 0, 1, 20, false},   {1, 2, 3, 0, 0, 0, 0, 1, 33, false},
-      {2, 1.5, 0, 0, 60, 0, 0, 1, -15, false}, {3, 2, 0.5, 1.2, 0, 0, 0, 1, 10, false},
-      {4, 2, 1, 0, 60, 110, 0, 1, 5, false},  {7, 3, 1, 0, 0, 0, 0, 1, 30, false},
-      {7, 3, 1, 0, 0, 0, 2, 3, 30, false},    {8, 1.25, 0, 0, 0, 0, 0, 1, 0, true},
+      {0, 2, 0, 0, 75, 0, 0, 1, 20, false},     {1, 2, 3, 0, 0, 0, 0, 1, 33, false},
+      {2, 1.5, 0, 0, 60, 0, 0, 1, -15, false},  {3, 2, 0.5, 1.2, 0, 0, 0, 1, 10, false},
+      {4, 2, 1, 0, 60, 110, 0, 1, 5, false},    {7, 3, 1, 0, 0, 0, 0, 1, 30, false},
+      {7, 3, 1, 0, 0, 0, 2, 3, 30, false},      {8, 1.25, 0, 0, 0, 0, 0, 1, 0, true},
       {9, 1, 0.5, 0, 120, 0, 0, 1, 200, false}, {10, 2, 1, 0, 60, 0, 0, 1, 12, true},
   };
   int n = 0;
@@ -511,16 +546,16 @@ TEST_F(BasicShapeDialog, EditingAShapeUnchangedGivesItBack) {
 // ---- pictures ----
 
 TEST_F(BasicShapeDialog, ThePicturesAreTheShapesTheModelBuildsFromTheirValues) {
-  for (const SectorKind* row : {CSector::kindRow(0), CSector::kindRow(1), CSector::kindRow(2), CSector::kindRow(3),
-                                CSector::kindRow(4), CSector::kindRow(7), CSector::kindRow(8), CSector::kindRow(9),
-                                CSector::kindRow(10)}) {
+  for (const SectorKind* row :
+       {CSector::kindRow(0), CSector::kindRow(1), CSector::kindRow(2), CSector::kindRow(3), CSector::kindRow(4),
+        CSector::kindRow(7), CSector::kindRow(8), CSector::kindRow(9), CSector::kindRow(10)}) {
     SCOPED_TRACE(std::string(CStringA(row->typeName).GetString()));
     const BasicShapePicture picture = BasicShapePictureOf(row->kind);
     const double* v = picture.values;
     auto* shape = new CShapeAnalysis(model());
     CString name(row->typeName);
-    shape->sector(root(), model(), name, 0, 0, v[0], v[1], v[2], v[3], v[4], static_cast<ShapeType>(row->kind), 0,
-                  1, 0.0, false);
+    shape->sector(root(), model(), name, 0, 0, v[0], v[1], v[2], v[3], v[4], static_cast<ShapeType>(row->kind), 0, 1,
+                  0.0, false);
     // The numbered points, in the model's numbering.
     const int count = CSector::pointCount(row->kind);
     ASSERT_EQ(static_cast<int>(picture.points.size()), count);

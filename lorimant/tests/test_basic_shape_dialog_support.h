@@ -10,10 +10,10 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
-#include "platform/core/DialogLogic.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/DataExchange.h"
+#include "platform/core/DialogLogic.h"
 #include "platform/core/Hooks.h"
 #include "test_journal_replay.h"
 #include "test_view_support.h"

@@ -538,9 +538,15 @@ TEST_F(BendingDialog, ALoadConditionFillsTheDialogWithItsInputs) {
     std::array<double, 3> inputs;
     const char* line;
   } cases[] = {
-      {0, L"LU", {L"12.5", L"1234567.8", L"0.1"}, {12.5, 1234567.8, 0.1},
+      {0,
+       L"LU",
+       {L"12.5", L"1234567.8", L"0.1"},
+       {12.5, 1234567.8, 0.1},
        "xscn.ApplyUnrestrainedBendingForces \"root\",\"LU\",12.5,1234567.8,0.1,1"},
-      {1, L"LR", {L"-40", L"33.333333", L"1000"}, {-40.0, 33.333333, 1000.0},
+      {1,
+       L"LR",
+       {L"-40", L"33.333333", L"1000"},
+       {-40.0, 33.333333, 1000.0},
        "xscn.ApplyRestrainedBendingForces \"root\",\"LR\",-40,33.333333,1000,1"},
   };
   for (const auto& c : cases) {

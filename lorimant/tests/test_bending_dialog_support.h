@@ -14,8 +14,8 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "platform/core/DataExchange.h"
 
 namespace bending_dialog_test {

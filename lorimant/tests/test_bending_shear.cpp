@@ -61,14 +61,13 @@ class BendingShear : public view_test::RootViewTest {
       windows.push_back(std::make_unique<MemoryDialogWindow>(
           logic, B::IDC_LOAD_NAME, B::IDC_SHEAR,
           MemoryDialogWindow::Combos{{B::IDC_GRAIN, {CString(L"L")}},
-                                                                      {B::IDC_PLOT, {CString(L"Stress"), CString(L"Strain")}}}));
+                                     {B::IDC_PLOT, {CString(L"Stress"), CString(L"Strain")}}}));
       return windows.back().get();
     });
     bending->setBendingShearWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {
       windows.push_back(std::make_unique<MemoryDialogWindow>(
           logic, S::IDC_XMIN, S::IDC_UNIT_LOAD,
-          MemoryDialogWindow::Combos{
-              {S::IDC_SOURCE, {CString(L"Box Area Stress"), CString(L"Shape Area Stress")}}}));
+          MemoryDialogWindow::Combos{{S::IDC_SOURCE, {CString(L"Box Area Stress"), CString(L"Shape Area Stress")}}}));
       return windows.back().get();
     });
     bending->show();
@@ -150,8 +149,10 @@ TEST_F(BendingShear, OpensAsTheViewsShapeDialogWithUsUnits) {
   EXPECT_EQ(view->pickMode(), 1);
   EXPECT_EQ(shear->caption(), CString(L"Elastic Bending Shear"));
   EXPECT_EQ(shear->loadConditionName(), CString(L"LC1"));
-  const std::pair<int, const wchar_t*> units[] = {{S::IDC_UNIT_BOX_Q, L"in^3"}, {S::IDC_UNIT_BOX_STRESS, L"psi"},
-                                                  {S::IDC_UNIT_V, L"lbs"},      {S::IDC_UNIT_SPACING, L"in"}};
+  const std::pair<int, const wchar_t*> units[] = {{S::IDC_UNIT_BOX_Q, L"in^3"},
+                                                  {S::IDC_UNIT_BOX_STRESS, L"psi"},
+                                                  {S::IDC_UNIT_V, L"lbs"},
+                                                  {S::IDC_UNIT_SPACING, L"in"}};
   for (const auto& [id, unit] : units) EXPECT_EQ(text(id), CString(unit)) << id;
   gUnitSystem = SI;
   EXPECT_EQ(S::unitLabel(S::IDC_UNIT_BOX_Q), CString(L"cm^3"));
@@ -165,8 +166,8 @@ TEST_F(BendingShear, BoxGivesQStressJournalAndOneOverlay) {
   EXPECT_EQ(text(S::IDC_BOX_Q), CString(L"2.0000"));
   EXPECT_NEAR(shear->m_boxStress, 187.5, 1e-9);
   EXPECT_EQ(lastLines(3), (std::vector<std::string>{"Dim boxForce As Double, boxQ As Double",
-                                                     "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
-                                                     "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));
+                                                    "boxForce = xscn.BendingBoxForce( 0,1,4,2)",
+                                                    "boxQ = xscn.BendingBoxQ( 0,1,4,2)"}));
   // Pressed again: still one box, and never a weld in the model.
   computeBox(L"0", L"1", L"4", L"2");
   view->updateDisplayLists();
@@ -209,7 +210,7 @@ TEST_F(BendingShear, APickedShapeGivesItsQAndStress) {
   EXPECT_EQ(text(S::IDC_SHAPE_NAME), CString(L"R2"));
   EXPECT_EQ(text(S::IDC_SHAPE_Q), CString(L"2.0000"));
   EXPECT_EQ(lastLines(2), (std::vector<std::string>{"Dim ShearStress As Double",
-                                                     "ShearStress=xscn.ShapeVQIb(\"LC1\",\"R2\",1000,4)"}));
+                                                    "ShearStress=xscn.ShapeVQIb(\"LC1\",\"R2\",1000,4)"}));
 }
 
 TEST_F(BendingShear, FastenerLoadWarnsOnSmallInputsAndStillShowsIt) {

@@ -18,7 +18,9 @@ namespace {
 
 namespace C = SectionCommand;
 
-bool frameRule(const CommandCondition& rule) { return rule == CommandRule::Always || rule == CommandRule::ActiveDocument; }
+bool frameRule(const CommandCondition& rule) {
+  return rule == CommandRule::Always || rule == CommandRule::ActiveDocument;
+}
 bool frameCheck(CommandCheck check) { return check == CommandCheck::None || check == CommandCheck::CaptionBar; }
 
 // The identifiers the view binds without any ribbon, menu or accelerator
@@ -31,8 +33,7 @@ const std::set<UINT> kUnplaced = {32978, 32988, 33064, 33134, 33139, 33145, 3316
 // Intersections" has no handler and shows disabled; moving shapes to the
 // back, adding a point by its coordinates and marking the properties out
 // of date are bound by rule only.
-const std::set<UINT> kWithoutHandler = {C::PointsAtIntersections, C::MoveToBack, C::AddPoint,
-                                        C::PropertiesOutOfDate};
+const std::set<UINT> kWithoutHandler = {C::PointsAtIntersections, C::MoveToBack, C::AddPoint, C::PropertiesOutOfDate};
 
 TEST(CommandTable, EveryEntryHasAHandlerARuleAndAPlace) {
   for (const CommandEntry& e : CommandTable::entries()) {

@@ -169,13 +169,25 @@ TEST_F(CozzoneDialog, RefusesInTheOrderOfItsChecks) {
     Messages expected;
   };
   const Case cases[] = {
-      {"fm too small, before the mesh", [this] { build(0.0, false); }, L"0.0005", L"40000",
+      {"fm too small, before the mesh",
+       [this] { build(0.0, false); },
+       L"0.0005",
+       L"40000",
        {{CString(L"Solution requires a nonzero value for fm"), kPlastic}}},
-      {"no mesh", [this] { build(0.0, false); }, L"60000", L"40000",
+      {"no mesh",
+       [this] { build(0.0, false); },
+       L"60000",
+       L"40000",
        {{CString(L"Solution requires a mesh."), kPlastic}}},
-      {"turned 0.002 degrees", [this] { build(0.002); }, L"60000", L"40000",
+      {"turned 0.002 degrees",
+       [this] { build(0.002); },
+       L"60000",
+       L"40000",
        {{CString(L"Rotate the section to make a principal axis horizontal"), kPlastic}}},
-      {"no Ec", [this] { build(), metal()->Ec = -99999; }, L"60000", L"40000",
+      {"no Ec",
+       [this] { build(), metal()->Ec = -99999; },
+       L"60000",
+       L"40000",
        {{CString(L"A definition for Ec is required"), kPlastic}}},
       {"two materials",
        [this] {
@@ -183,7 +195,9 @@ TEST_F(CozzoneDialog, RefusesInTheOrderOfItsChecks) {
          addRectangle(*doc, L"b", 2, 0, 2, 2, completeMetal(L"B"));
          meshRoot(*doc);
        },
-       L"60000", L"40000", {{notSingle, kPlastic}}},
+       L"60000",
+       L"40000",
+       {{notSingle, kPlastic}}},
       {"not symmetric about X",
        [this] {
          auto m = completeMetal();
@@ -191,13 +205,20 @@ TEST_F(CozzoneDialog, RefusesInTheOrderOfItsChecks) {
          addRectangle(*doc, L"flange", 1.5, 2, 1, 1, m);
          meshRoot(*doc);
        },
-       L"60000", L"40000",
+       L"60000",
+       L"40000",
        {{CString(L"This form of Cozzone's method assumes symmetry about the X axis.  Use the Unsymmetric form of "
                  L"Cozzone's method."),
          kPlastic}}},
-      {"given fo below 1", [this] { build(); }, L"60000", L"0.5",
+      {"given fo below 1",
+       [this] { build(); },
+       L"60000",
+       L"0.5",
        {{CString(L"At a minimum you must provide a value for fo "), CString(L"Cozzone Method")}}},
-      {"given fo above fm", [this] { build(); }, L"60000", L"60000.5",
+      {"given fo above fm",
+       [this] { build(); },
+       L"60000",
+       L"60000.5",
        {{CString(L"fo should be less than fm"), CString(L"Cozzone Analysis")}}},
       {"turned 0.0005 degrees", [this] { build(0.0005); }, L"60000", L"40000", {}},
       {"fo equal to fm", [this] { build(); }, L"60000", L"60000", {}},
@@ -363,16 +384,14 @@ TEST_F(CozzoneDialog, UnsymmetricRefusesInTheOrderOfItsChecks) {
          addRectangle(*doc, L"b", 2, 0, 2, 2, completeMetal(L"B"));
        },
        {{multiple, method}}},
-      {"not meshed, turned", [this] { build(0.002, false); },
-       {{CString(L"Solution requires a mesh."), kPlastic}}},
+      {"not meshed, turned", [this] { build(0.002, false); }, {{CString(L"Solution requires a mesh."), kPlastic}}},
       {"turned, no Ramberg-Osgood values",
        [this] { build(0.002), metal()->alpha[2] = 0; },
        {{CString(L"Rotate the section to make a principal axis horizontal"), kPlastic}}},
       {"no Ramberg-Osgood values, no Ec",
        [this] { build(), metal()->alpha[2] = 0, metal()->Ec = -99999; },
        {{noRambergOsgood, method}}},
-      {"no Ec", [this] { build(), metal()->Ec = -99999; },
-       {{CString(L"A definition for Ec is required"), kPlastic}}},
+      {"no Ec", [this] { build(), metal()->Ec = -99999; }, {{CString(L"A definition for Ec is required"), kPlastic}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -131,10 +131,10 @@ TEST_F(DocumentChanges, UndoRightAfterADatabaseIsMadeKeepsItConnected) {
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.Undo"));
   EXPECT_EQ(root()->findShape(L"D1"), nullptr) << "Undo took back the step before the database";
   EXPECT_EQ(model()->materialDatabasePath.ToUtf8(), database("fresh"));
-  ASSERT_NO_FATAL_FAILURE(runOk(
-      "xscn.AddMaterialDef \"alu\",\"Aluminium\",\"Extrusion\",\"T6\",\"Any\",\"S\",\"USCS\",\"A1\",True,"
-      "10000000,10000000,0.1,1,45000,45000,40000,40000,40000,40000,45000,45000,27000,27000,0.33,3800000,0,0,0,0,"
-      "0.2,0.6,0.3,0.002,0.002,0.002,0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+  ASSERT_NO_FATAL_FAILURE(
+      runOk("xscn.AddMaterialDef \"alu\",\"Aluminium\",\"Extrusion\",\"T6\",\"Any\",\"S\",\"USCS\",\"A1\",True,"
+            "10000000,10000000,0.1,1,45000,45000,40000,40000,40000,40000,45000,45000,27000,27000,0.33,3800000,0,0,0,0,"
+            "0.2,0.6,0.3,0.002,0.002,0.002,0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
   // Redo and Undo again keep it too.
   ASSERT_NO_FATAL_FAILURE(runOk("xscn.Redo"));
   EXPECT_EQ(model()->materialDatabasePath.ToUtf8(), database("fresh"));

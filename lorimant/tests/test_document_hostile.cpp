@@ -70,8 +70,7 @@ TEST_F(DocumentHostile, NulBytesAreNotADocument) {
 }
 
 TEST_F(DocumentHostile, CounterAtTheTopOfIntIsRefusedAsDamaged) {
-  expectRefusedOpen(documentWithCounter(INT_MAX),
-                    L"The file is damaged: its unique-id counter is out of range");
+  expectRefusedOpen(documentWithCounter(INT_MAX), L"The file is damaged: its unique-id counter is out of range");
 }
 
 TEST_F(DocumentHostile, StoredCountersInAndOutOfRange) {
@@ -120,9 +119,9 @@ TEST_F(DocumentHostile, ShapeRefusedAtTheLastIdsLeavesNothingBehind) {
   for (int left = 0; left <= 12 && !added; ++left) {
     SCOPED_TRACE(left);
     uniqueID(kUniqueIDLimit - left);
-    const HRESULT hr = invoke(L"AddRectangle", {COleVariant(CString(L"root")), COleVariant(CString(L"late")),
-                                                COleVariant(2.0), COleVariant(1.0), COleVariant(0.0),
-                                                COleVariant(3.0), I2(0), I2(1), COleVariant(0.0), I2(1)});
+    const HRESULT hr = invoke(
+        L"AddRectangle", {COleVariant(CString(L"root")), COleVariant(CString(L"late")), COleVariant(2.0),
+                          COleVariant(1.0), COleVariant(0.0), COleVariant(3.0), I2(0), I2(1), COleVariant(0.0), I2(1)});
     added = hr == S_OK;
     if (added) break;
     expectRefused(hr, excep.wCode, L"No unique ids left");

@@ -7,8 +7,8 @@ using namespace document_test;
 
 namespace {
 
-const std::vector<std::string> kEpilogue = {"Set xscn = Nothing",    "Exit Sub",           "ErrHandler:",
-                                            "\tMsgBox err.Description", "\tSet xscn = Nothing", "End Sub"};
+const std::vector<std::string> kEpilogue = {
+    "Set xscn = Nothing", "Exit Sub", "ErrHandler:", "\tMsgBox err.Description", "\tSet xscn = Nothing", "End Sub"};
 
 }  // namespace
 

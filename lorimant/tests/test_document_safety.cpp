@@ -20,9 +20,7 @@ class DocumentSafety : public AnalysisMethodsTest {
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // Invokes Undo or Redo and expects it to succeed.
-  void step(const wchar_t* name) {
-    ASSERT_EQ(invoke(name, {}), S_OK) << CString(excep.bstrDescription).ToUtf8();
-  }
+  void step(const wchar_t* name) { ASSERT_EQ(invoke(name, {}), S_OK) << CString(excep.bstrDescription).ToUtf8(); }
   // The document's model, unchanged and still published after a failure.
   void expectSameSection(const CXSectionAnalysis* before, const wchar_t* shape) {
     EXPECT_EQ(model(), before);

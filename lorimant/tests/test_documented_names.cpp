@@ -25,7 +25,8 @@ struct MacroRun {
 };
 
 // Runs the lines as `lorimant --run` runs a macro; inspect sees the document.
-MacroRun runMacro(const std::vector<std::string>& lines, const std::function<void(CXSectionAnalysisDoc&)>& inspect = {}) {
+MacroRun runMacro(const std::vector<std::string>& lines,
+                  const std::function<void(CXSectionAnalysisDoc&)>& inspect = {}) {
   std::ostringstream macro;
   for (const std::string& line : lines) macro << line << "\n";
   std::istringstream in(macro.str());

@@ -28,7 +28,6 @@ namespace {
 
 using namespace gui_lorimant_test;
 
-
 class GuiApplication : public GuiLorimantTest {
  protected:
   // The shown state of a pane of the main frame (false when it was never made).
@@ -99,7 +98,8 @@ TEST_F(GuiApplication, OpensTheFileNamedAtStart) {
   std::ostringstream out;
   std::vector<CString> replayed;
   const JournalRunResult result = RunMacroHeadless(replay, out, nullptr, [&](CXSectionAnalysisDoc& d) {
-    for (POSITION p = d.model()->shapes.GetHeadPosition(); p != nullptr;) replayed.push_back(d.model()->shapes.GetNext(p)->name());
+    for (POSITION p = d.model()->shapes.GetHeadPosition(); p != nullptr;)
+      replayed.push_back(d.model()->shapes.GetNext(p)->name());
   });
   EXPECT_TRUE(result.ok) << result.lineNumber << ": " << result.line << ": " << result.description;
   EXPECT_EQ(replayed, std::vector<CString>{CString(L"D1")});
@@ -136,7 +136,8 @@ TEST_F(GuiApplication, RecentFilesKeepTheLastFourAcrossStarts) {
   std::vector<fs::path> files;
   for (int i = 1; i <= 5; ++i) files.push_back(savedSection("s" + std::to_string(i) + ".qhscn"));
   ASSERT_TRUE(start());
-  for (const fs::path& f : files) ASSERT_NE(manager().CreateDocument(wxString::FromUTF8(f.string()), wxDOC_SILENT), nullptr);
+  for (const fs::path& f : files)
+    ASSERT_NE(manager().CreateDocument(wxString::FromUTF8(f.string()), wxDOC_SILENT), nullptr);
   const std::vector<CString> newestFirst = {CString(files[4].string()), CString(files[3].string()),
                                             CString(files[2].string()), CString(files[1].string())};
   EXPECT_EQ(manager().recentFiles(), newestFirst);
@@ -206,7 +207,8 @@ TEST_F(GuiApplication, HandlerExceptionsAreShownAndTheProgramCarriesOn) {
   for (const auto& t : throwers) {
     Hooks::clearRecords();
     const int id = wxWindow::NewControlId();
-    frame().Bind(wxEVT_MENU, [&t](wxCommandEvent&) { t.fail(); }, id);
+    frame().Bind(
+        wxEVT_MENU, [&t](wxCommandEvent&) { t.fail(); }, id);
     command(id);
     ASSERT_EQ(Hooks::messageBoxes().size(), 1u) << t.text;
     EXPECT_EQ(Hooks::messageBoxes()[0].text, CString(t.text));

@@ -18,9 +18,9 @@
 #include "lorimant/ui/CAskValueDlg.h"
 #include "lorimant/ui/CGetReal.h"
 #include "lorimant/ui/CGetStringDlg.h"
-#include "lorimant/ui/PrintInfoWindow.h"
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 #include "lorimant/ui/CUnits.h"
+#include "lorimant/ui/PrintInfoWindow.h"
 #include "platform/tests/DialogTestSupport.h"
 
 using dialog_test::Click;

@@ -34,7 +34,6 @@ namespace C = SectionCommand;
 using S = CozzoneLogic;
 using U = CozzoneUnsymmetricLogic;
 
-
 bool enabledIn(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsEnabled(); }
 
 // The number a box shows, grouped or not.
@@ -71,7 +70,6 @@ class GuiCozzoneDialogs : public GuiSectionViewTest {
     auto* logic = dynamic_cast<ModelessDialogLogic*>(doc->activeView()->currentDialog());
     return logic != nullptr ? dynamic_cast<Window*>(logic->window()) : nullptr;
   }
-
 };
 
 TEST_F(GuiCozzoneDialogs, SymmetricSolvesThroughItsWindow) {

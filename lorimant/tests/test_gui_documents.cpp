@@ -54,7 +54,8 @@ TEST_F(GuiDocuments, ActivationAndClosingKeepTheActiveDocumentsTogether) {
     size_t tab;
     CXSectionAnalysisDoc* doc;
     const char* name;
-  } steps[] = {{0, &first, "LorimantAnalysisDoc1"}, {1, &second, "LorimantAnalysisDoc2"}, {0, &first, "LorimantAnalysisDoc1"}};
+  } steps[] = {
+      {0, &first, "LorimantAnalysisDoc1"}, {1, &second, "LorimantAnalysisDoc2"}, {0, &first, "LorimantAnalysisDoc1"}};
   for (const auto& s : steps) {
     selectTab(s.tab);
     EXPECT_EQ(GetActiveSectionDoc(), s.doc) << s.name;
@@ -98,9 +99,10 @@ TEST_F(GuiDocuments, AJournalThatCannotBeWrittenIsSaidOnce) {
     EXPECT_TRUE(Hooks::messageBoxes().empty()) << "a message inside the step";
   }
   gui_test::Flush();
-  const CString expected = CString::FromUtf8("The journal of this document cannot be written: The disk is full while writing " +
-                                             path + ". It holds the lines written before. The work goes on, but what "
-                                             "follows is not journalled.");
+  const CString expected =
+      CString::FromUtf8("The journal of this document cannot be written: The disk is full while writing " + path +
+                        ". It holds the lines written before. The work goes on, but what "
+                        "follows is not journalled.");
   ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
   EXPECT_EQ(Hooks::messageBoxes()[0].text, expected);
   EXPECT_EQ(std::count(Hooks::statusTexts().begin(), Hooks::statusTexts().end(), expected), 1);

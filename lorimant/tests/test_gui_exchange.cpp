@@ -129,14 +129,16 @@ TEST_F(GuiExchange, EachCommandRunsFromTheMenuAndTheSessionReplays) {
   answers = {root_ / "props.xml"};
   {
     dialog_test::ModalScript script([](CDialog& d) {
-      EXPECT_EQ(d.GetDlgItemText(CGetStringLogic::IDC_PROMPT), CString(L"Enter a name for the section properties set."));
+      EXPECT_EQ(d.GetDlgItemText(CGetStringLogic::IDC_PROMPT),
+                CString(L"Enter a name for the section properties set."));
       dialog_test::Type(d, CGetStringLogic::IDC_ANSWER, "windowed");
       dialog_test::Click(d, IDOK);
     });
     command(EC::ExportPropertiesXml);
   }
   EXPECT_TRUE(shown.back().style & wxFD_OVERWRITE_PROMPT);
-  const std::unique_ptr<SectionPropertiesRecord> props = ReadSectionPropertiesXml(CString::FromUtf8((root_ / "props.xml").string()));
+  const std::unique_ptr<SectionPropertiesRecord> props =
+      ReadSectionPropertiesXml(CString::FromUtf8((root_ / "props.xml").string()));
   ASSERT_NE(props, nullptr);
   EXPECT_EQ(props->sectionName, CString(L"windowed"));
   EXPECT_DOUBLE_EQ(props->value(SA_Area), 3.0);
@@ -199,8 +201,8 @@ TEST_F(GuiExchange, EachCommandRunsFromTheMenuAndTheSessionReplays) {
   macro += "xscn.WriteSectionProperties \"" + (root_ / "replayed.xml").string() + "\",\"root\"\n";
   const fs::path macroFile = root_ / "session.txt";
   std::ofstream(macroFile) << macro;
-  const std::string run = std::string(LORIMANT_PROGRAM) + " --run " + macroFile.string() + " > " +
-                          (root_ / "run.out").string() + " 2>&1";
+  const std::string run =
+      std::string(LORIMANT_PROGRAM) + " --run " + macroFile.string() + " > " + (root_ / "run.out").string() + " 2>&1";
   ASSERT_EQ(std::system(run.c_str()), 0) << bytes(root_ / "run.out") << "\n" << macro;
   EXPECT_TRUE(fs::exists(root_ / "out.igs"));
   const std::unique_ptr<SectionPropertiesRecord> replayed =

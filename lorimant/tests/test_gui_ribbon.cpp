@@ -24,8 +24,8 @@
 #include "lorimant/app/MainRibbon.h"
 #include "lorimant/app/RibbonTable.h"
 #include "lorimant/document/ApplicationLook.h"
-#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/document/MainFrameCommands.h"
+#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/tests/test_gui_support.h"
 #include "lorimant/ui/CAboutDlg.h"
 #include "lorimant/ui/CommandIds.h"
@@ -176,7 +176,8 @@ TEST_F(GuiRibbon, TheOpenButtonListsTheRecentFiles) {
   const fs::path b = savedSection("b.qhscn");
   ASSERT_TRUE(start());
   EXPECT_EQ(frame().ribbon().RecentFilesMenu()->GetMenuItemCount(), 0u);
-  for (const fs::path& f : {a, b}) ASSERT_NE(manager().CreateDocument(wxString::FromUTF8(f.string()), wxDOC_SILENT), nullptr);
+  for (const fs::path& f : {a, b})
+    ASSERT_NE(manager().CreateDocument(wxString::FromUTF8(f.string()), wxDOC_SILENT), nullptr);
   const std::unique_ptr<wxMenu> recent = frame().ribbon().RecentFilesMenu();
   ASSERT_EQ(recent->GetMenuItemCount(), 2u);
   EXPECT_EQ(recent->FindItemByPosition(0)->GetId(), wxID_FILE1);

@@ -22,11 +22,11 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_gui_section_view_support.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "platform/tests/DialogTestSupport.h"
-#include "lorimant/tests/test_view_internals.h"
 
 namespace {
 

@@ -95,8 +95,9 @@ TEST_F(GuiSectionTree, ShowsTheSectionWithItsImages) {
   ASSERT_EQ(tree().GetCount(), rows.size());
   std::vector<std::string> labels;
   for (const SectionTreeRow& r : rows) labels.push_back(r.label.ToUtf8());
-  EXPECT_EQ(labels, (std::vector<std::string>{"Section Document (SIcm Units) ", "root", "S1", "U1:RECTANGLE", "S2",
-                                           "L1:EXTRUDED_L", "A:RECTANGLE", "C:RECTANGLE", "LC1:UnrestrainedBending"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Section Document (SIcm Units) ", "root", "S1", "U1:RECTANGLE", "S2",
+                                      "L1:EXTRUDED_L", "A:RECTANGLE", "C:RECTANGLE", "LC1:UnrestrainedBending"}));
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const wxTreeItemId id = tree().ItemOf(row);
     ASSERT_TRUE(id.IsOk());
@@ -141,7 +142,8 @@ TEST_F(GuiSectionTree, RightClickOpensTheMenuWithTheSelectionsCommands) {
     ++menus;
     EXPECT_EQ(&window, static_cast<wxWindow*>(&tree()));
     shown.clear();
-    for (const wxMenuItem* entry : menu.GetMenuItems()) shown.push_back({entry->GetItemLabelText(), entry->IsEnabled()});
+    for (const wxMenuItem* entry : menu.GetMenuItems())
+      shown.push_back({entry->GetItemLabelText(), entry->IsEnabled()});
     return wxID_NONE;
   });
   wxUIActionSimulator sim;
@@ -151,9 +153,9 @@ TEST_F(GuiSectionTree, RightClickOpensTheMenuWithTheSelectionsCommands) {
   ASSERT_EQ(menus, 1);
   EXPECT_EQ(tree().GetItemText(tree().GetSelection()), "S2");
   const std::vector<std::pair<wxString, bool>> expected = {
-      {"Create New SubSection", true},       {"Set Current SubSection", true},  {"Delete Load Condition", false},
-      {"Delete SubSection", true},           {"Rename SubSection", true},       {"Bring SubSection To Top", true},
-      {"Push SubSection To Back", true},     {"Display Section Properties", true}, {"Copy Section Object", false},
+      {"Create New SubSection", true},   {"Set Current SubSection", true},     {"Delete Load Condition", false},
+      {"Delete SubSection", true},       {"Rename SubSection", true},          {"Bring SubSection To Top", true},
+      {"Push SubSection To Back", true}, {"Display Section Properties", true}, {"Copy Section Object", false},
       {"Paste Section Object", false}};
   EXPECT_EQ(shown, expected);
 
@@ -219,9 +221,8 @@ TEST_F(GuiSectionTree, OpenedItemsStayOpenRenameShowsTheNameAndPasteGoesWhereCli
 
   // Rename: the real text dialog, preset with "S2".
   UINT command = SectionTreeCommand::RenameSubSection;
-  CSectionTreeView::SetMenuRunner([&](wxMenu&, wxWindow&, const wxPoint&) {
-    return CSectionTreeView::MenuItemId(command);
-  });
+  CSectionTreeView::SetMenuRunner(
+      [&](wxMenu&, wxWindow&, const wxPoint&) { return CSectionTreeView::MenuItemId(command); });
   CString preset;
   dialog_test::ModalScript script([&](CDialog& d) {
     preset = d.GetDlgItemText(467);
@@ -309,7 +310,6 @@ TEST_F(GuiSectionTree, DraggingAShapeOntoASubSectionMovesIt) {
                     L"tree)"));
   EXPECT_EQ(newLines(), std::vector<std::string>{});
 }
-
 
 // A drop off the items moves nothing; a rebuild while an item is carried
 // (the model changed elsewhere) ends the drag and frees the mouse, and the

@@ -3,8 +3,8 @@
 // picked and OK pressed; the I-beam dialog shows its dimensions and builds
 // them, and the journal replays to the same part.
 #include <wx/choice.h>
-#include <wx/uiaction.h>
 #include <wx/propgrid/manager.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>

@@ -25,7 +25,9 @@ class GuiSplash : public GuiLorimantTest {
   static CSplashWindow* splash() { return CSplashWindow::m_pSplashWindow; }
   // Runs the program's events until the splash window is gone (with the
   // window tests' patience).
-  static void waitUntilHidden() { gui_test::Eventually([] { return splash() == nullptr; }); }
+  static void waitUntilHidden() {
+    gui_test::Eventually([] { return splash() == nullptr; });
+  }
   static bool hasStatusBand(CSplashWindow& window) {
     for (const auto& band : window.CurrentBands())
       if (band.rect.top == 390) return true;

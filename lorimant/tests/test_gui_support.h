@@ -25,9 +25,9 @@
 #include "lorimant/app/CLorimantDocManager.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/ui/CMainFrame.h"
-#include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/CSplashWindow.h"
+#include "lorimant/ui/CommandIds.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/Hooks.h"
 #include "platform/tests/GuiTestSupport.h"
@@ -123,8 +123,9 @@ class GuiLorimantTest : public ::testing::Test {
   }
   // Writes a section file made by the macro lines (by default one disk "D1"
   // of radius 1.5), run as `lorimant --run` runs them.
-  fs::path savedSection(const std::string& name,
-                        const std::string& macroLines = "xscn.SetUnitSystem QHT_SI\nxscn.AddDisk \"root\",\"D1\",1.5,0,0,1\n") const {
+  fs::path savedSection(
+      const std::string& name,
+      const std::string& macroLines = "xscn.SetUnitSystem QHT_SI\nxscn.AddDisk \"root\",\"D1\",1.5,0,0,1\n") const {
     const fs::path file = root_ / name;
     std::istringstream macro(macroLines + "xscn.FileSave \"" + file.string() + "\"\n");
     std::ostringstream out;

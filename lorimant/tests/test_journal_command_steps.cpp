@@ -18,12 +18,12 @@
 #include "analysis/geometry/Bspline.h"
 #include "analysis/geometry/CCompositeCurve.h"
 #include "analysis/model/CDot.h"
-#include "analysis/model/CMetal.h"
-#include "drevoline/mesh/CFENodeAnalysis.h"
-#include "drevoline/mesh/CMesh.h"
 #include "analysis/model/CLog.h"
+#include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
+#include "drevoline/mesh/CFENodeAnalysis.h"
+#include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/document/JournalCommand.h"
 #include "lorimant/view/CThickSectionView.h"
@@ -96,8 +96,8 @@ std::vector<BYTE> geometry(CXSectionAnalysis& model) {
 std::string firstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
   std::size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  std::string out = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
-                    std::to_string(i) + ":";
+  std::string out = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+                    ", first difference at " + std::to_string(i) + ":";
   for (const auto* bytes : {&a, &b}) {
     out += "\n ";
     for (std::size_t k = i > 24 ? i - 24 : 0; k < std::min(bytes->size(), i + 24); ++k) {
@@ -206,8 +206,7 @@ void CommandSteps::build() {
       "0.002,10,10,10,10,10,10,10,10,0.01,0.01");
   const char* names[] = {"a", "b", "c", "d"};
   for (int i = 0; i < 4; ++i)
-    setUp(std::string("xscn.AddRectangle \"root\",\"") + names[i] + "\",1,1," + std::to_string(2 * i) +
-          ",0,0,1,0,1");
+    setUp(std::string("xscn.AddRectangle \"root\",\"") + names[i] + "\",1,1," + std::to_string(2 * i) + ",0,0,1,0,1");
   setUp("xscn.AddDisk \"root\",\"p\",0.5,20,20,1");
   setUp("xscn.AddDisk \"root\",\"q\",0.5,24,20,1");
 }
@@ -228,63 +227,74 @@ TEST_F(CommandSteps, ReplayTakesTheWindowsStepsOnSeveralPicks) {
     const char* label;
     std::function<void()> act;
   } rows[] = {
-      {"translate four", [&] {
+      {"translate four",
+       [&] {
          for (const wchar_t* n : {L"a", L"b", L"c", L"d"}) pickShape(n);
          view->translatePicked(Point<double>(0.5, 3, 0), false);
        }},
       {"undo", [&] { command(MC::Undo); }},
       {"redo", [&] { command(MC::Redo); }},
-      {"rotate two", [&] {
+      {"rotate two",
+       [&] {
          pickShape(L"a");
          pickShape(L"b");
          view->rotatePicked(false, 0, 0, 30);
        }},
-      {"mirror three", [&] {
+      {"mirror three",
+       [&] {
          for (const wchar_t* n : {L"b", L"c", L"d"}) pickShape(n);
          view->mirrorPicked(false, Point<double>(0, 10, 0), Point<double>(0, 1, 0));
        }},
-      {"translate duplicates", [&] {
+      {"translate duplicates",
+       [&] {
          pickShape(L"p");
          pickShape(L"q");
          view->translatePicked(Point<double>(0, 5, 0), true);
        }},
       {"undo", [&] { command(MC::Undo); }},
-      {"rotate duplicates", [&] {
+      {"rotate duplicates",
+       [&] {
          pickShape(L"p");
          pickShape(L"q");
          view->rotatePicked(true, 22, 20, 90);
        }},
-      {"mirror duplicates", [&] {
+      {"mirror duplicates",
+       [&] {
          pickShape(L"p");
          pickShape(L"q");
          view->mirrorPicked(true, Point<double>(0, 30, 0), Point<double>(0, 1, 0));
        }},
-      {"points between", [&] {
+      {"points between",
+       [&] {
          host.valueAnswer = 3;
          pickDot(L"p");
          pickDot(L"q");
          command(MC::AddPointsBetween);
        }},
-      {"points at radius", [&] {
+      {"points at radius",
+       [&] {
          host.anglesAnswer = PointsAtAngles{2.0, 4, 0.0, 360.0};
          pickDot(nullptr);
          command(MC::PointsAtRadius);
        }},
       {"undo", [&] { command(MC::Undo); }},
-      {"material on three", [&] {
+      {"material on three",
+       [&] {
          host.materialAnswer = steel;
          for (const wchar_t* n : {L"a", L"c", L"p"}) pickShape(n);
          command(MC::SetMaterialSelected);
        }},
       {"undo", [&] { command(MC::Undo); }},
       {"redo", [&] { command(MC::Redo); }},
-      {"size controls at two vertices", [&] {
+      {"size controls at two vertices",
+       [&] {
          host.localControlAnswer = std::array<double, 2>{0.1, 0.3};
          pickDot(L"p");
          pickDot(L"q");
          command(MC::LocalMeshSize);
        }},
-      {"mesh two", [&] {
+      {"mesh two",
+       [&] {
          host.meshAnswer = MeshParameters{};
          host.meshAnswer->nodes = 60;
          pickShape(L"a");
@@ -292,11 +302,13 @@ TEST_F(CommandSteps, ReplayTakesTheWindowsStepsOnSeveralPicks) {
          command(MC::MeshSelected);
        }},
       {"undo", [&] { command(MC::Undo); }},
-      {"cancelled key-in", [&] {
+      {"cancelled key-in",
+       [&] {
          host.pointAnswer.reset();
          command(MC::KeyinLocation);
        }},
-      {"cancelled material", [&] {
+      {"cancelled material",
+       [&] {
          host.materialAnswer = nullptr;
          pickShape(L"b");
          command(MC::SetMaterialSelected);
@@ -422,8 +434,7 @@ class FileHost : public view_test::SectionHost {
 // still tell that window (also when an assertion ends the body early).
 class AttachedFor {
  public:
-  AttachedFor(CThickSectionView& view, SectionViewHost& window, SectionViewHost& after)
-      : m_view(view), m_after(after) {
+  AttachedFor(CThickSectionView& view, SectionViewHost& window, SectionViewHost& after) : m_view(view), m_after(after) {
     view_test::WindowOf(m_view).attachWindow(&window);
   }
   ~AttachedFor() { view_test::WindowOf(m_view).attachWindow(&m_after); }

@@ -15,9 +15,9 @@
 
 #include "analysis/model/CLog.h"
 #include "analysis/model/CMetal.h"
-#include "drevoline/mesh/CMesh.h"
-#include "drevoline/mesh/CFETrng3.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
+#include "drevoline/mesh/CFETrng3.h"
+#include "drevoline/mesh/CMesh.h"
 #include "drevoline/tests/test_plastic_support.h"
 #include "drevoline/tests/test_union_support.h"
 #include "lorimant/automation/ILorimant.h"
@@ -48,7 +48,8 @@ TEST(JournalSyntax, StatementForms) {
       {L"xscn.TranslateShape(\"R1\",1,2)", Kind::Call, L"", false, L"xscn", L"TranslateShape", 3},
       {L"  xscn.TranslateShape (\"R1\", 1, 2)  ", Kind::Call, L"", false, L"xscn", L"TranslateShape", 3},
       {L"boxForce = xscn.BendingBoxForce( 0,0,1,2)", Kind::Assign, L"boxForce", false, L"xscn", L"BendingBoxForce", 4},
-      {L"ShearStress=xscn.ShapeVQIb(\"LC1\",\"R1\",100,2)", Kind::Assign, L"ShearStress", false, L"xscn", L"ShapeVQIb", 4},
+      {L"ShearStress=xscn.ShapeVQIb(\"LC1\",\"R1\",100,2)", Kind::Assign, L"ShearStress", false, L"xscn", L"ShapeVQIb",
+       4},
       {L"Set polygon = xscn.AddArbitraryShape ( \"P1\",1)", Kind::Assign, L"polygon", true, L"xscn",
        L"AddArbitraryShape", 2},
       {L"polygon.AddPoint 1.5,2", Kind::Call, L"", false, L"polygon", L"AddPoint", 2},
@@ -116,9 +117,9 @@ TEST(JournalSyntax, LiteralValues) {
 }
 
 TEST(JournalSyntax, RefusedLines) {
-  for (const wchar_t* line : {L"xscn.M \"open", L"= 3", L"xscn.", L"xscn.M 1 2", L"Dim", L"Dim a As", L"Set = x",
-                              L"xscn.M (1,2) 3", L"xscn.M 1,", L"xscn.M 12abc", L"xscn.M #1", L"MsgBox \"x\"",
-                              L"xscn.M -\"a\"", L"Set v"}) {
+  for (const wchar_t* line :
+       {L"xscn.M \"open", L"= 3", L"xscn.", L"xscn.M 1 2", L"Dim", L"Dim a As", L"Set = x", L"xscn.M (1,2) 3",
+        L"xscn.M 1,", L"xscn.M 12abc", L"xscn.M #1", L"MsgBox \"x\"", L"xscn.M -\"a\"", L"Set v"}) {
     SCOPED_TRACE(wideToUtf8(line));
     EXPECT_THROW(ParseJournalStatement(line), JournalSyntaxError);
   }
@@ -157,25 +158,38 @@ void docCall(FakeDoc& d, DispatchCall& call) {
 
 const CDispatchTable<FakeDoc>& docTable() {
   static const CDispatchTable<FakeDoc> table({
-      {L"AddArbitraryShape", 6, {VT_BSTR, VT_I2}, VT_DISPATCH,
+      {L"AddArbitraryShape",
+       6,
+       {VT_BSTR, VT_I2},
+       VT_DISPATCH,
        [](FakeDoc& d, DispatchCall& call) {
          docCall(d, call);
          auto shape = std::make_shared<FakeShape>(FakeShape{&d.calls});
          call.result = COleVariant::FromObject(std::shared_ptr<IAutomationObject>(
              std::make_shared<DispatchTableObject<FakeShape>>(L"ArbitraryShape", shapeTable(), shape)));
        }},
-      {L"GetValue", 14, {VT_I2}, VT_R8, [](FakeDoc& d, DispatchCall& call) {
+      {L"GetValue",
+       14,
+       {VT_I2},
+       VT_R8,
+       [](FakeDoc& d, DispatchCall& call) {
          docCall(d, call);
          call.result = COleVariant(29.41460);
        }},
       {L"SetUnitsystem", 110, {VT_I2}, VT_EMPTY, docCall},
-      {L"ShapeVQIb", 111, {VT_BSTR, VT_R8, VT_R8}, VT_R8, [](FakeDoc& d, DispatchCall& call) {
+      {L"ShapeVQIb",
+       111,
+       {VT_BSTR, VT_R8, VT_R8},
+       VT_R8,
+       [](FakeDoc& d, DispatchCall& call) {
          docCall(d, call);
          call.result = COleVariant(12.5);
        }},
-      {L"Fail", 120, {}, VT_EMPTY, [](FakeDoc&, DispatchCall&) {
-         AfxThrowOleDispatchException(1001, L"Group not found.");
-       }},
+      {L"Fail",
+       120,
+       {},
+       VT_EMPTY,
+       [](FakeDoc&, DispatchCall&) { AfxThrowOleDispatchException(1001, L"Group not found."); }},
       // A method whose allocation fails, as any may when memory runs out.
       {L"Exhaust", 121, {}, VT_EMPTY, [](FakeDoc&, DispatchCall&) { throw std::bad_alloc(); }},
   });
@@ -196,33 +210,33 @@ struct JournalRun : ::testing::Test {
 };
 
 TEST_F(JournalRun, PolygonBlockDispatchesOnTheReturnedObject) {
-  const auto r = run(
-      "\xEF\xBB\xBFxscn.SetUnitSystem QHT_USCS\r\n"
-      "Dim polygon As Quenholt.ArbitraryShape\r\n"
-      "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)\r\n"
-      "polygon.AddPoint 0,0\r\n"
-      "polygon.AddPoint 1.5,-2\r\n"
-      "polygon.LinearFit \"root\"\r\n"
-      "Set polygon = Nothing\r\n"
-      "Dim area As Double\r\n"
-      "area = xscn.GetValue(SA_Area)\r\n"
-      "Dim ShearStress As Double\r\n"
-      "ShearStress=xscn.ShapeVQIb(\"LC1\",\"R1\",100,2)\r\n"
-      "Exit Sub\r\n"
-      "xscn.Fail\r\n");
+  const auto r =
+      run("\xEF\xBB\xBFxscn.SetUnitSystem QHT_USCS\r\n"
+          "Dim polygon As Quenholt.ArbitraryShape\r\n"
+          "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)\r\n"
+          "polygon.AddPoint 0,0\r\n"
+          "polygon.AddPoint 1.5,-2\r\n"
+          "polygon.LinearFit \"root\"\r\n"
+          "Set polygon = Nothing\r\n"
+          "Dim area As Double\r\n"
+          "area = xscn.GetValue(SA_Area)\r\n"
+          "Dim ShearStress As Double\r\n"
+          "ShearStress=xscn.ShapeVQIb(\"LC1\",\"R1\",100,2)\r\n"
+          "Exit Sub\r\n"
+          "xscn.Fail\r\n");
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
   EXPECT_EQ(r.ExitStatus(), 0);
   // Enumeration names become their values; the four-argument ShapeVQIb of
   // the type library reaches the dispatch form without the load-case name.
   EXPECT_EQ(doc.calls, (std::vector<std::string>{"SetUnitsystem 1", "AddArbitraryShape \"P1\" 1", "AddPoint 0 0",
-                                                  "AddPoint 1.5 -2", "LinearFit \"root\"", "GetValue 1",
-                                                  "ShapeVQIb \"R1\" 100 2"}));
+                                                 "AddPoint 1.5 -2", "LinearFit \"root\"", "GetValue 1",
+                                                 "ShapeVQIb \"R1\" 100 2"}));
   EXPECT_EQ(interpreter.Variable(L"POLYGON").vt, VT_EMPTY);
   EXPECT_DOUBLE_EQ(interpreter.Variable(L"area").dblVal, 29.4146);
   const std::string printed = out.str();
-  for (const char* expected : {"xscn.SetUnitSystem QHT_USCS\n", "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)\n",
-                               "polygon = (ArbitraryShape)\n", "polygon = Nothing\n", "area = 29.4146\n",
-                               "ShearStress = 12.5\n"})
+  for (const char* expected :
+       {"xscn.SetUnitSystem QHT_USCS\n", "Set polygon = xscn.AddArbitraryShape ( \"P1\",1)\n",
+        "polygon = (ArbitraryShape)\n", "polygon = Nothing\n", "area = 29.4146\n", "ShearStress = 12.5\n"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in\n" << printed;
   EXPECT_EQ(printed.find("Dim"), std::string::npos);  // declarations are not statements that run
 }
@@ -400,8 +414,8 @@ TEST_F(JournalReplay, TypoOnTheLastLineRunsNothing) {
       "xscn.ComputeAllSectionProperties \"LC1\"\n"
       "xscn.FileSav \"never.qhscn\"\n");
   bool inspected = false;
-  const JournalRunResult r =
-      RunMacroHeadless(in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
+  const JournalRunResult r = RunMacroHeadless(
+      in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.lineNumber, 5);
@@ -433,8 +447,8 @@ TEST_F(JournalReplay, TooLittleMemoryLeftRunsNothingAndSaysWhy) {
     std::ostringstream out;
     std::string journal = "stale";
     bool inspected = false;
-    const JournalRunResult r =
-        RunMacroHeadless(in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
+    const JournalRunResult r = RunMacroHeadless(
+        in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
     EXPECT_EQ(asked, std::size_t{128} << 20);
     EXPECT_EQ(r.ok, enough) << r.description;
     EXPECT_EQ(inspected, enough);
@@ -454,8 +468,10 @@ TEST_F(JournalReplay, RealHeaderAndEpilogueReplay) {
   CXSectionAnalysisDoc doc;
   doc.hidden = true;
   ASSERT_TRUE(doc.OnNewDocument());
-  const auto r = replay(doc, header + "xscn.SetUnitSystem QHT_SI\r\nDim group As String\r\n"
-                                      "group = xscn.GroupCurrent\r\n" + epilogue());
+  const auto r = replay(doc, header +
+                                 "xscn.SetUnitSystem QHT_SI\r\nDim group As String\r\n"
+                                 "group = xscn.GroupCurrent\r\n" +
+                                 epilogue());
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.line << ": " << r.description;
   // A new document takes the unit system, as the unit question that wrote
   // the line gave it; later calls publish it again.
@@ -468,8 +484,10 @@ TEST_F(JournalReplay, RefusedLineStopsTheReplay) {
   const std::string header = realHeader();
   CXSectionAnalysisDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
-  const auto r = replay(doc, header + "xscn.SetUnitSystem QHT_SI\r\nxscn.SetUnitSystem 7\r\n"
-                                      "xscn.SetUnitSystem QHT_USCS\r\n" + epilogue());
+  const auto r = replay(doc, header +
+                                 "xscn.SetUnitSystem QHT_SI\r\nxscn.SetUnitSystem 7\r\n"
+                                 "xscn.SetUnitSystem QHT_USCS\r\n" +
+                                 epilogue());
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.lineNumber, 18);
   EXPECT_EQ(r.line, "xscn.SetUnitSystem 7");
@@ -490,8 +508,7 @@ TEST_F(JournalReplay, MembersTheProgramJournalsAreAccepted) {
 // The number of mesh vertices within radius of (x, y).
 int verticesNear(const CMesh& m, double x, double y, double radius) {
   int count = 0;
-  for (int i = 0; i < m.nNodes; ++i)
-    count += std::hypot(m.vertices[i].x - x, m.vertices[i].y - y) <= radius;
+  for (int i = 0; i < m.nNodes; ++i) count += std::hypot(m.vertices[i].x - x, m.vertices[i].y - y) <= radius;
   return count;
 }
 
@@ -512,7 +529,8 @@ TEST_F(JournalReplay, LocalSizeControlRefinesTheNextMeshOfItsShape) {
   };
   const CMesh* plain = meshOnce();
   // A size or radius of zero would ask for endless refinement.
-  for (const char* refused : {"xscn.AddLocalSizeControl \"R1\",2,2,0,1\r\n", "xscn.AddLocalSizeControl \"R1\",2,2,0.1,-1\r\n"})
+  for (const char* refused :
+       {"xscn.AddLocalSizeControl \"R1\",2,2,0,1\r\n", "xscn.AddLocalSizeControl \"R1\",2,2,0.1,-1\r\n"})
     EXPECT_EQ(replay(doc, refused).description, "The element size and the radius must be positive. (error 1)");
   EXPECT_TRUE(model.pendingSizeControls(L"R1").empty());
   const auto r = replay(doc, "xscn.AddLocalSizeControl \"R1\",2,2,0.1,1\r\n");
@@ -593,7 +611,8 @@ TEST_F(JournalReplay, TheDemosJournalReplaysToTheSameSection) {
   std::ostringstream out;
   std::string journal;
   std::vector<double> built;
-  const auto r = RunMacroHeadless(demo, out, &journal, [&](CXSectionAnalysisDoc& doc) { built = geometricValues(doc); });
+  const auto r =
+      RunMacroHeadless(demo, out, &journal, [&](CXSectionAnalysisDoc& doc) { built = geometricValues(doc); });
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.line << ": " << r.description;
   for (const char* file : {"demo.xml", "demo.igs", "demo.qhscn"}) EXPECT_TRUE(fs::exists(run / file)) << file;
 

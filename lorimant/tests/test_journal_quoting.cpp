@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,7 +83,8 @@ class JournalQuoting : public journal_test::JournalSessionTest {
     const std::string polygon = "Dim polygon As Quenholt.ArbitraryShape\r\nSet polygon = xscn.AddArbitraryShape ( \"" +
                                 macroText(n) +
                                 "\",1)\r\npolygon.AddPoint 0,0\r\npolygon.AddPoint 3,0\r\npolygon.AddPoint 0,2\r\n"
-                                "polygon.LinearFit \"" + macroText(g) + "\"\r\nSet polygon = Nothing\r\n";
+                                "polygon.LinearFit \"" +
+                                macroText(g) + "\"\r\nSet polygon = Nothing\r\n";
     const JournalRunResult r = run(*doc, polygon);
     ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.line << ": " << r.description;
     CShapeAnalysis* moved = model()->findShape(n + L"P");
@@ -141,12 +142,13 @@ TEST_F(JournalQuoting, SessionsWithQuotedNamesReplayToTheSameModel) {
 TEST_F(JournalQuoting, QuotedNamesAreDoubledInTheirLines) {
   session(L"a\"b");
   const std::vector<std::string> written = journalLines(*doc);
-  for (const char* expected : {"Set polygon = xscn.AddArbitraryShape ( \"a\"\"b\",1)", "polygon.LinearFit \"a\"\"bG\"",
-                               "xscn.TranslateShape \"a\"\"bP\",1,2", "xscn.RotateShape \"a\"\"bP\", 0,0,90",
-                               "xscn.MirrorShape \"a\"\"bP\", 0,0,1,0", "xscn.PushSubSectionToBack \"a\"\"bG\"",
-                               "xscn.BringSubSectionToFront \"a\"\"bG\"", "xscn.RenameSubSection \"a\"\"bG\",\"a\"\"bH\"",
-                               "xscn.DeleteSubSectionAndChildShapes \"a\"\"bD\"",
-                               "xscn.AddExtrudedL \"a\"\"bG\",\"a\"\"bL\",10,1,8,1.2,0.5,90,0,2,0,0,0,0"})
+  for (const char* expected :
+       {"Set polygon = xscn.AddArbitraryShape ( \"a\"\"b\",1)", "polygon.LinearFit \"a\"\"bG\"",
+        "xscn.TranslateShape \"a\"\"bP\",1,2", "xscn.RotateShape \"a\"\"bP\", 0,0,90",
+        "xscn.MirrorShape \"a\"\"bP\", 0,0,1,0", "xscn.PushSubSectionToBack \"a\"\"bG\"",
+        "xscn.BringSubSectionToFront \"a\"\"bG\"", "xscn.RenameSubSection \"a\"\"bG\",\"a\"\"bH\"",
+        "xscn.DeleteSubSectionAndChildShapes \"a\"\"bD\"",
+        "xscn.AddExtrudedL \"a\"\"bG\",\"a\"\"bL\",10,1,8,1.2,0.5,90,0,2,0,0,0,0"})
     EXPECT_NE(std::find(written.begin(), written.end(), expected), written.end()) << expected;
 }
 
@@ -162,8 +164,9 @@ TEST_F(JournalQuoting, NamesWithoutQuotesKeepTheirExactLines) {
         "xscn.DeleteSubSectionAndChildShapes \"ND\"", "xscn.CreateSubSection \"NG\",\"root\"",
         "xscn.AddExtrudedL \"NG\",\"NL\",10,1,8,1.2,0.5,90,0,2,0,0,0,0"})
     EXPECT_NE(std::find(written.begin(), written.end(), expected), written.end()) << expected;
-  const auto duplicate = std::find_if(written.begin(), written.end(),
-                                      [](const std::string& l) { return l.rfind("xscn.TranslateDuplicateShape ", 0) == 0; });
+  const auto duplicate = std::find_if(written.begin(), written.end(), [](const std::string& l) {
+    return l.rfind("xscn.TranslateDuplicateShape ", 0) == 0;
+  });
   ASSERT_NE(duplicate, written.end());
   EXPECT_EQ(duplicate->rfind("xscn.TranslateDuplicateShape \"NP\",\"", 0), 0u) << *duplicate;
 }

@@ -40,7 +40,8 @@ inline std::string number(double v) {
 inline std::vector<std::string> describe(CXSectionAnalysis& model) {
   std::vector<std::string> out;
   for (CSubSection* s : model.subSections) {
-    std::string line = "sub [" + s->name().ToUtf8() + "] in [" + (s->parent() ? s->parent()->name().ToUtf8() : "") + "]";
+    std::string line =
+        "sub [" + s->name().ToUtf8() + "] in [" + (s->parent() ? s->parent()->name().ToUtf8() : "") + "]";
     for (const CSubSection* c : s->children) line += " [" + c->name().ToUtf8() + "]";
     out.push_back(line);
     for (POSITION pos = s->shapeList.GetHeadPosition(); pos != nullptr;) {

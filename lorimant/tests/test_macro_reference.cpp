@@ -38,12 +38,31 @@ TEST(MacroReference, EveryDispatchEntryIsDescribed) {
 TEST(MacroReference, HelpOfAddIBeamNamesItsParameters) {
   const std::string help = MacroMemberHelpText("addibeam");
   // The 23 numbers of the I-beam builder, in order, after its two names.
-  const char* names[] = {"parentName", "name", "webLength", "webThickness", "lowerLeftFlangeLength",
-                         "lowerLeftFlangeThickness", "lowerFlangeLength", "lowerRightFlangeThickness",
-                         "lowerLeftFilletRadius", "lowerRightFilletRadius", "lowerAngle", "upperLeftFlangeLength",
-                         "upperLeftFlangeThickness", "upperFlangeLength", "upperRightFlangeThickness",
-                         "upperLeftFilletRadius", "upperRightFilletRadius", "upperAngle", "iorig", "iDirection",
-                         "x", "y", "rotation", "toeRadius", "flangeRadius"};
+  const char* names[] = {"parentName",
+                         "name",
+                         "webLength",
+                         "webThickness",
+                         "lowerLeftFlangeLength",
+                         "lowerLeftFlangeThickness",
+                         "lowerFlangeLength",
+                         "lowerRightFlangeThickness",
+                         "lowerLeftFilletRadius",
+                         "lowerRightFilletRadius",
+                         "lowerAngle",
+                         "upperLeftFlangeLength",
+                         "upperLeftFlangeThickness",
+                         "upperFlangeLength",
+                         "upperRightFlangeThickness",
+                         "upperLeftFilletRadius",
+                         "upperRightFilletRadius",
+                         "upperAngle",
+                         "iorig",
+                         "iDirection",
+                         "x",
+                         "y",
+                         "rotation",
+                         "toeRadius",
+                         "flangeRadius"};
   std::size_t at = 0;
   for (std::size_t i = 0; i < std::size(names); ++i) {
     const std::string entry = std::to_string(i + 1) + ". " + names[i] + " (";
@@ -106,7 +125,7 @@ TEST(MacroReference, NumbersPrintInTheirShortestExactForm) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0.1, "0.1"}, {1.0 / 3.0, "0.3333333333333333"}, {2.0, "2"}, {-1.5e-5, "-1.5e-05"},
+  } cases[] = {{0.1, "0.1"},      {1.0 / 3.0, "0.3333333333333333"}, {2.0, "2"}, {-1.5e-5, "-1.5e-05"},
                {1e300, "1e+300"}, {123456789.125, "123456789.125"}};
   for (const auto& c : cases) EXPECT_EQ(JournalValueText(COleVariant(c.value)), c.text);
 }
@@ -162,8 +181,7 @@ TEST_F(MacroRun, MessagesSayWhatIsWantedAndSuggestNames) {
        "AddRectangle takes 10 arguments (parentName, nm, length, width, x, y, origin, dir, rot, sgn), 6 given."},
       {"xscn.ClearAll 1", "ClearAll takes no arguments, 1 given."},
       {"xscn.GetValue(\"area\")", "Type mismatch in argument 1 (valueID, Integer) of GetValue: \"area\" given."},
-      {"xscn.AddDisk \"root\",\"D\",1,0,0,70000",
-       "Overflow in argument 6 (sgn, Integer) of AddDisk: 70000 given."},
+      {"xscn.AddDisk \"root\",\"D\",1,0,0,70000", "Overflow in argument 6 (sgn, Integer) of AddDisk: 70000 given."},
       {"xscn.AddRectange \"root\",\"R\",1,2,0,0,0,1,0,1",
        "LorimantDocument has no method AddRectange. Did you mean AddRectangle?"},
       {"xscn.MeshShape \"R\",TRIANGLES,20,0.1,0", "Variable not defined: TRIANGLES. Did you mean TRIANGLE_3NODES?"},
@@ -222,10 +240,10 @@ TEST_F(MacroRun, OutputArgumentsReceiveTheExtremeStresses) {
   solid(root(), L"plate", 0, 0, 4, 2);
   // A moment of 8 about x on a 4 x 2 rectangle: I = 4 x 2^3 / 12 = 8/3,
   // so the fibres at 1 from the axis carry 8 x 1 / (8/3) = 3.
-  const JournalRunResult r = run(
-      "xscn.MeshShape \"plate\",triangle_3nodes,5,0.01,0.5\n"
-      "xscn.ApplyUnrestrainedBendingForces \"root\",\"bend\",0,8,0,1\n"
-      "xscn.ExtremeValues QHT_STRESSZZ, mx, mn\n");
+  const JournalRunResult r =
+      run("xscn.MeshShape \"plate\",triangle_3nodes,5,0.01,0.5\n"
+          "xscn.ApplyUnrestrainedBendingForces \"root\",\"bend\",0,8,0,1\n"
+          "xscn.ExtremeValues QHT_STRESSZZ, mx, mn\n");
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
   const double mx = interpreter->Variable(L"mx").dblVal, mn = interpreter->Variable(L"MN").dblVal;
   EXPECT_NEAR(mx, 3.0, 1e-6);
@@ -241,11 +259,11 @@ TEST_F(MacroRun, OutputArgumentsReceiveTheExtremeStresses) {
 }
 
 TEST_F(MacroRun, ValuesPrintToFullPrecision) {
-  const JournalRunResult r = run(
-      "x = 0.1\n"
-      "xscn.AddRectangle \"root\",\"R\",0.33333333333333331,1,0,0,0,1,0,1\n"
-      "xscn.ComputeGeomSectionProperties\n"
-      "a = xscn.GetValue(SA_Area)\n");
+  const JournalRunResult r =
+      run("x = 0.1\n"
+          "xscn.AddRectangle \"root\",\"R\",0.33333333333333331,1,0,0,0,1,0,1\n"
+          "xscn.ComputeGeomSectionProperties\n"
+          "a = xscn.GetValue(SA_Area)\n");
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
   const std::string printed = out.str();
   EXPECT_NE(printed.find("\nx = 0.1\n"), std::string::npos) << printed;
@@ -388,17 +406,18 @@ TEST_F(MacroRun, TheReferenceSaysWhatTheProgramDoes) {
   EXPECT_EQ(interpreter->Variable(L"g").dblVal, -1.0);
   EXPECT_EQ(run("xscn.ComputeGeomSectionProperties\n").description,
             "No material defined: the material \"soft\" of the shape \"b\" has no shear modulus (G12). (error 1)");
-  const JournalRunResult derived = run(
-      "Set n = xscn.AddMaterial()\nn.SetValue QHT_NAME, \"derived\"\nn.SetValue QHT_E, 29000\n"
-      "n.SetValue QHT_NU, 0.3\nn.SetValue QHT_G, -1\nn.Commit\nSet f = xscn.FetchMaterial(\"derived\")\n"
-      "g = f.GetValue(QHT_G)\n");
+  const JournalRunResult derived =
+      run("Set n = xscn.AddMaterial()\nn.SetValue QHT_NAME, \"derived\"\nn.SetValue QHT_E, 29000\n"
+          "n.SetValue QHT_NU, 0.3\nn.SetValue QHT_G, -1\nn.Commit\nSet f = xscn.FetchMaterial(\"derived\")\n"
+          "g = f.GetValue(QHT_G)\n");
   ASSERT_TRUE(derived.ok) << derived.lineNumber << ": " << derived.description;
   EXPECT_DOUBLE_EQ(interpreter->Variable(L"g").dblVal, 29000 / (2 * 1.3));
 
   // The unsymmetric Cozzone solution runs: the plate of one material,
   // meshed, with the neutral axis at mid-depth.
-  const JournalRunResult cozzone = run("xscn.DeleteShape \"b\"\nxscn.MeshShape \"a\",TRIANGLE_3NODES,2000,0.1,0.5\n"
-                                       "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
+  const JournalRunResult cozzone =
+      run("xscn.DeleteShape \"b\"\nxscn.MeshShape \"a\",TRIANGLE_3NODES,2000,0.1,0.5\n"
+          "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
   EXPECT_TRUE(cozzone.ok) << cozzone.lineNumber << ": " << cozzone.description;
   EXPECT_TRUE(journalled("xscn.ComputeCozzoneUnsymmetricMethod 2.5,0.01"));
 }
@@ -408,9 +427,10 @@ TEST_F(MacroRun, TheReferenceSaysWhatTheProgramDoes) {
 TEST_F(MacroRun, AnalysesAreNoUndoStep) {
   solid(root(), L"plate", 0, 0, 10, 5);
   doc->CheckPoint();
-  const JournalRunResult r = run("xscn.MeshShape \"plate\",TRIANGLE_3NODES,2000,0.1,0.5\n"
-                                 "xscn.ApplyUnrestrainedBendingForces \"root\",\"bend\",0,8,0,1\n"
-                                 "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
+  const JournalRunResult r =
+      run("xscn.MeshShape \"plate\",TRIANGLE_3NODES,2000,0.1,0.5\n"
+          "xscn.ApplyUnrestrainedBendingForces \"root\",\"bend\",0,8,0,1\n"
+          "xscn.ComputeCozzoneUnsymmetricMethod 2.5, 0.01\n");
   ASSERT_TRUE(r.ok) << r.lineNumber << ": " << r.description;
   ASSERT_FALSE(root()->meshes.empty());
   ASSERT_TRUE(run("xscn.Undo\n").ok);

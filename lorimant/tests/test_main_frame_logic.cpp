@@ -9,8 +9,8 @@
 #include "analysis/model/Globals.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/document/ApplicationLook.h"
-#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/document/MainFrameCommands.h"
+#include "lorimant/document/WindowListLogic.h"
 #include "lorimant/tests/test_document_support.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/Hooks.h"
@@ -46,8 +46,10 @@ TEST(ApplicationLookProfile, TheFiveLooks) {
     const wchar_t* label;
     bool windows7Art;
   } expected[] = {
-      {33302, L"Office 2007 (Aqua Style)", false}, {33303, L"Office 2007 (Black Style)", false},
-      {33304, L"Style", false},                    {33305, L"Office 2007 (Silver Style)", false},
+      {33302, L"Office 2007 (Aqua Style)", false},
+      {33303, L"Office 2007 (Black Style)", false},
+      {33304, L"Style", false},
+      {33305, L"Office 2007 (Silver Style)", false},
       {33306, L"Windows 7", true},
   };
   ASSERT_EQ(ApplicationLooks().size(), std::size(expected));

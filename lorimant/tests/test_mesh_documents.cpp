@@ -18,8 +18,8 @@ using analysis_methods_test::AnalysisMethodsTest;
 namespace {
 
 // The symmetric filleted I-beam of the profile tests: area 29.41460.
-const std::vector<double> kIBeam = {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90,
-                                    0, 3, 0, 0, 0, 0, 0};
+const std::vector<double> kIBeam = {10,  1,   4,   1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9,
+                                    1.2, 0.5, 0.5, 90,  0, 3,   0,   0,   0,  0, 0};
 constexpr int kIBeamOrigin = 16;  // the two placement indices are integers
 constexpr double kIBeamArea = 29.41460;
 
@@ -65,8 +65,8 @@ class MeshDocuments : public AnalysisMethodsTest {
 // P / A everywhere. (About 16 s under the sanitizers, most of it meshing.)
 TEST_F(MeshDocuments, AMeshPastTheOldIdBoundSavesOpensAndAnalyses) {
   iBeam();
-  ASSERT_EQ(invoke(L"MeshSubSection", {COleVariant(L"I1"), I2(TRIANGLE_3NODES), I4(60000), COleVariant(0.001),
-                                       COleVariant(1.0)}),
+  ASSERT_EQ(invoke(L"MeshSubSection",
+                   {COleVariant(L"I1"), I2(TRIANGLE_3NODES), I4(60000), COleVariant(0.001), COleVariant(1.0)}),
             S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   // The mesh goes to the current sub-section, the root.
@@ -108,9 +108,9 @@ TEST_F(MeshDocuments, AMeshPastTheOldIdBoundSavesOpensAndAnalyses) {
 // bench_document_limits.cpp).
 TEST_F(MeshDocuments, HugeStoredLimitsOfASmallDocumentMakeNoHugeArrays) {
   solid(root(), L"plate", 0, 0, 4, 2);  // of the alloy, which the database holds too
-  ASSERT_EQ(invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(40), COleVariant(0.01),
-                                  COleVariant(0.5)}),
-            S_OK)
+  ASSERT_EQ(
+      invoke(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(40), COleVariant(0.01), COleVariant(0.5)}),
+      S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   ASSERT_EQ(invoke(L"FileSave", {path("small.lor")}), S_OK) << CString(excep.bstrDescription).ToUtf8();
   std::ifstream in(root_ / "small.lor", std::ios::binary);
@@ -118,7 +118,7 @@ TEST_F(MeshDocuments, HugeStoredLimitsOfASmallDocumentMakeNoHugeArrays) {
   ASSERT_LT(bytes.size(), 40000u);
   // The mesh's seven limits, in their stored order, found in the file.
   const CMesh& made = *root()->findMesh(L"plate");
-  const int stated[7] = {made.maxEdges,  made.maxSegments, made.maxNodes,    made.maxTriangles,
+  const int stated[7] = {made.maxEdges, made.maxSegments, made.maxNodes,    made.maxTriangles,
                          made.ultEdges, made.ultSegments, made.ultTriangles};
   const char* first = reinterpret_cast<const char*>(stated);
   auto at = std::search(bytes.begin(), bytes.end(), first, first + sizeof stated);

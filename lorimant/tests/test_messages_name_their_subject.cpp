@@ -89,15 +89,16 @@ TEST_F(MessagesNameTheirSubject, EachTextCarriesTheNamesItMust) {
   const struct {
     const char* what;
     std::function<std::string()> text;
-    const char* start;                // the program's own words
-    std::vector<std::string> names;   // what the text must name besides
+    const char* start;               // the program's own words
+    std::vector<std::string> names;  // what the text must name besides
   } cases[] = {
       {"a shape meshed without a material",
        [&] {
          CShapeAnalysis* shape = web(nullptr);
          return thrownText([&] { root().meshShape(shape, TRNG3, 20, 0, 0.25, 100000, 0); });
        },
-       "No material is defined for part.", {"\"Web7\"", "ApplyMaterialToShape"}},
+       "No material is defined for part.",
+       {"\"Web7\"", "ApplyMaterialToShape"}},
       {"a material the database lacks",
        [&] {
          web(nullptr);
@@ -117,16 +118,24 @@ TEST_F(MessagesNameTheirSubject, EachTextCarriesTheNamesItMust) {
                                             &my);
          });
        },
-       "Strain exceeds ultimate.", {"\"alloy\"", "ultimate strain 0.0236265", "50", "alpha 0.002, n 10"}},
+       "Strain exceeds ultimate.",
+       {"\"alloy\"", "ultimate strain 0.0236265", "50", "alpha 0.002, n 10"}},
       {"a strain no stress of the curve reaches",
        [&] { return thrownText([&] { root().solveRambergOsgoodForStress(alloy.get(), 0.5, true, true); }); },
-       "Unable to solve for Ramberg Osgood stress value", {"\"alloy\"", "strain 0.5", "Ftu 50", "alpha 0.002, n 10"}},
-      {"an IGES file written into a folder", [&] { return thrownText(writeIges(folder)); },
-       "Can't open IGES file for writing: ", {"This is not a regular file: " + folder.string() + "."}},
-      {"an IGES file written into a FIFO", [&] { return thrownText(writeIges(fifo)); },
-       "Can't open IGES file for writing: ", {"This is not a regular file: " + fifo.string() + "."}},
-      {"an IGES file written over a read-only file", [&] { return thrownText(writeIges(readOnly)); },
-       "Can't open IGES file for writing: ", {"Access was denied to " + readOnly.string() + "."}},
+       "Unable to solve for Ramberg Osgood stress value",
+       {"\"alloy\"", "strain 0.5", "Ftu 50", "alpha 0.002, n 10"}},
+      {"an IGES file written into a folder",
+       [&] { return thrownText(writeIges(folder)); },
+       "Can't open IGES file for writing: ",
+       {"This is not a regular file: " + folder.string() + "."}},
+      {"an IGES file written into a FIFO",
+       [&] { return thrownText(writeIges(fifo)); },
+       "Can't open IGES file for writing: ",
+       {"This is not a regular file: " + fifo.string() + "."}},
+      {"an IGES file written over a read-only file",
+       [&] { return thrownText(writeIges(readOnly)); },
+       "Can't open IGES file for writing: ",
+       {"Access was denied to " + readOnly.string() + "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,8 +172,7 @@ TEST_F(MessagesNameTheirSubject, MalformedIgesParameterNamesItsLineAndFile) {
   const std::string text = thrownText([&] { doc->model()->readIGES(name, false); });
   EXPECT_EQ(text.rfind("Error reading parametric data section on line:  " + lines[broken - 1].substr(0, 20), 0), 0u)
       << text;
-  EXPECT_NE(text.find("(line " + std::to_string(broken) + " of \"" + file.string() + "\")"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("(line " + std::to_string(broken) + " of \"" + file.string() + "\")"), std::string::npos) << text;
 }
 
 }  // namespace

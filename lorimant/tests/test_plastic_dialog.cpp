@@ -24,11 +24,11 @@
 #include "lorimant/analyses/PlasticBendingLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/shapes/CAddCriticalPoint.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_png.h"
 #include "test_view_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 namespace plastic_dialog_test {
 
@@ -295,8 +295,8 @@ TEST_F(PlasticDialog, ALoadConditionFillsTheDialogWithItsAngle) {
   d.computeInputs();
   EXPECT_TRUE(d.solved());
   const std::vector<std::string> solved = xscnLines();
-  EXPECT_EQ(std::count(solved.begin(), solved.end(), std::string("xscn.BruhnPlasticBendingAnalysis \"root\",\"LP\",30")),
-            2);
+  EXPECT_EQ(
+      std::count(solved.begin(), solved.end(), std::string("xscn.BruhnPlasticBendingAnalysis \"root\",\"LP\",30")), 2);
 }
 
 TEST_F(PlasticDialog, SolvedLoadConditionStaysWhenALaterChangeIsUndone) {

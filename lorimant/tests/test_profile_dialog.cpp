@@ -63,7 +63,8 @@ TEST_F(ProfileDialogTest, ApplyRenameOkReplacesThePartAndCancelKeepsIt) {
   dialog->OnApply();
   ASSERT_TRUE(hasPart(L"L1"));
   // The first Apply deletes nothing.
-  EXPECT_EQ(journalAfter(before), std::vector<std::string>{"xscn.AddExtrudedL \"root\",\"L1\",12,1,10,1,1,90,0,1,0,0,0,-1"});
+  EXPECT_EQ(journalAfter(before),
+            std::vector<std::string>{"xscn.AddExtrudedL \"root\",\"L1\",12,1,10,1,1,90,0,1,0,0,0,-1"});
   EXPECT_TRUE(dialog->applied());
   EXPECT_EQ(dialog->appliedName(), CString(L"L1"));
   EXPECT_TRUE(dialog->isRegistered());

@@ -31,15 +31,15 @@ struct DefaultProfile {
 // formed profiles' legs are measured to the outer faces, so each bend
 // shortens both its legs by 2).
 const DefaultProfile kProfiles[] = {
-    {11, 8, 10 + 11 + 2 * kFillet},   // T: flange 10, web 11
-    {12, 6, 10 + 11 + kFillet},       // L: flange 10, web 11
-    {13, 6, 8 + 10 + kBend},          // formed L: straight legs 8 and 10
-    {14, 12, 30 + 4 * kFillet},       // I: flanges 10 and 10, web 10 (point 13 is unused)
-    {15, 8, 30 + 2 * kFillet},        // C: flanges 10 and 10, web 10
-    {16, 8, 30 + 2 * kFillet},        // Z: flanges 10 and 10, web 10
-    {17, 8, 8 + 8 + 8 + 2 * kBend},   // formed C: straight flanges 8, web 8
-    {18, 8, 8 + 9 + 8 + 2 * kBend},   // formed Z: straight flanges 8, web 9
-    {19, 10, 30 + 3 * kFillet},       // J: lower flange 10, web 10, upper flange 10
+    {11, 8, 10 + 11 + 2 * kFillet},  // T: flange 10, web 11
+    {12, 6, 10 + 11 + kFillet},      // L: flange 10, web 11
+    {13, 6, 8 + 10 + kBend},         // formed L: straight legs 8 and 10
+    {14, 12, 30 + 4 * kFillet},      // I: flanges 10 and 10, web 10 (point 13 is unused)
+    {15, 8, 30 + 2 * kFillet},       // C: flanges 10 and 10, web 10
+    {16, 8, 30 + 2 * kFillet},       // Z: flanges 10 and 10, web 10
+    {17, 8, 8 + 8 + 8 + 2 * kBend},  // formed C: straight flanges 8, web 8
+    {18, 8, 8 + 9 + 8 + 2 * kBend},  // formed Z: straight flanges 8, web 9
+    {19, 10, 30 + 3 * kFillet},      // J: lower flange 10, web 10, upper flange 10
 };
 
 class ProfilePictures : public basic_shape_test::BasicShapeTest {

@@ -24,10 +24,10 @@ std::string readAll(const fs::path& file) {
 }
 
 struct Start {
-  int status = -1;           // the exit status; -1 when it did not exit
-  std::string errors;        // its error output
-  std::string loaded;        // the dynamic loader's record of every file it loaded
-  fs::path folder;           // its working folder (removed by the fixture)
+  int status = -1;     // the exit status; -1 when it did not exit
+  std::string errors;  // its error output
+  std::string loaded;  // the dynamic loader's record of every file it loaded
+  fs::path folder;     // its working folder (removed by the fixture)
 };
 
 class ProgramLibraries : public ::testing::Test {
@@ -45,8 +45,9 @@ class ProgramLibraries : public ::testing::Test {
   Start run(const std::string& program, const std::string& arguments, const std::string& macro = {}) {
     if (!macro.empty()) std::ofstream(m_folder / "m.bas") << macro;
     const std::string command = "cd '" + m_folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
-                                m_folder.string() + "' ASAN_OPTIONS=detect_leaks=0 LD_DEBUG=files LD_DEBUG_OUTPUT=ld '" +
-                                program + "' " + arguments + " > out 2> err";
+                                m_folder.string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 LD_DEBUG=files LD_DEBUG_OUTPUT=ld '" + program + "' " +
+                                arguments + " > out 2> err";
     const int raw = std::system(command.c_str());
     Start s;
     s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -80,7 +81,8 @@ TEST_F(ProgramLibraries, StartsThatDrawNothingLoadNoWindowOrRenderingLibrary) {
       {"--list", ""},
       {"/Register", ""},
       {"--run m.bas", "\n"},
-      {"--run m.bas", "' nothing but declarations\r\nOption Explicit\r\nSub Macro\r\nDim a As Double\r\n\r\nEnd Sub\r\n"},
+      {"--run m.bas",
+       "' nothing but declarations\r\nOption Explicit\r\nSub Macro\r\nDim a As Double\r\n\r\nEnd Sub\r\n"},
   };
   for (const auto& c : cases) {
     const Start s = run(LORIMANT_PROGRAM, c.arguments, c.macro);
@@ -109,8 +111,8 @@ TEST_F(ProgramLibraries, AWindowedStartWithoutItsWindowProgramSaysSo) {
   fs::copy_file(LORIMANT_PROGRAM, lone);
   const Start s = run(lone.string(), "");
   EXPECT_EQ(s.status, 1);
-  EXPECT_NE(s.errors.find("Lorimant: the windows cannot be opened: " + (lone.parent_path() / "lorimant-windows").string() +
-                          ": No such file or directory"),
+  EXPECT_NE(s.errors.find("Lorimant: the windows cannot be opened: " +
+                          (lone.parent_path() / "lorimant-windows").string() + ": No such file or directory"),
             std::string::npos)
       << s.errors;
   // The reference still answers.

@@ -27,7 +27,8 @@ Outcome runWithoutDisplay(const std::string& arguments, const std::string& input
   const fs::path folder = fs::temp_directory_path() / ("lorimant_start_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "in") << input;
-  const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '" +
+  const std::string command = "cd '" + folder.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '" +
                               LORIMANT_PROGRAM + "' " + arguments + " < in > out 2> err";
   const int raw = std::system(command.c_str());
   std::ifstream err(folder / "err");
@@ -68,8 +69,8 @@ TEST(ProgramStart, AMacroOnStandardInputIsBounded) {
     const std::string input = c.input;
     const bool piped = input.back() == '|';
     const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 " + (piped ? input + " " : "") + "'" +
-                                LORIMANT_PROGRAM + "' --run " + (piped ? "" : input) + " > out 2> err";
+                                "' ASAN_OPTIONS=detect_leaks=0 " + (piped ? input + " " : "") + "'" + LORIMANT_PROGRAM +
+                                "' --run " + (piped ? "" : input) + " > out 2> err";
     const auto start = std::chrono::steady_clock::now();
     const int raw = std::system(command.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 class ResultCurrency : public AnalysisMethodsTest {
  protected:
   void ok(const wchar_t* name, std::vector<COleVariant> args) {
-    ASSERT_EQ(invoke(name, std::move(args)), S_OK) << CString(name).ToUtf8() << ": "
-                                                   << CString(excep.bstrDescription).ToUtf8();
+    ASSERT_EQ(invoke(name, std::move(args)), S_OK)
+        << CString(name).ToUtf8() << ": " << CString(excep.bstrDescription).ToUtf8();
   }
   // The text of a refusal (code 1) of a call; empty when it is given.
   std::string refusal(const wchar_t* name, std::vector<COleVariant> args) {
@@ -37,12 +37,19 @@ class ResultCurrency : public AnalysisMethodsTest {
     return CString(excep.bstrDescription).ToUtf8();
   }
   static std::vector<COleVariant> rectangleArgs(const wchar_t* name, double w, double h, double x) {
-    return {COleVariant(L"root"), COleVariant(name), COleVariant(w), COleVariant(h), COleVariant(x),
-            COleVariant(0.0), I2(0), I2(1), COleVariant(0.0), I2(1)};
+    return {COleVariant(L"root"),
+            COleVariant(name),
+            COleVariant(w),
+            COleVariant(h),
+            COleVariant(x),
+            COleVariant(0.0),
+            I2(0),
+            I2(1),
+            COleVariant(0.0),
+            I2(1)};
   }
   std::vector<COleVariant> axial() const {
-    return {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0), COleVariant(0.0), COleVariant(0.0),
-            I4(1)};
+    return {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0), COleVariant(0.0), COleVariant(0.0), I4(1)};
   }
   void meshedPlate() {
     solid(root(), L"plate", 0, 0, 4, 2);
@@ -80,8 +87,7 @@ class ResultCurrency : public AnalysisMethodsTest {
       return text;
     };
     return {
-        {"area",
-         [](ResultCurrency& t) { return t.refusal(L"GetValue", {I2(SA_Area)}); },
+        {"area", [](ResultCurrency& t) { return t.refusal(L"GetValue", {I2(SA_Area)}); },
          "The section properties of \"root\" are out of date (the section changed since they were computed): run "
          "ComputeGeomSectionProperties again."},
         {"Cozzone fb",
@@ -95,7 +101,9 @@ class ResultCurrency : public AnalysisMethodsTest {
          },
          cozzone},
         {"stress of the earlier elastic analysis",
-         [](ResultCurrency& t) { return t.refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}); },
+         [](ResultCurrency& t) {
+           return t.refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)});
+         },
          loadStale("axial", "ApplyUnrestrainedBendingForces")},
         {"box Q of the applied (Cozzone) condition",
          [](ResultCurrency& t) {
@@ -135,8 +143,7 @@ TEST_F(ResultCurrency, EveryResultIsGivenUntilTheSectionChangesAndRefusedAfter) 
                                       COleVariant(2.0), COleVariant(3.0), COleVariant(0.0)});
          ok(L"SetCurrentLoad", {COleVariant(L"Cozzone")});
        }},
-      {"the properties computed again", false,
-       [this] { ok(L"ComputeAllSectionProperties", {COleVariant(L"root")}); }},
+      {"the properties computed again", false, [this] { ok(L"ComputeAllSectionProperties", {COleVariant(L"root")}); }},
       {"a shape added", true, [this] { ok(L"AddRectangle", rectangleArgs(L"more", 1, 1, 10)); }},
       {"the shape moved", true,
        [this] {
@@ -216,8 +223,8 @@ TEST_F(ResultCurrency, ALoadAnalysedAfterAChangeLeavesTheEarlierOneOutOfDate) {
   ok(L"ApplyUnrestrainedBendingForces", axial());
   solid(root(), L"more", 4, 0, 4, 2);
   ok(L"MeshShape", {COleVariant(L"more"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)});
-  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"later"), COleVariant(16.0),
-                                         COleVariant(0.0), COleVariant(0.0), I4(1)});
+  ok(L"ApplyUnrestrainedBendingForces",
+     {COleVariant(L"root"), COleVariant(L"later"), COleVariant(16.0), COleVariant(0.0), COleVariant(0.0), I4(1)});
   // 16 over the two 4 x 2 plates: 1 everywhere.
   EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"later"), I2(BA_MaxStress)}), 1.0, 1e-9);
   EXPECT_EQ(refusal(L"BendingAnalysisResult", {COleVariant(L"axial"), I2(BA_MaxStress)}),

@@ -100,8 +100,8 @@ void ResultsOfChildMeshes::checkComposite(bool united) {
 
   const Composite s({{0, 0, 10, 1, 1.0}, {4, 1, 2, 3, 3.0}});
   const double P = 40, Mx = -600, My = 150;
-  ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"LC"), COleVariant(P),
-                                                       COleVariant(Mx), COleVariant(My), I4(1)}),
+  ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces",
+                   {COleVariant(L"root"), COleVariant(L"LC"), COleVariant(P), COleVariant(Mx), COleVariant(My), I4(1)}),
             S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   // A linear field takes its extremes at the blocks' corners.
@@ -111,8 +111,7 @@ void ResultsOfChildMeshes::checkComposite(bool united) {
   std::vector<Corner> corners;
   for (const Block& b : {Block{0, 0, 10, 1, 1.0}, Block{4, 1, 2, 3, 3.0}})
     for (double x : {b.x0, b.x0 + b.w})
-      for (double y : {b.y0, b.y0 + b.h})
-        corners.push_back({x, y, b.n});
+      for (double y : {b.y0, b.y0 + b.h}) corners.push_back({x, y, b.n});
   const auto by = [&](const Corner& a, const Corner& b) {
     return s.stress(a.n, a.x, a.y, P, Mx, My) < s.stress(b.n, b.x, b.y, P, Mx, My);
   };
@@ -133,8 +132,8 @@ void ResultsOfChildMeshes::checkComposite(bool united) {
   EXPECT_NEAR(mn, minStress, tol);
   EXPECT_NEAR(mx, maxStress, tol);
   double x = 0, y = 0, v = 0;
-  ASSERT_EQ(invoke(L"GetExtremeValue", {I2(QHT_MINSTRESS), COleVariant::ByRef(&x), COleVariant::ByRef(&y),
-                                        COleVariant::ByRef(&v)}),
+  ASSERT_EQ(invoke(L"GetExtremeValue",
+                   {I2(QHT_MINSTRESS), COleVariant::ByRef(&x), COleVariant::ByRef(&y), COleVariant::ByRef(&v)}),
             S_OK)
       << CString(excep.bstrDescription).ToUtf8();
   EXPECT_NEAR(v, minStress, tol);

@@ -197,11 +197,11 @@ TEST(RibbonTable, PagesAndPanelsInOrder) {
     for (const wchar_t* p : RibbonPanels(page)) names.push_back(narrow(p));
     return names;
   };
-  EXPECT_EQ(panels(L"Construction"), (std::vector<std::string>{"Edit", "View", "Shapes", "Point Operations",
-                                                               "Transformations", "Boolean Ops"}));
+  EXPECT_EQ(panels(L"Construction"),
+            (std::vector<std::string>{"Edit", "View", "Shapes", "Point Operations", "Transformations", "Boolean Ops"}));
   EXPECT_EQ(panels(L"Materials"), (std::vector<std::string>{"Database Connection", "Materials", "Apply Material"}));
-  EXPECT_EQ(panels(L"Computations"), (std::vector<std::string>{"View", "Compute", "Mesh Generation", "Welding",
-                                                               "Analysis", "Utilities"}));
+  EXPECT_EQ(panels(L"Computations"),
+            (std::vector<std::string>{"View", "Compute", "Mesh Generation", "Welding", "Analysis", "Utilities"}));
   EXPECT_TRUE(panels(L"Nothing").empty());
 }
 
@@ -221,18 +221,29 @@ TEST(FrameAccelerators, EachKeyItsCommand) {
     bool ctrl, shift, alt;
     int command;
   } cases[] = {
-      {'N', true, false, false, 57600},  {'O', true, false, false, 57601},  {'S', true, false, false, 57603},
-      {'S', true, true, false, 57604},   {'P', true, false, false, 57607},  {'Z', true, false, false, 57643},
-      {kFrameKeyBack, false, false, true, 57643}, {'Y', true, false, false, 57644},
-      {kFrameKeyDelete, false, false, false, 32869}, {'X', true, false, false, 32869},
+      {'N', true, false, false, 57600},
+      {'O', true, false, false, 57601},
+      {'S', true, false, false, 57603},
+      {'S', true, true, false, 57604},
+      {'P', true, false, false, 57607},
+      {'Z', true, false, false, 57643},
+      {kFrameKeyBack, false, false, true, 57643},
+      {'Y', true, false, false, 57644},
+      {kFrameKeyDelete, false, false, false, 32869},
+      {'X', true, false, false, 32869},
       // no shortcut
-      {'S', false, false, false, 0}, {'Z', true, true, false, 0}, {'Z', false, false, false, 0},
-      {kFrameKeyDelete, true, false, false, 0}, {kFrameKeyBack, false, false, false, 0}, {kFrameKeyNone, true, false, false, 0},
+      {'S', false, false, false, 0},
+      {'Z', true, true, false, 0},
+      {'Z', false, false, false, 0},
+      {kFrameKeyDelete, true, false, false, 0},
+      {kFrameKeyBack, false, false, false, 0},
+      {kFrameKeyNone, true, false, false, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FrameAcceleratorCommand(c.key, c.ctrl, c.shift, c.alt), c.command)
         << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt;
   // No key is bound twice.
   std::set<std::tuple<int, bool, bool, bool>> keys;
-  for (const FrameAccelerator& a : FrameAccelerators()) EXPECT_TRUE(keys.insert({a.key, a.ctrl, a.shift, a.alt}).second);
+  for (const FrameAccelerator& a : FrameAccelerators())
+    EXPECT_TRUE(keys.insert({a.key, a.ctrl, a.shift, a.alt}).second);
 }

@@ -26,9 +26,9 @@ class PropertyListsTest : public AnalysisMethodsTest {
   }
   // Meshes the shape called name (three-node triangles).
   void meshShape(const wchar_t* name) {
-    ASSERT_EQ(invoke(L"MeshShape", {COleVariant(name), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01),
-                                    COleVariant(0.5)}),
-              S_OK)
+    ASSERT_EQ(
+        invoke(L"MeshShape", {COleVariant(name), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)}),
+        S_OK)
         << CString(excep.bstrDescription).ToUtf8();
   }
   // The cells as the pane shows them, with the model's display precision.
@@ -191,8 +191,13 @@ TEST(PropertyPageTexts, FixedDecimalsWithTheSameRuleForNoise) {
     int decimals;
     const char* text;
   } cases[] = {
-      {5e-9, 3, "0.000"},   {-5e-9, 3, "0.000"}, {12.34567, 3, "12.346"}, {8, 4, "8.0000"},
-      {5e-8, 8, "0.00000005"}, {-2.5, 0, "-2"}, {1e20, 1, "100000000000000000000.0"},
+      {5e-9, 3, "0.000"},
+      {-5e-9, 3, "0.000"},
+      {12.34567, 3, "12.346"},
+      {8, 4, "8.0000"},
+      {5e-8, 8, "0.00000005"},
+      {-2.5, 0, "-2"},
+      {1e20, 1, "100000000000000000000.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(PageValueText(c.v, c.decimals).ToUtf8(), c.text) << c.v;
 }
@@ -205,8 +210,8 @@ TEST(PropertyListTexts, DisplayPrecisionPlacesAndTinyValuesWithAnExponent) {
     int decimals;
     const char* text;
   } cases[] = {
-      {2.0 / 3.0, 4, "0.6667"},   {2.0 / 3.0, 2, "0.67"},       {8, 0, "8"},          {1040232.81561762, 3, "1040232.816"},
-      {-0.004, 2, "-4.00e-03"},   {0.006, 2, "0.01"},           {0, 3, "0.000"},      {1.5, 20, "1.500000000000000"},
+      {2.0 / 3.0, 4, "0.6667"}, {2.0 / 3.0, 2, "0.67"}, {8, 0, "8"},     {1040232.81561762, 3, "1040232.816"},
+      {-0.004, 2, "-4.00e-03"}, {0.006, 2, "0.01"},     {0, 3, "0.000"}, {1.5, 20, "1.500000000000000"},
       {1.5, -3, "2"},
   };
   for (const auto& c : cases) EXPECT_EQ(ListValueText(c.v, c.decimals).ToUtf8(), c.text) << c.v << " " << c.decimals;
@@ -276,8 +281,9 @@ TEST_F(PropertyListsTest, PagesReadWhatTheListsAndGetValueRead) {
     const char* label;
     int id;
     double closedForm;
-  } geometric[] = {{"Section Area (u^2)", 1, 8.0},   {"Ix (about Xc)", 6, 8.0 / 3}, {"Iy (about Yc)", 7, 32.0 / 3},
-                   {"Ix (about X)", 19, 32.0 / 3},  {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 8.0 / 3},   {"Iyc/Xmax", 23, 16.0 / 3}};
+  } geometric[] = {{"Section Area (u^2)", 1, 8.0}, {"Ix (about Xc)", 6, 8.0 / 3},   {"Iy (about Yc)", 7, 32.0 / 3},
+                   {"Ix (about X)", 19, 32.0 / 3}, {"Iy (about Y)", 20, 128.0 / 3}, {"Ixc/Ymax", 22, 8.0 / 3},
+                   {"Iyc/Xmax", 23, 16.0 / 3}};
   for (const auto& g : geometric) {
     const PageBox* box = nullptr;
     for (const PageBox& b : GeometricPageBoxes())
@@ -310,8 +316,8 @@ TEST_F(PropertyListsTest, AMeshedRectangleOfAMetalWithAYieldListsItsPlasticValue
   const struct {
     const char* symbol;
     int id;
-  } expected[] = {{"Zx", 38},    {"Zy", 39},     {"Zxp", 44},     {"Zyp", 45},     {"Pcg x", 64},   {"Pcg y", 65},
-                  {"Kx", 34},    {"Ky", 35},     {"Kxp", 36},     {"Kyp", 37},     {"MxMax", 40},   {"MyMax", 41},
+  } expected[] = {{"Zx", 38},     {"Zy", 39},     {"Zxp", 44},     {"Zyp", 45},     {"Pcg x", 64},    {"Pcg y", 65},
+                  {"Kx", 34},     {"Ky", 35},     {"Kxp", 36},     {"Kyp", 37},     {"MxMax", 40},    {"MyMax", 41},
                   {"MxpMax", 46}, {"MypMax", 47}, {"MxYield", 42}, {"MyYield", 43}, {"MxpYield", 48}, {"MypYield", 49}};
   ASSERT_EQ(rows.size(), std::size(expected));
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -42,7 +42,8 @@ struct FamilyCount {
 };
 
 TEST_F(ShapeDatabaseTest, FamilyListsHoldTheirTypes) {
-  const FamilyCount cases[] = {{11, 297, "WT22X167.5"}, {12, 137, "L12X12X1-3/8"}, {14, 351, "W44X335"}, {15, 72, "C15X50"}};
+  const FamilyCount cases[] = {
+      {11, 297, "WT22X167.5"}, {12, 137, "L12X12X1-3/8"}, {14, 351, "W44X335"}, {15, 72, "C15X50"}};
   for (const FamilyCount& c : cases) {
     auto dialog = openProfile(c.kind);
     auto browser = browse(*dialog, 0);
@@ -102,15 +103,24 @@ TEST_F(ShapeDatabaseTest, W44X335FillsTheIBeamInCentimetresAndInches) {
   };
   // 44 x 15.9 in, tw 1.03, tf 1.77, kdes 2.56: r = kdes - tf = 0.79 in.
   const Expected expected[] = {
-      {L"webLength", 111.76, 44},           {L"webThickness", 2.6162, 1.03},
-      {L"lowerLeftFlangeLength", 18.8849, 7.435}, {L"upperLeftFlangeLength", 18.8849, 7.435},
-      {L"lowerFlangeLength", 40.386, 15.9},      {L"upperFlangeLength", 40.386, 15.9},
-      {L"lowerLeftFlangeThickness", 4.4958, 1.77}, {L"lowerRightFlangeThickness", 4.4958, 1.77},
-      {L"upperLeftFlangeThickness", 4.4958, 1.77}, {L"upperRightFlangeThickness", 4.4958, 1.77},
-      {L"lowerLeftFilletRadius", 2.0066, 0.79},  {L"lowerRightFilletRadius", 2.0066, 0.79},
-      {L"upperLeftFilletRadius", 2.0066, 0.79},  {L"upperRightFilletRadius", 2.0066, 0.79},
-      {L"lowerAngle", 90, 90},                   {L"upperAngle", 90, 90},
-      {L"toeRadius", -1, -1},                    {L"flangeRadius", 0, 0},
+      {L"webLength", 111.76, 44},
+      {L"webThickness", 2.6162, 1.03},
+      {L"lowerLeftFlangeLength", 18.8849, 7.435},
+      {L"upperLeftFlangeLength", 18.8849, 7.435},
+      {L"lowerFlangeLength", 40.386, 15.9},
+      {L"upperFlangeLength", 40.386, 15.9},
+      {L"lowerLeftFlangeThickness", 4.4958, 1.77},
+      {L"lowerRightFlangeThickness", 4.4958, 1.77},
+      {L"upperLeftFlangeThickness", 4.4958, 1.77},
+      {L"upperRightFlangeThickness", 4.4958, 1.77},
+      {L"lowerLeftFilletRadius", 2.0066, 0.79},
+      {L"lowerRightFilletRadius", 2.0066, 0.79},
+      {L"upperLeftFilletRadius", 2.0066, 0.79},
+      {L"upperRightFilletRadius", 2.0066, 0.79},
+      {L"lowerAngle", 90, 90},
+      {L"upperAngle", 90, 90},
+      {L"toeRadius", -1, -1},
+      {L"flangeRadius", 0, 0},
   };
   for (const int units : {0, 1}) {
     doc->setUnitSystem(units);
@@ -217,17 +227,14 @@ TEST(ListTypeAheadTest, TypingJumpsToTheNameTyped) {
     int current;
     int expected;
   } keys[] = {
-      {L'w', 0, -1, 3},      // the first W
-      {L'1', 100, 3, 3},     // "w1": W10X100 is shown and begins so
-      {L'2', 200, 3, 5},     // "w12"
-      {L'x', 300, 5, 5},     // "w12x"
-      {L'W', 2000, 5, 6},    // after a pause: the W after the one shown
-      {L'W', 2100, 6, 3},    // again: on round to the first W
-      {L'W', 2200, 3, 4},
-      {L'h', 5000, 4, 2},
-      {L'z', 7000, 2, -1},   // nothing begins with z
-      {L'c', 9000, -1, 0},
-      {L'c', 9100, 0, 1},
+      {L'w', 0, -1, 3},                                              // the first W
+      {L'1', 100, 3, 3},                                             // "w1": W10X100 is shown and begins so
+      {L'2', 200, 3, 5},                                             // "w12"
+      {L'x', 300, 5, 5},                                             // "w12x"
+      {L'W', 2000, 5, 6},                                            // after a pause: the W after the one shown
+      {L'W', 2100, 6, 3},                                            // again: on round to the first W
+      {L'W', 2200, 3, 4},  {L'h', 5000, 4, 2}, {L'z', 7000, 2, -1},  // nothing begins with z
+      {L'c', 9000, -1, 0}, {L'c', 9100, 0, 1},
   };
   for (const auto& key : keys)
     EXPECT_EQ(typing.Type(items, key.current, key.ch, key.at), key.expected) << static_cast<char>(key.ch) << key.at;

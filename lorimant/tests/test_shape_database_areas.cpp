@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <numbers>
-#include <fstream>
 #include <sstream>
 
 #include "drevoline/section/CShapeAnalysis.h"

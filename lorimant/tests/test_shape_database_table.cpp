@@ -87,8 +87,9 @@ TEST_F(ShapesTableFiles, BlankCellsBecomeNullAndNumbersReal) {
 }
 
 TEST_F(ShapesTableFiles, BadInputIsRefusedAndLeavesNoFile) {
-  const std::string good = "W8X10,W8X10,W,10,2.96,7.89,,,0.17,0.205,3.94,0.505,0.5,30.8,2.09,7.81,1.06,3.22,0.841,"
-                           "8.87,1.66,0.0426,30.9,,9\n";
+  const std::string good =
+      "W8X10,W8X10,W,10,2.96,7.89,,,0.17,0.205,3.94,0.505,0.5,30.8,2.09,7.81,1.06,3.22,0.841,"
+      "8.87,1.66,0.0426,30.9,,9\n";
   const struct {
     std::string text;
     const char* says;
@@ -116,12 +117,12 @@ TEST_F(ShapesTableFiles, BadInputIsRefusedAndLeavesNoFile) {
 TEST(ShapesTableBuilt, HoldsTheAiscFigures) {
   ShapesFile db(LORIMANT_AISC_SHAPES);
   EXPECT_EQ(db.value("SELECT COUNT(*) FROM AISCShapes1"), 2091.0);
-  const std::map<std::string, double> w44 = {{"d", 44},   {"tw", 1.03}, {"tf", 1.77}, {"bf", 15.9},
+  const std::map<std::string, double> w44 = {{"d", 44},      {"tw", 1.03}, {"tf", 1.77}, {"bf", 15.9},
                                              {"kdes", 2.56}, {"k1", 1.75}, {"A", 98.5}};
   for (const auto& [column, value] : w44)
     EXPECT_EQ(db.value("SELECT " + column + " FROM AISCShapes1 WHERE AISC_Manual_Label='W44X335'"), value) << column;
   EXPECT_EQ(db.number("SELECT ro FROM AISCShapes1 WHERE AISC_Manual_Label='W44X335'").first, SQLITE_NULL);
-  const std::map<std::string, double> types = {{"W", 283}, {"M", 18},   {"S", 28}, {"HP", 22}, {"WT", 283},
+  const std::map<std::string, double> types = {{"W", 283}, {"M", 18},  {"S", 28}, {"HP", 22}, {"WT", 283},
                                                {"MT", 14}, {"L", 137}, {"C", 32}, {"MC", 40}};
   for (const auto& [type, count] : types)
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM AISCShapes1 WHERE Type='" + type + "'"), count) << type;

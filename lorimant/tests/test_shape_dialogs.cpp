@@ -20,11 +20,11 @@
 #include "lorimant/shapes/CRotateDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
 #include "lorimant/shapes/CTransDlg.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "platform/core/Hooks.h"
 #include "test_shape_dialogs_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using shape_dialog_test::MemoryWindow;
 using shape_dialog_test::MemoryWindows;

@@ -58,11 +58,8 @@ TEST_F(UndoHistory, UndoOfADeletedShapeBringsItBack) {
 // A shape moved from one sub-section into another comes back under its old
 // parent, also when the move is undone from further on.
 TEST_F(UndoHistory, UndoOfAParentChangeRestoresTheOldParent) {
-  const std::vector<std::string> built = {kSi,
-                                          disk("root", "D1", 0),
-                                          "xscn.CreateSubSection \"A\",\"root\"",
-                                          "xscn.CreateSubSection \"B\",\"root\"",
-                                          disk("A", "S", 5)};
+  const std::vector<std::string> built = {kSi, disk("root", "D1", 0), "xscn.CreateSubSection \"A\",\"root\"",
+                                          "xscn.CreateSubSection \"B\",\"root\"", disk("A", "S", 5)};
   ASSERT_NO_FATAL_FAILURE(runOk(built));
   ASSERT_NO_FATAL_FAILURE(runOk({"xscn.ChangeShapeParent \"S\",\"B\"", disk("root", "D2", 9)}));
   std::vector<std::string> moved = built;

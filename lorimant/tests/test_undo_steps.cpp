@@ -24,8 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using journal_test::JournalSessionTest;
 using journal_test::describe;
+using journal_test::JournalSessionTest;
 
 // The bytes the document writes now.
 std::vector<BYTE> written(CXSectionAnalysisDoc& doc) {
@@ -100,10 +100,10 @@ class UndoSteps : public JournalSessionTest {
     folder = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
     fs::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(runOk("xscn.CreateDatabase \"" + (folder / "materials.sqldb").string() + "\""));
-    ASSERT_NO_FATAL_FAILURE(runOk(
-        "xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
-        "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
-        "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
+    ASSERT_NO_FATAL_FAILURE(
+        runOk("xscn.AddMaterialDef \"steel\",\"Steel\",\"Plate\",\"T1\",\"Any\",\"S\",\"SI\",\"S1\",True,29000,"
+              "29000,7.8,1,65,65,50,50,50,50,65,65,40,40,0.3,11000,0,0,0,0,0.5,0.5,0.5,0.002,0.002,0.002,"
+              "0.002,10,10,10,10,10,10,10,10,0.01,0.01"));
   }
   std::vector<std::string> ran;  // every line run, in order
   fs::path folder;               // where steelInSI put the database
@@ -123,8 +123,8 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
     lines.push_back(line);
     if (line.find("AddRectangle") != std::string::npos) lines.push_back("xscn.ApplyMaterialToAll \"root\",\"steel\"");
   }
-  std::vector<std::vector<BYTE>> after;  // the stored bytes of each change
-  std::vector<std::string> labels;       // the command that stored each
+  std::vector<std::vector<BYTE>> after;            // the stored bytes of each change
+  std::vector<std::string> labels;                 // the command that stored each
   std::vector<std::vector<std::string>> sections;  // the section at each
   for (const std::string& line : lines) {
     ASSERT_NO_FATAL_FAILURE(runOk(line));
@@ -178,8 +178,8 @@ TEST_F(UndoSteps, UndoAndRedoGiveBackTheBytesOfEachStep) {
   ASSERT_NE(header, journal.end());
   std::vector<std::string> expected;
   for (const std::string& line : ran)
-    for (const char* own : {"xscn.TranslateAll ", "xscn.CreateSubSection ", "xscn.RenameSubSection ", "xscn.Undo",
-                            "xscn.Redo"})
+    for (const char* own :
+         {"xscn.TranslateAll ", "xscn.CreateSubSection ", "xscn.RenameSubSection ", "xscn.Undo", "xscn.Redo"})
       if (line.rfind(own, 0) == 0) expected.push_back(line);
   EXPECT_EQ(std::vector<std::string>(header + 1, journal.end()), expected);
 
@@ -290,10 +290,9 @@ TEST_F(UndoSteps, DeclaredStepsBesideAUnionAndAMeshStoreTheWholeState) {
         "xscn.SetCurrentSubSection \"root\"", "xscn.MeshShape \"A\",TRIANGLE_3NODES,20,0.1,1"})
     ASSERT_NO_FATAL_FAILURE(runOk(line));
   std::vector<std::vector<BYTE>> states{doc->CurrentSnapshotBytes()};
-  for (const char* line :
-       {"xscn.AddDisk \"root\",\"d1\",0.25,20,0,1", "xscn.AddDisk \"root\",\"d2\",0.25,22,0,1",
-        "xscn.CreateSubSection \"V\",\"root\"", "xscn.AddDisk \"V\",\"d3\",0.25,24,0,1",
-        "xscn.CreateSubSection \"W\",\"V\"", "xscn.AddDisk \"root\",\"d4\",0.25,26,0,1"}) {
+  for (const char* line : {"xscn.AddDisk \"root\",\"d1\",0.25,20,0,1", "xscn.AddDisk \"root\",\"d2\",0.25,22,0,1",
+                           "xscn.CreateSubSection \"V\",\"root\"", "xscn.AddDisk \"V\",\"d3\",0.25,24,0,1",
+                           "xscn.CreateSubSection \"W\",\"V\"", "xscn.AddDisk \"root\",\"d4\",0.25,26,0,1"}) {
     ASSERT_NO_FATAL_FAILURE(runOk(line));
     states.push_back(doc->CurrentSnapshotBytes());
     ASSERT_EQ(states.back(), written(*doc)) << line;
@@ -316,13 +315,12 @@ TEST_F(UndoSteps, DeclaredStepsBesideAUnionAndAMeshStoreTheWholeState) {
 // redoing it goes forward to the state after the change.
 TEST_F(UndoSteps, UndoOfALaterChangeKeepsTheLoadConditionsOfAnalyses) {
   ASSERT_NO_FATAL_FAILURE(steelInSI("lorimant_undo_loads_"));
-  for (const char* line : {"xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1",
-                           "xscn.ApplyMaterialToAll \"root\",\"steel\"",
-                           "xscn.MeshShape \"R\",TRIANGLE_3NODES,300,0.1,1",
-                           "xscn.ApplyUnrestrainedBendingForces \"root\",\"LC1\",0,1000,0,1",
-                           "xscn.ApplyRestrainedBendingForces \"root\",\"LC2\",0,30,500,1",
-                           "xscn.BruhnPlasticBendingAnalysis \"root\",\"PL1\",0",
-                           "xscn.CreateFatSectionLoad \"F1\",0,0,1,2,3,0"})
+  for (const char* line :
+       {"xscn.AddRectangle \"root\",\"R\",4,2,0,0,0,1,0,1", "xscn.ApplyMaterialToAll \"root\",\"steel\"",
+        "xscn.MeshShape \"R\",TRIANGLE_3NODES,300,0.1,1",
+        "xscn.ApplyUnrestrainedBendingForces \"root\",\"LC1\",0,1000,0,1",
+        "xscn.ApplyRestrainedBendingForces \"root\",\"LC2\",0,30,500,1",
+        "xscn.BruhnPlasticBendingAnalysis \"root\",\"PL1\",0", "xscn.CreateFatSectionLoad \"F1\",0,0,1,2,3,0"})
     ASSERT_NO_FATAL_FAILURE(runOk(line));
   // The shapes, and each load condition of "root" with its applied forces.
   const auto state = [&] {

@@ -67,8 +67,16 @@ class UpToDate : public AnalysisMethodsTest {
     ok(L"MeshShape", {COleVariant(L"plate"), I2(TRIANGLE_3NODES), I4(5), COleVariant(0.01), COleVariant(0.5)});
   }
   static std::vector<COleVariant> rectangleArgs(const wchar_t* name, double w, double h, double x = 0.0) {
-    return {COleVariant(L"root"), COleVariant(name), COleVariant(w), COleVariant(h), COleVariant(x),
-            COleVariant(0.0), I2(0), I2(1), COleVariant(0.0), I2(1)};
+    return {COleVariant(L"root"),
+            COleVariant(name),
+            COleVariant(w),
+            COleVariant(h),
+            COleVariant(x),
+            COleVariant(0.0),
+            I2(0),
+            I2(1),
+            COleVariant(0.0),
+            I2(1)};
   }
 };
 
@@ -204,8 +212,8 @@ TEST_F(UpToDate, YieldBelowOneStopsOnlyThePlasticWork) {
       "Fcy and Fty of at least 1.";
   EXPECT_EQ(refusal(L"GetValue", {I2(SA_PlasticSectionModulusAboutPlasticCentroidalX_Zx)}), noYield);
   // The elastic analysis needs the moduli only: 8 over the 4 x 2 plate.
-  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
-                                         COleVariant(0.0), COleVariant(0.0), I4(1)});
+  ok(L"ApplyUnrestrainedBendingForces",
+     {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0), COleVariant(0.0), COleVariant(0.0), I4(1)});
   EXPECT_NEAR(value(L"GetValueAtLocation", {I2(QHT_STRESSZZ), COleVariant(1.3), COleVariant(0.7)}), 1.0, 1e-9);
   // The analysis leaves the properties it computed up to date.
   EXPECT_DOUBLE_EQ(value(L"GetValue", {I2(SA_Area)}), 8.0);
@@ -237,8 +245,8 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
   // Analyses and recomputations that change nothing keep them current.
   const double fb = value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)});
   ok(L"ComputeAllSectionProperties", {COleVariant(L"root")});
-  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
-                                         COleVariant(0.0), COleVariant(0.0), I4(1)});
+  ok(L"ApplyUnrestrainedBendingForces",
+     {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0), COleVariant(0.0), COleVariant(0.0), I4(1)});
   EXPECT_EQ(value(L"BendingAnalysisResult", {COleVariant(L""), I2(BA_COZZONE_RUPTUREMODULUSABOUTXP)}), fb);
   // An edit leaves them standing for a section that is no longer there,
   // and fresh section properties do not make them current again.
@@ -258,7 +266,7 @@ TEST_F(UpToDate, ResultsBeforeTheirAnalysisAreRefused) {
 TEST_F(UpToDate, BendingResultsAreRefusedAfterAnEditAndAfterOpening) {
   meshedPlate();
   const std::vector<COleVariant> axial = {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
-                                          COleVariant(0.0), COleVariant(0.0), I4(1)};
+                                          COleVariant(0.0),     COleVariant(0.0),      I4(1)};
   ok(L"ApplyUnrestrainedBendingForces", axial);
   // 8 over the 4 x 2 plate everywhere.
   for (int id : {BA_MinStress, BA_MaxStress})
@@ -302,8 +310,8 @@ TEST_F(UpToDate, SiYieldMomentReadAndAppliedGivesTheYieldStress) {
   EXPECT_NEAR(Mx, 0.1 * 50 * 8.0 / 3, 1e-9);
   EXPECT_NEAR(value(L"GetValue", {I2(SA_PlasticMomentAboutPlasticCentroidalX_MxCapacity)}), 0.1 * 50 * 4.0, 1e-6);
   EXPECT_NEAR(value(L"GetValue", {I2(SA_AreaElasticSectionModulusX)}), 8.0 / 3, 1e-12);
-  ok(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"yield"), COleVariant(0.0),
-                                         COleVariant(Mx), COleVariant(0.0), I4(1)});
+  ok(L"ApplyUnrestrainedBendingForces",
+     {COleVariant(L"root"), COleVariant(L"yield"), COleVariant(0.0), COleVariant(Mx), COleVariant(0.0), I4(1)});
   EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MaxStress)}), 50.0, 1e-9);
   EXPECT_NEAR(value(L"BendingAnalysisResult", {COleVariant(L"yield"), I2(BA_MinStress)}), -50.0, 1e-9);
   // The peak lies on the fibre farthest from the x axis, y = 0 or 2.
@@ -337,8 +345,8 @@ TEST_F(UpToDate, JournalledTranslationsReplayBitForBit) {
   for (const std::string& line : journalLines())
     if (line.rfind("xscn.TranslateAll", 0) == 0) moves.push_back(line);
   // The typed 2.5 keeps its short form; 1/3 needs all its digits.
-  EXPECT_EQ(moves, (std::vector<std::string>{"xscn.TranslateAll 1234.5678,0.3333333333333333",
-                                             "xscn.TranslateAll 2.5,0"}));
+  EXPECT_EQ(moves,
+            (std::vector<std::string>{"xscn.TranslateAll 1234.5678,0.3333333333333333", "xscn.TranslateAll 2.5,0"}));
   const std::vector<Point<double>> session = controlPoints(*root());
   ASSERT_FALSE(session.empty());
 
@@ -420,8 +428,11 @@ WrittenPair runAndRead(const fs::path& folder, const std::string& unitLine) {
   std::istringstream macro(unitLine +
                            "xscn.AddRectangle \"root\",\"R\",10,20,0,0,0,1,0,1\n"
                            "xscn.ComputeGeomSectionProperties\n"
-                           "xscn.WriteSectionProperties \"" + xml + "\",\"r\"\n"
-                           "xscn.WriteIGES \"" + iges + "\"\n");
+                           "xscn.WriteSectionProperties \"" +
+                           xml +
+                           "\",\"r\"\n"
+                           "xscn.WriteIGES \"" +
+                           iges + "\"\n");
   std::ostringstream out;
   const JournalRunResult r = RunMacroHeadless(macro, out, nullptr);
   EXPECT_TRUE(r.ok) << r.line << ": " << r.description;
@@ -431,8 +442,8 @@ WrittenPair runAndRead(const fs::path& folder, const std::string& unitLine) {
 TEST_F(UpToDate, XmlAndIgesOfOneRunAgreeOnTheUnit) {
   const struct {
     const char* unitLine;
-    const char* area;       // the XML's area element's value and dimension
-    const char* igesUnit;   // the Global section's unit flag and name
+    const char* area;      // the XML's area element's value and dimension
+    const char* igesUnit;  // the Global section's unit flag and name
   } cases[] = {
       {"", "Value=\"200\" Dimension=\"in^2\"", ",1,2HIN,"},  // no unit system chosen: inches
       {"xscn.SetUnitSystem QHT_USCS\n", "Value=\"200\" Dimension=\"in^2\"", ",1,2HIN,"},

@@ -9,9 +9,9 @@
 
 #include "analysis/model/CDot.h"
 #include "analysis/model/CGrid.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 

@@ -16,11 +16,11 @@
 #include "lorimant/shapes/CFormedExtrudedDlg.h"
 #include "lorimant/shapes/CPointSet.h"
 #include "lorimant/shapes/CSector.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Exceptions.h"
 #include "test_basic_shape_dialog_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 namespace view_edit_shape_test {
 

@@ -712,8 +712,8 @@ TEST_F(MaterialDatabase, ANewDocumentConnectsTheDatabaseLastMadeOrChosen) {
     other.OnNewDocument();
     EXPECT_EQ(other.model()->materialDatabasePath, expected);
     const std::vector<std::string> lines = journalLines(other);
-    const bool journalled = std::find(lines.begin(), lines.end(),
-                                      "xscn.ConnectDatabase \"" + expected.ToUtf8() + "\"") != lines.end();
+    const bool journalled =
+        std::find(lines.begin(), lines.end(), "xscn.ConnectDatabase \"" + expected.ToUtf8() + "\"") != lines.end();
     EXPECT_EQ(journalled, !expected.IsEmpty());
     doc->MakeCurrent();
   };

@@ -22,13 +22,13 @@
 #include "analysis/model/CGrid.h"
 #include "analysis/model/CLog.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "lorimant/view/SectionViewInput.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/TempConfigHome.h"
 #include "test_view_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 

@@ -42,7 +42,8 @@ class MeshCommands : public JournalSessionTest {
       const wchar_t* name;
       const wchar_t* units;
       double E;
-    } metals[] = {{L"Steel Default", L"USCSin", 29e6}, {L"Aluminum Default", L"USCSin", 10.5e6}, {L"S235", L"SIcm", 2.1e7}};
+    } metals[] = {
+        {L"Steel Default", L"USCSin", 29e6}, {L"Aluminum Default", L"USCSin", 10.5e6}, {L"S235", L"SIcm", 2.1e7}};
     for (const auto& m : metals) {
       MaterialRecord record;
       record.metal.name = m.name;
@@ -205,8 +206,9 @@ TEST_F(MeshCommands, MeshSelectedMeshesAProfileOnceAndReplays) {
 }
 
 TEST_F(MeshCommands, MoveChildMeshesToRootIsJournalled) {
-  script("xscn.CreateSubSection \"c\",\"root\"\nxscn.AddRectangle \"c\",\"p\",1,1,0,0,0,1,0,1\n"
-         "xscn.ApplyMaterial \"p\", \"Steel Default\"\n");
+  script(
+      "xscn.CreateSubSection \"c\",\"root\"\nxscn.AddRectangle \"c\",\"p\",1,1,0,0,0,1,0,1\n"
+      "xscn.ApplyMaterial \"p\", \"Steel Default\"\n");
   CSubSection* c = model()->findSubSectionMutable(CString(L"c"));
   ASSERT_NE(c, nullptr);
   c->meshShape(shape(L"p"), TRNG3, 5, 0, 0.5, 100000, 0);
@@ -354,8 +356,9 @@ TEST_F(MeshCommands, SetMaterialAllIsRefusedOverAMeshAndReplaysHolesIncluded) {
   host.materialAnswer = doc->FetchMaterial(L"Aluminum Default");
   mesh(shape(L"a"));
   ASSERT_TRUE(view->RunCommand(MC::SetMaterialAll));
-  EXPECT_EQ(host.messages, std::vector<CString>{
-                               L"Must delete all meshes in the root, and/or current subsection before changing the material"});
+  EXPECT_EQ(host.messages,
+            std::vector<CString>{
+                L"Must delete all meshes in the root, and/or current subsection before changing the material"});
   EXPECT_EQ(host.captions, std::vector<CString>{L"Set Material"});
   EXPECT_TRUE(journalled("xscn.ApplyMaterialToAll").empty());
 
@@ -364,8 +367,7 @@ TEST_F(MeshCommands, SetMaterialAllIsRefusedOverAMeshAndReplaysHolesIncluded) {
   ASSERT_TRUE(view->RunCommand(MC::SetMaterialAll));
   EXPECT_EQ(journalled("xscn.ApplyMaterialToAll"),
             std::vector<std::string>{"xscn.ApplyMaterialToAll \"root\",\"Aluminum Default\""});
-  const std::map<std::string, std::string> expected = {
-      {"a", "Aluminum Default"}, {"b", "Aluminum Default"}, {"h", ""}};
+  const std::map<std::string, std::string> expected = {{"a", "Aluminum Default"}, {"b", "Aluminum Default"}, {"h", ""}};
   EXPECT_EQ(materials(*model()), expected);
   EXPECT_TRUE(model()->findMaterial(L"Aluminum Default"));
   const auto other = replay({"xscn.ApplyMaterialToAll"});
@@ -380,8 +382,9 @@ TEST_F(MeshCommands, SetMaterialForSelectedChecksUnitsAndNamesShapesAndProfiles)
   host.materialAnswer = doc->FetchMaterial(L"S235");
   pick(shape(L"a"));
   ASSERT_TRUE(view->RunCommand(MC::SetMaterialSelected));
-  EXPECT_EQ(host.messages, std::vector<CString>{L"The unit system doesn't match the unit system of the document, to use "
-                                                L"this material, create a similar material and then convert the units"});
+  EXPECT_EQ(host.messages,
+            std::vector<CString>{L"The unit system doesn't match the unit system of the document, to use "
+                                 L"this material, create a similar material and then convert the units"});
   EXPECT_EQ(host.captions, std::vector<CString>{L"Material Settings"});
   EXPECT_FALSE(shape(L"a")->material());
 
@@ -444,8 +447,9 @@ TEST_F(MeshCommands, AMaterialWindowClosedWithoutAMaterialKeepsTheUndoHistory) {
 // root is the current sub-section.
 TEST_F(MeshCommands, AMaterialGivenToAProfileMakesThePropertiesOutOfDate) {
   script(kExtrudedL);
-  script("xscn.ApplyMaterial \"L1\", \"Aluminum Default\"\nxscn.ComputeAllSectionProperties \"root\"\n"
-         "xscn.ComputeAllSectionProperties \"L1\"\n");
+  script(
+      "xscn.ApplyMaterial \"L1\", \"Aluminum Default\"\nxscn.ComputeAllSectionProperties \"root\"\n"
+      "xscn.ComputeAllSectionProperties \"L1\"\n");
   const CSubSection* l1 = model()->findSubSection(CString(L"L1"));
   ASSERT_NE(l1, nullptr);
   ASSERT_TRUE(root()->scnPrpUTD());

@@ -531,8 +531,8 @@ TEST_F(ModelCommands, EveryRouteStoresAndRestoresEachStateBitForBit) {
   ASSERT_NO_FATAL_FAILURE(macro("xscn.AddRectangle \"root\",\"a\",4,2,0,0,0,1,0,1"));
   ASSERT_NO_FATAL_FAILURE(macro("xscn.AddRectangle \"root\",\"b\",1,1,10,0,0,1,0,1"));
   for (int i = 0; i < 6; ++i)
-    ASSERT_NO_FATAL_FAILURE(macro("xscn.AddDisk \"root\",\"d" + std::to_string(i) + "\",0.25," +
-                                  std::to_string(20 + i) + ",0,1"));
+    ASSERT_NO_FATAL_FAILURE(
+        macro("xscn.AddDisk \"root\",\"d" + std::to_string(i) + "\",0.25," + std::to_string(20 + i) + ",0,1"));
   CShapeAnalysis* a = model()->findShape(CString(L"a"));
   ASSERT_NE(a, nullptr);
   view->RebuildAndRedraw();

@@ -234,17 +234,17 @@ TEST(AxisLabelStep, OneTwoOrFiveTimesAPowerOfTenThatFits) {
   const struct {
     double span, pixels, minPitch, lines, step;
   } cases[] = {
-      {10, 1000, 50, 0, 0.5},         // least 0.5
-      {10, 1000, 60, 0, 1},           // 0.6
-      {10, 1000, 150, 0, 2},          // 1.5
-      {10, 1000, 250, 0, 5},          // 2.5
-      {10, 1000, 100, 0, 1},          // exactly 1
-      {1000, 500, 40, 0, 100},        // 80
-      {0.01, 800, 50, 0, 0.001},      // 0.000625
-      {37, 740, 45, 0, 5},            // 2.25
-      {250000, 1000, 30, 0, 10000},   // 7500
-      {10, 1000, 10, 0.25, 0.5},      // the lines' 0.25 is larger than 0.1
-      {10, 1000, 100, 0.5, 1},        // 1 stands on every second line
+      {10, 1000, 50, 0, 0.5},        // least 0.5
+      {10, 1000, 60, 0, 1},          // 0.6
+      {10, 1000, 150, 0, 2},         // 1.5
+      {10, 1000, 250, 0, 5},         // 2.5
+      {10, 1000, 100, 0, 1},         // exactly 1
+      {1000, 500, 40, 0, 100},       // 80
+      {0.01, 800, 50, 0, 0.001},     // 0.000625
+      {37, 740, 45, 0, 5},           // 2.25
+      {250000, 1000, 30, 0, 10000},  // 7500
+      {10, 1000, 10, 0.25, 0.5},     // the lines' 0.25 is larger than 0.1
+      {10, 1000, 100, 0.5, 1},       // 1 stands on every second line
       // Lines 0.625 apart (a grid step of 2.5): 1 and 2 would fall between
       // them, 5 falls on every eighth.
       {20, 800, 40, 0.625, 5},
@@ -256,8 +256,8 @@ TEST(AxisLabelStep, OneTwoOrFiveTimesAPowerOfTenThatFits) {
       // Lines 1/320 apart (a deep zoom): none of 0.005, 0.01, 0.02 falls
       // on them; the smallest that fits stays.
       {0.05, 800, 40, 0.003125, 0.005},
-      {0, 800, 40, 0, 0},             // no span
-      {10, 0, 40, 0, 0},              // no pixels
+      {0, 800, 40, 0, 0},  // no span
+      {10, 0, 40, 0, 0},   // no pixels
       {-10, 800, 40, 0, 0},
   };
   for (const auto& c : cases)

@@ -13,9 +13,9 @@
 #include "analysis/model/CDot.h"
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "drevoline/mesh/CFETrng3.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 

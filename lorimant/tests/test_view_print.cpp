@@ -295,8 +295,8 @@ TEST_F(ViewPrint, ShapeTablesFollowTheKindOrderThenPolygonsThenProfiles) {
   ILorimant::AddBlend(d, L"root", L"Blend", 3, 1, 90, 110, 0, 0, 1, 0, 1);
   ILorimant::AddTriangle(d, L"root", L"Tri", 3, 1, 2, 120, 0, 0, 1, 0, 1);
   polygon(L"Poly", 6);
-  ILorimant::AddIBeam(d, L"root", L"IB", {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 0, 3,
-                                          0, 0, 0, 0, 0});
+  ILorimant::AddIBeam(d, L"root", L"IB",
+                      {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 0, 3, 0, 0, 0, 0, 0});
   settings().m_materials = FALSE;
   const auto job = print();
 
@@ -345,8 +345,10 @@ TEST_F(ViewPrint, ALongPolygonIsSplitAndEveryBlockAfterItPrints) {
   EXPECT_EQ(parts, (std::vector<int>{56, 44}));
   int headings = 0, rows = 0;
   for (const DCCall& t : job->texts()) {
-    if (t.text == CString(L"X Coord")) ++headings;
-    else if (t.rect.left == 1152 && (t.align & TA_CENTER) == TA_CENTER) ++rows;
+    if (t.text == CString(L"X Coord"))
+      ++headings;
+    else if (t.rect.left == 1152 && (t.align & TA_CENTER) == TA_CENTER)
+      ++rows;
   }
   EXPECT_EQ(headings, 2);
   EXPECT_EQ(rows, 100);
@@ -368,8 +370,29 @@ TEST_F(ViewPrint, TheProfileTablePrintsTheOriginPointWhereTheBuilderPutIt) {
     SCOPED_TRACE(c.iorig);
     const CString name = CString(L"IB") + CString(std::to_string(++n).c_str());
     ILorimant::AddIBeam(*doc, L"root", name,
-                        {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, static_cast<double>(c.iorig),
-                         static_cast<double>(c.iorig + 1), c.x, c.y, 0, 0, 0});
+                        {10,
+                         1,
+                         4,
+                         1.2,
+                         9,
+                         1.2,
+                         0.5,
+                         0.5,
+                         90,
+                         4,
+                         1.2,
+                         9,
+                         1.2,
+                         0.5,
+                         0.5,
+                         90,
+                         static_cast<double>(c.iorig),
+                         static_cast<double>(c.iorig + 1),
+                         c.x,
+                         c.y,
+                         0,
+                         0,
+                         0});
     const CSubSection* ibeam = model()->findSubSection(name);
     ASSERT_NE(ibeam, nullptr);
     std::map<std::wstring, double> items;
@@ -381,8 +404,8 @@ TEST_F(ViewPrint, TheProfileTablePrintsTheOriginPointWhereTheBuilderPutIt) {
 }
 
 TEST_F(ViewPrint, AProfileWithABadPointIndexIsAPrintErrorAndThePageKeepsItsFooter) {
-  ILorimant::AddIBeam(*doc, L"root", L"IB", {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 0, 3,
-                                             0, 0, 0, 0, 0});
+  ILorimant::AddIBeam(*doc, L"root", L"IB",
+                      {10, 1, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 4, 1.2, 9, 1.2, 0.5, 0.5, 90, 0, 3, 0, 0, 0, 0, 0});
   CSubSection* ibeam = model()->findSubSectionMutable(CString(L"IB"));
   ASSERT_NE(ibeam, nullptr);
   ASSERT_GE(ibeam->kindArguments.size(), 18u);
@@ -438,7 +461,8 @@ TEST_F(ViewPrint, TheReportPictureCarriesNoTooltip) {
   // The pixel of the rectangle's middle (2, 1).
   const double w = view->m_windowMax.x - view->m_windowMin.x, h = view->m_windowMax.y - view->m_windowMin.y;
   const int px = static_cast<int>(std::lround((2 - view->m_center.x - view->m_windowMin.x) / w * view->width()));
-  const int py = static_cast<int>(std::lround(view->height() - (1 - view->m_center.y - view->m_windowMin.y) / h * view->height()));
+  const int py =
+      static_cast<int>(std::lround(view->height() - (1 - view->m_center.y - view->m_windowMin.y) / h * view->height()));
   ASSERT_TRUE(view->showTooltipAt(px, py));
   ASSERT_TRUE(view->tooltipShown());
   view->captureReportPicture();
@@ -472,8 +496,8 @@ TEST_F(ViewPrint, TitleOverlayStandsInTheReportPictureOnly) {
   ASSERT_NE(CBaseViewer::pBitmapBits, nullptr);
   const std::array<int, 3> plainLow = captured(low), plainHigh = captured(high);
 
-  for (const auto& [location, at, away] : {std::tuple{CPrintInfoDlg::Top, high, low},
-                                           std::tuple{CPrintInfoDlg::Bottom, low, high}}) {
+  for (const auto& [location, at, away] :
+       {std::tuple{CPrintInfoDlg::Top, high, low}, std::tuple{CPrintInfoDlg::Bottom, low, high}}) {
     SCOPED_TRACE(location);
     settings().m_titleLocation = location;
     view->RefreshScene();

@@ -68,9 +68,9 @@ TEST_F(ViewRedraw, CommandsOnlyMarkThePictureThatPixelsThenDrawOnce) {
   // The macro changed the model many times: nothing was drawn or rebuilt.
   EXPECT_TRUE(view->listsOutOfDate());
   EXPECT_TRUE(view->pictureOutOfDate());
-  for (const UINT id : {RC::ShapeIds, RC::PositionPoints, RC::DisplayMesh, RC::DisplayMesh,
-                        RC::ToggleGrid, RC::ToggleGrid, RC::Rebuild, RC::RefreshPoints, RC::FullView,
-                        RC::UnlabelledCheck, RC::UnlabelledCheck, RC::Undo, RC::Redo, RC::ShapeIds})
+  for (const UINT id :
+       {RC::ShapeIds, RC::PositionPoints, RC::DisplayMesh, RC::DisplayMesh, RC::ToggleGrid, RC::ToggleGrid, RC::Rebuild,
+        RC::RefreshPoints, RC::FullView, RC::UnlabelledCheck, RC::UnlabelledCheck, RC::Undo, RC::Redo, RC::ShapeIds})
     EXPECT_TRUE(view->RunCommand(id)) << id;
   view->OnUpdate(nullptr, 6, nullptr);
   view->ClearPicks();
@@ -139,8 +139,8 @@ TEST_F(ViewRedraw, ALinePlotAddedToListsOutOfDateSurvivesTheirRebuild) {
   ASSERT_TRUE(view->listsOutOfDate());
   const int rebuilds = view->rebuildCount();
   view->makeCurrent();
-  auto* plot = new DspRecord(L"plot", model(), nullptr, 0x100, static_cast<int>(view->GetNewDisplayListIDs(1)),
-                             nullptr, 1);
+  auto* plot =
+      new DspRecord(L"plot", model(), nullptr, 0x100, static_cast<int>(view->GetNewDisplayListIDs(1)), nullptr, 1);
   view->ShowLinePlot(plot);
   ASSERT_NE(view->renderPixels(), nullptr);
   EXPECT_NE(view->m_displayList.Find(plot), nullptr);
@@ -151,9 +151,10 @@ TEST_F(ViewRedraw, ALinePlotAddedToListsOutOfDateSurvivesTheirRebuild) {
 // undo draws nothing and builds no display list.
 TEST_F(ViewRedraw, AHeadlessRunDrawsNothing) {
   const std::string file = (root_ / "r.qhscn").string();
-  std::istringstream macro(std::string(kEdits) + "xscn.ComputeGeomSectionProperties\n"
-                           "xscn.FileSave \"" + file +
-                           "\"\nxscn.FileOpen \"" + file + "\"\nxscn.DeleteMeshes\nxscn.Undo\nxscn.Redo\n");
+  std::istringstream macro(std::string(kEdits) +
+                           "xscn.ComputeGeomSectionProperties\n"
+                           "xscn.FileSave \"" +
+                           file + "\"\nxscn.FileOpen \"" + file + "\"\nxscn.DeleteMeshes\nxscn.Undo\nxscn.Redo\n");
   std::ostringstream out;
   int renders = -1, rebuilds = -1;
   const JournalRunResult r = RunMacroHeadless(macro, out, nullptr, [&](CXSectionAnalysisDoc& d) {
@@ -219,12 +220,11 @@ TEST_F(ViewRedraw, AViewInAContextAnotherViewUsedDrawsWhatItDrawsInANewOne) {
   const COffscreenContext* used = nullptr;
   {
     CXSectionAnalysisDoc busy(&frame);
-    std::unique_ptr<CThickSectionView> other = openOn(
-        busy,
-        "xscn.SetUnitSystem QHT_USCS\n"
-        "xscn.AddRectangle \"root\",\"Q\",3,5,-7,-1,0,1,0,1\n"
-        "xscn.AddDisk \"root\",\"C\",2,9,9,1\n"
-        "xscn.SelectShape \"Q\"\n");
+    std::unique_ptr<CThickSectionView> other = openOn(busy,
+                                                      "xscn.SetUnitSystem QHT_USCS\n"
+                                                      "xscn.AddRectangle \"root\",\"Q\",3,5,-7,-1,0,1,0,1\n"
+                                                      "xscn.AddDisk \"root\",\"C\",2,9,9,1\n"
+                                                      "xscn.SelectShape \"Q\"\n");
     for (const UINT id : {RC::ToggleGrid, RC::ShapeIds, RC::PositionPoints, RC::UnlabelledCheck})
       EXPECT_TRUE(other->RunCommand(id)) << id;
     const std::vector<std::uint8_t> busyPicture = pixelsOf(*other);

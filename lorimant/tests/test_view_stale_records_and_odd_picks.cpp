@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "analysis/model/CDot.h"
+#include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "test_view_support.h"
-#include "lorimant/tests/test_view_internals.h"
 
 using view_test::SectionViewTest;
 
@@ -17,9 +17,7 @@ namespace {
 
 class SectionReview : public SectionViewTest {
  protected:
-  void pickShape(CShapeAnalysis* s) {
-    view->addPickList(view->findDspRecord(static_cast<const void*>(s)));
-  }
+  void pickShape(CShapeAnalysis* s) { view->addPickList(view->findDspRecord(static_cast<const void*>(s))); }
   std::size_t journalLines() const { return lines(journals().back()).size(); }
   int recordsOf(const void* object) const {
     int n = 0;
@@ -80,11 +78,9 @@ TEST_F(SectionReview, MirrorWithoutAxisDirectionIsRefused) {
   const struct {
     Point<double> point, normal;
   } axes[] = {
-      {{0, 0, 0}, {0, 0, 0}},
-      {{0, 0, 0}, {1e-13, -1e-13, 0}},
+      {{0, 0, 0}, {0, 0, 0}},   {{0, 0, 0}, {1e-13, -1e-13, 0}},
       {{0, 0, 0}, {0, 0, 1}},  // along the line of sight: no direction in the plane
-      {{0, 0, 0}, {nan, 1, 0}},
-      {{inf, 0, 0}, {1, 0, 0}},
+      {{0, 0, 0}, {nan, 1, 0}}, {{inf, 0, 0}, {1, 0, 0}},
   };
   CShapeAnalysis* a = rectangle(L"a", 1, 0, 2, 1);
   openView();

@@ -29,8 +29,8 @@ ModelessDialog*& HeldDialogOf(CThickSectionView& view, HeldDialog which) {
   // The member of each dialog, in the order of HeldDialog.
   using Internals = ViewInternalsProbe::Internals;
   static constexpr ModelessDialog* Internals::*kMembers[] = {
-      &Internals::basicShapeDialog, &Internals::pointSetDialog,      &Internals::rotateDialog,
-      &Internals::mirrorDialog,     &Internals::translateDialog,     &Internals::relativePointDialog,
+      &Internals::basicShapeDialog,    &Internals::pointSetDialog,  &Internals::rotateDialog,
+      &Internals::mirrorDialog,        &Internals::translateDialog, &Internals::relativePointDialog,
       &Internals::pendingProfileDialog};
   return In(view).*kMembers[static_cast<int>(which)];
 }

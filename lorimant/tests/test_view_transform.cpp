@@ -16,9 +16,7 @@ namespace {
 class SectionTransform : public SectionViewTest {
  protected:
   // Picks the shape's first record, as a click would.
-  void pickShape(CShapeAnalysis* s) {
-    view->addPickList(view->findDspRecord(static_cast<const void*>(s)));
-  }
+  void pickShape(CShapeAnalysis* s) { view->addPickList(view->findDspRecord(static_cast<const void*>(s))); }
   // The last call journalled (the comments a replay reads are passed over).
   std::string lastJournalLine() const {
     const std::vector<std::string> all = lines(journals().back());
@@ -79,8 +77,7 @@ TEST_F(SectionTransform, MirrorInPlaceAndDuplicateWithTheirJournalLines) {
   view->mirrorPicked(true, Point<double>(0, 0, 0), Point<double>(0, 1, 0));
   CShapeAnalysis* b = otherThan(a);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(lastJournalLine(),
-            "xscn.MirrorDuplicate \"a\", \"" + std::string(CStringA(b->name())) + "\",0,0,0,1");
+  EXPECT_EQ(lastJournalLine(), "xscn.MirrorDuplicate \"a\", \"" + std::string(CStringA(b->name())) + "\",0,0,0,1");
   expectBox(b, -3, -1, -1, 0);
   expectBox(a, -3, 0, -1, 1);
   // Each mirror ran the change routine: two snapshots to go back between.
@@ -110,8 +107,7 @@ TEST_F(SectionTransform, TranslateInPlaceAndDuplicate) {
   view->translatePicked(Point<double>(1, 2, 0), true);
   CShapeAnalysis* b = otherThan(a);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(lastJournalLine(),
-            "xscn.TranslateDuplicateShape \"a\",\"" + std::string(CStringA(b->name())) + "\",1,2");
+  EXPECT_EQ(lastJournalLine(), "xscn.TranslateDuplicateShape \"a\",\"" + std::string(CStringA(b->name())) + "\",1,2");
   expectBox(b, 2, 4, 4, 5);
   EXPECT_TRUE(root()->isCurrentShape(b));
 }

@@ -190,7 +190,8 @@ TEST_F(WritersOnAFullDisk, ADanglingLinkIsWrittenThroughByEveryWriter) {
   for (const std::wstring& method : writers) {
     const std::string name = CString(method.c_str()).ToUtf8();
     fs::create_symlink("real/" + name, out_ / ("dangling-" + name));
-    ASSERT_EQ(write(method, out_ / ("dangling-" + name)), S_OK) << name << " " << CString(excep.bstrDescription).ToUtf8();
+    ASSERT_EQ(write(method, out_ / ("dangling-" + name)), S_OK)
+        << name << " " << CString(excep.bstrDescription).ToUtf8();
     EXPECT_TRUE(fs::is_symlink(out_ / ("dangling-" + name))) << name;
     EXPECT_TRUE(fs::is_regular_file(out_ / "real" / name)) << name;
     EXPECT_FALSE(read(out_ / "real" / name).empty()) << name;
@@ -206,8 +207,7 @@ TEST_F(WritersOnAFullDisk, AJournalLineThatFailsIsReported) {
     FailingWrites full(1);
     ASSERT_EQ(invoke(L"ComputeGeomSectionProperties", {}), S_OK);
   }
-  EXPECT_EQ(log->problem(),
-            "The disk is full while writing " + log->path() + ". It holds the lines written before.");
+  EXPECT_EQ(log->problem(), "The disk is full while writing " + log->path() + ". It holds the lines written before.");
 }
 
 // A run hears of every write of its journal that failed, the epilogue

@@ -70,7 +70,8 @@ std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
   if (m_rules == nullptr) return sizers;
   const DialogFields described = m_rules->fields();
   for (const DialogFieldGroup& g : described.groups()) {
-    const bool units = std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return !f.unit.IsEmpty(); });
+    const bool units =
+        std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return !f.unit.IsEmpty(); });
     auto* grid = new wxFlexGridSizer(units ? 3 : 2, wxSize(0, 0));
     grid->AddGrowableCol(1);
     wxStaticBoxSizer* box = g.title.IsEmpty() ? nullptr : new wxStaticBoxSizer(wxVERTICAL, this, textOf(g.title));
@@ -84,8 +85,8 @@ std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
         control = AddCombo(f.id, items, false, owner);
         grid->Add(control, 1, wxEXPAND | wxALL, 5);
       } else {
-        control = AddLabelledEdit(grid, f.id, textOf(f.label), f.kind == DialogField::Kind::ReadOnly ? wxTE_READONLY : 0,
-                                  owner);
+        control = AddLabelledEdit(grid, f.id, textOf(f.label),
+                                  f.kind == DialogField::Kind::ReadOnly ? wxTE_READONLY : 0, owner);
       }
       if (boxWidth > 0) control->SetMinSize(wxSize(boxWidth, -1));
       if (units) grid->Add(AddLabel(wxID_STATIC, textOf(f.unit), owner), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

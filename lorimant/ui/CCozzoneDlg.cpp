@@ -196,13 +196,14 @@ void RegisterCozzoneDialogs(SectionDialogFactory& factory) {
     });
     return dialog;
   });
-  factory.registerMaker(
-      SectionDialogKind::CozzoneUnsymmetric, [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
-        auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
-        dialog->setModalRunner([](CozzoneDialogLogic& logic) {
-          CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic), CQHTDialogEx::ParentFor(logic.view()));
-          return static_cast<int>(window.DoModal());
-        });
-        return dialog;
-      });
+  factory.registerMaker(SectionDialogKind::CozzoneUnsymmetric,
+                        [](SectionViewServices& view) -> std::unique_ptr<SectionDialog> {
+                          auto dialog = std::make_unique<CozzoneUnsymmetricLogic>(view);
+                          dialog->setModalRunner([](CozzoneDialogLogic& logic) {
+                            CCozzoneGivenCmpStrain window(static_cast<CozzoneUnsymmetricLogic&>(logic),
+                                                          CQHTDialogEx::ParentFor(logic.view()));
+                            return static_cast<int>(window.DoModal());
+                          });
+                          return dialog;
+                        });
 }

@@ -46,7 +46,8 @@ void showRows(CColoredListCtrl& list, const std::vector<PropertyListRow>& rows, 
   for (const PropertyListRow& row : rows) {
     const std::array<CString, 5> cells = ListCellTexts(row, units, DisplayDecimalsOf(units));
     const int item = list.AddItem(list.GetItemCount(), 0, cells[0].GetString());
-    for (int column = 1; column < 5; ++column) list.AddItem(item, column, cells[static_cast<size_t>(column)].GetString());
+    for (int column = 1; column < 5; ++column)
+      list.AddItem(item, column, cells[static_cast<size_t>(column)].GetString());
   }
   list.adjustWidths(5);
   // The widths of the texts alone leave no room for the cells' own padding
@@ -60,8 +61,8 @@ void showRows(CColoredListCtrl& list, const std::vector<PropertyListRow>& rows, 
 
 }  // namespace
 
-CScnPropListCtrl::CScnPropListCtrl(wxWindow* parent) : CColoredListCtrl(parent, wxID_ANY, wxDefaultPosition,
-                                                                        wxDefaultSize, kListStyle) {
+CScnPropListCtrl::CScnPropListCtrl(wxWindow* parent)
+    : CColoredListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kListStyle) {
   prepareList(*this);
 }
 
@@ -130,8 +131,8 @@ void COutputWnd::RefreshPlasticProperties(CSubSection* sub) {
 
 int COutputWnd::ColumnsWidth() const {
   int widest = 0;
-  for (const CColoredListCtrl* list : {static_cast<const CColoredListCtrl*>(m_elastic),
-                                       static_cast<const CColoredListCtrl*>(m_plastic)}) {
+  for (const CColoredListCtrl* list :
+       {static_cast<const CColoredListCtrl*>(m_elastic), static_cast<const CColoredListCtrl*>(m_plastic)}) {
     int sum = 0;
     for (int column = 0; column < list->GetColumnCount(); ++column) sum += list->GetColumnWidth(column);
     widest = std::max(widest, sum);

@@ -111,12 +111,9 @@ bool CSectionDocument::OnSaveModified() {
 bool CSectionDocument::SaveChangesPrompt() {
   if (!IsModified()) return true;
   switch (AskSaveChanges(CString::FromUtf8(GetUserReadableName().utf8_string()))) {
-    case SaveChoice::Save:
-      return Save();
-    case SaveChoice::Discard:
-      return true;
-    case SaveChoice::Cancel:
-      break;
+    case SaveChoice::Save: return Save();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: break;
   }
   return false;
 }

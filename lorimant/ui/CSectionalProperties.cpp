@@ -175,8 +175,10 @@ CSectionalProperties::CSectionalProperties(wxWindow* parent, CSubSection& sub, c
   book->SetMinSize(wxSize(std::max(tabs, book->GetBestSize().x), -1));
   CreateButtons(wxOK | wxCANCEL);
   LayoutDialog();
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(IDOK); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close(IDCANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { close(IDOK); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { close(IDCANCEL); }, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { close(IDCANCEL); });
 }
 

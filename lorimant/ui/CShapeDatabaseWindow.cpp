@@ -132,7 +132,6 @@ BOOL CShapeDatabaseWindow::OnInitDialog() {
   return TRUE;
 }
 
-
 void CShapeDatabaseWindow::showSections() {
   if (m_sections == nullptr) return;
   wxArrayString labels;

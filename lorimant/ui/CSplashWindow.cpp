@@ -76,8 +76,8 @@ void CSplashWindow::HideSplashScreen() {
 
 BOOL CSplashWindow::PreTranslateAppMessage(const wxEvent& event) {
   if (m_pSplashWindow == nullptr) return FALSE;
-  const bool closes = std::find(std::begin(kClosingEvents), std::end(kClosingEvents), event.GetEventType()) !=
-                      std::end(kClosingEvents);
+  const bool closes =
+      std::find(std::begin(kClosingEvents), std::end(kClosingEvents), event.GetEventType()) != std::end(kClosingEvents);
   if (!closes) return FALSE;
   HideSplashScreen();
   return TRUE;

@@ -31,10 +31,7 @@ SectionDialogFactory::Maker calculatorMaker() {
 
 CalculatorWindow::CalculatorWindow(ModelessDialogLogic& logic, wxWindow* parent, int actionId, const char* actionLabel,
                                    const wchar_t* tooltip)
-    : CQHTDialogEx(logic, parent),
-      m_actionId(actionId),
-      m_actionLabel(actionLabel),
-      m_tooltip(tooltip) {}
+    : CQHTDialogEx(logic, parent), m_actionId(actionId), m_actionLabel(actionLabel), m_tooltip(tooltip) {}
 
 void CalculatorWindow::CreateControls() {
   wxSizer* grid = MakeFieldGroups(kCalculatorBoxWidth).at(0);

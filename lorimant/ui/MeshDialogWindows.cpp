@@ -3,9 +3,9 @@
 
 #include <wx/arrstr.h>
 #include <wx/button.h>
-#include <wx/stattext.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "lorimant/shapes/CLocalControlDlg.h"
 #include "lorimant/shapes/CShapeAnalysisMeshDlg.h"
-#include "lorimant/view/ViewPrompts.h"
 #include "lorimant/ui/AttachedWindow.h"
+#include "lorimant/view/ViewPrompts.h"
 
 class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedWindow {
  public:

@@ -63,7 +63,8 @@ void PrintInfoWindow::CreateControls() {
   top->Add(options, 0, wxEXPAND | wxALL, 0);
   top->Add(MakeOkCancelRow(IDC_OK), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickedOk(); }, IDC_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickedOk(); }, IDC_OK);
 }
 
 BOOL PrintInfoWindow::OnInitDialog() {

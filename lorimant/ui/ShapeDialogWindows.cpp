@@ -46,7 +46,8 @@ void CRelativePointWindow::CreateControls() {
   calculate->AddStretchSpacer();
   calculate->Add(AddButton(R::IDC_CALCULATE, "Calculate"), 0, wxALL, 5);
   BindCommand(R::IDC_CALCULATE);
-  LayOutFields(kDialogBoxWidth, [this] { return MakeButtonRow("Apply"); }, calculate);
+  LayOutFields(
+      kDialogBoxWidth, [this] { return MakeButtonRow("Apply"); }, calculate);
 }
 
 void GiveWindow(CMirrorDlg& dialog) { giveWindow<CMirrorDlgWindow>(dialog); }

@@ -17,9 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -126,7 +126,8 @@ TextMask maskOf(const std::string& text) {
   }
   if (dots.empty()) return mask;
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-  for (const auto& [x, y] : dots) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  for (const auto& [x, y] : dots)
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   mask.width = x1 - x0 + 1;
   mask.height = y1 - y0 + 1;
   mask.ink.assign(static_cast<std::size_t>(mask.width) * mask.height, false);
@@ -331,8 +332,7 @@ std::string printed(const std::string& output, const std::string& name) {
 bool runMacro(const fs::path& folder, const std::string& lines) {
   std::ofstream(folder / "make.bas") << lines << "\n";
   const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
-                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM +
-                              "' --run make.bas > make.out 2>&1";
+                              "' ASAN_OPTIONS=detect_leaks=0 '" + LORIMANT_PROGRAM + "' --run make.bas > make.out 2>&1";
   return std::system(command.c_str()) == 0;
 }
 

@@ -55,8 +55,7 @@ Box viewArea(const Picture& mainWindow);
 // tooltip, a label): the glyphs of the system font, black, every pixel of
 // their box that no glyph sets white. True with the top-left corner of the
 // glyphs' set pixels in x, y when given.
-bool findViewText(const Picture& picture, const Box& area, const std::string& text, int* x = nullptr,
-                  int* y = nullptr);
+bool findViewText(const Picture& picture, const Box& area, const std::string& text, int* x = nullptr, int* y = nullptr);
 
 // Text as the program's report lists draw it (the result pane's rows), as
 // x shows it: drawn in the toolkit's GUI font, black on white, by a window
@@ -71,8 +70,7 @@ Picture listTextPicture(XSession& x, const std::string& text);
 // "Ix" is not found at the start of "Ixy"). True with the top-left corner
 // of the box in x, y when given; the first found from the top, then from
 // the left.
-bool findListText(const Picture& picture, const Box& area, const Picture& text, int* x = nullptr,
-                  int* y = nullptr);
+bool findListText(const Picture& picture, const Box& area, const Picture& text, int* x = nullptr, int* y = nullptr);
 
 // The section tree in the main window: left of the view, below the
 // view's top.

@@ -90,8 +90,8 @@ std::vector<TopWindow> XSession::topWindows() {
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(m_display, children[i], &a) || a.map_state != IsViewable) continue;
-    found.push_back({children[i], windowTitle(m_display, children[i]), Box{a.x, a.y, a.width, a.height},
-                     a.override_redirect != 0});
+    found.push_back(
+        {children[i], windowTitle(m_display, children[i]), Box{a.x, a.y, a.width, a.height}, a.override_redirect != 0});
   }
   if (children != nullptr) XFree(children);
   return found;
@@ -199,9 +199,9 @@ Picture XSession::grab(const Box& area) {
   if (clipped.x + clipped.width > screenW) clipped.width = screenW - clipped.x;
   if (clipped.y + clipped.height > screenH) clipped.height = screenH - clipped.y;
   if (clipped.empty()) return picture;
-  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), clipped.x, clipped.y,
-                            static_cast<unsigned>(clipped.width), static_cast<unsigned>(clipped.height), AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(m_display, DefaultRootWindow(m_display), clipped.x, clipped.y, static_cast<unsigned>(clipped.width),
+                static_cast<unsigned>(clipped.height), AllPlanes, ZPixmap);
   if (image == nullptr) return picture;
   picture.area = clipped;
   picture.pixels.reserve(static_cast<std::size_t>(clipped.width) * static_cast<std::size_t>(clipped.height));

@@ -377,8 +377,7 @@ TEST(UserEngineer, TreeKeepsWhatTheUserOpenedAndRenamesFromThePresentName) {
       << "the rename did not start from the present name (see tree_rename_box.png)";
 
   // The tree was built again: S12 still open, its two rectangles shown.
-  const bool open =
-      XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() >= closed + 2; }, kStateSeconds);
+  const bool open = XSession::waitFor([&] { return treeItemRows(x.grab(tree)).size() >= closed + 2; }, kStateSeconds);
   program.savePng("tree_after_rename");
   EXPECT_TRUE(open) << "the tree shows " << treeItemRows(x.grab(tree)).size() << " rows, " << closed
                     << " with S1 closed";

@@ -174,9 +174,11 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
   // The journal's epilogue ends the macro: the save goes before it.
   const std::size_t end = journal.find("Set xscn = Nothing");
   ASSERT_TRUE(runMacro(folder, journal.substr(0, end) + "xscn.FileSave \"replayed.qhscn\"\n"))
-      << "the journal did not replay: see " << (folder / "make.out") << "\n" << journal;
+      << "the journal did not replay: see " << (folder / "make.out") << "\n"
+      << journal;
 
   ASSERT_NO_FATAL_FAILURE(expectClosedForms(propertiesOf(folder, "live.qhscn"), "the section saved"));
   ASSERT_NO_FATAL_FAILURE(expectClosedForms(propertiesOf(folder, "replayed.qhscn"), "the replayed journal"))
-      << "the journal:\n" << journal;
+      << "the journal:\n"
+      << journal;
 }

@@ -42,7 +42,6 @@ constexpr Rgb kAluminium{51, 153, 76};
 // The result arrows' blue.
 constexpr Rgb kArrowBlue{0, 0, 255};
 
-
 // The contour's two ends: the scale runs from dark blue (0, 0, 0.4) at the
 // lowest value through blue (0, 0, 1) and cyan to green at zero, and
 // through yellow and red (1, 0, 0) to dark red (0.4, 0, 0) at the highest.
@@ -115,7 +114,8 @@ bool findCloseBox(const Picture& p, int rowY, int& cx, int& cy) {
         // Its corners are rounded off: the edges between them count.
         int edge = 0;
         for (int i = 1; i < s - 1; ++i)
-          edge += dark(p.at(x + i, y)) + dark(p.at(x + i, y + s - 1)) + dark(p.at(x, y + i)) + dark(p.at(x + s - 1, y + i));
+          edge +=
+              dark(p.at(x + i, y)) + dark(p.at(x + i, y + s - 1)) + dark(p.at(x, y + i)) + dark(p.at(x + s - 1, y + i));
         if (edge >= 4 * (s - 2) - 2 && !dark(p.at(x - 2, y + s / 2)) && !dark(p.at(x + s + 1, y + s / 2))) {
           cx = x + s / 2, cy = y + s / 2;
           return true;
@@ -186,8 +186,7 @@ class UserResults : public ::testing::Test {
   // and the band of the pane round the value found are written as
   // <name>_value.png, <name>_symbol.png and <name>_row.png in the case
   // folder.
-  bool paneRowShows(const std::string& symbol, const std::string& value, const std::string& name,
-                    std::string& seen) {
+  bool paneRowShows(const std::string& symbol, const std::string& value, const std::string& name, std::string& seen) {
     const Picture& drawnValue = drawnText(value);
     const Picture& drawnSymbol = drawnText(symbol);
     if (drawnValue.area.empty() || drawnSymbol.area.empty()) {
@@ -327,8 +326,8 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
   // as the pane writes it (the document's 4 decimals).
   char ix[32];
   std::snprintf(ix, sizeof ix, "%.4f", 10.0 * 5.0 * 5.0 * 5.0 / 12.0);
-  int treeRows = 0;           // the tree's lines before an analysis adds its own
-  Picture contoured;          // the view's picture of the elastic result
+  int treeRows = 0;    // the tree's lines before an analysis adds its own
+  Picture contoured;   // the view's picture of the elastic result
   std::string detail;  // what a step's check last saw, when it says
 
   struct Step {
@@ -349,10 +348,10 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          // its place, once it stays.
          const Box was = plate;
          plate = plateIn(main());
-         return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x &&
-                plate.y == was.y && plate.width == was.width && plate.height == was.height &&
-                paneRowShows("Ix", ix, "properties", detail);
-       }, "the section properties in the result pane, Ix = b h^3 / 12 in its row"},
+         return (propertiesText = paneText()) > 400 && plate.width > 200 && plate.x == was.x && plate.y == was.y &&
+                plate.width == was.width && plate.height == was.height && paneRowShows("Ix", ix, "properties", detail);
+       },
+       "the section properties in the result pane, Ix = b h^3 / 12 in its row"},
       {"meshed",
        [&] {
          // The context menu of the picked shape: its seventh enabled entry.
@@ -384,10 +383,11 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
          plate = plateIn(p);
          // The tree lists the mesh too: the document, root, the mesh and the rectangle.
          treeRows = treeText();
-         return plate.x == was.x && plate.width == was.width && countOf(p, inner(), outline) > 400 &&
-                paneText() < 20 && comboText() == 0 && treeRows == 4;
+         return plate.x == was.x && plate.width == was.width && countOf(p, inner(), outline) > 400 && paneText() < 20 &&
+                comboText() == 0 && treeRows == 4;
        },
-       "element outlines over the rectangle, the mesh in the tree, and the pane emptied (the properties are out of date)"},
+       "element outlines over the rectangle, the mesh in the tree, and the pane emptied (the properties are out of "
+       "date)"},
       {"mesh_hidden",
        [&] {
          click(kDisplayMesh);

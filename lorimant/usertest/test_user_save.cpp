@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,7 +71,7 @@ const Row kRows[] = {
      "xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1\n"
      "xscn.CreateSubSection \"S2\",\"root\"\n"
      "xscn.AddRectangle \"root\",\"B\",4,2,0,6,0,1,0,1\n",
-     2, 3},  // root, S2 (holding B), A
+     2, 3},                  // root, S2 (holding B), A
     {"new", nullptr, 1, 2},  // root, R
 };
 
@@ -96,7 +96,6 @@ int shapeBands(const Picture& p) {
 }
 
 // ---- the program ----
-
 
 // Waits until the main window's title is document + mark + " - Lorimant..."
 // (mark "*" while modified, "" once saved).
@@ -337,8 +336,8 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   x.click(1);
   ASSERT_TRUE(program.waitGone(printDialog)) << "the print dialog stayed";
   // Two pages drawn by the sanitized program on a busy machine: a while.
-  ASSERT_TRUE(program.waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); },
-                              3 * kStateSeconds))
+  ASSERT_TRUE(
+      program.waitFor([&] { return fs::exists(pdf) && !fs::exists(pdf.string() + ".part"); }, 3 * kStateSeconds))
       << "Print to File wrote no file";
   const std::string text = pdf_reading::PdfText(pdf);
   for (const char* heading : {"Elastic Section Properties", "Plastic Section Properties", "Group", "Symbol", "Units"})
@@ -347,19 +346,23 @@ TEST_F(UserSave, PrintToFileWritesThePdf) {
   // square inches, in the Value column of its symbol's row; and the title
   // block's cell, its value beside its label on one line.
   const std::vector<pdf_reading::PdfWord> words = pdf_reading::PdfWords(pdf);
-  const auto area = std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Ag"; });
+  const auto area =
+      std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Ag"; });
   ASSERT_NE(area, words.end()) << "no row of the area in the PDF:\n" << text;
   const std::string value = pdf_reading::UnderHeading(words, *area, "Value", 800.0, 21.0);
   char* end = nullptr;
   const double read = std::strtod(value.c_str(), &end);
   EXPECT_TRUE(!value.empty() && *end == '\0' && std::abs(read - 16.0) < 1e-6)
       << "under Value in the area's row: \"" << value << "\", the area is 16";
-  const auto cell = std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Spar-7"; });
+  const auto cell =
+      std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Spar-7"; });
   const auto label =
       std::find_if(words.begin(), words.end(), [](const pdf_reading::PdfWord& w) { return w.text == "Project"; });
-  ASSERT_TRUE(cell != words.end() && label != words.end()) << "no title block cell Project: Spar-7 in the PDF:\n" << text;
+  ASSERT_TRUE(cell != words.end() && label != words.end()) << "no title block cell Project: Spar-7 in the PDF:\n"
+                                                           << text;
   EXPECT_TRUE(cell->page == label->page && std::abs(cell->y0 - label->y0) < 2.0 && cell->x0 > label->x1)
-      << "the title block's value Spar-7 is not beside its label Project:\n" << text;
+      << "the title block's value Spar-7 is not beside its label Project:\n"
+      << text;
   program.savePng("print_to_file_printed");
   EXPECT_TRUE(program.alive()) << program.status();
 }
@@ -466,11 +469,12 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
   // The journal's epilogue ends the macro: the save goes before it.
   const std::size_t end = journal.find("Set xscn = Nothing");
   ASSERT_TRUE(runMacro(folder, journal.substr(0, end) + "xscn.FileSave \"replayed.qhscn\"\n"))
-      << "the journal did not replay: see " << (folder / "make.out") << "\n" << journal;
+      << "the journal did not replay: see " << (folder / "make.out") << "\n"
+      << journal;
   // The area of what a saved file holds, or why it could not be had.
   const auto area = [&](const std::string& file) {
-    const bool ran = runMacro(folder, "xscn.FileOpen \"" + file +
-                                          "\"\nxscn.ComputeGeomSectionProperties\narea = xscn.GetValue(SA_Area)\n");
+    const bool ran = runMacro(
+        folder, "xscn.FileOpen \"" + file + "\"\nxscn.ComputeGeomSectionProperties\narea = xscn.GetValue(SA_Area)\n");
     const std::string output = readText(folder / "make.out");
     return ran ? printed(output, "area") : "no area: " + output;
   };

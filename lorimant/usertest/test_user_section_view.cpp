@@ -79,8 +79,7 @@ const Case kCases[] = {
     {"extruded_t", "xscn.AddExtrudedT \"root\",\"S\",10,1,4,1.2,9,1.2,0.5,0.5,90,0,1,0,0,0,0", "Extruded T"},
     {"extruded_c", "xscn.AddExtrudedC \"root\",\"S\",10,1,5,1,0.5,90,5,1,0.5,90,0,1,0,0,0,0,0", "Extruded C"},
     {"extruded_z", "xscn.AddExtrudedZ \"root\",\"S\",10,1,5,1,0.5,90,5,1,0.5,90,0,1,0,0,0,0", "Extruded Z"},
-    {"extruded_j", "xscn.AddExtrudedJ \"root\",\"S\",10,1,5,1,0.5,90,3,1,6,1,0.5,0.5,90,0,1,0,0,0,0",
-     "Extruded J"},
+    {"extruded_j", "xscn.AddExtrudedJ \"root\",\"S\",10,1,5,1,0.5,90,3,1,6,1,0.5,0.5,90,0,1,0,0,0,0", "Extruded J"},
     {"ibeam", "xscn.AddIBeam \"root\",\"S\",20,1,5,1.5,10,1.5,1,1,90,5,1.5,10,1.5,1,1,90,0,1,0,0,0,0,0", "I-Beam"},
     {"formed_l", "xscn.AddFormedL \"root\",\"S\",10,0.5,8,1,90,0,1,0,0,0", "Formed L"},
     {"formed_c", "xscn.AddFormedC \"root\",\"S\",10,0.5,5,1,90,5,1,90,0,1,0,0,0", "Formed C"},
@@ -135,7 +134,8 @@ bool tooltipAt(const Picture& p, int x, int y, const Box& menu = {}, const Pictu
   int white = 0;
   for (int py = beside.y; py < beside.y + beside.height; ++py)
     for (int px = beside.x; px < beside.x + beside.width; ++px)
-      white += !menu.contains(px, py) && p.at(px, py) == kWhite && (before == nullptr || !(before->at(px, py) == kWhite));
+      white +=
+          !menu.contains(px, py) && p.at(px, py) == kWhite && (before == nullptr || !(before->at(px, py) == kWhite));
   return white > 40;
 }
 
@@ -297,10 +297,12 @@ bool zoomedAboutPointer(const Box& before, const Box& after, const Box& view, in
       if (std::abs(zoomedAbout(pointer, scale, edge) - now) <= kSlack) return true;
     return false;
   };
-  const bool xLands = lands(before.x, px, after.x, after.x > view.x) ||
-                      lands(before.x + before.width, px, after.x + after.width, after.x + after.width < view.x + view.width);
-  const bool yLands = lands(before.y, py, after.y, after.y > view.y) ||
-                      lands(before.y + before.height, py, after.y + after.height, after.y + after.height < view.y + view.height);
+  const bool xLands =
+      lands(before.x, px, after.x, after.x > view.x) ||
+      lands(before.x + before.width, px, after.x + after.width, after.x + after.width < view.x + view.width);
+  const bool yLands =
+      lands(before.y, py, after.y, after.y > view.y) ||
+      lands(before.y + before.height, py, after.y + after.height, after.y + after.height < view.y + view.height);
   return xLands && yLands;
 }
 
@@ -370,8 +372,8 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
   ASSERT_TRUE(x.ok()) << "no X display with the test extension";
   const fs::path folder = freshCaseFolder(c.name);
   const std::string document = std::string(c.name) + ".qhscn";
-  ASSERT_TRUE(runMacro(folder, std::string("xscn.SetUnitSystem QHT_USCS\n") + c.lines + "\nxscn.FileSave \"" +
-                                   document + "\""))
+  ASSERT_TRUE(
+      runMacro(folder, std::string("xscn.SetUnitSystem QHT_USCS\n") + c.lines + "\nxscn.FileSave \"" + document + "\""))
       << "the macro failed: see " << (folder / "make.out");
 
   ProgramUnderTest program(x, folder, folder / document);

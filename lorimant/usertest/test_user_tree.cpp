@@ -169,7 +169,8 @@ TEST_F(UserTree, ALoadConditionOpensFromTheTreeAndComputesOnceCurrent) {
     XSession::waitFor([] { return false; }, 0.3);
     x.button(1, true);
     for (int step = 1; step <= 10; ++step) {
-      x.moveTo(from.left + 40 + step, (from.top + from.bottom) / 2 + ((onto.top + onto.bottom) / 2 - (from.top + from.bottom) / 2) * step / 10);
+      x.moveTo(from.left + 40 + step, (from.top + from.bottom) / 2 +
+                                          ((onto.top + onto.bottom) / 2 - (from.top + from.bottom) / 2) * step / 10);
       XSession::waitFor([] { return false; }, 0.05);
     }
     x.button(1, false);
@@ -204,25 +205,27 @@ bool aluminium(Rgb p) { return near(p, Rgb{51, 153, 76}, 14); }
 
 TEST_F(UserTree, CreateWeldKeepsTheSectionWhereItWas) {
   folder = freshCaseFolder("weld_box");
-  ASSERT_TRUE(runMacro(folder, std::string(kAluminium) +
-                                   "xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1\n"
-                                   "xscn.AddRectangle \"root\",\"B\",4,2,4,0,0,1,0,1\n"
-                                   "xscn.ApplyMaterialToAll \"root\",\"alu\"\n"
-                                   "xscn.MeshShape \"A\",TRIANGLE_3NODES,20,0.1,1\n"
-                                   "xscn.MeshShape \"B\",TRIANGLE_3NODES,20,0.1,1\n"
-                                   "xscn.FileSave \"pair.qhscn\""))
+  ASSERT_TRUE(runMacro(folder, std::string(kAluminium) + "xscn.AddRectangle \"root\",\"A\",4,2,0,0,0,1,0,1\n"
+                                                         "xscn.AddRectangle \"root\",\"B\",4,2,4,0,0,1,0,1\n"
+                                                         "xscn.ApplyMaterialToAll \"root\",\"alu\"\n"
+                                                         "xscn.MeshShape \"A\",TRIANGLE_3NODES,20,0.1,1\n"
+                                                         "xscn.MeshShape \"B\",TRIANGLE_3NODES,20,0.1,1\n"
+                                                         "xscn.FileSave \"pair.qhscn\""))
       << "the macro failed: see " << (folder / "make.out");
   program = std::make_unique<ProgramUnderTest>(x, folder, folder / "pair.qhscn");
   ASSERT_TRUE(program->waitForMainWindow("pair.qhscn")) << "no window: the program " << program->status();
   // The two rectangles, 8 x 2 together, once drawn.
   Box before;
-  ASSERT_TRUE(program->waitFor([&] {
-    const Picture p = program->grabMain();
-    const Box v = viewArea(p);
-    if (v.width < 300) return false;
-    before = boundsOf(x.grab(v), aluminium);
-    return before.width > 100 && before.width > 3 * before.height;
-  }, kStartSeconds)) << "no rectangles in the view: " << describe(before);
+  ASSERT_TRUE(program->waitFor(
+      [&] {
+        const Picture p = program->grabMain();
+        const Box v = viewArea(p);
+        if (v.width < 300) return false;
+        before = boundsOf(x.grab(v), aluminium);
+        return before.width > 100 && before.width > 3 * before.height;
+      },
+      kStartSeconds))
+      << "no rectangles in the view: " << describe(before);
   const std::size_t linesBefore = treeLines().size();
 
   const Box m = program->mainWindow().box;
@@ -258,15 +261,20 @@ TEST_F(UserTree, CreateWeldKeepsTheSectionWhereItWas) {
   // The weld is made: the tree shows its "Welds" row.
   std::size_t linesAfter = 0;
   EXPECT_TRUE(program->waitFor([&] { return (linesAfter = treeLines().size()) == linesBefore + 1; }))
-      << "tree lines " << linesAfter << ", were " << linesBefore << "; on the screen:\n" << program->windowsOnScreen();
+      << "tree lines " << linesAfter << ", were " << linesBefore << "; on the screen:\n"
+      << program->windowsOnScreen();
   Box after;
-  program->waitFor([&] {
-    after = boundsOf(x.grab(viewArea(program->grabMain())), aluminium);
-    return after.x == before.x && after.y == before.y;
-  }, 5.0);
+  program->waitFor(
+      [&] {
+        after = boundsOf(x.grab(viewArea(program->grabMain())), aluminium);
+        return after.x == before.x && after.y == before.y;
+      },
+      5.0);
   program->savePng("welded");
-  EXPECT_EQ(after.x, before.x) << "the section moved: " << describe(before) << " before, " << describe(after) << " after";
-  EXPECT_EQ(after.y, before.y) << "the section moved: " << describe(before) << " before, " << describe(after) << " after";
+  EXPECT_EQ(after.x, before.x) << "the section moved: " << describe(before) << " before, " << describe(after)
+                               << " after";
+  EXPECT_EQ(after.y, before.y) << "the section moved: " << describe(before) << " before, " << describe(after)
+                               << " after";
   EXPECT_EQ(after.width, before.width);
   EXPECT_TRUE(program->alive()) << program->status();
 }

@@ -14,8 +14,8 @@ namespace {
 // The builder, the example call (its shape or profile named "S") and the
 // name of the shape whose points are read.
 const struct {
-    const char* builder;
-    const char* call;
+  const char* builder;
+  const char* call;
 } kExamples[] = {
     {"AddRectangle", "xscn.AddRectangle \"root\",\"S\",4,2,0,0,0,1,0,1"},
     {"AddParallelogram", "xscn.AddParallelogram \"root\",\"S\",4,2,60,90,0,0,0,1,0,1"},
@@ -37,29 +37,27 @@ const struct {
 };
 
 // A coordinate as the table shows it: to a millionth, with no "-0".
-double shown(double v)
-{
-    const double r = std::round(v * 1e6) / 1e6;
-    return r == 0.0 ? 0.0 : r;
+double shown(double v) {
+  const double r = std::round(v * 1e6) / 1e6;
+  return r == 0.0 ? 0.0 : r;
 }
 
 }  // namespace
 
-std::vector<BuilderPoints> BuilderPointTables()
-{
-    std::vector<BuilderPoints> tables;
-    for (const auto& e : kExamples) {
-        BuilderPoints table{e.builder, e.call, {}};
-        std::istringstream macro(std::string("xscn.SetUnitSystem QHT_SI\n") + e.call + "\n");
-        std::ostringstream out;
-        const JournalRunResult r = RunMacroHeadless(macro, out, nullptr, [&](CXSectionAnalysisDoc& doc) {
-            const CShapeAnalysis* shape = doc.model() != nullptr ? doc.model()->findShape(CString(L"S")) : nullptr;
-            if (shape == nullptr) return;
-            for (const Point<double>& p : shape->definingPoints) table.points.push_back({shown(p.x), shown(p.y)});
-        });
-        if (!r.ok) throw std::runtime_error(std::string(e.builder) + ": " + r.description);
-        if (table.points.empty()) throw std::runtime_error(std::string(e.builder) + ": no defining points");
-        tables.push_back(std::move(table));
-    }
-    return tables;
+std::vector<BuilderPoints> BuilderPointTables() {
+  std::vector<BuilderPoints> tables;
+  for (const auto& e : kExamples) {
+    BuilderPoints table{e.builder, e.call, {}};
+    std::istringstream macro(std::string("xscn.SetUnitSystem QHT_SI\n") + e.call + "\n");
+    std::ostringstream out;
+    const JournalRunResult r = RunMacroHeadless(macro, out, nullptr, [&](CXSectionAnalysisDoc& doc) {
+      const CShapeAnalysis* shape = doc.model() != nullptr ? doc.model()->findShape(CString(L"S")) : nullptr;
+      if (shape == nullptr) return;
+      for (const Point<double>& p : shape->definingPoints) table.points.push_back({shown(p.x), shown(p.y)});
+    });
+    if (!r.ok) throw std::runtime_error(std::string(e.builder) + ": " + r.description);
+    if (table.points.empty()) throw std::runtime_error(std::string(e.builder) + ": no defining points");
+    tables.push_back(std::move(table));
+  }
+  return tables;
 }

@@ -455,7 +455,7 @@ void CThickSectionView::OnDisplayMesh() {
 
 void CThickSectionView::OnToggleGrid() {
   SetGridPosition(m_in->gridShown ? GridPosition::NoShow
-                              : (m_in->gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
+                                  : (m_in->gridPriority == 7 ? GridPosition::InFront : GridPosition::Behind));
 }
 
 void CThickSectionView::OnUnpickLast() {

@@ -265,8 +265,8 @@ std::vector<CThickSectionView::GridLabel> CThickSectionView::gridLabels() const 
   // The row of x labels: on the grid's top, at most 0.95 of the height up,
   // and low enough for the whole box.
   const double gridTop = (g->maxP()->y - bottom) / perPixelY;
-  const int rowY = static_cast<int>(std::floor(std::min({gridTop, 0.95 * m_height,
-                                                         double(m_height - 1 - kLabelBoxAbove - textHeight)})));
+  const int rowY = static_cast<int>(
+      std::floor(std::min({gridTop, 0.95 * m_height, double(m_height - 1 - kLabelBoxAbove - textHeight)})));
   for (double v : axisValues(left, left + spanX, stepX)) {
     GridLabel l{v, text(v), true, CPoint()};
     const int cx = static_cast<int>(textExtent(l.text, font).cx);

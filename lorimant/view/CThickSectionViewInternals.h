@@ -14,10 +14,10 @@
 
 struct CThickSectionView::Internals {
   // ---- picking and transformation state ----
-  int pickMode = 1;  // 1 shapes, 2 and 3 result requests
+  int pickMode = 1;      // 1 shapes, 2 and 3 result requests
   BYTE elementPick = 0;  // tested before the node value pick
   BYTE nodeValuePick = 0;
-  int stationDisplay = 0;  // while set clicks pick nothing
+  int stationDisplay = 0;     // while set clicks pick nothing
   double stationValue = 0.0;  // what page 1 prints while the station display is on
   BYTE rebuildAfterTransform = 1;
   Point<double> lastPickPoint;

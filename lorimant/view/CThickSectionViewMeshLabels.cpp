@@ -68,8 +68,7 @@ void CThickSectionView::drawNodeNumbers(CSubSection* sub) {
       PixelBox box;
       if (pixels.boxAt(node->position, centredText(textExtent(text, -1), true), box) && !m_in->labelLayout.isClear(box))
         continue;
-      text3DwithBackground(node->position.x, node->position.y, 0.0, 0.0f, 0.0f, 0.0f, "cc", text, 1.0f, 1.0f, 1.0f,
-                           -1);
+      text3DwithBackground(node->position.x, node->position.y, 0.0, 0.0f, 0.0f, 0.0f, "cc", text, 1.0f, 1.0f, 1.0f, -1);
     }
     glFlush();
   }

@@ -225,7 +225,8 @@ void CThickSectionView::dotPicked(DspRecord* record) {
   const Point<double> location = dot->location;
   // Exactly one of the four priority receivers, the first that exists;
   // without any, every open point-taking dialog.
-  for (ModelessDialog* d : {m_in->pendingProfileDialog, m_in->shapeSelectionDialog, m_in->unrestrainedDialog, m_in->plasticDialog}) {
+  for (ModelessDialog* d :
+       {m_in->pendingProfileDialog, m_in->shapeSelectionDialog, m_in->unrestrainedDialog, m_in->plasticDialog}) {
     if (d == nullptr) continue;
     if (auto* receiver = dynamic_cast<PickReceiver*>(d)) receiver->pointPicked(location);
     return;
@@ -456,7 +457,8 @@ void CThickSectionView::addPointDialog(ModelessDialog* dialog) {
 }
 
 void CThickSectionView::removePointDialog(ModelessDialog* dialog) {
-  m_in->pointDialogs.erase(std::remove(m_in->pointDialogs.begin(), m_in->pointDialogs.end(), dialog), m_in->pointDialogs.end());
+  m_in->pointDialogs.erase(std::remove(m_in->pointDialogs.begin(), m_in->pointDialogs.end(), dialog),
+                           m_in->pointDialogs.end());
 }
 
 // ---- the services' slots ----

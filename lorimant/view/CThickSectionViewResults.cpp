@@ -152,7 +152,9 @@ void drawMarkerSymbol(double x, double y) {
   glEnd();
 }
 
-PixelBox markerBox(double x, double y) { return PixelBox{x - kCrossHalf, y - kCrossHalf, x + kCrossHalf, y + kCrossHalf}; }
+PixelBox markerBox(double x, double y) {
+  return PixelBox{x - kCrossHalf, y - kCrossHalf, x + kCrossHalf, y + kCrossHalf};
+}
 
 // The colour scale of a contour picture, in window pixels: a bar this far
 // from the right edge, this wide, over the middle half of the height, in
@@ -185,7 +187,7 @@ bool CThickSectionView::plasticMarkerShown(const CSubSection* sub) {
 }
 
 std::vector<CThickSectionView::ResultArrow> CThickSectionView::plasticArrows(CSubSection* sub,
-                                                                            CSectionForces* forces) const {
+                                                                             CSectionForces* forces) const {
   std::vector<ResultArrow> arrows;
   // Drawn from the applied load condition's results while they are current.
   if (sub == nullptr || forces == nullptr || !sub->bendingUpToDate()) return arrows;
@@ -267,8 +269,7 @@ void CThickSectionView::drawMarker(const Point<double>& at, const char* label, i
   // Its own side first, then the others in turn.
   const CStringA text(label);
   const PixelBox size = labelBox(text, -1);
-  const std::vector<PixelBox> around =
-      placesAround(x, y, size.width(), size.height(), kLabelOffsetX, kLabelOffsetY);
+  const std::vector<PixelBox> around = placesAround(x, y, size.width(), size.height(), kLabelOffsetX, kLabelOffsetY);
   std::vector<PixelBox> wanted;
   for (int i = 0; i < 4; ++i) wanted.push_back(around[kLabelSides[(side + i) % 4].corner]);
   drawLabel(m_in->labelLayout.place(size.width(), size.height(), wanted), text, 0.0f, 0.0f, 0.0f, nullptr, -1);

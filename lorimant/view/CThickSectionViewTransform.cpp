@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/model/CLog.h"
 #include "analysis/model/Globals.h"
 #include "analysis/model/Utilities.h"
@@ -15,7 +16,6 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "platform/core/Hooks.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
@@ -178,8 +178,7 @@ void CThickSectionView::rotatePicked(bool duplicate, double cx, double cy, doubl
   if (m == nullptr) return;
   const CSubSection* sub = m->currentSubSection();
   if (sub != nullptr && !sub->meshes.empty()) {
-    showMessage(L"Mesh must be deleted before a shape may be rotated", L"Transformations",
-                MB_OK | MB_ICONINFORMATION);
+    showMessage(L"Mesh must be deleted before a shape may be rotated", L"Transformations", MB_OK | MB_ICONINFORMATION);
     return;
   }
   m_in->stationDisplay = 0;

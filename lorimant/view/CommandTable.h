@@ -116,19 +116,19 @@ extern const CommandCondition ProfilePending;    // a profile dialog is open and
 extern const CommandCondition CanUndo;           // an earlier snapshot
 extern const CommandCondition CanRedo;           // a later snapshot
 extern const CommandCondition ModelExists;
-extern const CommandCondition HasPicks;             // the pick list is not empty
-extern const CommandCondition ShapeInSection;       // a picked shape lies in the current section
-extern const CommandCondition AnyShapePicked;       // at least one picked shape
-extern const CommandCondition HasMesh;              // a mesh in the current sub-section
-extern const CommandCondition HasWeld;              // a weld in the current sub-section
-extern const CommandCondition DatabasePath;         // a material-database path is set
-extern const CommandCondition CurrentSubSection;    // the model has a current sub-section
-extern const CommandCondition ShapeWithMaterial;    // a current shape has a material
-extern const CommandCondition TreeHasShape;         // the current sub-section's tree holds a shape
-extern const CommandCondition ManyShapes;           // the model holds more than one shape
-extern const CommandCondition HasUnion;             // the current sub-section holds a union
-extern const CommandCondition ChildMesh;            // a sub-section below "root" holds a mesh
-extern const CommandCondition ResultLocations;      // the current sub-section has result locations
+extern const CommandCondition HasPicks;           // the pick list is not empty
+extern const CommandCondition ShapeInSection;     // a picked shape lies in the current section
+extern const CommandCondition AnyShapePicked;     // at least one picked shape
+extern const CommandCondition HasMesh;            // a mesh in the current sub-section
+extern const CommandCondition HasWeld;            // a weld in the current sub-section
+extern const CommandCondition DatabasePath;       // a material-database path is set
+extern const CommandCondition CurrentSubSection;  // the model has a current sub-section
+extern const CommandCondition ShapeWithMaterial;  // a current shape has a material
+extern const CommandCondition TreeHasShape;       // the current sub-section's tree holds a shape
+extern const CommandCondition ManyShapes;         // the model holds more than one shape
+extern const CommandCondition HasUnion;           // the current sub-section holds a union
+extern const CommandCondition ChildMesh;          // a sub-section below "root" holds a mesh
+extern const CommandCondition ResultLocations;    // the current sub-section has result locations
 // Exactly n picked construction points; exactly n picked shapes.
 CommandCondition PointsPicked(int n);
 CommandCondition ShapesPicked(int n);

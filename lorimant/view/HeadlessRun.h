@@ -16,10 +16,10 @@ class CXSectionAnalysisDoc;
 
 // What a run leaves besides its printed statements.
 struct HeadlessRunReport {
-    std::string journalProblem;        // why the journal is not (wholly) written, epilogue and close included; empty when it is
-    std::vector<std::string> written;  // the files the macro's methods wrote, absolute, in order
-    // The unit system the run's numbers are in at its end (OutputUnitSystemText).
-    std::string unitSystem;
+  std::string journalProblem;  // why the journal is not (wholly) written, epilogue and close included; empty when it is
+  std::vector<std::string> written;  // the files the macro's methods wrote, absolute, in order
+  // The unit system the run's numbers are in at its end (OutputUnitSystemText).
+  std::string unitSystem;
 };
 
 // Whether bytes of memory are left (the run's own check takes and gives

@@ -7,9 +7,9 @@
 namespace {
 
 // Shared by the formed C and the formed Z.
-const std::vector<const wchar_t*> kFormedChannel = {
-    L"webLength", L"upperFlangeLength", L"thickness", L"upperRadius", L"upperAngle",
-    L"lowerFlangeLength", L"lowerRadius", L"lowerAngle", kStoredOrigin, kStoredDirection};
+const std::vector<const wchar_t*> kFormedChannel = {L"webLength",  L"upperFlangeLength", L"thickness",   L"upperRadius",
+                                                    L"upperAngle", L"lowerFlangeLength", L"lowerRadius", L"lowerAngle",
+                                                    kStoredOrigin, kStoredDirection};
 
 const std::map<int, std::vector<const wchar_t*>>& storedByKind() {
   static const std::map<int, std::vector<const wchar_t*>> table = {
@@ -22,11 +22,26 @@ const std::map<int, std::vector<const wchar_t*>>& storedByKind() {
         kStoredOrigin, kStoredDirection, L"toeRadius"}},
       {13, {L"webLength", L"flangeLength", L"thickness", L"radius", L"flangeAngle", kStoredOrigin, kStoredDirection}},
       {14,
-       {L"webLength", L"webThickness", L"lowerLeftFlangeLength", L"lowerRightFlangeThickness", L"lowerFlangeLength",
-        L"lowerLeftFlangeThickness", L"lowerRightFilletRadius", L"lowerLeftFilletRadius", L"lowerAngle",
-        L"upperLeftFlangeLength", L"upperRightFlangeThickness", L"upperFlangeLength", L"upperLeftFlangeThickness",
-        L"upperRightFilletRadius", L"upperLeftFilletRadius", L"upperAngle", kStoredOrigin, kStoredDirection,
-        L"toeRadius", L"flangeRadius"}},
+       {L"webLength",
+        L"webThickness",
+        L"lowerLeftFlangeLength",
+        L"lowerRightFlangeThickness",
+        L"lowerFlangeLength",
+        L"lowerLeftFlangeThickness",
+        L"lowerRightFilletRadius",
+        L"lowerLeftFilletRadius",
+        L"lowerAngle",
+        L"upperLeftFlangeLength",
+        L"upperRightFlangeThickness",
+        L"upperFlangeLength",
+        L"upperLeftFlangeThickness",
+        L"upperRightFilletRadius",
+        L"upperLeftFilletRadius",
+        L"upperAngle",
+        kStoredOrigin,
+        kStoredDirection,
+        L"toeRadius",
+        L"flangeRadius"}},
       {15,
        {L"webLength", L"webThickness", L"lowerFlangeLength", L"lowerRightFlangeThickness", L"lowerRightFilletRadius",
         L"lowerAngle", L"upperFlangeLength", L"upperRightFlangeThickness", L"upperRightFilletRadius", L"upperAngle",
@@ -40,8 +55,8 @@ const std::map<int, std::vector<const wchar_t*>>& storedByKind() {
       {19,
        {L"webLength", L"webThickness", L"lowerFlangeLength", L"lowerFlangeThickness", L"lowerFilletRadius",
         L"lowerAngle", L"upperLeftFlangeLength", L"upperRightFlangeThickness", L"upperFlangeLength",
-        L"upperLeftFlangeThickness", L"upperRightFilletRadius", L"upperLeftFilletRadius", L"upperAngle",
-        kStoredOrigin, kStoredDirection, L"toeRadius"}},
+        L"upperLeftFlangeThickness", L"upperRightFilletRadius", L"upperLeftFilletRadius", L"upperAngle", kStoredOrigin,
+        kStoredDirection, L"toeRadius"}},
   };
   return table;
 }

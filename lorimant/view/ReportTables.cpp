@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "analysis/geometry/AngleUnits.h"
 #include "analysis/geometry/PlanarGeometry.h"
 #include "drevoline/section/CShapeAnalysis.h"
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/ProfileStoredArguments.h"
 #include "platform/core/Types.h"
-#include "analysis/geometry/AngleUnits.h"
 
 namespace {
 
@@ -17,12 +17,10 @@ using angle_units::kRadiansToDegrees;
 // The labels shared by the sector family (circular sector, sector chord,
 // fillet, annulus, blend).
 std::vector<ShapeTableLabel> sectorLabels() {
-  return {{0, 0, L"Name", false},     {0, 1, L"Radius", false}, {0, 2, L"Sweep", false},
-          {0, 3, L"    ", false},     {0, 4, L"    ", false},   {0, 5, L"    ", false},
-          {0, 6, L"    ", false},     {0, 7, L"Rot", false},    {0, 8, L"Sign", false},
-          {1, 2, L"Angle", false},    {1, 3, L"Origin", false}, {1, 4, L"Direction", false},
-          {1, 5, L"x", false},        {1, 6, L"y", false},      {1, 7, L"Angle", false},
-          {1, 9, L"Material", true}};
+  return {{0, 0, L"Name", false}, {0, 1, L"Radius", false}, {0, 2, L"Sweep", false},  {0, 3, L"    ", false},
+          {0, 4, L"    ", false}, {0, 5, L"    ", false},   {0, 6, L"    ", false},   {0, 7, L"Rot", false},
+          {0, 8, L"Sign", false}, {1, 2, L"Angle", false},  {1, 3, L"Origin", false}, {1, 4, L"Direction", false},
+          {1, 5, L"x", false},    {1, 6, L"y", false},      {1, 7, L"Angle", false},  {1, 9, L"Material", true}};
 }
 
 ShapeTableLayout sectorLayout(int kind, const wchar_t* title, int radiusArgument, int sweepArgument) {
@@ -75,26 +73,11 @@ const std::vector<ShapeTableLayout>& shapeLayouts() {
        10},
       {4,
        L"Parallelogram",
-       {{0, 0, L"Name", false},
-        {0, 1, L"Base", false},
-        {0, 2, L"Height", false},
-        {0, 3, L"Left ", false},
-        {0, 4, L"Right", false},
-        {0, 5, L"     ", false},
-        {0, 6, L"     ", false},
-        {0, 7, L"     ", false},
-        {0, 8, L"     ", false},
-        {0, 9, L"Rot", false},
-        {0, 10, L"Sign", false},
-        {1, 2, L"     ", false},
-        {1, 3, L"Sweep", false},
-        {1, 4, L"Sweep", false},
-        {1, 5, L"Orig", false},
-        {1, 6, L"Direction", false},
-        {1, 7, L"x", false},
-        {1, 8, L"y", false},
-        {1, 9, L"Angle", false},
-        {1, 11, L"Material", true}},
+       {{0, 0, L"Name", false},  {0, 1, L"Base", false},  {0, 2, L"Height", false}, {0, 3, L"Left ", false},
+        {0, 4, L"Right", false}, {0, 5, L"     ", false}, {0, 6, L"     ", false},  {0, 7, L"     ", false},
+        {0, 8, L"     ", false}, {0, 9, L"Rot", false},   {0, 10, L"Sign", false},  {1, 2, L"     ", false},
+        {1, 3, L"Sweep", false}, {1, 4, L"Sweep", false}, {1, 5, L"Orig", false},   {1, 6, L"Direction", false},
+        {1, 7, L"x", false},     {1, 8, L"y", false},     {1, 9, L"Angle", false},  {1, 11, L"Material", true}},
        {{1, 0}, {2, 1}, {3, 2}, {4, 3}},
        5,
        7,
@@ -125,48 +108,74 @@ const std::vector<ProfileTableLayout>& profileLayouts() {
         L"Lower Flange Length", L"Lower Left Flange Thickness", L"Lower Right Radius", L"Lower Left Radius",
         L"Lower Angle", L"Upper Left Flange Length", L"Upper Right Flange Thickness", L"Upper Flange Length",
         L"Upper LeftF lange Thickness", L"Upper Right Radius", L"Upper Left Radius", L"Upper Angle"},
-       10, false, false, 8},
+       10,
+       false,
+       false,
+       8},
       {12,
        L"EXTRUDED L: %s",
        {L"Web Length", L"Web Thickness", L"Flange Length", L"Flange Thickness", L"Radius", L"Angle"},
-       6, true, false, 6},
+       6,
+       true,
+       false,
+       6},
       {11,
        L"EXTRUDED T: %s",
        {L"Web Length", L"Web Thickness", L"Lower Left Flange Length", L"Lower Right Flange Thickness",
         L"Lower  Flange Length", L"Lower Left Flange Thickness", L"Lower Right Radius", L"Lower Left Radius",
         L"Lower Angle"},
-       7, false, false, 7},
+       7,
+       false,
+       false,
+       7},
       {15,
        L"EXTRUDED C: %s",
-       {L"Web Length", L"Web Thickness", L"Lower Flange Length", L"Lower Right FlangeThickness",
-        L"Lower Right Radius", L"Lower Angle", L"Upper Flange Length", L"Upper Right Flange Thickness",
-        L"Upper Right Radius", L"Upper Angle"},
-       8, false, false, 8},
+       {L"Web Length", L"Web Thickness", L"Lower Flange Length", L"Lower Right FlangeThickness", L"Lower Right Radius",
+        L"Lower Angle", L"Upper Flange Length", L"Upper Right Flange Thickness", L"Upper Right Radius", L"Upper Angle"},
+       8,
+       false,
+       false,
+       8},
       {16,
        L"EXTRUDED Z: %s",
        {L"Web Length", L"Web Thickness", L"Lower Flange Length", L"Lower Left Thickness", L"Lower Left Radius",
         L"Lower Angle", L"UpperFlangeLength", L"UpperRightFlangeThickness", L"UpperRightRadius", L"UpperAngle"},
-       10, false, true, 15},
+       10,
+       false,
+       true,
+       15},
       {19,
        L"EXTRUDED J: %s",
        {L"web Length", L"web Thickness", L"Lower FlangeLength", L"Lower FlangeThickness", L"Lower Radius",
         L"Lower Angle", L"Upper LeftFlangeLength", L"Upper RightFlangeThickness", L"Upper FlangeLength",
         L"Upper LeftFlangeThickness", L"Upper RightRadius", L"Upper LeftRadius", L"UpperAngle"},
-       9, false, false, 8},
+       9,
+       false,
+       false,
+       8},
       {17,
        L"FORMED C: %s",
        {L"Web Length", L"Upper Flange Length", L"Web Thickness", L"Upper Radius", L"Upper Angle",
         L"Lower Flange Length", L"Lower Radius", L"Lower Angle"},
-       7, false, false, 7},
+       7,
+       false,
+       false,
+       7},
       {18,
        L"FORMED Z: %s",
        {L"Web Length", L"Upper Flange Length", L"Web Thickness", L"Upper Right Radius", L"Upper Angle",
         L"Lower Flange Length", L"Lower Left Radius", L"Lower Angle"},
-       6, false, false, 7},
+       6,
+       false,
+       false,
+       7},
       {13,
        L"FORMED_L: %s",
        {L"Web Length", L"Flange Length", L"Web Thickness", L"Radius", L"Angle"},
-       5, false, false, 4},
+       5,
+       false,
+       false,
+       4},
   };
   return layouts;
 }
@@ -228,8 +237,7 @@ ShapeTableValues ShapeValues(const CShapeAnalysis& shape) {
   }
   v.numbers.emplace_back(layout->xyColumn, origin.x);
   v.numbers.emplace_back(layout->xyColumn + 1, origin.y);
-  std::sort(v.numbers.begin(), v.numbers.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(v.numbers.begin(), v.numbers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return v;
 }
 

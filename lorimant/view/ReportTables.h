@@ -57,10 +57,10 @@ struct ProfileTableLayout {
   int kind;
   const wchar_t* title;  // a format taking the sub-section's name
   std::vector<const wchar_t*> dimensions;
-  int leftCount;          // items in the left name-value pair
-  bool pointIds;          // "Origin Pt Id" and "Direction Pt Id"
-  bool rightBelowLeft;    // the right pair continues under the left one
-  int heightLines;        // the block's height in lines (plus two gaps)
+  int leftCount;        // items in the left name-value pair
+  bool pointIds;        // "Origin Pt Id" and "Direction Pt Id"
+  bool rightBelowLeft;  // the right pair continues under the left one
+  int heightLines;      // the block's height in lines (plus two gaps)
 };
 // The layout of section kinds 11 to 19; null for any other.
 const ProfileTableLayout* FindProfileTableLayout(int kind);

@@ -62,4 +62,3 @@ using IgesFileWriter = std::function<void(CXSectionAnalysis& model, CString& pat
 const IgesFileWriter& CurrentIgesFileWriter();
 // Replaces the writer (tests inject failures); null restores writeIGES.
 void SetIgesFileWriter(IgesFileWriter writer);
-

@@ -50,7 +50,8 @@ std::array<int, 6> propertyBounds(CDC* dc, const std::vector<std::array<CString,
   for (std::size_t c = 0; c < 4; ++c) {
     int width = kPropertyBounds[c + 1] - kPropertyBounds[c];
     width = std::max(width, static_cast<int>(dc->GetTextExtent(CString(kPropertyHeaders[c])).cx) + 2 * kCellMargin);
-    for (const auto& row : cells) width = std::max(width, static_cast<int>(dc->GetTextExtent(row[c]).cx) + 2 * kCellMargin);
+    for (const auto& row : cells)
+      width = std::max(width, static_cast<int>(dc->GetTextExtent(row[c]).cx) + 2 * kCellMargin);
     bounds[c + 1] = bounds[c] + width;
   }
   bounds[5] = std::max(kPropertyBounds[5], bounds[4] + 2 * kCellMargin);
@@ -273,9 +274,10 @@ void SectionReport::printFirstPage(CDC* dc) {
   // The picture keeps the margins of the text: across from the left edge
   // to the right edge, down to the title block at the foot, else to above
   // the page number.
-  const bool titleAtBottom = m_source.settings != nullptr && m_source.settings->m_titleLocation == CPrintInfoDlg::Bottom;
-  const int bottom = titleAtBottom ? kFootTitleBaseline - 5 * m_bodyLineHeight - kGap
-                                   : kPageNumberBaseline - 2 * m_bodyLineHeight;
+  const bool titleAtBottom =
+      m_source.settings != nullptr && m_source.settings->m_titleLocation == CPrintInfoDlg::Bottom;
+  const int bottom =
+      titleAtBottom ? kFootTitleBaseline - 5 * m_bodyLineHeight - kGap : kPageNumberBaseline - 2 * m_bodyLineHeight;
   splatImage(dc, &top, &below, kLeftEdge / kTwipsPerInch, kRightEdge / kTwipsPerInch, bottom / kTwipsPerInch);
   dc->SetMapMode(MM_TWIPS);
   if (m_source.stationShown) {
@@ -314,12 +316,8 @@ void SectionReport::printBlock(CDC* dc, ReportBlock& block) {
   dc->SetTextColor(RGB(0, 0, 0));
   dc->SelectObject(&m_pens[0]);
   switch (block.kind) {
-    case kReportPropertyLists:
-      printPropertyTable(dc, block.top, L"Elastic Section Properties", false);
-      break;
-    case kReportPlasticList:
-      printPropertyTable(dc, block.top, L"Plastic Section Properties", true);
-      break;
+    case kReportPropertyLists: printPropertyTable(dc, block.top, L"Elastic Section Properties", false); break;
+    case kReportPlasticList: printPropertyTable(dc, block.top, L"Plastic Section Properties", true); break;
     case kReportShapeTable: {
       const auto* shape = static_cast<const CShapeAnalysis*>(block.object);
       if (shape->isPolygon())
@@ -328,14 +326,11 @@ void SectionReport::printBlock(CDC* dc, ReportBlock& block) {
         printShapeTable(dc, block);
       break;
     }
-    case kReportProfileTable:
-      printProfileTable(dc, block);
-      break;
+    case kReportProfileTable: printProfileTable(dc, block); break;
     case kReportMaterialTable:
       printMaterial(dc, -block.top - m_headingMetrics.tmAscent, static_cast<CMetal*>(block.object));
       break;
-    default:
-      break;
+    default: break;
   }
   block.printed = 1;
 }
@@ -343,8 +338,9 @@ void SectionReport::printBlock(CDC* dc, ReportBlock& block) {
 void SectionReport::printPropertyTable(CDC* dc, int top, const wchar_t* title, bool plastic) {
   CXSectionAnalysis* m = m_source.model;
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  const std::vector<PropertyListRow> rows =
-      sub == nullptr ? std::vector<PropertyListRow>{} : plastic ? PlasticPropertyRows(*sub) : ElasticPropertyRows(*sub);
+  const std::vector<PropertyListRow> rows = sub == nullptr ? std::vector<PropertyListRow>{}
+                                            : plastic      ? PlasticPropertyRows(*sub)
+                                                           : ElasticPropertyRows(*sub);
   std::vector<std::array<CString, 5>> cells;
   for (const PropertyListRow& row : rows) cells.push_back(ListCellTexts(row, *sub, DisplayDecimalsOf(*sub)));
   const int R = m_bodyLineHeight;

@@ -18,7 +18,9 @@
 
 namespace {
 
-void refuseTreeCommand(const CString& text, const wchar_t* caption) { AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION); }
+void refuseTreeCommand(const CString& text, const wchar_t* caption) {
+  AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
 
 // Runs work; what it throws is shown under caption. False when it threw.
 template <class Work>
@@ -261,7 +263,8 @@ void SectionTreeModel::OnPasteSectionObject() {
       ILorimant::CopyPasteShape(*doc, parent, source, copy);
   });
   if (!pasted) return;
-  JournalLine(*doc, profile ? L"xscn.CopyPasteSubSection \"%s\",\"%s\",\"%s\"" : L"xscn.CopyPasteShape \"%s\",\"%s\",\"%s\"",
+  JournalLine(*doc,
+              profile ? L"xscn.CopyPasteSubSection \"%s\",\"%s\",\"%s\"" : L"xscn.CopyPasteShape \"%s\",\"%s\",\"%s\"",
               parent, source, copy);
   redraw(*doc, true);
   RebuildTree();

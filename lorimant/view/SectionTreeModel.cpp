@@ -23,9 +23,24 @@
 namespace {
 
 // Shape-type code -> image; codes not listed have none.
-constexpr std::array<std::pair<int, int>, 18> kTypeImages{{{0, 19},  {1, 22},  {2, 20},  {3, 18},  {4, 16},  {5, 23},
-                                                           {7, 15},  {8, 17},  {9, 21},  {11, 10}, {12, 12}, {13, 13},
-                                                           {14, 6},  {15, 14}, {16, 9},  {17, 7},  {18, 8},  {19, 11}}};
+constexpr std::array<std::pair<int, int>, 18> kTypeImages{{{0, 19},
+                                                           {1, 22},
+                                                           {2, 20},
+                                                           {3, 18},
+                                                           {4, 16},
+                                                           {5, 23},
+                                                           {7, 15},
+                                                           {8, 17},
+                                                           {9, 21},
+                                                           {11, 10},
+                                                           {12, 12},
+                                                           {13, 13},
+                                                           {14, 6},
+                                                           {15, 14},
+                                                           {16, 9},
+                                                           {17, 7},
+                                                           {18, 8},
+                                                           {19, 11}}};
 
 // Which selection each command needs, in menu order.
 struct MenuRule {
@@ -66,16 +81,13 @@ const std::pair<int, const wchar_t*> kLoadDialogTitles[] = {
 constexpr const wchar_t* kSubsectionManagement = L"Subsection Management";
 constexpr const wchar_t* kSubSectionManagement = L"SubSection Management";
 
-void refuse(const CString& text, const wchar_t* caption) {
-  AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
-}
+void refuse(const CString& text, const wchar_t* caption) { AfxMessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION); }
 
-bool unionOn(const CSubSection& sub) {
-  return sub.getUnionShapes() != nullptr && !sub.getUnionShapes()->IsEmpty();
-}
+bool unionOn(const CSubSection& sub) { return sub.getUnionShapes() != nullptr && !sub.getUnionShapes()->IsEmpty(); }
 
 bool holdsSubSection(const CXSectionAnalysis& model, const CSubSection* sub) {
-  return sub != nullptr && std::find(model.subSections.begin(), model.subSections.end(), sub) != model.subSections.end();
+  return sub != nullptr &&
+         std::find(model.subSections.begin(), model.subSections.end(), sub) != model.subSections.end();
 }
 
 bool holdsShape(const CXSectionAnalysis& model, CShapeAnalysis* shape) {
@@ -288,8 +300,8 @@ void SectionTreeModel::addRows(CXSectionAnalysis& model, CSubSection& sub, int p
   if (!profile) {
     SectionTreeRow row;
     row.label = sub.name();
-    row.image = &sub == model.currentSubSectionMutable() ? SectionTreeImage::CurrentSubSection
-                                                         : SectionTreeImage::SubSection;
+    row.image =
+        &sub == model.currentSubSectionMutable() ? SectionTreeImage::CurrentSubSection : SectionTreeImage::SubSection;
     row.kind = SectionTreeObject::SubSection;
     row.name = sub.name();
     row.subSection = &sub;
@@ -440,8 +452,7 @@ void SectionTreeModel::Click(int row) {
 }
 
 void SectionTreeModel::DoubleClick(int row) {
-  if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row].kind != SectionTreeObject::LoadCondition)
-    return;
+  if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row].kind != SectionTreeObject::LoadCondition) return;
   CXSectionAnalysisDoc* doc = GetActiveSectionDoc();
   if (doc == nullptr || doc->model() == nullptr) return;
   if (doc->unitSystem() != 0 && doc->unitSystem() != 1) doc->setUnitSystem(gUnitSystem);

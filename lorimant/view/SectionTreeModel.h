@@ -80,25 +80,25 @@ enum class SectionTreeObject { None, SubSection, Profile, Shape, LoadCondition }
 struct SectionTreeRow {
   CString label;
   int image = SectionTreeImage::None;
-  int depth = 0;       // 0 for the document row
-  int parent = -1;     // the parent row's index; -1 for the document row
+  int depth = 0;    // 0 for the document row
+  int parent = -1;  // the parent row's index; -1 for the document row
   bool expanded = false;
   // Names the item across rebuilds: the parent's key and what this row
   // shows (the document row's key is empty).
   CString key;
   SectionTreeObject kind = SectionTreeObject::None;
-  CString name;        // the shown object's name (empty without an object)
-  CSubSection* subSection = nullptr;       // kind SubSection or Profile
-  CShapeAnalysis* shape = nullptr;         // kind Shape
-  CLoadCondition* loadCondition = nullptr; // kind LoadCondition
+  CString name;                             // the shown object's name (empty without an object)
+  CSubSection* subSection = nullptr;        // kind SubSection or Profile
+  CShapeAnalysis* shape = nullptr;          // kind Shape
+  CLoadCondition* loadCondition = nullptr;  // kind LoadCondition
 };
 
 // What the menu rules read of the selection and the model.
 struct SectionTreeMenuState {
-  bool rootCurrent = false;            // the current sub-section is "root"
-  bool subSectionSelected = false;     // a sub-section is selected
-  bool selectedIsRoot = false;         // ... and it is "root"
-  bool selectedIsProfile = false;      // ... and it is a profile sub-section
+  bool rootCurrent = false;         // the current sub-section is "root"
+  bool subSectionSelected = false;  // a sub-section is selected
+  bool selectedIsRoot = false;      // ... and it is "root"
+  bool selectedIsProfile = false;   // ... and it is a profile sub-section
   bool shapeSelected = false;
   bool loadConditionSelected = false;
   bool shapeCopied = false;
@@ -132,9 +132,9 @@ struct LoadConditionDialogRequest {
   CXSectionAnalysisDoc* doc = nullptr;
   CSubSection* subSection = nullptr;
   std::shared_ptr<CLoadCondition> loadCondition;
-  int kind = 0;           // 4 unrestrained, 5 restrained, 6 plastic bending
-  CString title;          // the dialog's title
-  bool compute = false;   // the condition is already applied: the dialog computes at once
+  int kind = 0;          // 4 unrestrained, 5 restrained, 6 plastic bending
+  CString title;         // the dialog's title
+  bool compute = false;  // the condition is already applied: the dialog computes at once
 };
 
 class SectionTreeModel {
@@ -266,7 +266,7 @@ class SectionTreeModel {
   // click, a macro), the selection follows it, so that the tree and the
   // ribbon's list show the same condition.
   std::weak_ptr<CLoadCondition> m_appliedSeen;
-  const CSubSection* m_appliedIn = nullptr;         // the sub-section it was seen in; compared, never used
+  const CSubSection* m_appliedIn = nullptr;           // the sub-section it was seen in; compared, never used
   const CXSectionAnalysis* m_appliedModel = nullptr;  // and its model; compared, never used
   CString m_copiedShape;
   CXSectionAnalysisDoc* m_copiedFrom = nullptr;  // the document of the copied shape; compared, never used

@@ -12,12 +12,12 @@
 #include "analysis/model/Globals.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
-#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/automation/ILorimant.h"
+#include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/SectionFrame.h"
-#include "lorimant/view/SectionTreeModel.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionTreeModel.h"
 #include "platform/core/Hooks.h"
 
 namespace {

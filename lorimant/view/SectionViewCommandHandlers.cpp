@@ -134,8 +134,8 @@ void CThickSectionView::CreateModelessDialogs() {
   dialogIn(m_in->rotateOwned, m_in->rotateDialog, SectionDialogKind::Rotate);
   dialogIn(m_in->mirrorOwned, m_in->mirrorDialog, SectionDialogKind::Mirror);
   dialogIn(m_in->translateOwned, m_in->translateDialog, SectionDialogKind::Translate);
-  m_in->modelessCreated = m_in->basicShapeDialog != nullptr && m_in->rotateDialog != nullptr && m_in->mirrorDialog != nullptr &&
-                      m_in->translateDialog != nullptr;
+  m_in->modelessCreated = m_in->basicShapeDialog != nullptr && m_in->rotateDialog != nullptr &&
+                          m_in->mirrorDialog != nullptr && m_in->translateDialog != nullptr;
 }
 
 void CThickSectionView::releaseDialog(std::unique_ptr<SectionDialog>& slot) {
@@ -202,7 +202,8 @@ void CThickSectionView::OnPolygon() {
 void CThickSectionView::OnRelativePoint() {
   if (model() == nullptr || m_document == nullptr) return;
   EnsureRootSubSection();
-  SectionDialog* dialog = dialogIn(m_in->relativePointOwned, m_in->relativePointDialog, SectionDialogKind::RelativePoint);
+  SectionDialog* dialog =
+      dialogIn(m_in->relativePointOwned, m_in->relativePointDialog, SectionDialogKind::RelativePoint);
   if (dialog == nullptr) return;
   // The last construction point: the one picked last, else the one the
   // current sub-section got last.

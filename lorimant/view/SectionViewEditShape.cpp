@@ -99,8 +99,7 @@ void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape)
   values.originPoint = storedPointIndex(stored, ProfileStoredPosition(shape->kind, kStoredOrigin), points);
   values.directionPoint = storedPointIndex(stored, ProfileStoredPosition(shape->kind, kStoredDirection), points);
   for (std::size_t i = 0; i < names->size(); ++i)
-    if (!IsStoredPointIndex((*names)[i]))
-      values.arguments.push_back({(*names)[i], stored[i]});
+    if (!IsStoredPointIndex((*names)[i])) values.arguments.push_back({(*names)[i], stored[i]});
   const Point<double> origin = shape->definingPoints[static_cast<std::size_t>(values.originPoint)];
   Point<double> toDirection = shape->definingPoints[static_cast<std::size_t>(values.directionPoint)] - origin;
   // Placement read back from the built outline carries a few ulps of

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "analysis/model/CLog.h"
+#include "analysis/model/Utilities.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/automation/ILorimant.h"
-#include "analysis/model/Utilities.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"

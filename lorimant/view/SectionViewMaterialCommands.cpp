@@ -107,9 +107,10 @@ void MaterialCommands::setMaterialSelected() {
   // A document whose unit system is still open takes any material.
   const int units = doc->unitSystem();
   if (decided(units) && metal->units != kUnitTexts[units]) {
-    m_services.picks.showMessage(L"The unit system doesn't match the unit system of the document, to use this material, create a "
-                L"similar material and then convert the units",
-                kMaterialSettingsCaption, MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(
+        L"The unit system doesn't match the unit system of the document, to use this material, create a "
+        L"similar material and then convert the units",
+        kMaterialSettingsCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   // A profile takes the material as a whole: two of its pieces picked give

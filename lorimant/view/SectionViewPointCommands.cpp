@@ -22,8 +22,8 @@
 
 namespace {
 
-using angle_units::kRadiansToDegrees;
 using angle_units::kDegreesToRadians;
+using angle_units::kRadiansToDegrees;
 // More points than this between two picks is no construction but a hang.
 constexpr double kMaxPoints = 10000.0;
 constexpr const wchar_t* kPointCountRefusal = L"The number of points must be from 1 to 10000.";
@@ -93,8 +93,7 @@ void PointCommands::addPointsBetween() {
   const double step = std::hypot(p2.x - p1.x, p2.y - p1.y) / (n + 1);
   {
     const JournalCommandScope marks(m_services.context.GetDocument(), L"AddPointsBetween", static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k)
-      addJournalledPoint(sub, p1.x + step * (k + 1) * d.x, p1.y + step * (k + 1) * d.y);
+    for (int k = 0; k < n; ++k) addJournalledPoint(sub, p1.x + step * (k + 1) * d.x, p1.y + step * (k + 1) * d.y);
     m_services.selection.ClearPicks();
     m_services.context.GetDocument()->ModelChanged();
   }
@@ -109,7 +108,8 @@ void PointCommands::pointAtDistance() {
   double distance = 0.0;
   if (!ask->askValue(L"Distance From First Point Along Vector", distance)) return;
   if (!std::isfinite(distance)) {
-    m_services.picks.showMessage(L"The distance must be a finite number.", L"Pt At Distance", MB_OK | MB_ICONINFORMATION);
+    m_services.picks.showMessage(L"The distance must be a finite number.", L"Pt At Distance",
+                                 MB_OK | MB_ICONINFORMATION);
     return;
   }
   Point<double> p1, p2;
@@ -198,8 +198,8 @@ bool PointCommands::angle3Points() {
   const Point<double>& a = dots[0].location;
   const Point<double>& b = dots[1].location;
   const Point<double>& c = dots[2].location;
-  double angle = std::fabs(angleOf(Point<double>(a.x - b.x, a.y - b.y, 0.0)) -
-                           angleOf(Point<double>(c.x - b.x, c.y - b.y, 0.0)));
+  double angle =
+      std::fabs(angleOf(Point<double>(a.x - b.x, a.y - b.y, 0.0)) - angleOf(Point<double>(c.x - b.x, c.y - b.y, 0.0)));
   if (angle > 180.0) angle = 360.0 - angle;
   CString text;
   text.Format(L"Angle in degrees: %g", angle);

@@ -24,12 +24,12 @@ inline constexpr std::uintmax_t kMaxJournalBytes = 256u << 20;
 
 // Outcome of converting one journal file.
 enum class ConversionStatus {
-    Done,             // the script was written completely
-    JournalNotOpened, // the journal could not be opened; no script written
-    SameFile,         // the script path names the journal itself; nothing written
-    ScriptNotOpened,  // the script could not be created; an earlier one kept
-    ReadFailed,       // the journal could not be read to its end; an earlier script kept
-    WriteFailed,      // the script could not be written completely; an earlier one kept
+  Done,              // the script was written completely
+  JournalNotOpened,  // the journal could not be opened; no script written
+  SameFile,          // the script path names the journal itself; nothing written
+  ScriptNotOpened,   // the script could not be created; an earlier one kept
+  ReadFailed,        // the journal could not be read to its end; an earlier script kept
+  WriteFailed,       // the script could not be written completely; an earlier one kept
 };
 
 // The six lines that open every script: they put the MATLAB class on the
@@ -50,9 +50,9 @@ std::string toMatlabQuotes(std::string_view text);
 // their length, and the system's error number of a script that could not
 // be created or written.
 struct ConversionNotes {
-    std::size_t longLinesDropped = 0; // lines longer than kMaxLineLength
-    std::size_t firstLongLine = 0;    // number (from 1) of the first of them; 0 for none
-    int systemError = 0;              // errno of ScriptNotOpened or WriteFailed, EFBIG of a journal too large; 0 when unknown
+  std::size_t longLinesDropped = 0;  // lines longer than kMaxLineLength
+  std::size_t firstLongLine = 0;     // number (from 1) of the first of them; 0 for none
+  int systemError = 0;  // errno of ScriptNotOpened or WriteFailed, EFBIG of a journal too large; 0 when unknown
 };
 
 // Converts the journal read from `journal` line by line into `script`,
@@ -61,8 +61,7 @@ struct ConversionNotes {
 // counted in `notes` (when given). Returns Done, ReadFailed when the journal
 // stream fails other than at its end, or WriteFailed (and stops) when a
 // write fails.
-ConversionStatus convertJournal(std::istream& journal, std::ostream& script,
-                                ConversionNotes* notes = nullptr);
+ConversionStatus convertJournal(std::istream& journal, std::ostream& script, ConversionNotes* notes = nullptr);
 
 // Converts the journal file at `journalPath` into the script file at
 // `scriptPath`. Only a regular file of at most kMaxJournalBytes is read as
@@ -72,8 +71,7 @@ ConversionStatus convertJournal(std::istream& journal, std::ostream& script,
 // put in its place (a symbolic link is written through; a folder, FIFO or
 // device there is refused): on any failure no file is created or changed
 // and an earlier script stays byte for byte.
-ConversionStatus convertJournal(const std::filesystem::path& journalPath,
-                                const std::filesystem::path& scriptPath,
+ConversionStatus convertJournal(const std::filesystem::path& journalPath, const std::filesystem::path& scriptPath,
                                 ConversionNotes* notes = nullptr);
 
 // The script's path: fileName in folder, with the extension ".m" MATLAB
@@ -87,9 +85,7 @@ std::string longLinesText(const ConversionNotes& notes);
 
 // The message that tells the user why a conversion failed, with the
 // system's words for systemError when it is not 0; empty for Done.
-std::string conversionFailureText(ConversionStatus status,
-                                  const std::filesystem::path& journalPath,
-                                  const std::filesystem::path& scriptPath,
-                                  int systemError = 0);
+std::string conversionFailureText(ConversionStatus status, const std::filesystem::path& journalPath,
+                                  const std::filesystem::path& scriptPath, int systemError = 0);
 
-} // namespace pashwell
+}  // namespace pashwell

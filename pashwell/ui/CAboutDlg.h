@@ -4,7 +4,7 @@
 #include <wx/dialog.h>
 
 class CAboutDlg : public wxDialog {
-public:
-    // Builds the modal about box ("About Pashwell") over `parent`.
-    explicit CAboutDlg(wxWindow* parent);
+ public:
+  // Builds the modal about box ("About Pashwell") over `parent`.
+  explicit CAboutDlg(wxWindow* parent);
 };

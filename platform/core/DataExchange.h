@@ -27,55 +27,55 @@ constexpr int BST_INDETERMINATE = 2;
 // that the dialog does not have throws std::logic_error (a programming
 // error, never the user's).
 class CDialogControls {
-public:
-    virtual ~CDialogControls() = default;
-    // The text of an edit box, label, button or combo box.
-    virtual CString GetText(int id) const = 0;
-    // Replaces the text of an edit box, label, button or combo box (a combo
-    // box without a text of its own selects the item of that text).
-    virtual void SetText(int id, const CString& text) = 0;
-    // Limits what the user can type into an edit box (0: no limit).
-    virtual void LimitText(int id, int chars) = 0;
-    // The state of a check box (BST_*).
-    virtual int GetCheck(int id) const = 0;
-    // Sets the state of a check box.
-    virtual void SetCheck(int id, int state) = 0;
-    // Index of the checked button of the radio group that firstId starts; -1 when none is.
-    virtual int GetRadio(int firstId) const = 0;
-    // Checks the index-th button of the group (-1 or out of range: none).
-    virtual void SetRadio(int firstId, int index) = 0;
-    // Index of the selected item of a combo box or list box; -1 when none.
-    virtual int GetCurSel(int id) const = 0;
-    // Selects an item of a combo box or list box (-1 or out of range: none).
-    virtual void SetCurSel(int id, int index) = 0;
-    // Gives the control the input focus, its whole text selected when selectAll.
-    virtual void FocusControl(int id, bool selectAll) = 0;
+ public:
+  virtual ~CDialogControls() = default;
+  // The text of an edit box, label, button or combo box.
+  virtual CString GetText(int id) const = 0;
+  // Replaces the text of an edit box, label, button or combo box (a combo
+  // box without a text of its own selects the item of that text).
+  virtual void SetText(int id, const CString& text) = 0;
+  // Limits what the user can type into an edit box (0: no limit).
+  virtual void LimitText(int id, int chars) = 0;
+  // The state of a check box (BST_*).
+  virtual int GetCheck(int id) const = 0;
+  // Sets the state of a check box.
+  virtual void SetCheck(int id, int state) = 0;
+  // Index of the checked button of the radio group that firstId starts; -1 when none is.
+  virtual int GetRadio(int firstId) const = 0;
+  // Checks the index-th button of the group (-1 or out of range: none).
+  virtual void SetRadio(int firstId, int index) = 0;
+  // Index of the selected item of a combo box or list box; -1 when none.
+  virtual int GetCurSel(int id) const = 0;
+  // Selects an item of a combo box or list box (-1 or out of range: none).
+  virtual void SetCurSel(int id, int index) = 0;
+  // Gives the control the input focus, its whole text selected when selectAll.
+  virtual void FocusControl(int id, bool selectAll) = 0;
 };
 
 // Thrown by CDataExchange::Fail and caught by RunDataExchange: the user has
 // been told what is wrong and the exchange stops.
 class CDataExchangeFailure {
-public:
-    int m_controlId = 0;
+ public:
+  int m_controlId = 0;
 };
 
 // One exchange in one direction over a dialog's controls.
 class CDataExchange {
-public:
-    // saveAndValidate: TRUE reads the controls into members, FALSE shows members.
-    CDataExchange(CDialogControls& controls, BOOL saveAndValidate);
+ public:
+  // saveAndValidate: TRUE reads the controls into members, FALSE shows members.
+  CDataExchange(CDialogControls& controls, BOOL saveAndValidate);
 
-    // Notes the control being exchanged, so a failure gives it the focus.
-    void PrepareCtrl(int id);
-    // Same for an edit box: a failure also selects its text.
-    void PrepareEditCtrl(int id);
-    // Gives the last prepared control the focus and abandons the exchange.
-    [[noreturn]] void Fail();
+  // Notes the control being exchanged, so a failure gives it the focus.
+  void PrepareCtrl(int id);
+  // Same for an edit box: a failure also selects its text.
+  void PrepareEditCtrl(int id);
+  // Gives the last prepared control the focus and abandons the exchange.
+  [[noreturn]] void Fail();
 
-    BOOL m_bSaveAndValidate;
-    CDialogControls* m_pControls;
-    int m_idLastControl = 0;
-    bool m_bEditLastControl = false;
+  BOOL m_bSaveAndValidate;
+  CDialogControls* m_pControls;
+  int m_idLastControl = 0;
+  bool m_bEditLastControl = false;
 };
 
 // Runs exchange over controls in one direction; FALSE when a control was
@@ -137,45 +137,45 @@ void DDX_FMTCOMMA(CDataExchange* pDX, int id, double& value, bool force);
 // Controls held in memory: what a dialog's rules exchange with when no
 // window exists (headless runs and tests). Controls must be added first.
 class CMemoryControls : public CDialogControls {
-public:
-    // Adds an edit box, label, button or check box with its text.
-    void Add(int id, const CString& text = CString());
-    // Adds a radio group: its buttons in order; the first id names the group.
-    void AddRadioGroup(const std::vector<int>& ids);
-    // Adds a combo box with its items; editable: it has a text of its own.
-    void AddCombo(int id, const std::vector<CString>& items, bool editable);
+ public:
+  // Adds an edit box, label, button or check box with its text.
+  void Add(int id, const CString& text = CString());
+  // Adds a radio group: its buttons in order; the first id names the group.
+  void AddRadioGroup(const std::vector<int>& ids);
+  // Adds a combo box with its items; editable: it has a text of its own.
+  void AddCombo(int id, const std::vector<CString>& items, bool editable);
 
-    // The control that last took the focus (0: none yet).
-    int Focused() const { return m_focused; }
-    // The text limit of an edit box (0: none).
-    int TextLimit(int id) const;
+  // The control that last took the focus (0: none yet).
+  int Focused() const { return m_focused; }
+  // The text limit of an edit box (0: none).
+  int TextLimit(int id) const;
 
-    CString GetText(int id) const override;
-    void SetText(int id, const CString& text) override;
-    void LimitText(int id, int chars) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int state) override;
-    int GetRadio(int firstId) const override;
-    void SetRadio(int firstId, int index) override;
-    int GetCurSel(int id) const override;
-    void SetCurSel(int id, int index) override;
-    void FocusControl(int id, bool selectAll) override;
+  CString GetText(int id) const override;
+  void SetText(int id, const CString& text) override;
+  void LimitText(int id, int chars) override;
+  int GetCheck(int id) const override;
+  void SetCheck(int id, int state) override;
+  int GetRadio(int firstId) const override;
+  void SetRadio(int firstId, int index) override;
+  int GetCurSel(int id) const override;
+  void SetCurSel(int id, int index) override;
+  void FocusControl(int id, bool selectAll) override;
 
-private:
-    struct Control {
-        CString text;
-        int check = BST_UNCHECKED;
-        int limit = 0;
-        int selection = -1;
-        bool combo = false;
-        bool editable = false;
-        std::vector<CString> items;
-    };
-    Control& find(int id);
-    const Control& find(int id) const;
-    const std::vector<int>& group(int firstId) const;
+ private:
+  struct Control {
+    CString text;
+    int check = BST_UNCHECKED;
+    int limit = 0;
+    int selection = -1;
+    bool combo = false;
+    bool editable = false;
+    std::vector<CString> items;
+  };
+  Control& find(int id);
+  const Control& find(int id) const;
+  const std::vector<int>& group(int firstId) const;
 
-    std::map<int, Control> m_controls;
-    std::map<int, std::vector<int>> m_groups;
-    int m_focused = 0;
+  std::map<int, Control> m_controls;
+  std::map<int, std::vector<int>> m_groups;
+  int m_focused = 0;
 };

@@ -3,121 +3,100 @@
 
 #include <stdexcept>
 
-DialogFields& DialogFields::group(const CString& title)
-{
-    m_groups.push_back(DialogFieldGroup{title, {}});
-    return *this;
+DialogFields& DialogFields::group(const CString& title) {
+  m_groups.push_back(DialogFieldGroup{title, {}});
+  return *this;
 }
 
 DialogFields& DialogFields::add(int id, const CString& label, DialogField::Kind kind,
-                                std::function<void(CDataExchange*)> exchange)
-{
-    if (m_groups.empty())
-        group();
-    DialogField field;
-    field.id = id;
-    field.label = label;
-    field.kind = kind;
-    field.exchange = std::move(exchange);
-    m_groups.back().fields.push_back(std::move(field));
-    return *this;
+                                std::function<void(CDataExchange*)> exchange) {
+  if (m_groups.empty()) group();
+  DialogField field;
+  field.id = id;
+  field.label = label;
+  field.kind = kind;
+  field.exchange = std::move(exchange);
+  m_groups.back().fields.push_back(std::move(field));
+  return *this;
 }
 
-DialogField& DialogFields::last()
-{
-    if (m_groups.empty() || m_groups.back().fields.empty())
-        throw std::logic_error("DialogFields: no field described yet");
-    return m_groups.back().fields.back();
+DialogField& DialogFields::last() {
+  if (m_groups.empty() || m_groups.back().fields.empty())
+    throw std::logic_error("DialogFields: no field described yet");
+  return m_groups.back().fields.back();
 }
 
-DialogFields& DialogFields::number(int id, const CString& label, double& value)
-{
-    return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
+DialogFields& DialogFields::number(int id, const CString& label, double& value) {
+  return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
 }
 
-DialogFields& DialogFields::number(int id, const CString& label, double& value, double minValue, double maxValue)
-{
-    return add(id, label, DialogField::Kind::Edit, [id, &value, minValue, maxValue](CDataExchange* pDX) {
-        DDX_Text(pDX, id, value);
-        DDV_MinMaxDouble(pDX, value, minValue, maxValue);
-    });
+DialogFields& DialogFields::number(int id, const CString& label, double& value, double minValue, double maxValue) {
+  return add(id, label, DialogField::Kind::Edit, [id, &value, minValue, maxValue](CDataExchange* pDX) {
+    DDX_Text(pDX, id, value);
+    DDV_MinMaxDouble(pDX, value, minValue, maxValue);
+  });
 }
 
-DialogFields& DialogFields::integer(int id, const CString& label, int& value, int minValue, int maxValue)
-{
-    return add(id, label, DialogField::Kind::Edit, [id, &value, minValue, maxValue](CDataExchange* pDX) {
-        DDX_Text(pDX, id, value);
-        DDV_MinMaxInt(pDX, value, minValue, maxValue);
-    });
+DialogFields& DialogFields::integer(int id, const CString& label, int& value, int minValue, int maxValue) {
+  return add(id, label, DialogField::Kind::Edit, [id, &value, minValue, maxValue](CDataExchange* pDX) {
+    DDX_Text(pDX, id, value);
+    DDV_MinMaxInt(pDX, value, minValue, maxValue);
+  });
 }
 
-DialogFields& DialogFields::number(int id, const CString& label, float& value)
-{
-    return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
+DialogFields& DialogFields::number(int id, const CString& label, float& value) {
+  return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
 }
 
-DialogFields& DialogFields::formatted(int id, const CString& label, double& value, const CString& format)
-{
-    return add(id, label, DialogField::Kind::Edit,
-               [id, &value, format](CDataExchange* pDX) { DDX_FMTDBL(pDX, id, value, format, false); });
+DialogFields& DialogFields::formatted(int id, const CString& label, double& value, const CString& format) {
+  return add(id, label, DialogField::Kind::Edit,
+             [id, &value, format](CDataExchange* pDX) { DDX_FMTDBL(pDX, id, value, format, false); });
 }
 
-DialogFields& DialogFields::shown(int id, const CString& label, double& value)
-{
-    return add(id, label, DialogField::Kind::ReadOnly, [id, &value](CDataExchange* pDX) {
-        if (!pDX->m_bSaveAndValidate)
-            DDX_Text(pDX, id, value);
-    });
+DialogFields& DialogFields::shown(int id, const CString& label, double& value) {
+  return add(id, label, DialogField::Kind::ReadOnly, [id, &value](CDataExchange* pDX) {
+    if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, id, value);
+  });
 }
 
-DialogFields& DialogFields::result(int id, const CString& label, double& value, std::function<double()> scale)
-{
-    return add(id, label, DialogField::Kind::ReadOnly,
-               [id, &value, scale = std::move(scale)](CDataExchange* pDX) { DDX_Result(pDX, id, value, scale()); });
+DialogFields& DialogFields::result(int id, const CString& label, double& value, std::function<double()> scale) {
+  return add(id, label, DialogField::Kind::ReadOnly,
+             [id, &value, scale = std::move(scale)](CDataExchange* pDX) { DDX_Result(pDX, id, value, scale()); });
 }
 
-DialogFields& DialogFields::text(int id, const CString& label, CString& value)
-{
-    return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
+DialogFields& DialogFields::text(int id, const CString& label, CString& value) {
+  return add(id, label, DialogField::Kind::Edit, [id, &value](CDataExchange* pDX) { DDX_Text(pDX, id, value); });
 }
 
-DialogFields& DialogFields::choice(int id, const CString& label, int& index, std::vector<CString> items)
-{
-    add(id, label, DialogField::Kind::Choice, [id, &index](CDataExchange* pDX) { DDX_CBIndex(pDX, id, index); });
-    last().items = std::move(items);
-    return *this;
+DialogFields& DialogFields::choice(int id, const CString& label, int& index, std::vector<CString> items) {
+  add(id, label, DialogField::Kind::Choice, [id, &index](CDataExchange* pDX) { DDX_CBIndex(pDX, id, index); });
+  last().items = std::move(items);
+  return *this;
 }
 
-DialogFields& DialogFields::custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange)
-{
-    return add(id, label, DialogField::Kind::Edit, std::move(exchange));
+DialogFields& DialogFields::custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange) {
+  return add(id, label, DialogField::Kind::Edit, std::move(exchange));
 }
 
-DialogFields& DialogFields::readOnly()
-{
-    last().kind = DialogField::Kind::ReadOnly;
-    return *this;
+DialogFields& DialogFields::readOnly() {
+  last().kind = DialogField::Kind::ReadOnly;
+  return *this;
 }
 
-DialogFields& DialogFields::unit(const CString& unit)
-{
-    last().unit = unit;
-    return *this;
+DialogFields& DialogFields::unit(const CString& unit) {
+  last().unit = unit;
+  return *this;
 }
 
-const DialogField* DialogFields::find(int id) const
-{
-    for (const DialogFieldGroup& g : m_groups)
-        for (const DialogField& f : g.fields)
-            if (f.id == id)
-                return &f;
-    return nullptr;
+const DialogField* DialogFields::find(int id) const {
+  for (const DialogFieldGroup& g : m_groups)
+    for (const DialogField& f : g.fields)
+      if (f.id == id) return &f;
+  return nullptr;
 }
 
-void DialogFields::exchange(CDataExchange* pDX) const
-{
-    for (const DialogFieldGroup& g : m_groups)
-        for (const DialogField& f : g.fields)
-            if (f.exchange)
-                f.exchange(pDX);
+void DialogFields::exchange(CDataExchange* pDX) const {
+  for (const DialogFieldGroup& g : m_groups)
+    for (const DialogField& f : g.fields)
+      if (f.exchange) f.exchange(pDX);
 }

@@ -16,73 +16,72 @@
 // One labelled control: an edit box (typed in, or read-only) or a
 // drop-down list to pick from.
 struct DialogField {
-    enum class Kind { Edit, ReadOnly, Choice };
+  enum class Kind { Edit, ReadOnly, Choice };
 
-    int id = 0;
-    CString label;
-    // Shown after the control (empty: no unit).
-    CString unit;
-    Kind kind = Kind::Edit;
-    // The entries of a drop-down list, top to bottom.
-    std::vector<CString> items;
-    // Moves the member to (showing) or from (reading) the control.
-    std::function<void(CDataExchange*)> exchange;
+  int id = 0;
+  CString label;
+  // Shown after the control (empty: no unit).
+  CString unit;
+  Kind kind = Kind::Edit;
+  // The entries of a drop-down list, top to bottom.
+  std::vector<CString> items;
+  // Moves the member to (showing) or from (reading) the control.
+  std::function<void(CDataExchange*)> exchange;
 };
 
 // Fields shown together, in a box titled title (none when it is empty).
 struct DialogFieldGroup {
-    CString title;
-    std::vector<DialogField> fields;
+  CString title;
+  std::vector<DialogField> fields;
 };
 
 class DialogFields {
-public:
-    // Starts a group that the next fields join; fields described before
-    // the first group form an untitled one.
-    DialogFields& group(const CString& title = CString());
+ public:
+  // Starts a group that the next fields join; fields described before
+  // the first group form an untitled one.
+  DialogFields& group(const CString& title = CString());
 
-    // A double in an edit box ("%.15g"; "Please enter a number." when the
-    // text is none).
-    DialogFields& number(int id, const CString& label, double& value);
-    // The same, refused outside [minValue, maxValue] with the range prompt.
-    DialogFields& number(int id, const CString& label, double& value, double minValue, double maxValue);
-    // An int in an edit box, refused outside [minValue, maxValue].
-    DialogFields& integer(int id, const CString& label, int& value, int minValue, int maxValue);
-    // A float in an edit box ("%.6g").
-    DialogFields& number(int id, const CString& label, float& value);
-    // A double through a printf format (DDX_FMTDBL: a blank box keeps the value).
-    DialogFields& formatted(int id, const CString& label, double& value, const CString& format);
-    // A double in a read-only box ("%.15g"), shown and never read back
-    // (its text could lose digits, or hold no double at all).
-    DialogFields& shown(int id, const CString& label, double& value);
-    // A computed result in a read-only box (DDX_Result: 6 significant
-    // digits, 0 for noise below 1e-12 times scale(), judged when shown);
-    // never read back.
-    DialogFields& result(int id, const CString& label, double& value, std::function<double()> scale);
-    // A text in an edit box.
-    DialogFields& text(int id, const CString& label, CString& value);
-    // The index of the picked entry of a drop-down list of items.
-    DialogFields& choice(int id, const CString& label, int& index, std::vector<CString> items);
-    // A control whose exchange is the dialog's own (a result shown only
-    // when computed, for instance).
-    DialogFields& custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange);
+  // A double in an edit box ("%.15g"; "Please enter a number." when the
+  // text is none).
+  DialogFields& number(int id, const CString& label, double& value);
+  // The same, refused outside [minValue, maxValue] with the range prompt.
+  DialogFields& number(int id, const CString& label, double& value, double minValue, double maxValue);
+  // An int in an edit box, refused outside [minValue, maxValue].
+  DialogFields& integer(int id, const CString& label, int& value, int minValue, int maxValue);
+  // A float in an edit box ("%.6g").
+  DialogFields& number(int id, const CString& label, float& value);
+  // A double through a printf format (DDX_FMTDBL: a blank box keeps the value).
+  DialogFields& formatted(int id, const CString& label, double& value, const CString& format);
+  // A double in a read-only box ("%.15g"), shown and never read back
+  // (its text could lose digits, or hold no double at all).
+  DialogFields& shown(int id, const CString& label, double& value);
+  // A computed result in a read-only box (DDX_Result: 6 significant
+  // digits, 0 for noise below 1e-12 times scale(), judged when shown);
+  // never read back.
+  DialogFields& result(int id, const CString& label, double& value, std::function<double()> scale);
+  // A text in an edit box.
+  DialogFields& text(int id, const CString& label, CString& value);
+  // The index of the picked entry of a drop-down list of items.
+  DialogFields& choice(int id, const CString& label, int& index, std::vector<CString> items);
+  // A control whose exchange is the dialog's own (a result shown only
+  // when computed, for instance).
+  DialogFields& custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange);
 
-    // The field described last: shown in a read-only box.
-    DialogFields& readOnly();
-    // The field described last: shown with unit after it.
-    DialogFields& unit(const CString& unit);
+  // The field described last: shown in a read-only box.
+  DialogFields& readOnly();
+  // The field described last: shown with unit after it.
+  DialogFields& unit(const CString& unit);
 
-    const std::vector<DialogFieldGroup>& groups() const { return m_groups; }
-    // The field of control id (null when there is none).
-    const DialogField* find(int id) const;
-    // Moves every field in the order described; a refused one stops the
-    // exchange (CDataExchange::Fail).
-    void exchange(CDataExchange* pDX) const;
+  const std::vector<DialogFieldGroup>& groups() const { return m_groups; }
+  // The field of control id (null when there is none).
+  const DialogField* find(int id) const;
+  // Moves every field in the order described; a refused one stops the
+  // exchange (CDataExchange::Fail).
+  void exchange(CDataExchange* pDX) const;
 
-private:
-    DialogFields& add(int id, const CString& label, DialogField::Kind kind,
-                      std::function<void(CDataExchange*)> exchange);
-    DialogField& last();
+ private:
+  DialogFields& add(int id, const CString& label, DialogField::Kind kind, std::function<void(CDataExchange*)> exchange);
+  DialogField& last();
 
-    std::vector<DialogFieldGroup> m_groups;
+  std::vector<DialogFieldGroup> m_groups;
 };

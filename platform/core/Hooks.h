@@ -52,51 +52,51 @@ constexpr int IDNO = 7;
 
 // One message box shown through the hooks.
 struct MessageBoxCall {
-    CString text;
-    CString caption;   // empty: the program's default caption
-    UINT type;         // buttons | icon | default button
-    int answer;        // what the hook returned
+  CString text;
+  CString caption;  // empty: the program's default caption
+  UINT type;        // buttons | icon | default button
+  int answer;       // what the hook returned
 };
 
 // The process-wide hook table and the recording default.
 class Hooks {
-public:
-    using MessageBoxFn = std::function<int(const CString& text, const CString& caption, UINT type)>;
-    using WaitCursorFn = std::function<void(bool begin)>;
-    using StatusTextFn = std::function<void(const CString& text)>;
+ public:
+  using MessageBoxFn = std::function<int(const CString& text, const CString& caption, UINT type)>;
+  using WaitCursorFn = std::function<void(bool begin)>;
+  using StatusTextFn = std::function<void(const CString& text)>;
 
-    // Installs the program's message box (null restores the recording default).
-    static void setMessageBox(MessageBoxFn fn);
-    // Installs the program's wait cursor (called with true on begin, false on end; null restores the default).
-    static void setWaitCursor(WaitCursorFn fn);
-    // Installs the program's status-bar text (null restores the default).
-    static void setStatusText(StatusTextFn fn);
-    // Restores all recording defaults and clears the records and the script.
-    static void reset();
+  // Installs the program's message box (null restores the recording default).
+  static void setMessageBox(MessageBoxFn fn);
+  // Installs the program's wait cursor (called with true on begin, false on end; null restores the default).
+  static void setWaitCursor(WaitCursorFn fn);
+  // Installs the program's status-bar text (null restores the default).
+  static void setStatusText(StatusTextFn fn);
+  // Restores all recording defaults and clears the records and the script.
+  static void reset();
 
-    // Shows a message box through the installed hook; returns the answer.
-    static int messageBox(const CString& text, const CString& caption, UINT type);
-    // Begins (true) or ends (false) a wait cursor through the installed hook.
-    static void waitCursor(bool begin);
-    // Shows a status text through the installed hook.
-    static void statusText(const CString& text);
+  // Shows a message box through the installed hook; returns the answer.
+  static int messageBox(const CString& text, const CString& caption, UINT type);
+  // Begins (true) or ends (false) a wait cursor through the installed hook.
+  static void waitCursor(bool begin);
+  // Shows a status text through the installed hook.
+  static void statusText(const CString& text);
 
-    // Recording default: answers to give, in order, to the next message
-    // boxes. With the script empty a box is answered with its default
-    // button (IDOK, IDYES, IDABORT or IDRETRY for the first button).
-    static void scriptAnswers(std::vector<int> answers);
-    // Recording default: every message box so far.
-    static const std::vector<MessageBoxCall>& messageBoxes();
-    // Recording default: current nesting depth of wait cursors.
-    static int waitCursorDepth();
-    // Recording default: number of wait cursors begun.
-    static int waitCursorCount();
-    // Recording default: every status text so far.
-    static const std::vector<CString>& statusTexts();
-    // Clears the records (not the hooks or the script).
-    static void clearRecords();
-    // The answer of the default button of a message box type.
-    static int defaultAnswer(UINT type);
+  // Recording default: answers to give, in order, to the next message
+  // boxes. With the script empty a box is answered with its default
+  // button (IDOK, IDYES, IDABORT or IDRETRY for the first button).
+  static void scriptAnswers(std::vector<int> answers);
+  // Recording default: every message box so far.
+  static const std::vector<MessageBoxCall>& messageBoxes();
+  // Recording default: current nesting depth of wait cursors.
+  static int waitCursorDepth();
+  // Recording default: number of wait cursors begun.
+  static int waitCursorCount();
+  // Recording default: every status text so far.
+  static const std::vector<CString>& statusTexts();
+  // Clears the records (not the hooks or the script).
+  static void clearRecords();
+  // The answer of the default button of a message box type.
+  static int defaultAnswer(UINT type);
 };
 
 // Shows text with the program's caption; returns the answer (IDOK, IDYES, ...).
@@ -108,13 +108,16 @@ int AfxMessageBox(const wchar_t* text, const wchar_t* caption, UINT type);
 
 // Shows the wait cursor for the lifetime of the object.
 class CWaitCursor {
-public:
-    CWaitCursor() { Hooks::waitCursor(true); }
-    ~CWaitCursor() { Hooks::waitCursor(false); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-    // Shows the wait cursor again after something (a message box) replaced it.
-    void Restore() { Hooks::waitCursor(true); Hooks::waitCursor(false); }
+ public:
+  CWaitCursor() { Hooks::waitCursor(true); }
+  ~CWaitCursor() { Hooks::waitCursor(false); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  // Shows the wait cursor again after something (a message box) replaced it.
+  void Restore() {
+    Hooks::waitCursor(true);
+    Hooks::waitCursor(false);
+  }
 };
 
 // Shows a text in the status bar.

@@ -23,12 +23,10 @@ void advise(void* p, std::size_t bytes) noexcept;
 
 // v.reserve(n), the new room advised (advise).
 template <class T>
-void reserve(std::vector<T>& v, std::size_t n)
-{
-    if (n <= v.capacity())
-        return;
-    v.reserve(n);
-    advise(v.data(), v.capacity() * sizeof(T));
+void reserve(std::vector<T>& v, std::size_t n) {
+  if (n <= v.capacity()) return;
+  v.reserve(n);
+  advise(v.data(), v.capacity() * sizeof(T));
 }
 
 }  // namespace HugePages

@@ -71,44 +71,44 @@ CString FormatSystemMessage(DWORD code);
 // The application profile: sections under
 // HKEY_CURRENT_USER\Software\<registry key>\<application name>.
 class Settings {
-public:
-    // Sets the registry key (default "Local AppWizard-Generated Applications").
-    static void SetRegistryKey(const wchar_t* company);
-    // Sets the application name (default "Lorimant").
-    static void SetApplicationName(const wchar_t* name);
-    // Key path of the profile under HKEY_CURRENT_USER.
-    static CString ProfileKeyPath();
+ public:
+  // Sets the registry key (default "Local AppWizard-Generated Applications").
+  static void SetRegistryKey(const wchar_t* company);
+  // Sets the application name (default "Lorimant").
+  static void SetApplicationName(const wchar_t* name);
+  // Key path of the profile under HKEY_CURRENT_USER.
+  static CString ProfileKeyPath();
 
-    // The string of an entry, or `defaultValue` when absent.
-    static CString GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue = L"");
-    // Writes an entry; a null value deletes the entry, a null entry deletes the section. FALSE on failure.
-    static BOOL WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
-    // One entry of WriteProfileStrings: no value deletes the entry.
-    struct ProfileEntry {
-        CString name;
-        std::optional<CString> value;
-    };
-    // Writes several entries of one section with one write of the file:
-    // all of them, or none when that write fails. FALSE on failure.
-    static BOOL WriteProfileStrings(const wchar_t* section, const std::vector<ProfileEntry>& entries);
-    // The integer of an entry (decimal text), or `defaultValue` when absent or not a number.
-    static UINT GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue);
-    // Writes an integer entry (decimal text). FALSE on failure.
-    static BOOL WriteProfileInt(const wchar_t* section, const wchar_t* entry, int value);
+  // The string of an entry, or `defaultValue` when absent.
+  static CString GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue = L"");
+  // Writes an entry; a null value deletes the entry, a null entry deletes the section. FALSE on failure.
+  static BOOL WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
+  // One entry of WriteProfileStrings: no value deletes the entry.
+  struct ProfileEntry {
+    CString name;
+    std::optional<CString> value;
+  };
+  // Writes several entries of one section with one write of the file:
+  // all of them, or none when that write fails. FALSE on failure.
+  static BOOL WriteProfileStrings(const wchar_t* section, const std::vector<ProfileEntry>& entries);
+  // The integer of an entry (decimal text), or `defaultValue` when absent or not a number.
+  static UINT GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue);
+  // Writes an integer entry (decimal text). FALSE on failure.
+  static BOOL WriteProfileInt(const wchar_t* section, const wchar_t* entry, int value);
 
-    // Why the last write of the store failed: a sentence naming the file
-    // and the cause; empty when that write succeeded.
-    static CString LastWriteFailure();
-    // For a caller whose write returned FALSE: says in a message box (on
-    // standard error in a run without windows) that what (L"The print
-    // information") could not be saved, with LastWriteFailure(); the file
-    // keeps what it held.
-    static void ReportWriteFailure(const wchar_t* what);
+  // Why the last write of the store failed: a sentence naming the file
+  // and the cause; empty when that write succeeded.
+  static CString LastWriteFailure();
+  // For a caller whose write returned FALSE: says in a message box (on
+  // standard error in a run without windows) that what (L"The print
+  // information") could not be saved, with LastWriteFailure(); the file
+  // keeps what it held.
+  static void ReportWriteFailure(const wchar_t* what);
 
-    // Folder of the store: $XDG_CONFIG_HOME/lorimant, else $HOME/.config/lorimant.
-    static CString ConfigFolder();
-    // File of the store inside ConfigFolder().
-    static CString StoreFile();
+  // Folder of the store: $XDG_CONFIG_HOME/lorimant, else $HOME/.config/lorimant.
+  static CString ConfigFolder();
+  // File of the store inside ConfigFolder().
+  static CString StoreFile();
 };
 
 // The user's profile (home) folder: $HOME, else the password database entry.

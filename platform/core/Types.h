@@ -61,9 +61,8 @@ constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 using COLORREF = DWORD;
 
 // Packs red, green and blue bytes into a COLORREF.
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
-{
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
 // Red byte of a COLORREF.
 constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
@@ -90,11 +89,10 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 // True when p can address `bytes` bytes: not null and not wrapping around.
 // (Linux gives no cheap check of a mapping; a bad pointer is caught later by
 // the sanitizers rather than here.)
-inline BOOL AfxIsValidAddress(const void* p, std::size_t bytes, BOOL readWrite = TRUE)
-{
-    (void)readWrite;
-    const auto address = reinterpret_cast<std::uintptr_t>(p);
-    return (p != nullptr && address + bytes >= address) ? TRUE : FALSE;
+inline BOOL AfxIsValidAddress(const void* p, std::size_t bytes, BOOL readWrite = TRUE) {
+  (void)readWrite;
+  const auto address = reinterpret_cast<std::uintptr_t>(p);
+  return (p != nullptr && address + bytes >= address) ? TRUE : FALSE;
 }
 
 // Throws the platform's invalid-argument exception (CInvalidArgException, by value).

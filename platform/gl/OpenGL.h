@@ -226,14 +226,12 @@ F Entry() {
 // The text of a drawing that failed with GL error error: "OpenGL display
 // failure", and when the library ran out of memory (GL_OUT_OF_MEMORY) what
 // ran out.
-inline std::string GlFailureText(GLenum error)
-{
-    const std::string text = "OpenGL display failure";
-    return error == GL_OUT_OF_MEMORY ? text + ": the drawing library ran out of memory (GL_OUT_OF_MEMORY)" : text;
+inline std::string GlFailureText(GLenum error) {
+  const std::string text = "OpenGL display failure";
+  return error == GL_OUT_OF_MEMORY ? text + ": the drawing library ran out of memory (GL_OUT_OF_MEMORY)" : text;
 }
 
 // Throws std::logic_error with GlFailureText when a GL error is pending.
-inline void ThrowPendingGlError()
-{
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR) throw std::logic_error(GlFailureText(error));
+inline void ThrowPendingGlError() {
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) throw std::logic_error(GlFailureText(error));
 }

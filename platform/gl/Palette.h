@@ -9,12 +9,12 @@
 
 // One palette entry.
 struct PALETTEENTRY {
-    BYTE peRed = 0;
-    BYTE peGreen = 0;
-    BYTE peBlue = 0;
-    BYTE peFlags = 0;
+  BYTE peRed = 0;
+  BYTE peGreen = 0;
+  BYTE peBlue = 0;
+  BYTE peFlags = 0;
 
-    friend bool operator==(const PALETTEENTRY&, const PALETTEENTRY&) = default;
+  friend bool operator==(const PALETTEENTRY&, const PALETTEENTRY&) = default;
 };
 
 // The intensity (0-255) of one colour component of palette entry index:

@@ -27,22 +27,22 @@ constexpr BYTE PFD_MAIN_PLANE = 0;
 
 // One pixel format: what it draws to and how its pixels are made up.
 struct PIXELFORMATDESCRIPTOR {
-    WORD nSize = 0;            // 40 for a filled request
-    WORD nVersion = 0;         // 1 for a filled request
-    DWORD dwFlags = 0;         // PFD_* flags
-    BYTE iPixelType = PFD_TYPE_RGBA;
-    BYTE cColorBits = 0;
-    BYTE cRedBits = 0;
-    BYTE cRedShift = 0;
-    BYTE cGreenBits = 0;
-    BYTE cGreenShift = 0;
-    BYTE cBlueBits = 0;
-    BYTE cBlueShift = 0;
-    BYTE cAlphaBits = 0;
-    BYTE cAlphaShift = 0;
-    BYTE cDepthBits = 0;
-    BYTE cStencilBits = 0;
-    BYTE iLayerType = PFD_MAIN_PLANE;
+  WORD nSize = 0;     // 40 for a filled request
+  WORD nVersion = 0;  // 1 for a filled request
+  DWORD dwFlags = 0;  // PFD_* flags
+  BYTE iPixelType = PFD_TYPE_RGBA;
+  BYTE cColorBits = 0;
+  BYTE cRedBits = 0;
+  BYTE cRedShift = 0;
+  BYTE cGreenBits = 0;
+  BYTE cGreenShift = 0;
+  BYTE cBlueBits = 0;
+  BYTE cBlueShift = 0;
+  BYTE cAlphaBits = 0;
+  BYTE cAlphaShift = 0;
+  BYTE cDepthBits = 0;
+  BYTE cStencilBits = 0;
+  BYTE iLayerType = PFD_MAIN_PLANE;
 };
 
 // What kind of device context a device stands for.
@@ -52,9 +52,9 @@ enum class PixelDeviceKind { Memory, Window, Other };
 // offers (format index i is formats[i - 1]) and the index set on it (0:
 // none yet).
 struct PixelFormatDevice {
-    PixelDeviceKind kind = PixelDeviceKind::Memory;
-    std::vector<PIXELFORMATDESCRIPTOR> formats;
-    int current = 0;
+  PixelDeviceKind kind = PixelDeviceKind::Memory;
+  std::vector<PIXELFORMATDESCRIPTOR> formats;
+  int current = 0;
 };
 
 // The formats the off-screen contexts render: 32-bit true colour with

@@ -24,43 +24,43 @@ constexpr WORD DISPATCH_PROPERTYPUT = 4;
 
 // What a caller learns of a refused call.
 struct EXCEPINFO {
-    WORD wCode = 0;
-    CString bstrDescription;
-    DWORD dwHelpContext = 0;
+  WORD wCode = 0;
+  CString bstrDescription;
+  DWORD dwHelpContext = 0;
 };
 
 // One call as a method sees it: the arguments in the order of the
 // parameters, already coerced to their declared types, and the result.
 class DispatchCall {
-public:
-    explicit DispatchCall(std::vector<COleVariant> arguments) : args(std::move(arguments)) {}
+ public:
+  explicit DispatchCall(std::vector<COleVariant> arguments) : args(std::move(arguments)) {}
 
-    // The i-th argument of the declared type.
-    SHORT I2(std::size_t i) const { return args.at(i).iVal; }
-    LONG I4(std::size_t i) const { return args.at(i).lVal; }
-    double R8(std::size_t i) const { return args.at(i).dblVal; }
-    bool Bool(std::size_t i) const { return args.at(i).boolVal != VARIANT_FALSE; }
-    const CString& Text(std::size_t i) const { return args.at(i).bstrVal; }
-    // The double an out parameter refers to.
-    double& RefR8(std::size_t i) const { return *args.at(i).pdblVal; }
+  // The i-th argument of the declared type.
+  SHORT I2(std::size_t i) const { return args.at(i).iVal; }
+  LONG I4(std::size_t i) const { return args.at(i).lVal; }
+  double R8(std::size_t i) const { return args.at(i).dblVal; }
+  bool Bool(std::size_t i) const { return args.at(i).boolVal != VARIANT_FALSE; }
+  const CString& Text(std::size_t i) const { return args.at(i).bstrVal; }
+  // The double an out parameter refers to.
+  double& RefR8(std::size_t i) const { return *args.at(i).pdblVal; }
 
-    std::vector<COleVariant> args;
-    COleVariant result;
-    const wchar_t* member = nullptr;  // the external name of the member called
+  std::vector<COleVariant> args;
+  COleVariant result;
+  const wchar_t* member = nullptr;  // the external name of the member called
 };
 
 // One member of T's interface. For a property, `method` is the get and
 // `put` the put, which receives the new value as its last argument.
 template <class T>
 struct DispatchEntry {
-    using Method = void (*)(T& target, DispatchCall& call);
+  using Method = void (*)(T& target, DispatchCall& call);
 
-    const wchar_t* name;
-    DISPID dispid;
-    std::vector<VARTYPE> params;
-    VARTYPE result;  // VT_EMPTY: no result
-    Method method;
-    Method put = nullptr;
+  const wchar_t* name;
+  DISPID dispid;
+  std::vector<VARTYPE> params;
+  VARTYPE result;  // VT_EMPTY: no result
+  Method method;
+  Method put = nullptr;
 };
 
 // Name in the folded form the lookup compares (ASCII letters lowered).
@@ -84,67 +84,63 @@ void DispatchExceptionInfo(EXCEPINFO& info);
 
 template <class T>
 class CDispatchTable {
-public:
-    // A table over the entries, in their order.
-    explicit CDispatchTable(std::vector<DispatchEntry<T>> entries) : m_entries(std::move(entries))
-    {
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            m_byName.emplace(DispatchFoldName(m_entries[i].name), i);
-            m_byId.emplace(m_entries[i].dispid, i);
-        }
+ public:
+  // A table over the entries, in their order.
+  explicit CDispatchTable(std::vector<DispatchEntry<T>> entries) : m_entries(std::move(entries)) {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      m_byName.emplace(DispatchFoldName(m_entries[i].name), i);
+      m_byId.emplace(m_entries[i].dispid, i);
     }
+  }
 
-    // DISPID of the first entry with the name, ignoring case; DISPID_UNKNOWN if none.
-    DISPID GetIDOfName(const wchar_t* name) const
-    {
-        const auto it = m_byName.find(DispatchFoldName(name));
-        return it == m_byName.end() ? DISPID_UNKNOWN : m_entries[it->second].dispid;
+  // DISPID of the first entry with the name, ignoring case; DISPID_UNKNOWN if none.
+  DISPID GetIDOfName(const wchar_t* name) const {
+    const auto it = m_byName.find(DispatchFoldName(name));
+    return it == m_byName.end() ? DISPID_UNKNOWN : m_entries[it->second].dispid;
+  }
+
+  // The first entry with the DISPID; null if none.
+  const DispatchEntry<T>* Find(DISPID id) const {
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : &m_entries[it->second];
+  }
+
+  // Every entry, in table order.
+  const std::vector<DispatchEntry<T>>& Entries() const { return m_entries; }
+
+  // Calls member id on target with args (in parameter order). Returns S_OK
+  // with the result in *result (if given); DISP_E_MEMBERNOTFOUND for an
+  // unknown DISPID or a put on a method; DISP_E_BADPARAMCOUNT;
+  // DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with the argument's index in
+  // *argErr; DISP_E_EXCEPTION with *excep filled when the method threw.
+  HRESULT Invoke(T& target, DISPID id, WORD flags, std::vector<COleVariant> args, COleVariant* result = nullptr,
+                 EXCEPINFO* excep = nullptr, UINT* argErr = nullptr) const {
+    const DispatchEntry<T>* entry = Find(id);
+    if (entry == nullptr) return DISP_E_MEMBERNOTFOUND;
+    const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+    if (put && entry->put == nullptr) return DISP_E_MEMBERNOTFOUND;
+    std::vector<VARTYPE> params = entry->params;
+    if (put) params.push_back(entry->result);
+    if (HRESULT hr = DispatchCoerceArguments(params, args, argErr); hr != S_OK) return hr;
+    DispatchCall call(std::move(args));
+    call.member = entry->name;
+    try {
+      (put ? entry->put : entry->method)(target, call);
+    } catch (...) {
+      EXCEPINFO info;
+      DispatchExceptionInfo(info);
+      if (excep) *excep = info;
+      return DISP_E_EXCEPTION;
     }
-
-    // The first entry with the DISPID; null if none.
-    const DispatchEntry<T>* Find(DISPID id) const
-    {
-        const auto it = m_byId.find(id);
-        return it == m_byId.end() ? nullptr : &m_entries[it->second];
+    if (result) {
+      *result = put ? COleVariant() : std::move(call.result);
+      result->ChangeType(put ? VT_EMPTY : entry->result);
     }
+    return S_OK;
+  }
 
-    // Every entry, in table order.
-    const std::vector<DispatchEntry<T>>& Entries() const { return m_entries; }
-
-    // Calls member id on target with args (in parameter order). Returns S_OK
-    // with the result in *result (if given); DISP_E_MEMBERNOTFOUND for an
-    // unknown DISPID or a put on a method; DISP_E_BADPARAMCOUNT;
-    // DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with the argument's index in
-    // *argErr; DISP_E_EXCEPTION with *excep filled when the method threw.
-    HRESULT Invoke(T& target, DISPID id, WORD flags, std::vector<COleVariant> args, COleVariant* result = nullptr,
-                   EXCEPINFO* excep = nullptr, UINT* argErr = nullptr) const
-    {
-        const DispatchEntry<T>* entry = Find(id);
-        if (entry == nullptr) return DISP_E_MEMBERNOTFOUND;
-        const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
-        if (put && entry->put == nullptr) return DISP_E_MEMBERNOTFOUND;
-        std::vector<VARTYPE> params = entry->params;
-        if (put) params.push_back(entry->result);
-        if (HRESULT hr = DispatchCoerceArguments(params, args, argErr); hr != S_OK) return hr;
-        DispatchCall call(std::move(args));
-        call.member = entry->name;
-        try {
-            (put ? entry->put : entry->method)(target, call);
-        } catch (...) {
-            EXCEPINFO info;
-            DispatchExceptionInfo(info);
-            if (excep) *excep = info;
-            return DISP_E_EXCEPTION;
-        }
-        if (result) {
-            *result = put ? COleVariant() : std::move(call.result);
-            result->ChangeType(put ? VT_EMPTY : entry->result);
-        }
-        return S_OK;
-    }
-
-private:
-    std::vector<DispatchEntry<T>> m_entries;
-    std::unordered_map<std::wstring, std::size_t> m_byName;
-    std::unordered_map<DISPID, std::size_t> m_byId;
+ private:
+  std::vector<DispatchEntry<T>> m_entries;
+  std::unordered_map<std::wstring, std::size_t> m_byName;
+  std::unordered_map<DISPID, std::size_t> m_byId;
 };

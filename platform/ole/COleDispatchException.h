@@ -7,19 +7,19 @@
 #include "platform/core/Types.h"
 
 class COleDispatchException : public CException {
-    DECLARE_DYNAMIC(COleDispatchException)
-public:
-    // An exception with the error code, description and help context.
-    COleDispatchException(WORD code, const wchar_t* description, UINT helpContext = 0);
-    // The description.
-    CString ErrorText() const override;
+  DECLARE_DYNAMIC(COleDispatchException)
+ public:
+  // An exception with the error code, description and help context.
+  COleDispatchException(WORD code, const wchar_t* description, UINT helpContext = 0);
+  // The description.
+  CString ErrorText() const override;
 
-    WORD m_wCode;               // error code (1, 2, 1001, ...)
-    CString m_strDescription;   // text shown to the automation client
-    DWORD m_dwHelpContext;
-    CString m_strHelpFile;
-    CString m_strSource;
-    SCODE m_scError = 0;
+  WORD m_wCode;              // error code (1, 2, 1001, ...)
+  CString m_strDescription;  // text shown to the automation client
+  DWORD m_dwHelpContext;
+  CString m_strHelpFile;
+  CString m_strSource;
+  SCODE m_scError = 0;
 };
 
 // Throws COleDispatchException by value.

@@ -12,37 +12,37 @@ namespace sqldb {
 
 // Owns one prepared statement and finalizes it.
 class Statement {
-public:
-    Statement() = default;
-    // Prepares the first statement of sql on db; throws sql_exception with
-    // SQLite's message on failure. tail receives the unused rest when given.
-    Statement(sqlite3* db, std::string_view sql, std::string_view* tail = nullptr);
-    ~Statement();
-    Statement(Statement&& other) noexcept;
-    Statement& operator=(Statement&& other) noexcept;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+ public:
+  Statement() = default;
+  // Prepares the first statement of sql on db; throws sql_exception with
+  // SQLite's message on failure. tail receives the unused rest when given.
+  Statement(sqlite3* db, std::string_view sql, std::string_view* tail = nullptr);
+  ~Statement();
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
 
-    sqlite3_stmt* get() const { return stmt_; }
-    explicit operator bool() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
 
-    // Steps once: true on a row, false when done; throws sql_exception on error.
-    bool step();
-    // Binds a UTF-8 copy of text to the 1-based parameter index.
-    void bindText(int index, std::wstring_view text);
-    // Binds a UTF-8 text to the 1-based parameter index.
-    void bindUtf8(int index, std::string_view text);
-    // Binds value so that it reads back with the same bits (see writeDouble).
-    void bindDouble(int index, double value);
-    void bindInt(int index, long long value);
-    // Finalizes the statement (nothing when none is held).
-    void reset();
+  // Steps once: true on a row, false when done; throws sql_exception on error.
+  bool step();
+  // Binds a UTF-8 copy of text to the 1-based parameter index.
+  void bindText(int index, std::wstring_view text);
+  // Binds a UTF-8 text to the 1-based parameter index.
+  void bindUtf8(int index, std::string_view text);
+  // Binds value so that it reads back with the same bits (see writeDouble).
+  void bindDouble(int index, double value);
+  void bindInt(int index, long long value);
+  // Finalizes the statement (nothing when none is held).
+  void reset();
 
-private:
-    void check(int rc) const;
+ private:
+  void check(int rc) const;
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
 };
 
 // The name to give sqlite3_open_v2 for a file: one beginning with "file:"

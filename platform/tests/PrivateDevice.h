@@ -13,8 +13,7 @@
 enum class Device { null, zero };
 
 // Makes the device node at path; false when the user may not.
-inline bool makePrivateDevice(const std::filesystem::path& path, Device device)
-{
-    const dev_t number = device == Device::null ? makedev(1, 3) : makedev(1, 5);
-    return ::mknod(path.c_str(), S_IFCHR | 0666, number) == 0;
+inline bool makePrivateDevice(const std::filesystem::path& path, Device device) {
+  const dev_t number = device == Device::null ? makedev(1, 3) : makedev(1, 5);
+  return ::mknod(path.c_str(), S_IFCHR | 0666, number) == 0;
 }

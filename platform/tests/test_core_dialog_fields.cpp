@@ -16,128 +16,121 @@ namespace {
 // Rules of a small dialog: a length with a unit, a count in a range, a
 // bound shown only, a name and a pick from a list, in two groups.
 class Sample : public DialogLogic {
-public:
-    enum { IDC_LENGTH = 10, IDC_COUNT = 11, IDC_BOUND = 12, IDC_NAME = 13, IDC_KIND = 14 };
+ public:
+  enum { IDC_LENGTH = 10, IDC_COUNT = 11, IDC_BOUND = 12, IDC_NAME = 13, IDC_KIND = 14 };
 
-    void DescribeFields(DialogFields& f) override
-    {
-        f.number(IDC_LENGTH, L"Length", m_length, 0.0, 100.0).unit(L"cm");
-        f.integer(IDC_COUNT, L"Count", m_count, 1, 200);
-        f.shown(IDC_BOUND, L"Bound", m_bound);
-        f.group(L"Naming");
-        f.text(IDC_NAME, L"Name", m_name);
-        f.choice(IDC_KIND, L"Kind", m_kind, {L"Plate", L"Bar"});
-    }
+  void DescribeFields(DialogFields& f) override {
+    f.number(IDC_LENGTH, L"Length", m_length, 0.0, 100.0).unit(L"cm");
+    f.integer(IDC_COUNT, L"Count", m_count, 1, 200);
+    f.shown(IDC_BOUND, L"Bound", m_bound);
+    f.group(L"Naming");
+    f.text(IDC_NAME, L"Name", m_name);
+    f.choice(IDC_KIND, L"Kind", m_kind, {L"Plate", L"Bar"});
+  }
 
-    double m_length = 2.5;
-    int m_count = 8;
-    double m_bound = 0.1 + 0.2;
-    CString m_name = L"web";
-    int m_kind = 1;
+  double m_length = 2.5;
+  int m_count = 8;
+  double m_bound = 0.1 + 0.2;
+  CString m_name = L"web";
+  int m_kind = 1;
 };
 
-CMemoryControls controlsOf()
-{
-    CMemoryControls c;
-    for (int id : {Sample::IDC_LENGTH, Sample::IDC_COUNT, Sample::IDC_BOUND, Sample::IDC_NAME})
-        c.Add(id);
-    c.AddCombo(Sample::IDC_KIND, {L"Plate", L"Bar"}, false);
-    return c;
+CMemoryControls controlsOf() {
+  CMemoryControls c;
+  for (int id : {Sample::IDC_LENGTH, Sample::IDC_COUNT, Sample::IDC_BOUND, Sample::IDC_NAME}) c.Add(id);
+  c.AddCombo(Sample::IDC_KIND, {L"Plate", L"Bar"}, false);
+  return c;
 }
 
 class DialogFieldsTest : public testing::Test {
-protected:
-    void SetUp() override { Hooks::reset(); }
-    void TearDown() override { Hooks::reset(); }
+ protected:
+  void SetUp() override { Hooks::reset(); }
+  void TearDown() override { Hooks::reset(); }
 };
 
-TEST_F(DialogFieldsTest, DescribesLabelsUnitsKindsAndGroupsInOrder)
-{
-    Sample rules;
-    const DialogFields f = rules.fields();
-    ASSERT_EQ(f.groups().size(), 2u);
-    EXPECT_TRUE(f.groups()[0].title.IsEmpty());
-    EXPECT_EQ(f.groups()[1].title, CString(L"Naming"));
-    ASSERT_EQ(f.groups()[0].fields.size(), 3u);
-    ASSERT_EQ(f.groups()[1].fields.size(), 2u);
-    const DialogField& length = f.groups()[0].fields[0];
-    EXPECT_EQ(length.id, Sample::IDC_LENGTH);
-    EXPECT_EQ(length.label, CString(L"Length"));
-    EXPECT_EQ(length.unit, CString(L"cm"));
-    EXPECT_EQ(length.kind, DialogField::Kind::Edit);
-    EXPECT_TRUE(f.groups()[0].fields[1].unit.IsEmpty());
-    EXPECT_EQ(f.find(Sample::IDC_BOUND)->kind, DialogField::Kind::ReadOnly);
-    const DialogField* kind = f.find(Sample::IDC_KIND);
-    ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(kind->kind, DialogField::Kind::Choice);
-    ASSERT_EQ(kind->items.size(), 2u);
-    EXPECT_EQ(kind->items[1], CString(L"Bar"));
-    EXPECT_EQ(f.find(99), nullptr);
+TEST_F(DialogFieldsTest, DescribesLabelsUnitsKindsAndGroupsInOrder) {
+  Sample rules;
+  const DialogFields f = rules.fields();
+  ASSERT_EQ(f.groups().size(), 2u);
+  EXPECT_TRUE(f.groups()[0].title.IsEmpty());
+  EXPECT_EQ(f.groups()[1].title, CString(L"Naming"));
+  ASSERT_EQ(f.groups()[0].fields.size(), 3u);
+  ASSERT_EQ(f.groups()[1].fields.size(), 2u);
+  const DialogField& length = f.groups()[0].fields[0];
+  EXPECT_EQ(length.id, Sample::IDC_LENGTH);
+  EXPECT_EQ(length.label, CString(L"Length"));
+  EXPECT_EQ(length.unit, CString(L"cm"));
+  EXPECT_EQ(length.kind, DialogField::Kind::Edit);
+  EXPECT_TRUE(f.groups()[0].fields[1].unit.IsEmpty());
+  EXPECT_EQ(f.find(Sample::IDC_BOUND)->kind, DialogField::Kind::ReadOnly);
+  const DialogField* kind = f.find(Sample::IDC_KIND);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->kind, DialogField::Kind::Choice);
+  ASSERT_EQ(kind->items.size(), 2u);
+  EXPECT_EQ(kind->items[1], CString(L"Bar"));
+  EXPECT_EQ(f.find(99), nullptr);
 }
 
-TEST_F(DialogFieldsTest, ShowsAndReadsEveryMemberThroughTheRulesExchange)
-{
+TEST_F(DialogFieldsTest, ShowsAndReadsEveryMemberThroughTheRulesExchange) {
+  Sample rules;
+  CMemoryControls c = controlsOf();
+  ASSERT_TRUE(RunDataExchange(c, FALSE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
+  EXPECT_EQ(c.GetText(Sample::IDC_LENGTH), CString(L"2.5"));
+  EXPECT_EQ(c.GetText(Sample::IDC_COUNT), CString(L"8"));
+  EXPECT_EQ(c.GetText(Sample::IDC_BOUND), CString(L"0.3"));
+  EXPECT_EQ(c.GetText(Sample::IDC_NAME), CString(L"web"));
+  EXPECT_EQ(c.GetCurSel(Sample::IDC_KIND), 1);
+
+  c.SetText(Sample::IDC_LENGTH, L"12.75");
+  c.SetText(Sample::IDC_COUNT, L"200");
+  c.SetText(Sample::IDC_BOUND, L"not a number");
+  c.SetText(Sample::IDC_NAME, L"flange");
+  c.SetCurSel(Sample::IDC_KIND, 0);
+  ASSERT_TRUE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
+  EXPECT_EQ(rules.m_length, 12.75);
+  EXPECT_EQ(rules.m_count, 200);
+  // A bound is shown only: its text is never read back.
+  EXPECT_EQ(rules.m_bound, 0.1 + 0.2);
+  EXPECT_EQ(rules.m_name, CString(L"flange"));
+  EXPECT_EQ(rules.m_kind, 0);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
+}
+
+TEST_F(DialogFieldsTest, TheFirstRefusedFieldStopsTheReadWithItsPrompt) {
+  struct Case {
+    const wchar_t* length;
+    const wchar_t* count;
+    int focused;
+    const wchar_t* prompt;
+  };
+  const Case cases[] = {
+      {L"abc", L"0", Sample::IDC_LENGTH, L"Please enter a number."},
+      {L"100.5", L"0", Sample::IDC_LENGTH, L"Please enter a number between 0 and 100."},
+      {L"100", L"0", Sample::IDC_COUNT, L"Please enter an integer between 1 and 200."},
+      {L"1", L"x", Sample::IDC_COUNT, L"Please enter an integer."},
+  };
+  for (const Case& t : cases) {
+    Hooks::reset();
     Sample rules;
     CMemoryControls c = controlsOf();
-    ASSERT_TRUE(RunDataExchange(c, FALSE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
-    EXPECT_EQ(c.GetText(Sample::IDC_LENGTH), CString(L"2.5"));
-    EXPECT_EQ(c.GetText(Sample::IDC_COUNT), CString(L"8"));
-    EXPECT_EQ(c.GetText(Sample::IDC_BOUND), CString(L"0.3"));
-    EXPECT_EQ(c.GetText(Sample::IDC_NAME), CString(L"web"));
-    EXPECT_EQ(c.GetCurSel(Sample::IDC_KIND), 1);
-
-    c.SetText(Sample::IDC_LENGTH, L"12.75");
-    c.SetText(Sample::IDC_COUNT, L"200");
-    c.SetText(Sample::IDC_BOUND, L"not a number");
-    c.SetText(Sample::IDC_NAME, L"flange");
-    c.SetCurSel(Sample::IDC_KIND, 0);
-    ASSERT_TRUE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
-    EXPECT_EQ(rules.m_length, 12.75);
-    EXPECT_EQ(rules.m_count, 200);
-    // A bound is shown only: its text is never read back.
-    EXPECT_EQ(rules.m_bound, 0.1 + 0.2);
-    EXPECT_EQ(rules.m_name, CString(L"flange"));
-    EXPECT_EQ(rules.m_kind, 0);
-    EXPECT_TRUE(Hooks::messageBoxes().empty());
+    c.SetText(Sample::IDC_LENGTH, t.length);
+    c.SetText(Sample::IDC_COUNT, t.count);
+    c.SetText(Sample::IDC_NAME, L"changed");
+    const std::wstring label = std::wstring(t.length) + L" / " + t.count;
+    EXPECT_FALSE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); })) << label;
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u) << label;
+    EXPECT_EQ(Hooks::messageBoxes()[0].text.str(), t.prompt) << label;
+    EXPECT_EQ(c.Focused(), t.focused) << label;
+    // The fields after the refused one were not read.
+    EXPECT_EQ(rules.m_name, CString(L"web")) << label;
+  }
 }
 
-TEST_F(DialogFieldsTest, TheFirstRefusedFieldStopsTheReadWithItsPrompt)
-{
-    struct Case {
-        const wchar_t* length;
-        const wchar_t* count;
-        int focused;
-        const wchar_t* prompt;
-    };
-    const Case cases[] = {
-        {L"abc", L"0", Sample::IDC_LENGTH, L"Please enter a number."},
-        {L"100.5", L"0", Sample::IDC_LENGTH, L"Please enter a number between 0 and 100."},
-        {L"100", L"0", Sample::IDC_COUNT, L"Please enter an integer between 1 and 200."},
-        {L"1", L"x", Sample::IDC_COUNT, L"Please enter an integer."},
-    };
-    for (const Case& t : cases) {
-        Hooks::reset();
-        Sample rules;
-        CMemoryControls c = controlsOf();
-        c.SetText(Sample::IDC_LENGTH, t.length);
-        c.SetText(Sample::IDC_COUNT, t.count);
-        c.SetText(Sample::IDC_NAME, L"changed");
-        const std::wstring label = std::wstring(t.length) + L" / " + t.count;
-        EXPECT_FALSE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); })) << label;
-        ASSERT_EQ(Hooks::messageBoxes().size(), 1u) << label;
-        EXPECT_EQ(Hooks::messageBoxes()[0].text.str(), t.prompt) << label;
-        EXPECT_EQ(c.Focused(), t.focused) << label;
-        // The fields after the refused one were not read.
-        EXPECT_EQ(rules.m_name, CString(L"web")) << label;
-    }
+TEST_F(DialogFieldsTest, AModifierBeforeAnyFieldIsAProgrammingError) {
+  DialogFields f;
+  EXPECT_THROW(f.unit(L"cm"), std::logic_error);
+  f.group(L"Empty");
+  EXPECT_THROW(f.readOnly(), std::logic_error);
 }
 
-TEST_F(DialogFieldsTest, AModifierBeforeAnyFieldIsAProgrammingError)
-{
-    DialogFields f;
-    EXPECT_THROW(f.unit(L"cm"), std::logic_error);
-    f.group(L"Empty");
-    EXPECT_THROW(f.readOnly(), std::logic_error);
-}
-
-} // namespace
+}  // namespace

@@ -16,26 +16,26 @@ class wxWindow;
 wxDECLARE_EVENT(EVT_LISTCTRLEX_ENDEDIT, wxCommandEvent);
 
 class CMsgHook {
-public:
-    // The first object installs the event filter.
-    CMsgHook();
-    // The last object removes it (and every registration).
-    ~CMsgHook();
-    CMsgHook(const CMsgHook&) = delete;
-    CMsgHook& operator=(const CMsgHook&) = delete;
+ public:
+  // The first object installs the event filter.
+  CMsgHook();
+  // The last object removes it (and every registration).
+  ~CMsgHook();
+  CMsgHook(const CMsgHook&) = delete;
+  CMsgHook& operator=(const CMsgHook&) = delete;
 
-    // Registers an open editor of list; the end-edit event goes to notify
-    // (the list when null). A second registration of an editor replaces the
-    // first. Nothing without an installed hook.
-    static void Register(wxWindow* editor, wxWindow* list, wxWindow* notify = nullptr);
-    // Removes an editor's registration; false when it had none (it was never
-    // registered, or the hook saw it destroyed).
-    static bool Unregister(wxWindow* editor);
-    // True while the editor is registered.
-    static bool IsRegistered(const wxWindow* editor);
-    // True while the registered editor's drop-down list or calendar is open,
-    // which keeps focus changes and outside clicks from ending its edit.
-    static bool IsSuppressed(const wxWindow* editor);
-    // True while the event filter is installed.
-    static bool IsInstalled();
+  // Registers an open editor of list; the end-edit event goes to notify
+  // (the list when null). A second registration of an editor replaces the
+  // first. Nothing without an installed hook.
+  static void Register(wxWindow* editor, wxWindow* list, wxWindow* notify = nullptr);
+  // Removes an editor's registration; false when it had none (it was never
+  // registered, or the hook saw it destroyed).
+  static bool Unregister(wxWindow* editor);
+  // True while the editor is registered.
+  static bool IsRegistered(const wxWindow* editor);
+  // True while the registered editor's drop-down list or calendar is open,
+  // which keeps focus changes and outside clicks from ending its edit.
+  static bool IsSuppressed(const wxWindow* editor);
+  // True while the event filter is installed.
+  static bool IsInstalled();
 };

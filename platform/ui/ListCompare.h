@@ -23,10 +23,10 @@ int CompareListTexts(int sortType, const CString& a, const CString& b);
 // A calendar date with a time of day, as the date editor and the date
 // sort read and write it.
 struct ListDate {
-    int year = 1970;
-    int month = 1;        // 1..12
-    int day = 1;          // 1..31
-    int secondOfDay = 0;  // 0..86399
+  int year = 1970;
+  int month = 1;        // 1..12
+  int day = 1;          // 1..31
+  int secondOfDay = 0;  // 0..86399
 };
 
 // What reading a date text gave.

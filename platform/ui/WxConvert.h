@@ -23,12 +23,10 @@ inline CString fromWx(const wxString& text) { return CString(text.ToStdWstring()
 
 // True when window is inside (or is) ancestor, following parents; a popup
 // (the date picker's calendar) has its control as parent.
-inline bool isInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window != nullptr; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
+inline bool isInside(const wxWindow* window, const wxWindow* ancestor) {
+  for (; window != nullptr; window = window->GetParent())
+    if (window == ancestor) return true;
+  return false;
 }
 
 }  // namespace wx_convert

@@ -5,8 +5,8 @@
 
 #include <wx/cmndata.h>
 
-#include <functional>
 #include <wx/prntbase.h>
+#include <functional>
 
 #include "platform/gdi/CPrintInfo.h"
 
@@ -15,27 +15,27 @@ class wxWindow;
 // A wx printout over a view: pages from the job's range, each drawn by the
 // view on a CWxDC in printer pixels (scaled to the screen in a preview).
 class CWxPrintout : public wxPrintout {
-public:
-    // The view and the job (neither owned; both outlive the printout).
-    CWxPrintout(CPrintClient& client, CPrintInfo& info, bool preview);
+ public:
+  // The view and the job (neither owned; both outlive the printout).
+  CWxPrintout(CPrintClient& client, CPrintInfo& info, bool preview);
 
-    // The toolkit asks for the page range right after this and before
-    // OnBeginPrinting: the view begins printing here, so that the range
-    // holds its page count.
-    void OnPreparePrinting() override;
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-    bool HasPage(int page) override;
-    void OnBeginPrinting() override;
-    bool OnPrintPage(int page) override;
-    void OnEndPrinting() override;
+  // The toolkit asks for the page range right after this and before
+  // OnBeginPrinting: the view begins printing here, so that the range
+  // holds its page count.
+  void OnPreparePrinting() override;
+  void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+  bool HasPage(int page) override;
+  void OnBeginPrinting() override;
+  bool OnPrintPage(int page) override;
+  void OnEndPrinting() override;
 
-private:
-    CPrintClient& m_client;
-    CPrintInfo& m_info;
-    bool m_preview;
-    // The view began printing in OnPreparePrinting; the next
-    // OnBeginPrinting has nothing more to do.
-    bool m_begun = false;
+ private:
+  CPrintClient& m_client;
+  CPrintInfo& m_info;
+  bool m_preview;
+  // The view began printing in OnPreparePrinting; the next
+  // OnBeginPrinting has nothing more to do.
+  bool m_begun = false;
 };
 
 // The program's paper, orientation and printer: what the page set-up

@@ -23,10 +23,7 @@ constexpr HRESULT XML_E_XMLCHARACTER = static_cast<HRESULT>(0xC00CEE2Bu);
 constexpr HRESULT XML_E_NAMECHARACTER = static_cast<HRESULT>(0xC00CEE2Cu);
 
 // True for a failure code.
-constexpr bool xmlFailed(HRESULT hr)
-{
-    return hr < 0;
-}
+constexpr bool xmlFailed(HRESULT hr) { return hr < 0; }
 
 // The code of a failed file operation: 0x8007xxxx with the matching system
 // error number of the Windows platform where there is one, else E_FAIL.
