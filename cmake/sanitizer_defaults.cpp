@@ -15,8 +15,18 @@
 // malloc_context_size=10: frames kept of each allocation's and free's
 // stack, shown in a report beside the faulting access's own full stack
 // (30 by default; every allocation and free walks them).
+// intercept_tls_get_addr=0: the address sanitizer follows every dynamic
+// thread-local block that __tls_get_addr hands out, so that the leak check
+// can scan them. This run-time misreads the glibc 2.36 vector of those
+// blocks now and then: an entry from 0xee33 to 0x180000ff35 sent the leak
+// check's own thread into unmapped memory at exit ("Tracer caught signal
+// 11", "LeakSanitizer has encountered a fatal error") after every test of
+// the process had passed, about once in twenty GTK test processes. Only
+// the system libraries loaded at run time (GTK's modules, Mesa) keep
+// dynamic thread-local blocks; our code's thread-locals are in the
+// executable's static block, which the check still scans.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "quarantine_size_mb=64:malloc_context_size=10";
+  return "quarantine_size_mb=64:malloc_context_size=10:intercept_tls_get_addr=0";
 }
 
 extern "C" void __lsan_do_leak_check();
