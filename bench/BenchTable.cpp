@@ -169,7 +169,9 @@ const Row kRows[] = {
     {"mesher, peak heap of the meshing / of the whole run with smoothing and the element model", "CGAL's meshing peak",
      [](const Results& rs) {
        return "I-beam " + iBeam(rs, "ratio_mesh_peak", 3) + " and " + iBeam(rs, "ratio_peak") + "; other inputs " +
-              spread(otherInputs(rs, "ratio_mesh_peak"), 3) + " / " + spread(otherInputs(rs, "ratio_peak"));
+              spread(otherInputs(rs, "ratio_mesh_peak"), 3) + " / " + spread(otherInputs(rs, "ratio_peak")) +
+              "; the mesh's records alone: I-beam " + iBeam(rs, "ratio_records", 3) + ", other inputs " +
+              spread(otherInputs(rs, "ratio_records"), 3);
      }},
     {"mesher, smallest angle (degrees, not a ratio), I-beam at 1,000 / 4,000 / 16,000 / 64,000 vertices",
      "CGAL's smallest angle",

@@ -170,6 +170,16 @@ std::vector<Triangle> trianglesOf(const CMesh& mesh, long long& vertices) {
   return tris;
 }
 
+// The bytes of the mesh's record arrays as allocated: the part of the
+// meshing's peak that the records' own layout fixes (the rest is the
+// mesher's working tables).
+std::size_t recordBytes(const CMesh& m) {
+  return static_cast<std::size_t>(m.vertices.size()) * sizeof(CVertex) +
+         static_cast<std::size_t>(m.edges.size()) * sizeof(CEdge) +
+         static_cast<std::size_t>(m.triangles.size()) * sizeof(CTriangle) +
+         static_cast<std::size_t>(m.segments.size()) * sizeof(CSegment);
+}
+
 // Stores mesh in an in-memory file and loads it into a new mesh that finds
 // its curves in c (the material through gModel); the bytes stored.
 std::size_t storeAndLoad(CMesh& mesh, Curves& c, double& storeSecs, double& loadSecs) {
@@ -318,7 +328,7 @@ void BM_Mesh(benchmark::State& state) {
   std::size_t storedBytes = 0;
   std::string storeRefusal;  // what storing or loading the mesh threw
   Quality ours, peer;
-  std::size_t peakOurs = 0, peakPeer = 0, meshPeakOurs = 0;
+  std::size_t peakOurs = 0, peakPeer = 0, meshPeakOurs = 0, recordsOurs = 0;
   for (auto _ : state) {
     if (!refused) {
       // The element model's storage kept from an earlier build would
@@ -330,6 +340,7 @@ void BM_Mesh(benchmark::State& state) {
       meshOurs(mesh, curves, extra, &metal);
       const auto t1 = Clock::now();
       meshPeakOurs = PeakMemory::peak();
+      recordsOurs = recordBytes(mesh);
       long long v = 0;
       const std::vector<Triangle> tris = trianglesOf(mesh, v);
       const auto t2 = Clock::now();
@@ -366,6 +377,7 @@ void BM_Mesh(benchmark::State& state) {
     state.counters["ours_smooth_ms"] = 1e3 * tSmooth / n;
     state.counters["ours_elements_ms"] = 1e3 * tElements / n;
     state.counters["ours_mesh_peak_MB"] = static_cast<double>(meshPeakOurs) / 1e6;
+    state.counters["ours_records_MB"] = static_cast<double>(recordsOurs) / 1e6;
     if (storeRefusal.empty()) {
       state.counters["ours_store_ms"] = 1e3 * tStore / n;
       state.counters["ours_load_ms"] = 1e3 * tLoad / n;
@@ -385,6 +397,10 @@ void BM_Mesh(benchmark::State& state) {
     // peak above also holds the smoothing and the element model).
     state.counters["ratio_mesh_peak"] =
         static_cast<double>(meshPeakOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
+    // The records alone against the same peak: the least the meshing's
+    // ratio can come to while the records keep their layout.
+    state.counters["ratio_records"] =
+        static_cast<double>(recordsOurs) / static_cast<double>(std::max<std::size_t>(1, peakPeer));
   }
 #else
   state.counters["cgal_skipped"] = 1;

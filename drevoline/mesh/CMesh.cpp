@@ -16,6 +16,13 @@
 
 IMPLEMENT_SERIAL(CMesh, CObject, 1)
 
+namespace {
+
+// The segment array grows by this fraction (1/n) of its size at a time.
+constexpr int kSegmentGrowthDivisor = 8;
+
+}  // namespace
+
 CMesh::CMesh() : id(uniqueID()) {}
 
 CMesh::~CMesh() { clearFEM(); }
@@ -138,7 +145,9 @@ CSegment* CMesh::newSegment() {
   topologyChanged();
   if (nSegments >= maxSegments || nSegments >= ultSegments || nSegments >= capacity.segments)
     throw std::logic_error("exceed maximum number of segments");
-  if (nSegments >= segments.size()) segments.grow(capacity.segments);
+  // The segments start at the polygons' count and grow by the boundary
+  // splits, a small share of them: small steps leave little unused.
+  if (nSegments >= segments.size()) segments.grow(capacity.segments, kSegmentGrowthDivisor);
   CSegment* s = &segments[nSegments++];
   *s = CSegment();
   return s;

@@ -2,7 +2,7 @@
 // link to each other by pointer, so a record keeps its address for the
 // life of the array however much it grows. Indexing is as in a flat array;
 // the first chunk is reached without a search, later chunks (there are few:
-// each is at least half the size of all before it) by a short one.
+// each is a fixed share, half by default, of all before it) by a short one.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +34,14 @@ class RecordArray {
     m_size = 0;
   }
   // Adds a chunk so that the array holds more records, at most `limit` in
-  // all: half as many again as now (at least kMinChunk). False when it
-  // holds `limit` already.
-  bool grow(int limit) {
+  // all: 1/divisor as many again as now (at least kMinChunk; half by
+  // default, so that chunks stay few). A smaller step suits an array whose
+  // growth is a small part of its first chunk: the slack of the last chunk
+  // is memory held for nothing. False when it holds `limit` already.
+  bool grow(int limit, int divisor = 2) {
     if (m_size >= limit) return false;
-    const int want = m_size / 2 > kMinChunk ? m_size / 2 : kMinChunk;
+    const int step = m_size / (divisor > 1 ? divisor : 1);
+    const int want = step > kMinChunk ? step : kMinChunk;
     addChunk(limit - m_size < want ? limit - m_size : want);
     return true;
   }
