@@ -512,8 +512,33 @@ Window ProgramUnderTest::findWindow(const std::string& title) {
 Window ProgramUnderTest::waitForWindow(const std::string& title, Box* box, double seconds) {
   Window found = 0;
   XSession::waitFor([&] { return !alive() || (found = findWindow(title)) != 0; }, seconds);
+  if (found != 0) waitSettled(found, seconds);
   if (found != 0 && box != nullptr) *box = windowBox(found);
   return found;
+}
+
+// A window is mapped before the toolkit has placed and drawn it: on a busy
+// machine a dialog shows blank, or is centred on its parent only after it
+// appeared, and a key or click sent then goes astray. Settled: the same
+// place and the same, not blank, picture at two polls in a row.
+void ProgramUnderTest::waitSettled(Window window, double seconds) {
+  Box last{};
+  std::vector<Rgb> shown;
+  XSession::waitFor(
+      [&] {
+        if (!alive()) return true;
+        const Box now = windowBox(window);
+        if (now.width <= 0 || now.height <= 0) return false;
+        Picture picture = m_x.grab(now);
+        const bool blank = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                       [&](const Rgb& p) { return p == picture.pixels.front(); });
+        const bool same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height &&
+                          picture.pixels == shown;
+        last = now;
+        shown = std::move(picture.pixels);
+        return same && !blank;
+      },
+      seconds);
 }
 
 bool ProgramUnderTest::closeWindows(const std::string& title) {

@@ -153,8 +153,8 @@ class ProgramUnderTest {
   // A mapped top-level window other than the main window whose title starts
   // with title; 0 when there is none.
   Window findWindow(const std::string& title);
-  // Waits for such a window; 0 when none comes. Its place and size go to
-  // box when given.
+  // Waits for such a window, placed and drawn (settled, see waitSettled);
+  // 0 when none comes. Its place and size go to box when given.
   Window waitForWindow(const std::string& title, Box* box = nullptr, double seconds = kStateSeconds);
   // Where window is on the screen now (empty when it is not mapped).
   Box windowBox(Window window);
@@ -191,6 +191,9 @@ class ProgramUnderTest {
 
  private:
   bool waitForViewArea(bool withShape);
+  // Waits until window shows the same place and the same, not blank,
+  // picture at two polls in a row.
+  void waitSettled(Window window, double seconds);
   XSession& m_x;
   std::filesystem::path m_folder;
   pid_t m_pid = -1;

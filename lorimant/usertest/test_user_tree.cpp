@@ -242,7 +242,20 @@ TEST_F(UserTree, CreateWeldKeepsTheSectionWhereItWas) {
     click(kComputationsTab);
     program->waitFor([&] { return x.grab(panels).pixels != shown.pixels; }, 5.0);
   }
+  // The command is armed once its prompt is in the status bar; a drag
+  // before that is an ordinary drag. The ribbon's tab change may still move
+  // the view, so the rectangles are found again after it.
+  const Box statusBar{m.x, m.y + m.height - 26, m.width, 26};
+  const Picture statusShown = x.grab(statusBar);
   click(kCreateWeld);
+  ASSERT_TRUE(program->waitFor([&] { return x.grab(statusBar).pixels != statusShown.pixels; }))
+      << "the weld command put no prompt in the status bar";
+  ASSERT_TRUE(program->waitFor([&] {
+    const Box was = before;
+    before = boundsOf(x.grab(viewArea(program->grabMain())), aluminium);
+    return before.x == was.x && before.y == was.y && before.width == was.width && before.height == was.height;
+  })) << "the rectangles kept moving: "
+      << describe(before);
   // A narrow box over the border x = 4, from below the rectangles to above
   // them (model x 3.9 to 4.1, y -0.1 to 2.1), dragged as a user does.
   const double perUnit = before.width / 8.0;
