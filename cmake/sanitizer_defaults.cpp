@@ -25,6 +25,15 @@
 // the system libraries loaded at run time (GTK's modules, Mesa) keep
 // dynamic thread-local blocks; our code's thread-locals are in the
 // executable's static block, which the check still scans.
+// detect_stack_use_after_return stays off (its default): with it, each
+// function's locals live in a heap frame poisoned at its return, and a
+// pointer to a local used after its function returned is reported. Clang
+// 14 already compiles every function ready for it
+// (-fsanitize-address-use-after-return=runtime is its default), so the
+// option alone turns it on; but measured over the program's ten unit
+// shards and one window shard, run in pairs at once with and without it,
+// it added 3.5 % of their CPU (339 s to 351 s; user time 5.2 %, higher in
+// every pair), more than the test run's time allows.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
   return "quarantine_size_mb=64:malloc_context_size=10:intercept_tls_get_addr=0";
 }

@@ -136,7 +136,7 @@ void randomPair(std::mt19937& rng, int n, std::vector<Pt>* a, std::vector<Pt>* b
   }
 }
 
-TEST(SpeedCrossings, IntersectKeepsEveryPointRecordAndOrder) {
+TEST(CurveCrossings, IntersectKeepsEveryPointRecordAndOrder) {
   std::mt19937 rng(3);
   for (int n : {40, 140}) {
     std::vector<Pt> pa, pb;
@@ -171,7 +171,7 @@ TEST(SpeedCrossings, IntersectKeepsEveryPointRecordAndOrder) {
   }
 }
 
-TEST(SpeedCrossings, FindIntersectionsKeepsTheSameDistinctPoints) {
+TEST(CurveCrossings, FindIntersectionsKeepsTheSameDistinctPoints) {
   std::mt19937 rng(5);
   std::vector<Pt> pa, pb;
   randomPair(rng, 140, &pa, &pb);
@@ -196,7 +196,7 @@ TEST(SpeedCrossings, FindIntersectionsKeepsTheSameDistinctPoints) {
   while (!reference.IsEmpty()) delete reference.RemoveHead();
 }
 
-TEST(SpeedCrossings, CurvedArcsAndNonFinitePoints) {
+TEST(CurveCrossings, CurvedArcsAndNonFinitePoints) {
   // A circle against a square through its centre: crossings from the
   // subdivision, each found once.
   auto circle = composite_test::circle(P(0, 0), 1.0);

@@ -199,7 +199,7 @@ std::unique_ptr<CCompositeCurve> mixedChain(int n, double cx, double cy, std::mt
   return c;
 }
 
-TEST(KernelSpeedArea, StraightChainsMatchTheOldPathAndTheShoelaceSum) {
+TEST(ChainAreaMatchesPreviousWalk, StraightChainsMatchTheOldPathAndTheShoelaceSum) {
   std::mt19937 rng(52);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int round = 0; round < 30; ++round) {
@@ -227,7 +227,7 @@ TEST(KernelSpeedArea, StraightChainsMatchTheOldPathAndTheShoelaceSum) {
   }
 }
 
-TEST(KernelSpeedArea, CurvedAndMixedChainsGiveTheOldSums) {
+TEST(ChainAreaMatchesPreviousWalk, CurvedAndMixedChainsGiveTheOldSums) {
   std::mt19937 rng(520);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int round = 0; round < 12; ++round) {
@@ -260,7 +260,7 @@ TEST(KernelSpeedArea, CurvedAndMixedChainsGiveTheOldSums) {
 
 // Every way of changing a chain after it has given its area: the next
 // area() must be that of the old path on the changed chain.
-TEST(KernelSpeedArea, EditsAfterAnAnswerAreSeen) {
+TEST(ChainAreaMatchesPreviousWalk, EditsAfterAnAnswerAreSeen) {
   std::mt19937 rng(5200);
   auto fresh = [&] { return mixedChain(12, 0.3, -0.2, rng); };
   auto firstCurved = [](CCompositeCurve& c) {
@@ -378,7 +378,7 @@ Pt besideMiddle(const Bspline* a) {
 // the curve has given its area: the next area() must be that of the old path
 // on the changed chain. The walk keeps its own array of the arcs, so a change
 // of the list that it missed would read arcs no longer in the chain.
-TEST(KernelSpeedArea, ChangesOfTheChainAfterAnAnswerAreSeen) {
+TEST(ChainAreaMatchesPreviousWalk, ChangesOfTheChainAfterAnAnswerAreSeen) {
   std::mt19937 rng(5201);
   // Arcs taken out of a chain by a case, deleted once the case is done.
   std::vector<std::unique_ptr<Bspline>> taken;
@@ -562,7 +562,7 @@ double areaCallingEachInterval(const CCompositeCurve& c, long long* calls) {
   return sum;
 }
 
-TEST(SpeedArea, StraightArcsMatchTheIntegratorAndTheShoelaceSum) {
+TEST(ArcArea, StraightArcsMatchTheIntegratorAndTheShoelaceSum) {
   std::mt19937 rng(23);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int round = 0; round < 20; ++round) {
@@ -607,7 +607,7 @@ TEST(SpeedArea, StraightArcsMatchTheIntegratorAndTheShoelaceSum) {
   }
 }
 
-TEST(SpeedArea, PolylineArcIsItsShoelaceSum) {
+TEST(ArcArea, PolylineArcIsItsShoelaceSum) {
   // One arc through five corners with unequal legs: the subdivided sums
   // saw nothing of it; the closed form is the polygon's area.
   std::vector<Pt> pts = {P(0, 0), P(3, 0), P(3.7, 1.9), P(1.1, 2.6), P(0, 1.3), P(0, 0)};
@@ -622,7 +622,7 @@ TEST(SpeedArea, PolylineArcIsItsShoelaceSum) {
   EXPECT_EQ(areaCallingEachInterval(c, &calls), 0.0);
 }
 
-TEST(SpeedArea, CurvedArcsGiveTheSameSumsFromFewerEvaluations) {
+TEST(ArcArea, CurvedArcsGiveTheSameSumsFromFewerEvaluations) {
   // A circle of 1,000 rational quadratic arcs, and an S-shaped cubic
   // lying along a ray from the origin (its area term settles only after
   // thousands of subintervals).
@@ -667,7 +667,7 @@ using composite_test::Pt;
 // the new chain's area, as the walk over the list always did, instead of
 // the arcs it held before: whether some other curve is edited in between
 // or nothing at all.
-TEST(ReviewSpeed, AreaSeesArcsPutInPlaceThroughAKeptList) {
+TEST(ChainAreaOfAKeptList, AreaSeesArcsPutInPlaceThroughAKeptList) {
   for (const bool editElsewhere : {true, false}) {
     SCOPED_TRACE(editElsewhere ? "another curve edited" : "nothing else edited");
     auto curve = polyline({P(0, 0), P(1, 0), P(1, 1), P(0, 1)});

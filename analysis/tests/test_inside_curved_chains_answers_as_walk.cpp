@@ -178,7 +178,7 @@ void expectSameAsWalk(const CCompositeCurve& c, const std::vector<Pt>& pts) {
   EXPECT_LT(inside, static_cast<int>(pts.size()));
 }
 
-TEST(KernelSpeedInsideArcs, RowsOfDisksAnswerAsTheWalkNearAndFarFromTheOrigin) {
+TEST(InsideCurvedChains, RowsOfDisksAnswerAsTheWalkNearAndFarFromTheOrigin) {
   std::mt19937 rng(20261212);
   for (const Pt& origin : {P(-7.25, 3.5), P(1e6, -2e5)}) {
     for (int m : {2, 12}) {
@@ -189,7 +189,7 @@ TEST(KernelSpeedInsideArcs, RowsOfDisksAnswerAsTheWalkNearAndFarFromTheOrigin) {
   }
 }
 
-TEST(KernelSpeedInsideArcs, MixedOutlinesAndAWholeCircleAnswerAsTheWalk) {
+TEST(InsideCurvedChains, MixedOutlinesAndAWholeCircleAnswerAsTheWalk) {
   std::mt19937 rng(7);
   const std::unique_ptr<CCompositeCurve> plate = roundedPlate(30.0, 12.0, 2.5);
   expectSameAsWalk(*plate, probePoints(*plate, rng, 300));
@@ -197,7 +197,7 @@ TEST(KernelSpeedInsideArcs, MixedOutlinesAndAWholeCircleAnswerAsTheWalk) {
   expectSameAsWalk(*disc, probePoints(*disc, rng, 150));
 }
 
-TEST(KernelSpeedInsideArcs, AnEditedArcIsSeen) {
+TEST(InsideCurvedChains, AnEditedArcIsSeen) {
   // Asked often enough to be indexed, then every control point moved
   // through the arcs' write access: the answers follow the moved arcs.
   std::mt19937 rng(11);

@@ -220,7 +220,7 @@ int compare(std::mt19937& rng, const std::vector<Pt>& pts, int count, PointKind 
   return inside;
 }
 
-TEST(KernelSpeedInside, HundredThousandPointsOnAThousandCornersAnswerAsTheScan) {
+TEST(InsideStraightChains, HundredThousandPointsOnAThousandCornersAnswerAsTheScan) {
   std::mt19937 rng(52);
   const std::vector<Pt> star = starPolygon(rng, 900);
   ASSERT_GE(star.size(), 1000u);
@@ -230,7 +230,7 @@ TEST(KernelSpeedInside, HundredThousandPointsOnAThousandCornersAnswerAsTheScan) 
   EXPECT_LT(inside, 80000);
 }
 
-TEST(KernelSpeedInside, LongLegsAndOutlinesFarFromTheOriginAnswerAsTheScan) {
+TEST(InsideStraightChains, LongLegsAndOutlinesFarFromTheOriginAnswerAsTheScan) {
   std::mt19937 rng(53);
   EXPECT_GT(compare(rng, comb(150), 6000), 600);
   std::vector<Pt> far = starPolygon(rng, 300);
@@ -238,7 +238,7 @@ TEST(KernelSpeedInside, LongLegsAndOutlinesFarFromTheOriginAnswerAsTheScan) {
   EXPECT_GT(compare(rng, far, 6000), 600);
 }
 
-TEST(KernelSpeedInside, ProbesThroughCornersAndAlongLevelEdgesAnswerAsTheScan) {
+TEST(InsideStraightChains, ProbesThroughCornersAndAlongLevelEdgesAnswerAsTheScan) {
   std::mt19937 rng(54);
   const std::vector<Pt> star = starPolygon(rng, 900);
   EXPECT_GT(compare(rng, star, 60000, cornerPoint), 6000);
@@ -262,7 +262,7 @@ TEST(KernelSpeedInside, ProbesThroughCornersAndAlongLevelEdgesAnswerAsTheScan) {
   EXPECT_GT(compare(rng, stairs, 20000), 2000);
 }
 
-TEST(KernelSpeedInside, CrossingsCloserThanTheRepeatToleranceAnswerAsTheScan) {
+TEST(InsideStraightChains, CrossingsCloserThanTheRepeatToleranceAnswerAsTheScan) {
   // A needle whose two sides cross every probe line that meets them less
   // than gInsectTol apart: the scan keeps one of the two points, which
   // turns the parity of the probes that meet the needle. And a sliver whose
@@ -290,7 +290,7 @@ std::vector<int> answers(const CCompositeCurve& c) {
   return out;
 }
 
-TEST(KernelSpeedInside, EveryEditOfTheChainIsSeen) {
+TEST(InsideStraightChains, EveryEditOfTheChainIsSeen) {
   // Each edit is made after the curve has answered (and indexed its legs);
   // its answers must then be those of a fresh copy of the edited curve.
   using Edit = void (*)(CCompositeCurve&);
@@ -463,7 +463,7 @@ int compareOnStar(std::mt19937& rng, double scale, double shift, int count) {
   return inside;
 }
 
-TEST(SpeedInside, ThirtyThousandPointsAnswerAsTheProbeCount) {
+TEST(InsideOnePass, ThirtyThousandPointsAnswerAsTheProbeCount) {
   std::mt19937 rng(17);
   const int inside = compareOnStar(rng, 1.0, 0.0, 30000);
   // Both answers occur often.
@@ -474,7 +474,7 @@ TEST(SpeedInside, ThirtyThousandPointsAnswerAsTheProbeCount) {
     EXPECT_GT(compareOnStar(rng, scale, shift, 3000), 300);
 }
 
-TEST(SpeedInside, ChainsOutsideTheOnePassAnswerAsBefore) {
+TEST(InsideOnePass, ChainsOutsideTheOnePassAnswerAsBefore) {
   // A curved arc in the chain, a zero-size box, a polyline arc, points
   // far from the origin: each is answered as the probe count answers it.
   auto circle = composite_test::circle(P(0, 0), 1.0);

@@ -60,7 +60,7 @@ void expectScanSpans(const Bspline& s, const std::vector<double>& us) {
 }
 
 // Short runs of stepping-back knots, well within the bisection's margin.
-TEST(KernelReviewSpans, ShortStepBackRunsGiveTheScanSpan) {
+TEST(SpanSearchOnHostileKnots, ShortStepBackRunsGiveTheScanSpan) {
   for (int run : {1, 2, 10, 50}) {
     const auto s = steppingBackSpline(run);
     std::vector<double> us;
@@ -77,7 +77,7 @@ TEST(KernelReviewSpans, ShortStepBackRunsGiveTheScanSpan) {
 // Cubic splines with knots repeated up to four times, far from zero and
 // near it: parameters on every knot, within the snapping distance d of it
 // and just beyond, one ulp either side, and beyond both ends.
-TEST(KernelReviewSpans, RepeatedKnotsAtEveryOffsetGiveTheScanSpan) {
+TEST(SpanSearchOnHostileKnots, RepeatedKnotsAtEveryOffsetGiveTheScanSpan) {
   for (double offset : {0.0, -3.0, 1e6, 1e8, 1e-9}) {
     std::vector<double> kts = {0, 0, 0, 0, 0.5, 0.5, 1, 1, 1, 1.25, 2, 2, 2, 2, 3, 3, 3, 3};
     for (double& k : kts) k += offset;
@@ -103,7 +103,7 @@ TEST(KernelReviewSpans, RepeatedKnotsAtEveryOffsetGiveTheScanSpan) {
 // verified, as loading verifies), so that the bisection of the span search
 // never meets it. The longest run still accepted falls 111 x 0.9e-11 =
 // 0.999e-9 (within 100 gEpsilon) and gives the scan's spans.
-TEST(KernelReviewSpans, LongStepBackRunIsRefusedAndTheLongestAcceptedGivesTheScanSpan) {
+TEST(SpanSearchOnHostileKnots, LongStepBackRunIsRefusedAndTheLongestAcceptedGivesTheScanSpan) {
   EXPECT_EQ(test_support::thrownText([] { steppingBackSpline(400); }), "Bad spline\n");
   EXPECT_EQ(test_support::thrownText([] { steppingBackSpline(112); }), "Bad spline\n");
 
@@ -136,7 +136,7 @@ int lastNearByScan(const std::vector<Pt>& pts, const Pt& p, double tol) {
 // near the origin, at 1e3 and 1e6 and at negative coordinates, with z
 // offsets; then NaN and infinite points. Each point is first looked up,
 // then added, as the intersection lists do.
-TEST(KernelReviewCrossings, GridFindsTheLastNearPointOfTheScan) {
+TEST(CrossingGridOnHostileInput, GridFindsTheLastNearPointOfTheScan) {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> pick(-3, 3);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -256,7 +256,7 @@ std::vector<double> crowdedOffsets(std::mt19937& rng, double base, int count) {
 
 // Crossings of two meanders crowded within the tolerance: the same points,
 // in the same order, with the same curves and parameters as the scan.
-TEST(KernelReviewCrossings, CrowdedCrossingsKeepTheScanPointsAndParameters) {
+TEST(CrossingGridOnHostileInput, CrowdedCrossingsKeepTheScanPointsAndParameters) {
   std::mt19937 rng(17);
   for (double base : {0.0, 0.4, -0.2}) {
     auto across = meander(crowdedOffsets(rng, base, 30), false);
@@ -324,7 +324,7 @@ std::vector<double> latticeOffsets(std::mt19937& rng, double base, int count) {
 // at the xs, meet at the lattice (x, y). Taken leg by leg (the first arc's
 // legs outer), a crossing within 1e-5 of one kept before is dropped: the
 // lattice deduplicated that way by a scan is the answer.
-TEST(KernelReviewCrossings, PolylineArcsKeepTheFirstOfEveryCrowd) {
+TEST(CrossingGridOnHostileInput, PolylineArcsKeepTheFirstOfEveryCrowd) {
   std::mt19937 rng(41);
   const std::vector<double> ys = latticeOffsets(rng, 0.1, 110);
   const std::vector<double> xs = latticeOffsets(rng, -0.2, 110);
@@ -489,7 +489,7 @@ std::vector<Pt> star(std::mt19937& rng, int n) {
   return pts;
 }
 
-TEST(KernelReviewInside, StarsAtEveryPlaceAndSizeAnswerAsTheGeneralPath) {
+TEST(InsideFastPathOnHostileInput, StarsAtEveryPlaceAndSizeAnswerAsTheGeneralPath) {
   std::mt19937 rng(23);
   const auto shape = star(rng, 120);
   struct Place {
@@ -506,7 +506,7 @@ TEST(KernelReviewInside, StarsAtEveryPlaceAndSizeAnswerAsTheGeneralPath) {
   }
 }
 
-TEST(KernelReviewInside, DegenerateChainsAnswerAsTheGeneralPath) {
+TEST(InsideFastPathOnHostileInput, DegenerateChainsAnswerAsTheGeneralPath) {
   std::mt19937 rng(29);
   const std::vector<std::pair<const char*, std::vector<Pt>>> shapes = {
       // A repeated corner: a leg of zero length.
@@ -536,7 +536,7 @@ TEST(KernelReviewInside, DegenerateChainsAnswerAsTheGeneralPath) {
 // Random self-crossing polygons of many corners: probe lines cross many legs
 // (more than the few that are compared pairwise) and pass through or within
 // rounding of the polygons' own crossings, where two legs give one point.
-TEST(KernelReviewInside, SelfCrossingPolygonsAnswerAsTheGeneralPath) {
+TEST(InsideFastPathOnHostileInput, SelfCrossingPolygonsAnswerAsTheGeneralPath) {
   std::mt19937 rng(37);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int shape = 0; shape < 6; ++shape) {
@@ -583,7 +583,7 @@ int crossingCount(const CCompositeCurve& a, const CCompositeCurve& b) {
 // and their crossings from four threads at once, while a fifth keeps moving
 // the program-wide edit count by editing a curve of its own: every answer is
 // the one a single thread gave.
-TEST(KernelReviewThreads, QueriesFromSeveralThreadsAnswerAsOneThread) {
+TEST(KernelFastPathsAcrossThreads, QueriesFromSeveralThreadsAnswerAsOneThread) {
   std::mt19937 rng(31);
   const auto shared = composite_test::polyline(star(rng, 200));
   const auto other = composite_test::polyline(placed(star(rng, 150), P(0.1, 0.05), 1.0));

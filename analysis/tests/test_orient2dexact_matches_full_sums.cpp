@@ -199,7 +199,7 @@ long casesPerGenerator() {
   return text ? std::atol(text) : 40000;
 }
 
-TEST(ReviewOrient2dExact, SameBitsAsTheFullSumsOnAwkwardInputs) {
+TEST(Orient2dExactMatchesFullSums, SameBitsAsTheFullSumsOnAwkwardInputs) {
   const long cases = casesPerGenerator();
   std::uint64_t seed = 20261211;
   for (const auto& [name, generate] : generators()) {
@@ -227,7 +227,7 @@ TEST(ReviewOrient2dExact, SameBitsAsTheFullSumsOnAwkwardInputs) {
 
 // Hand-made cases: exact zero, a sum of one low component, equal top
 // magnitudes with opposite signs, exact midpoints and their neighbours.
-TEST(ReviewOrient2dExact, SameBitsOnHandMadeCases) {
+TEST(Orient2dExactMatchesFullSums, SameBitsOnHandMadeCases) {
   const double m = std::ldexp(1.0, 27);
   const double u = std::ldexp(1.0, -52);
   const std::vector<Triangle> cases = {

@@ -24,7 +24,7 @@ using predicate_reference::signOf;
 
 // ---- the adaptive orientation test against the exact expansion -------------
 
-TEST(KernelSpeedOrient, AdaptiveSignIsTheExactSign) {
+TEST(Orient2dAdaptiveSign, AdaptiveSignIsTheExactSign) {
   exactinit();
   std::mt19937 rng(52);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -100,7 +100,7 @@ Points scaled(const Points& in, int k) {
   return out;
 }
 
-TEST(SpeedPredicates, InCircleSignHoldsAtTheEndsOfTheRange) {
+TEST(PredicateSignsAtTheEndsOfTheRange, InCircleSignHoldsAtTheEndsOfTheRange) {
   std::mt19937 rng(29);
   // 2^299 and 2^-299 are about 1e90 and 1e-90; 2^1000 and 2^-1000 beyond.
   for (int k : {299, -299, 310, -310, 1000, -1000}) {
@@ -125,7 +125,7 @@ TEST(SpeedPredicates, InCircleSignHoldsAtTheEndsOfTheRange) {
   }
 }
 
-TEST(SpeedPredicates, InSphereSignHoldsAtTheEndsOfTheRange) {
+TEST(PredicateSignsAtTheEndsOfTheRange, InSphereSignHoldsAtTheEndsOfTheRange) {
   std::mt19937 rng(31);
   // 2^249 and 2^-249 are about 1e75 and 1e-75.
   for (int k : {249, -249, 260, -260, 900, -900}) {
@@ -152,7 +152,7 @@ TEST(SpeedPredicates, InSphereSignHoldsAtTheEndsOfTheRange) {
   }
 }
 
-TEST(SpeedPredicates, OrdinaryInputKeepsItsValue) {
+TEST(PredicateSignsAtTheEndsOfTheRange, OrdinaryInputKeepsItsValue) {
   // Coordinates within the safe range are not touched: the value is the
   // filter's own determinant.
   const double a[] = {1, 0}, b[] = {0, 1}, c[] = {-1, 0}, d[] = {0.25, 0.5};
@@ -199,7 +199,7 @@ std::vector<std::vector<double>> insphereCases(std::mt19937& rng) {
 // Every case scaled by 2^e for every exponent e of the double range,
 // subnormal and near DBL_MAX included, against the exact sign of the
 // doubles actually passed.
-TEST(KernelReviewPredicates, IncircleAndInsphereSignsAtEveryExponent) {
+TEST(PredicateSignsAtEveryExponent, IncircleAndInsphereSignsAtEveryExponent) {
   std::mt19937 rng(52);
   const auto circles = incircleCases(rng);
   const auto spheres = insphereCases(rng);
@@ -232,7 +232,7 @@ TEST(KernelReviewPredicates, IncircleAndInsphereSignsAtEveryExponent) {
 // Documents that limit, far beyond the coordinates of any section: kept
 // disabled and run alone as a CTest entry expected to fail
 // (analysis_tests.limit.*), so that lifting the limit shows.
-TEST(KernelReviewPredicates, DISABLED_Orient2dSignsAtEveryExponent) {
+TEST(PredicateSignsAtEveryExponent, DISABLED_Orient2dSignsAtEveryExponent) {
   const std::vector<std::vector<double>> cases = {
       {0, 0, 1, 1, 3, 3 + 0x1p-50}, {0, 0, 1, 1, 3, 3}, {1, 2, 3, 5, 0x1p-30, 0x1p-31}, {2, 1, -1, 4, 3, 0.5}};
   int wrong = 0;
@@ -264,7 +264,7 @@ TEST(KernelReviewPredicates, DISABLED_Orient2dSignsAtEveryExponent) {
 // Documents that limit (magnitudes 1e-170 beside 1 in one call, which no
 // mesh reaches): kept disabled and run alone as a CTest entry expected to
 // fail (analysis_tests.limit.*), so that lifting the limit shows.
-TEST(KernelReviewPredicates, DISABLED_MixedMagnitudesInOneCall) {
+TEST(PredicateSignsAtEveryExponent, DISABLED_MixedMagnitudesInOneCall) {
   struct Circle {
     double v[8];
   };
@@ -326,7 +326,9 @@ int orientSignDisagreements(int lo, int hi) {
 
 // The mesher now reads the sign of orient2d where it read orient2dexact's:
 // the signs agree wherever the products stay within the double range.
-TEST(KernelReviewPredicates, Orient2dSignIsOrient2dexactSign) { EXPECT_EQ(orientSignDisagreements(-500, 500), 0); }
+TEST(PredicateSignsAtEveryExponent, Orient2dSignIsOrient2dexactSign) {
+  EXPECT_EQ(orientSignDisagreements(-500, 500), 0);
+}
 
 // Below 2^-514 and from 2^511 on, the products leave the double range and
 // the two differ (0 against -DBL_TRUE_MIN, say), so the claim holds only in
@@ -334,7 +336,7 @@ TEST(KernelReviewPredicates, Orient2dSignIsOrient2dexactSign) { EXPECT_EQ(orient
 // Documents where the mesher's reading of orient2d stops agreeing: kept
 // disabled and run alone as a CTest entry expected to fail
 // (analysis_tests.limit.*), so that lifting the limit shows.
-TEST(KernelReviewPredicates, DISABLED_Orient2dSignIsOrient2dexactSignAtEveryExponent) {
+TEST(PredicateSignsAtEveryExponent, DISABLED_Orient2dSignIsOrient2dexactSignAtEveryExponent) {
   EXPECT_EQ(orientSignDisagreements(-1080, 1024), 0);
 }
 

@@ -172,7 +172,7 @@ void expectSameSums(std::mt19937_64& rng, int trials) {
   }
 }
 
-TEST(PredicatesBits, ExpansionSumsKeepTheirComponents) {
+TEST(PredicatesMatchPreviousCode, ExpansionSumsKeepTheirComponents) {
   std::mt19937_64 rng(7);
   expectSameSums<4, 4>(rng, 400);
   expectSameSums<8, 4>(rng, 400);
@@ -181,7 +181,7 @@ TEST(PredicatesBits, ExpansionSumsKeepTheirComponents) {
   expectSameSums<64, 32>(rng, 2);
 }
 
-TEST(PredicatesBits, Orient2dExactKeepsItsValue) {
+TEST(PredicatesMatchPreviousCode, Orient2dExactKeepsItsValue) {
   const int zeros = expectSameBits("orient2dexact", orientation(before::orient2dexact), orientation(::orient2dexact));
   EXPECT_GT(zeros, 1000);
 }
@@ -189,7 +189,7 @@ TEST(PredicatesBits, Orient2dExactKeepsItsValue) {
 // orient2dexact reads its value from the largest components where their
 // rounding is settled: many ordinary triangles, at the edges of the range
 // where it does so, and far from the origin.
-TEST(PredicatesBits, Orient2dExactKeepsItsValueOnOrdinaryTriangles) {
+TEST(PredicatesMatchPreviousCode, Orient2dExactKeepsItsValueOnOrdinaryTriangles) {
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   for (int e : {-452, -449, -60, 0, 40, 449, 451}) {
@@ -207,12 +207,12 @@ TEST(PredicatesBits, Orient2dExactKeepsItsValueOnOrdinaryTriangles) {
   }
 }
 
-TEST(PredicatesBits, Orient2dKeepsItsValue) {
+TEST(PredicatesMatchPreviousCode, Orient2dKeepsItsValue) {
   const int zeros = expectSameBits("orient2d", orientation(before::orient2d), orientation(::orient2d));
   EXPECT_GT(zeros, 1000);
 }
 
-TEST(PredicatesBits, InCircleKeepsItsValue) {
+TEST(PredicatesMatchPreviousCode, InCircleKeepsItsValue) {
   const int zeros = expectSameBits("incircle", circle(before::incircle), circle(::incircle));
   EXPECT_GT(zeros, 1000);
 }

@@ -44,7 +44,7 @@ std::unique_ptr<Bspline> randomSpline(std::mt19937& rng, int deg, int nPts, bool
   return std::make_unique<Bspline>(deg, nPts, cpts.data(), wts.data(), static_cast<int>(kts.size()), kts.data());
 }
 
-TEST(SpeedSpans, BisectionFindsTheSpanAndSnapOfTheScan) {
+TEST(SpanSearch, BisectionFindsTheSpanAndSnapOfTheScan) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int compared = 0;
@@ -84,7 +84,7 @@ TEST(SpeedSpans, BisectionFindsTheSpanAndSnapOfTheScan) {
   EXPECT_GT(compared, 10000);
 }
 
-TEST(SpeedSpans, DegenerateKnotVectorsGiveTheScanAnswer) {
+TEST(SpanSearch, DegenerateKnotVectorsGiveTheScanAnswer) {
   // All knots equal: no span; two knots: the one span.
   double kts1[] = {2, 2, 2, 2};
   Pt c1[] = {P(0, 0), P(1, 1)};
@@ -131,7 +131,7 @@ Bspline* nextArc(std::mt19937& rng, const Pt& from, Pt* end) {
   return arc;
 }
 
-TEST(SpeedChain, ThousandArcsJoinAsTheWholeChainConnectJoinedThem) {
+TEST(TailJoins, ThousandArcsJoinAsTheWholeChainConnectJoinedThem) {
   std::mt19937 rng(11);
   CCompositeCurve fast;
   CCompositeCurve reference;
@@ -168,7 +168,7 @@ TEST(SpeedChain, ThousandArcsJoinAsTheWholeChainConnectJoinedThem) {
   }
 }
 
-TEST(SpeedChain, ArcMeetingNeitherEndIsStillRefused) {
+TEST(TailJoins, ArcMeetingNeitherEndIsStillRefused) {
   CCompositeCurve c;
   c.addArc(composite_test::line(P(0, 0), P(1, 0)));
   std::unique_ptr<Bspline> far(composite_test::line(P(5, 5), P(6, 5)));

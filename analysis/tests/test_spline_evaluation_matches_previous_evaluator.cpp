@@ -335,7 +335,7 @@ std::unique_ptr<Bspline> randomSpline(std::mt19937& rng, int deg, int nPts, bool
   return s;
 }
 
-TEST(KernelSpeedEval, RandomSplinesGiveTheOldBitsEverywhere) {
+TEST(SplineEvaluationMatchesPrevious, RandomSplinesGiveTheOldBitsEverywhere) {
   std::mt19937 rng(20261211);
   std::uniform_int_distribution<int> extra(0, 6);
   int count = 0;
@@ -358,7 +358,7 @@ TEST(KernelSpeedEval, RandomSplinesGiveTheOldBitsEverywhere) {
   EXPECT_GT(count, 10000);
 }
 
-TEST(KernelSpeedEval, CirclesAndConicsGiveTheOldBits) {
+TEST(SplineEvaluationMatchesPrevious, CirclesAndConicsGiveTheOldBits) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int count = 0;
@@ -398,7 +398,7 @@ TEST(KernelSpeedEval, CirclesAndConicsGiveTheOldBits) {
 
 // Single spans whose end knots differ only in the sign of zero, collapse
 // to one value, or span less than the snapping distance can resolve.
-TEST(KernelSpeedEval, OddSingleSpansGiveTheOldBits) {
+TEST(SplineEvaluationMatchesPrevious, OddSingleSpansGiveTheOldBits) {
   std::mt19937 rng(5);
   const double z = 0.0;
   const std::vector<std::vector<double>> knotSets = {
@@ -424,7 +424,7 @@ TEST(KernelSpeedEval, OddSingleSpansGiveTheOldBits) {
   EXPECT_GT(count, 300);
 }
 
-TEST(KernelSpeedEval, BrokenSplinesThrowAsBefore) {
+TEST(SplineEvaluationMatchesPrevious, BrokenSplinesThrowAsBefore) {
   std::mt19937 rng(99);
   int count = 0;
   // Each edit leaves a spline the evaluators must refuse as they did.
@@ -456,7 +456,7 @@ TEST(KernelSpeedEval, BrokenSplinesThrowAsBefore) {
 
 // The area of a circle of rational quadratic arcs is pi r^2 (the walk that
 // sums it steps through the evaluator).
-TEST(KernelSpeedEval, CircleAreaIsPiRSquared) {
+TEST(SplineEvaluationMatchesPrevious, CircleAreaIsPiRSquared) {
   for (int n : {1, 4, 100}) {
     Pt centre(0.3, -0.2, 0.0);
     Pt normal(0.0, 0.0, 1.0);

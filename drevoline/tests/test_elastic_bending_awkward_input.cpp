@@ -37,7 +37,7 @@ std::shared_ptr<CMetal> alloy(const wchar_t* name, double E) {
 
 using Stress = std::function<double(double x, double y)>;
 
-struct BendingReview : ::testing::Test {
+struct ElasticBendingAwkwardInput : ::testing::Test {
   CXSectionAnalysis model;
   CSubSection* root = model.rootSubSection();
   EUnitSystem savedUnits = gUnitSystem;
@@ -74,7 +74,7 @@ struct BendingReview : ::testing::Test {
 
 // ---- closed forms ----
 
-TEST_F(BendingReview, RectangleUnderAxialForceAndBothMoments) {
+TEST_F(ElasticBendingAwkwardInput, RectangleUnderAxialForceAndBothMoments) {
   plate(0, 0, 10, 5, base);
   // A = 50, Ix = 10 x 5^3 / 12, Iy = 5 x 10^3 / 12 about the centroid (5, 2.5).
   const double A = 50.0, Ix = 1250.0 / 12.0, Iy = 5000.0 / 12.0;
@@ -89,7 +89,7 @@ TEST_F(BendingReview, RectangleUnderAxialForceAndBothMoments) {
   EXPECT_NEAR(sf->resultantForce, P, 1e-9);
 }
 
-TEST_F(BendingReview, UnsymmetricAngleUnrestrainedUsesTheProductOfInertia) {
+TEST_F(ElasticBendingAwkwardInput, UnsymmetricAngleUnrestrainedUsesTheProductOfInertia) {
   // Unequal angle 10 x 6 x 1 built from a 10 x 1 flange and a 1 x 5 leg:
   // centroid (3.5, 1.5), Ixx 41.25, Iyy 151.25, Ixy -45 (parallel axes by hand).
   plate(0, 0, 10, 1, base);
@@ -112,7 +112,7 @@ TEST_F(BendingReview, UnsymmetricAngleUnrestrainedUsesTheProductOfInertia) {
 
 // Flanges 10 x 1 at y 0..1 and 11..12, web 1 x 10: Ix = 2 (10/12 + 10 x 5.5^2) + 1000/12 = 690;
 // M = 1150 gives 10 at the extreme fibres.
-TEST_F(BendingReview, ISectionOfThreePlatesMeshed) {
+TEST_F(ElasticBendingAwkwardInput, ISectionOfThreePlatesMeshed) {
   plate(0, 0, 10, 1, base);
   plate(4.5, 1, 5.5, 11, base);
   plate(0, 11, 10, 12, base);
@@ -122,7 +122,7 @@ TEST_F(BendingReview, ISectionOfThreePlatesMeshed) {
   EXPECT_NEAR(sf->minStress, -10.0, 1e-9);
 }
 
-TEST_F(BendingReview, ISectionOfThreePlatesWithoutMesh) {
+TEST_F(ElasticBendingAwkwardInput, ISectionOfThreePlatesWithoutMesh) {
   plate(0, 0, 10, 1, base, false);
   plate(4.5, 1, 5.5, 11, base, false);
   plate(0, 11, 10, 12, base, false);
@@ -133,7 +133,7 @@ TEST_F(BendingReview, ISectionOfThreePlatesWithoutMesh) {
   EXPECT_EQ(sf->minStressPoint.y, 0.0);
 }
 
-TEST_F(BendingReview, BareDiskTakesItsExtremesFromTheOutlineSamples) {
+TEST_F(ElasticBendingAwkwardInput, BareDiskTakesItsExtremesFromTheOutlineSamples) {
   // A disk of radius 2: I = pi r^4 / 4, so M r / I = 4 M / (pi r^3).
   auto* disk = new CShapeAnalysis(&model);
   CString name(L"disk");
@@ -153,7 +153,7 @@ TEST_F(BendingReview, BareDiskTakesItsExtremesFromTheOutlineSamples) {
               2.25 * std::numbers::pi / 180.0);
 }
 
-TEST_F(BendingReview, BimetalStripFollowsTheTransformedSection) {
+TEST_F(ElasticBendingAwkwardInput, BimetalStripFollowsTheTransformedSection) {
   // A 10 x 1 strip of E on a 10 x 1 strip of 3E: the transformed section has
   // areas 10 and 30, centroid y = 1.25 and I = 0.8333 + 5.625 + 2.5 + 1.875 = 65 / 6.
   auto stiff = alloy(L"stiff", 3.0 * kModulus);
@@ -173,7 +173,7 @@ TEST_F(BendingReview, BimetalStripFollowsTheTransformedSection) {
 
 // ---- bad input ----
 
-TEST_F(BendingReview, LoadsThatAreNotNumbersAreRefusedBeforeAnythingChanges) {
+TEST_F(ElasticBendingAwkwardInput, LoadsThatAreNotNumbersAreRefusedBeforeAnythingChanges) {
   plate(0, 0, 10, 5, base);
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const std::function<void()> calls[] = {
@@ -187,7 +187,7 @@ TEST_F(BendingReview, LoadsThatAreNotNumbersAreRefusedBeforeAnythingChanges) {
   EXPECT_TRUE(root->loadConditions.empty());
 }
 
-TEST_F(BendingReview, NoLoadGivesZerosAndNoNumbersThatAreNot) {
+TEST_F(ElasticBendingAwkwardInput, NoLoadGivesZerosAndNoNumbersThatAreNot) {
   plate(0, 0, 10, 5, base);
   CSectionForces* sf = root->applyUnrestrainedBendingForces(L"none", 0.0, 0.0, 0.0, true);
   expectStresses([](double, double) { return 0.0; }, [](const CMetal*) { return 1.0; });
@@ -199,7 +199,7 @@ TEST_F(BendingReview, NoLoadGivesZerosAndNoNumbersThatAreNot) {
 
 // ---- outlines drawn as one polyline ----
 
-TEST_F(BendingReview, PolylineOutlineIsSampledAtEveryCorner) {
+TEST_F(ElasticBendingAwkwardInput, PolylineOutlineIsSampledAtEveryCorner) {
   auto outline = union_test::polylineRectangle(0, 0, 10, 5);  // one straight arc of five points
   const double end = outline->arcs().GetHead()->endParameter();
   auto* shape = new CShapeAnalysis(outline.release());
@@ -228,7 +228,7 @@ TEST_F(BendingReview, PolylineOutlineIsSampledAtEveryCorner) {
 
 // ---- zero lines through nodes ----
 
-TEST(BendingReviewContour, ZeroLineThroughNodesIsFoundOnce) {
+TEST(ElasticBendingZeroLine, ZeroLineThroughNodesIsFoundOnce) {
   struct Case {
     double f[3];
     bool found;
@@ -259,7 +259,7 @@ TEST(BendingReviewContour, ZeroLineThroughNodesIsFoundOnce) {
   }
 }
 
-TEST_F(BendingReview, NeutralPointFoundWhereTheZeroLineRunsThroughNodes) {
+TEST_F(ElasticBendingAwkwardInput, NeutralPointFoundWhereTheZeroLineRunsThroughNodes) {
   // The angle's centroid line y = 1.5 runs through the leg's nodes.
   plate(0, 0, 10, 1, base);
   plate(0, 1, 1, 6, base);
@@ -271,7 +271,7 @@ TEST_F(BendingReview, NeutralPointFoundWhereTheZeroLineRunsThroughNodes) {
 
 // ---- the mesh picture ----
 
-TEST(GuiBendingReviewDisplay, MeshRecordKeepsItsColoursAfterTheMaterialGoes) {
+TEST(GuiElasticBendingColours, MeshRecordKeepsItsColoursAfterTheMaterialGoes) {
   SizedView v(64, 64);
   auto curve = mesher_test::polygonCurve(mesher_test::rectangle(-4, -4, 4, 4));
   CMesh mesh;

@@ -146,7 +146,7 @@ struct ArcMaker {
 // Random arcs (lines, circular arcs, cubics, tiny and far from the origin,
 // reversed), random term sets, reference points, factors, starting n and
 // parameter sub-ranges: every sum has the same bits either way.
-TEST(FanSpeed, BatchedSumsMatchThePlainFormBitForBit) {
+TEST(FanBatchedSums, BatchedSumsMatchThePlainFormBitForBit) {
   ArcMaker r(20261211u);
   const double sizes[] = {1.0, 1e-4, 250.0};
   const Point<double> places[] = {Point<double>(), Point<double>(1e5, -3e4, 0.0), Point<double>(0.5, 0.25, 0.0)};
@@ -187,7 +187,7 @@ TEST(FanSpeed, BatchedSumsMatchThePlainFormBitForBit) {
 // agree with the plain fan sums over the same boundary run to their finest
 // pass: two independent routes, the fan's error falling as the square of
 // its piece (65,536 pieces per arc: about 1e-9 of the values).
-TEST(FanSpeed, ShapePropertiesAgreeWithAFineFan) {
+TEST(FanBatchedSums, ShapePropertiesAgreeWithAFineFan) {
   ArcMaker r(7u);
   CCompositeCurve* curve = halfCircleAndRationalCubic();
   CShapeAnalysis shape(curve);

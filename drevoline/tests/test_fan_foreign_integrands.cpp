@@ -62,7 +62,7 @@ bool sameBits(const double* a, const double* b, int n) {
 // Each integrand is summed over all pieces of a pass before the next term
 // starts, as the per-term sums always were: an integrand with state (or one
 // that throws) sees the calls in that order, also past one block of pieces.
-TEST(ReviewFan, ForeignIntegrandsAreCalledTermByTermInEachPass) {
+TEST(FanForeignIntegrands, ForeignIntegrandsAreCalledTermByTermInEachPass) {
   const Bspline arc = straight();
   const FanTerm terms[] = {{recordA, Pt(), 1.0, 2}, {fan::area, Pt(1.0, 2.0, 0.0), 1.0, 2}, {recordB, Pt(), 1.0, 2}};
   double out[3];
@@ -74,7 +74,7 @@ TEST(ReviewFan, ForeignIntegrandsAreCalledTermByTermInEachPass) {
   EXPECT_EQ(gCalls, expected);
 }
 
-TEST(ReviewFan, TheFirstTermsExceptionComesOut) {
+TEST(FanForeignIntegrands, TheFirstTermsExceptionComesOut) {
   const Bspline arc = straight();
   const FanTerm terms[] = {{fan::xy, Pt(), 1.0, 4}, {throwA, Pt(), 1.0, 2}, {throwB, Pt(), 1.0, 2}};
   double out[3];
@@ -89,7 +89,7 @@ TEST(ReviewFan, TheFirstTermsExceptionComesOut) {
 
 // A term whose integrand runs a fan sum of its own, and a call after one
 // left by an exception, give the bits of a plain call.
-TEST(ReviewFan, NestedAndInterruptedCallsKeepTheBits) {
+TEST(FanForeignIntegrands, NestedAndInterruptedCallsKeepTheBits) {
   const Bspline arc = straight();
   const Pt R(3.0, -2.0, 0.0);
   const FanTerm plain[] = {{fan::xx, R, 1.0, 4}, {fan::area, R, 2.0, 2}, {fan::firstY, R, 1.0, 3}};
@@ -111,7 +111,7 @@ TEST(ReviewFan, NestedAndInterruptedCallsKeepTheBits) {
 // A starting count of no pieces is taken as one, instead of never doubling:
 // the fan of the line from (0, 0) to (10, 1) about (0, -1) is one triangle
 // of area 5, however many pieces it starts from.
-TEST(ReviewFan, NoStartingPiecesIsOnePiece) {
+TEST(FanForeignIntegrands, NoStartingPiecesIsOnePiece) {
   const Bspline line = straight();
   const FanTerm terms[] = {{fan::area, Point<double>(0, -1, 0), 1.0, 2}};
   double one = 0.0;

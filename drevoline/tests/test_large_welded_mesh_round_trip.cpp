@@ -46,7 +46,7 @@ double threadSeconds() {
 // Two squares of a few thousand nodes each, merged and welded along their
 // shared side, keep the total area and store, load, resolve and store again
 // byte for byte.
-TEST(MeshReviewWeld, LargeWeldedPairAreaAndRoundTrip) {
+TEST(LargeWeldedMesh, LargeWeldedPairAreaAndRoundTrip) {
   auto curveA = polygonCurve(rectangle(0, 0, 1, 1));
   auto curveB = polygonCurve(rectangle(1, 0, 2, 1));
   Curves resolver;
@@ -109,7 +109,7 @@ TEST(MeshReviewWeld, LargeWeldedPairAreaAndRoundTrip) {
 // Loading tens of thousands of elements finds each element's nodes by
 // number without scanning the node list for every element: four times the
 // elements take about four times as long (a scan would take sixteen).
-TEST(MeshReviewWeld, LargeMeshLoadsInLinearTime) {
+TEST(LargeWeldedMesh, LargeMeshLoadsInLinearTime) {
   auto curve = polygonCurve(rectangle(0, 0, 1, 1));
   Curves resolver;
   resolver.byName = {{"A", curve.get()}};

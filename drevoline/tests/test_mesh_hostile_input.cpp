@@ -85,7 +85,7 @@ std::string meshedOrRefused(Outline& o, int extra) {
 // node to spare: each meshes soundly. A channel narrower than the merge
 // distance (0.001) collapses into spikes, and a star's half-degree points
 // are spikes: both are refused as too sharp, before any node is made.
-TEST(ReviewMesh, ManySegmentsWithAlmostNoExtraNodes) {
+TEST(MeshOfAwkwardOutlines, ManySegmentsWithAlmostNoExtraNodes) {
   const struct Case {
     const char* what;
     std::function<Outline()> outline;
@@ -285,7 +285,7 @@ CVertex circumcentre(const CTriangle& t) {
 // the same last located triangle, on random outlines with holes, far from
 // the origin, small and large. (Points closer than 0.001 are merged before
 // meshing, so outlines much smaller cannot be meshed at all.)
-TEST(ReviewMesh, ShortWalkMatchesTheFullWalkOnRandomOutlines) {
+TEST(MeshOfAwkwardOutlines, ShortWalkMatchesTheFullWalkOnRandomOutlines) {
   std::mt19937_64 rng(77);
   const double places[][3] = {{0, 0, 1}, {1e6, -3e6, 1}, {1e8, 1e8, 1}, {0, 0, 0.1}, {1e3, -1e3, 0.1}, {0, 0, 1e4}};
   for (const auto& place : places) {
@@ -407,7 +407,7 @@ TEST_F(SmallStoredMesh, ALoadedMeshRefinesAgainWithinItsArrays) {
 // "encloses no region" to it, so a hole that small cannot be seeded; 3e-6
 // works. Kept disabled and run alone as a CTest entry expected to fail
 // (drevoline_tests.limit.*), so that lifting the limit shows.
-TEST(ReviewMesh, DISABLED_ASquareOfSideOneMicronHasAnInteriorPoint) {
+TEST(MeshOfAwkwardOutlines, DISABLED_ASquareOfSideOneMicronHasAnInteriorPoint) {
   for (double cx : {0.0, 5e-3}) {
     auto square = polygonCurve(rectangle(cx, 0, cx + 1e-6, 1e-6));
     Point<double> p;
@@ -423,7 +423,7 @@ TEST(ReviewMesh, DISABLED_ASquareOfSideOneMicronHasAnInteriorPoint) {
 // missing segments first would mesh this outline, but would change every
 // mesh with a missing segment. Kept disabled and run alone as a CTest
 // entry expected to fail (drevoline_tests.limit.*), so that a change shows.
-TEST(ReviewMesh, DISABLED_FewVerticesGoToMissingSegmentsFirst) {
+TEST(MeshOfAwkwardOutlines, DISABLED_FewVerticesGoToMissingSegmentsFirst) {
   std::mt19937_64 seeds(4242);
   for (int i = 0; i < 9; ++i) seeds();
   std::mt19937_64 rng(seeds());
@@ -464,7 +464,7 @@ std::string archiveFailure(F fn) {
 
 }  // namespace
 
-TEST(MeshReview, EveryTruncatedFileFailsCleanly) {
+TEST(MeshHostileInput, EveryTruncatedFileFailsCleanly) {
   mesher_test::Outline o{mesher_test::polygonCurve({P(0, 0), P(2, 0), P(2, 0.5), P(0.5, 0.5), P(0.5, 2), P(0, 2)}), {}};
   auto m = mesher_test::meshOutline(o, 20);
   m->create2DFEM(1.0);
@@ -498,7 +498,7 @@ TEST(MeshReview, EveryTruncatedFileFailsCleanly) {
 
 // A control whose circle over its size is beyond any array the mesh could
 // hold is refused like any other oversized mesh; it must not wrap around.
-TEST(MeshReview, UnmeetableSizeControlsAreRefused) {
+TEST(MeshHostileInput, UnmeetableSizeControlsAreRefused) {
   const double nan = std::nan("");
   const double inf = std::numeric_limits<double>::infinity();
   const double cases[][2] = {{1.0, 1e-12}, {1.0, 1e-200}, {1e30, 0.1}, {nan, 0.1}, {inf, 0.1}};
@@ -519,7 +519,7 @@ TEST(MeshReview, UnmeetableSizeControlsAreRefused) {
 // bow tie's two crossing sides cannot both be edges without a node where
 // they cross, which the mesher does not make; the strip thinner than the
 // merge distance collapses into spikes.
-TEST(MeshReview, ExtremeOutlinesMeshSoundlyOrAreRefused) {
+TEST(MeshHostileInput, ExtremeOutlinesMeshSoundlyOrAreRefused) {
   struct Case {
     const char* what;
     mesher_test::Pts pts;
@@ -547,7 +547,7 @@ TEST(MeshReview, ExtremeOutlinesMeshSoundlyOrAreRefused) {
 // A hole that lies along the outline's side or crosses it: sides that
 // overlap or cross cannot all be edges without nodes where they meet, so
 // each is refused as such, never a crash.
-TEST(MeshReview, HolesTouchingOrCrossingTheOutline) {
+TEST(MeshHostileInput, HolesTouchingOrCrossingTheOutline) {
   const std::pair<double, const char*> cases[] = {{0.0, mesher_test::kNoRoom}, {3.0, mesher_test::kNoRoom}};
   for (const auto& [x0, refusal] : cases) {
     SCOPED_TRACE(x0);

@@ -39,7 +39,7 @@ std::string logicErrorText(const std::function<void()>& f) {
   return "no error";
 }
 
-struct PlasticReview : ::testing::Test {
+struct PlasticValuesAtTheirEdges : ::testing::Test {
   CXSectionAnalysis model;
   CSubSection* root = model.rootSubSection();
   std::shared_ptr<CMetal> steel = plastic_test::uniformMetal(10000, 50, 60, 0.002, 10);
@@ -81,7 +81,7 @@ struct PlasticReview : ::testing::Test {
 
 // ---- fully plastic values against closed forms ----
 
-TEST_F(PlasticReview, SymmetricIBeamOfThreePlates) {
+TEST_F(PlasticValuesAtTheirEdges, SymmetricIBeamOfThreePlates) {
   // Flanges 10 x 2, web 1 x 8: Z = 2 (20 x 5) + 2 (4 x 2) = 216,
   // I = 10 x 12^3 / 12 - 9 x 8^3 / 12 = 1056, S = 176.
   box(0, 0, 10, 2);
@@ -101,7 +101,7 @@ TEST_F(PlasticReview, SymmetricIBeamOfThreePlates) {
   EXPECT_NEAR(w.shapeFactor, 102.0 / ((4000.0 / 12 + 8.0 / 12) / 5.0), 1e-6);
 }
 
-TEST_F(PlasticReview, DiskPlasticModulusAndShapeFactor) {
+TEST_F(PlasticValuesAtTheirEdges, DiskPlasticModulusAndShapeFactor) {
   // Z = 4 r^3 / 3 and k = 16 / (3 pi) for r = 2, on a fine mesh.
   auto* s = new CShapeAnalysis(&model);
   CString name = L"disk";
@@ -119,7 +119,7 @@ TEST_F(PlasticReview, DiskPlasticModulusAndShapeFactor) {
   }
 }
 
-TEST_F(PlasticReview, TwoMetalsBalanceForcesNotAreas) {
+TEST_F(PlasticValuesAtTheirEdges, TwoMetalsBalanceForcesNotAreas) {
   // Lower half Fy 50, upper half Fy 100: half the force 1875 lies above
   // y = 2.5 + (2500 - 1875) / 1000 = 3.125; weighted areas 25 + 2 x 25.
   CShapeAnalysis* low = box(0, 0, 10, 2.5);
@@ -136,7 +136,7 @@ TEST_F(PlasticReview, TwoMetalsBalanceForcesNotAreas) {
 
 // ---- Ramberg-Osgood, Newton and Tanabe at their limits ----
 
-TEST_F(PlasticReview, RambergOsgoodEitherMeetsTheCurveOrRefuses) {
+TEST_F(PlasticValuesAtTheirEdges, RambergOsgoodEitherMeetsTheCurveOrRefuses) {
   struct Case {
     double E, Fy, Fu, alpha, n, strain;
     bool solves;
@@ -176,7 +176,7 @@ TEST_F(PlasticReview, RambergOsgoodEitherMeetsTheCurveOrRefuses) {
   }
 }
 
-TEST_F(PlasticReview, NewtonAndTanabeRefuseWhatIsNotANumber) {
+TEST_F(PlasticValuesAtTheirEdges, NewtonAndTanabeRefuseWhatIsNotANumber) {
   const struct {
     double Fy, strain, E, n;
   } newton[] = {{kNaN, 0.01, 10000, 10}, {50, kInf, 10000, 10}, {kInf, 0.01, 10000, 10}, {50, 0.01, 10000, kInf}};
@@ -189,7 +189,7 @@ TEST_F(PlasticReview, NewtonAndTanabeRefuseWhatIsNotANumber) {
 
 // ---- Cozzone ----
 
-TEST_F(PlasticReview, UnsymmetricCozzoneOnTheDefaultMeshHasTheRectanglesK) {
+TEST_F(PlasticValuesAtTheirEdges, UnsymmetricCozzoneOnTheDefaultMeshHasTheRectanglesK) {
   // The default coarse mesh: the split's second moments must hold each
   // piece's own as well, or k = Q / (I / c) drifts from 1.5.
   steel->maxCompressionStrain = 0.05;
@@ -204,7 +204,7 @@ TEST_F(PlasticReview, UnsymmetricCozzoneOnTheDefaultMeshHasTheRectanglesK) {
   EXPECT_NEAR(root->cozzoneMoment, (s + 0.5 * fo) * 10 * 25 / 6.0, 1e-9 * 3000);
 }
 
-TEST_F(PlasticReview, CozzoneRefusesValuesThatAreNotNumbers) {
+TEST_F(PlasticValuesAtTheirEdges, CozzoneRefusesValuesThatAreNotNumbers) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
@@ -234,7 +234,7 @@ TEST_F(PlasticReview, CozzoneRefusesValuesThatAreNotNumbers) {
 
 // ---- bending shear ----
 
-TEST_F(PlasticReview, ShearStressAtTheNeutralAxisOfAnIBeam) {
+TEST_F(PlasticValuesAtTheirEdges, ShearStressAtTheNeutralAxisOfAnIBeam) {
   // Q above the axis = 20 x 5 + 4 x 2 = 108; tau = V Q / (I t) with
   // I = 1056 and the web 1 thick.
   CShapeAnalysis* bottom = box(0, 0, 10, 2);
@@ -258,7 +258,7 @@ TEST_F(PlasticReview, ShearStressAtTheNeutralAxisOfAnIBeam) {
 // ---- large meshes ----
 
 // Benchmarks, run by hand: the drivers' times at about 30k and 120k elements.
-void timeDrivers(PlasticReview& t, int extra, double spacing) {
+void timeDrivers(PlasticValuesAtTheirEdges& t, int extra, double spacing) {
   t.box(0, 0, 10, 5);
   t.meshUnion(extra, spacing);
   CSubSection* root = t.root;
@@ -276,10 +276,10 @@ void timeDrivers(PlasticReview& t, int extra, double spacing) {
               std::chrono::duration<double>(t3 - t2).count());
 }
 
-TEST_F(PlasticReview, DISABLED_TimingsAt30k) { timeDrivers(*this, 15000, 0.04); }
-TEST_F(PlasticReview, DISABLED_TimingsAt120k) { timeDrivers(*this, 60000, 0.02); }
+TEST_F(PlasticValuesAtTheirEdges, DISABLED_TimingsAt30k) { timeDrivers(*this, 15000, 0.04); }
+TEST_F(PlasticValuesAtTheirEdges, DISABLED_TimingsAt120k) { timeDrivers(*this, 60000, 0.02); }
 
-TEST_F(PlasticReview, UnsymmetricCozzoneNeedsTheAxisInsideTheSection) {
+TEST_F(PlasticValuesAtTheirEdges, UnsymmetricCozzoneNeedsTheAxisInsideTheSection) {
   // Below or on the foot nothing is in compression; on or above the top
   // nothing is in tension: no moment of rupture either way.
   steel->maxCompressionStrain = 0.05;
@@ -293,7 +293,7 @@ TEST_F(PlasticReview, UnsymmetricCozzoneNeedsTheAxisInsideTheSection) {
   EXPECT_TRUE(root->loadConditions.empty());
 }
 
-TEST_F(PlasticReview, CozzoneOfASectionWithoutItsOwnMeshSaysSo) {
+TEST_F(PlasticValuesAtTheirEdges, CozzoneOfASectionWithoutItsOwnMeshSaysSo) {
   // A 10 x 5 box is symmetric and y = 2.5 crosses it: only the missing mesh
   // can stop either solution, and the refusal must say that, not symmetry.
   steel->maxCompressionStrain = 0.05;
@@ -309,7 +309,7 @@ TEST_F(PlasticReview, CozzoneOfASectionWithoutItsOwnMeshSaysSo) {
   EXPECT_EQ(logicErrorText([&] { root->cozzoneUnsymmetricMethod(2.5, 0.01); }), "no error");
 }
 
-TEST_F(PlasticReview, YieldsAndWeightsThatAreNotNumbersDoNotConverge) {
+TEST_F(PlasticValuesAtTheirEdges, YieldsAndWeightsThatAreNotNumbersDoNotConverge) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
@@ -321,7 +321,7 @@ TEST_F(PlasticReview, YieldsAndWeightsThatAreNotNumbersDoNotConverge) {
         << alongY;
 }
 
-TEST_F(PlasticReview, GivenMomentsThatAreNotNumbersAreRefused) {
+TEST_F(PlasticValuesAtTheirEdges, GivenMomentsThatAreNotNumbersAreRefused) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
@@ -337,7 +337,7 @@ TEST_F(PlasticReview, GivenMomentsThatAreNotNumbersAreRefused) {
   EXPECT_TRUE(root->loadConditions.empty());
 }
 
-TEST_F(PlasticReview, UnsymmetricCozzoneOnATeeByHand) {
+TEST_F(PlasticValuesAtTheirEdges, UnsymmetricCozzoneOnATeeByHand) {
   // Web 2 x 8 under a flange 10 x 2, axis at y = 7: tension side the top
   // 1 of web and the flange (ct 3), compression side 7 of web (cc 7).
   steel->maxCompressionStrain = 0.05;  // 0.05 x 3 / 7 > 0.01: the given strain governs
@@ -358,7 +358,7 @@ TEST_F(PlasticReview, UnsymmetricCozzoneOnATeeByHand) {
   EXPECT_NEAR(root->cozzoneMoment, M, 1e-9 * M);
 }
 
-TEST_F(PlasticReview, SymmetricCozzoneOnTheIBeamInBothUnitSystems) {
+TEST_F(PlasticValuesAtTheirEdges, SymmetricCozzoneOnTheIBeamInBothUnitSystems) {
   // k = Z / S = 216 / 176, S = 176: fb = F + (k - 1) fo, a stress in both
   // systems, and M = fb S, in SI a tenth of kPa cm³ (N cm); the shear
   // correction ratio does not depend on the units.
@@ -381,7 +381,7 @@ TEST_F(PlasticReview, SymmetricCozzoneOnTheIBeamInBothUnitSystems) {
   EXPECT_NEAR(root->shearQ, Q, 1e-12);
 }
 
-TEST_F(PlasticReview, MomentsThatAreNotNumbersLeaveSectionAndModuli) {
+TEST_F(PlasticValuesAtTheirEdges, MomentsThatAreNotNumbersLeaveSectionAndModuli) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());
@@ -401,7 +401,7 @@ TEST_F(PlasticReview, MomentsThatAreNotNumbersLeaveSectionAndModuli) {
   EXPECT_EQ(root->centroid.x, 5.0);
 }
 
-TEST_F(PlasticReview, PoseGuardRefusesMovesItCouldNotUndo) {
+TEST_F(PlasticValuesAtTheirEdges, PoseGuardRefusesMovesItCouldNotUndo) {
   box(0, 0, 10, 5);
   root->meshShape(root->getShapesRecursive()->GetHead(), TRNG3, 10, 0, 0.5, 100000, 0);
   ASSERT_TRUE(root->forceRecalcProperties());

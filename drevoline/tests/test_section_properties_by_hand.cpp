@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Review : ::testing::Test {
+struct SectionPropertiesByHand : ::testing::Test {
   CXSectionAnalysis model;
   CSubSection* root = model.rootSubSection();
   int count = 0;
@@ -62,7 +62,7 @@ std::vector<Point<double>> zed() {
 // 4·8³/12 = 246, ∫x² = 86 − 18·(29/18)² ; plastic axes x = 0.9 (the web
 // column holds half the area) and y = 5. Scaled by s every value scales
 // by the matching power of s.
-TEST_F(Review, ChannelAtThreeScales) {
+TEST_F(SectionPropertiesByHand, ChannelAtThreeScales) {
   for (double s : {1.0, 1e-3, 1e3}) {
     SCOPED_TRACE(s);
     CXSectionAnalysis m;
@@ -97,7 +97,7 @@ TEST_F(Review, ChannelAtThreeScales) {
 
 // Z-section: point-symmetric about (0.5, 5). ∫x² = 10/12 + 2·91/3 = 61.5,
 // ∫y² = 1000/12 + 2·4·(1/12 + 4.5²) = 246, ∫xy = 2·4·2.5·4.5 = 90.
-TEST_F(Review, ZSectionPrincipalAndPlastic) {
+TEST_F(SectionPropertiesByHand, ZSectionPrincipalAndPlastic) {
   poly(zed());
   compute();
   const double xx = 61.5, yy = 246.0, xy = 90.0;
@@ -121,7 +121,7 @@ TEST_F(Review, ZSectionPrincipalAndPlastic) {
 // A circular sector of radius r and sweep a (rad): A = r²a/2, centroid at
 // 4 r sin(a/2) / (3a) from the centre; about its bisector ∫ = r⁴(a − sin a)/8,
 // across it r⁴(a + sin a)/8 − A d² through the centroid.
-TEST_F(Review, SectorsOfSeveralSweeps) {
+TEST_F(SectionPropertiesByHand, SectorsOfSeveralSweeps) {
   for (double sweep : {30.0, 90.0, 180.0, 270.0, 350.0}) {
     SCOPED_TRACE(sweep);
     CXSectionAnalysis m;
@@ -145,7 +145,7 @@ TEST_F(Review, SectorsOfSeveralSweeps) {
 }
 
 // A half-disk (sector of 180°): centroid 4r/(3π) from the straight edge.
-TEST_F(Review, HalfDiskAndTubeFarFromTheOrigin) {
+TEST_F(SectionPropertiesByHand, HalfDiskAndTubeFarFromTheOrigin) {
   const double R = 2.0, X = 1e4, Y = -2e4;
   sector(qhtShapeSector, X, Y, R, 0, 180.0, 0, 1, -90.0);  // straight edge along y
   compute();
@@ -157,7 +157,7 @@ TEST_F(Review, HalfDiskAndTubeFarFromTheOrigin) {
   expectRel(v(60), std::numbers::pi * std::pow(R, 4) / 8 - std::numbers::pi * R * R / 2 * d * d, 1e-6);
 }
 
-TEST_F(Review, TubeFarFromTheOrigin) {
+TEST_F(SectionPropertiesByHand, TubeFarFromTheOrigin) {
   const double X = 1e4, Y = 1e4;
   sector(qhtShapeDisk, X, Y, 2, 0, 0);
   sector(qhtShapeDisk, X, Y, 1.5, 0, 0, 0, 1, 0, true);
@@ -175,7 +175,7 @@ TEST_F(Review, TubeFarFromTheOrigin) {
 
 // Moving the Z-section far away or turning it keeps its centroidal and
 // principal values; turning it turns the principal angle with it.
-TEST_F(Review, TranslatedAndRotatedZSectionKeepsPrincipalValues) {
+TEST_F(SectionPropertiesByHand, TranslatedAndRotatedZSectionKeepsPrincipalValues) {
   const double xx = 61.5, yy = 246.0, xy = 90.0;
   const double mean = (xx + yy) / 2, rad = std::hypot((xx - yy) / 2, xy);
   struct Case {
@@ -206,7 +206,7 @@ TEST_F(Review, TranslatedAndRotatedZSectionKeepsPrincipalValues) {
 // Mirrored and rotated duplicates: a channel and its mirror in the line
 // x = 0 (web to web) form a 10 x 10 I-section of web 2 whose ∫x² about the
 // centroid is twice the channel's ∫x² about its web's back (86).
-TEST_F(Review, MirroredAndRotatedDuplicates) {
+TEST_F(SectionPropertiesByHand, MirroredAndRotatedDuplicates) {
   CShapeAnalysis* c = poly(channel());
   Point<double> on(0, 0, 0), normal(1, 0, 0);
   CString mname("cm");
@@ -227,7 +227,7 @@ TEST_F(Review, MirroredAndRotatedDuplicates) {
 
 // A copy that a sub-section makes and the model lists before it is placed
 // keeps its source's owner; deleting the model must not reach through it.
-TEST_F(Review, UnplacedDuplicateOutlivesItsSourceOwner) {
+TEST_F(SectionPropertiesByHand, UnplacedDuplicateOutlivesItsSourceOwner) {
   CShapeAnalysis* c = poly(channel());
   CShapeAnalysis* m = root->MirrorDuplicate(c, CString("cm"), 0, 0, 1, 0);
   ASSERT_NE(m, nullptr);
@@ -237,7 +237,7 @@ TEST_F(Review, UnplacedDuplicateOutlivesItsSourceOwner) {
 }
 
 // Bad dimensions fail with the builder's message, never a silent NaN shape.
-TEST_F(Review, NonFiniteDimensionsAreRefused) {
+TEST_F(SectionPropertiesByHand, NonFiniteDimensionsAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -276,7 +276,7 @@ TEST_F(Review, NonFiniteDimensionsAreRefused) {
 // vertical axis is x = 2.5 (the 6-high column holds 6, the leg 1.5 more),
 // Z = 6·2 + (1.5² + 7.5²)/2 = 41.25; the horizontal one y = 0.75 (the
 // 10-wide leg alone holds half), Z = 10·(0.75² + 0.25²)/2 + (5.25² − 0.25²)/2.
-TEST_F(Review, UnequalAnglePlasticModuliAboutEqualAreaAxes) {
+TEST_F(SectionPropertiesByHand, UnequalAnglePlasticModuliAboutEqualAreaAxes) {
   poly({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {1, 1, 0}, {1, 6, 0}, {0, 6, 0}});
   compute();
   expectRel(v(17), 15.0, 1e-12);
@@ -289,7 +289,7 @@ TEST_F(Review, UnequalAnglePlasticModuliAboutEqualAreaAxes) {
 // Annular sector, inner radius 1, width 1, sweep 90: A = (π/4)·3; about the
 // centre J = (π/8)(2⁴ − 1); the centroid lies (2/3)(7/3)·sin(π/4)/(π/4)
 // from it, so the centroidal polar moment is J − A d², wherever it is put.
-TEST_F(Review, AnnulusPolarMomentAboutItsCentroid) {
+TEST_F(SectionPropertiesByHand, AnnulusPolarMomentAboutItsCentroid) {
   sector(qhtShapeAnnulus, 100, -50, 1, 1, 90, 0, 1, 33);
   compute();
   const double A = std::numbers::pi / 4 * 3, J = std::numbers::pi / 8 * 15;
@@ -301,7 +301,7 @@ TEST_F(Review, AnnulusPolarMomentAboutItsCentroid) {
 // Rectangle [0,2]×[−1,1] united with the unit disk at the origin: the
 // overlap is the right half-disk, so A = 4 + π/2 and the first moment is
 // 4·1 − (π/2)·4/(3π).
-TEST_F(Review, UnionOfRectangleAndDiskIsSumMinusOverlap) {
+TEST_F(SectionPropertiesByHand, UnionOfRectangleAndDiskIsSumMinusOverlap) {
   poly({{0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}});
   sector(qhtShapeDisk, 0, 0, 1, 0, 0);
   root->Union(-1);
@@ -315,7 +315,7 @@ TEST_F(Review, UnionOfRectangleAndDiskIsSumMinusOverlap) {
 
 // Polygons with non-finite points or no area are reported as failures,
 // never as properties.
-TEST_F(Review, BadPolygonsFailClearly) {
+TEST_F(SectionPropertiesByHand, BadPolygonsFailClearly) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<std::vector<Point<double>>> cases = {
       {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}},
@@ -345,7 +345,7 @@ TEST_F(Review, BadPolygonsFailClearly) {
 
 // Tubes of radius 2e-3 and 2e3 (wall ratio 1/2), each placed 5 radii from
 // the origin: A = π(R² − r²), ∫y² = (π/4)(R⁴ − r⁴), Z = (4/3)(R³ − r³).
-TEST_F(Review, TinyAndLargeTubesOffTheOrigin) {
+TEST_F(SectionPropertiesByHand, TinyAndLargeTubesOffTheOrigin) {
   for (double R : {2e-3, 2e3}) {
     SCOPED_TRACE(R);
     CXSectionAnalysis m;

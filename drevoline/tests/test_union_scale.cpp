@@ -148,13 +148,13 @@ void controlBox(ShapeList* list, double lo[2], double hi[2]) {
   }
 }
 
-struct ReviewUnion : ::testing::Test {
+struct UnionAtScale : ::testing::Test {
   CXSectionAnalysis m;
   CSubSection* root = m.rootSubSection();
   std::shared_ptr<CMetal> steel = std::make_shared<CMetal>();
   int count = 0;
 
-  ReviewUnion() { steel->name = L"steel"; }
+  UnionAtScale() { steel->name = L"steel"; }
 
   CShapeAnalysis* add(std::unique_ptr<CCompositeCurve> outline, int sign = 1) {
     if (sign < 0) outline->reverse();  // holes run clockwise, as the shapes make them
@@ -182,7 +182,7 @@ struct ReviewUnion : ::testing::Test {
 // An I-beam 300 deep of three overlapping plates, and the same with the web
 // only touching the flanges: the closed-form area and the centroid at the
 // middle, at the size given and moved far from the origin.
-TEST_F(ReviewUnion, IBeamThreeHundredDeepUnitesToItsClosedForm) {
+TEST_F(UnionAtScale, IBeamThreeHundredDeepUnitesToItsClosedForm) {
   const double b = 150, d = 300, tf = 10.7, tw = 7.1;
   const double area = 2 * b * tf + tw * (d - 2 * tf);
   struct Case {
@@ -217,7 +217,7 @@ TEST_F(ReviewUnion, IBeamThreeHundredDeepUnitesToItsClosedForm) {
 
 // A plate 1000 wide with three round holes and a slot: holes are kept at
 // their own size and place.
-TEST_F(ReviewUnion, PlateAThousandWideKeepsItsHoles) {
+TEST_F(UnionAtScale, PlateAThousandWideKeepsItsHoles) {
   rect(0, 0, 1000, 400);
   for (double x : {100.0, 500.0, 900.0}) add(circle(P(x, 200), 12), -1);
   rect(300, 50, 320, 350, -1);
@@ -231,7 +231,7 @@ TEST_F(ReviewUnion, PlateAThousandWideKeepsItsHoles) {
 
 // A frame of four overlapping bars encloses a void the union makes a hole
 // of; at the size of a unit, of millimetres and of a thousand millimetres.
-TEST_F(ReviewUnion, FrameOfFourBarsAtEverySize) {
+TEST_F(UnionAtScale, FrameOfFourBarsAtEverySize) {
   for (double s : {1.0, 300.0, 2000.0, 1e-3}) {
     SCOPED_TRACE(s);
     CXSectionAnalysis model;
@@ -255,7 +255,7 @@ TEST_F(ReviewUnion, FrameOfFourBarsAtEverySize) {
 
 // Small shapes far from the origin: a cross of two bars 10 and 0.01 across
 // at a million units out.
-TEST_F(ReviewUnion, SmallCrossFarFromTheOrigin) {
+TEST_F(UnionAtScale, SmallCrossFarFromTheOrigin) {
   for (double s : {1.0, 1e-3, 30.0}) {
     SCOPED_TRACE(s);
     CXSectionAnalysis model;
@@ -301,7 +301,7 @@ TEST_F(ReviewUnion, SmallCrossFarFromTheOrigin) {
 
 // A disc a hundredth across on the edge of a plate a thousand across, and
 // another apart from it: the small one is neither lost nor merged away.
-TEST_F(ReviewUnion, HundredthDiscOnAThousandPlate) {
+TEST_F(UnionAtScale, HundredthDiscOnAThousandPlate) {
   const double r = 1e-2;
   rect(0, 0, 1000, 1000);
   add(circle(P(1000, 500), r));
@@ -326,7 +326,7 @@ TEST_F(ReviewUnion, HundredthDiscOnAThousandPlate) {
 // The same with a disc a thousandth across: the union works in a frame in
 // which its smallest piece is large beside the boolean passes' fixed
 // lengths, so the disc is kept, bulging the plate by its half.
-TEST_F(ReviewUnion, ThousandthDiscOnAThousandPlate) {
+TEST_F(UnionAtScale, ThousandthDiscOnAThousandPlate) {
   const double r = 1e-3;
   rect(0, 0, 1000, 1000);
   add(circle(P(1000, 500), r));
@@ -349,7 +349,7 @@ TEST_F(ReviewUnion, ThousandthDiscOnAThousandPlate) {
 // refused: even in the largest frame the passes lose or cannot cut them.
 // Discs smaller still lie within the kernel's point tolerance of the
 // plate's edge.)
-TEST_F(ReviewUnion, SmallDiscsAreKeptOrTheUnionIsRefused) {
+TEST_F(UnionAtScale, SmallDiscsAreKeptOrTheUnionIsRefused) {
   for (double r : {5e-4, 1e-4, 1e-5, 1e-6, 1e-7, 3e-8, 1e-8}) {
     for (double gap : {0.0, 10.0}) {
       SCOPED_TRACE(testing::Message() << "r " << r << " gap " << gap);
@@ -379,7 +379,7 @@ TEST_F(ReviewUnion, SmallDiscsAreKeptOrTheUnionIsRefused) {
 }
 
 // The shapes given keep their outlines: the union scales copies only.
-TEST_F(ReviewUnion, GivenShapesAreUntouchedByAScaledUnion) {
+TEST_F(UnionAtScale, GivenShapesAreUntouchedByAScaledUnion) {
   CShapeAnalysis* a = rect(0, 0, 1000, 20);
   CShapeAnalysis* b = add(circle(P(500, 20), 30));
   std::vector<Point<double>> before;
@@ -410,7 +410,7 @@ TEST_F(ReviewUnion, GivenShapesAreUntouchedByAScaledUnion) {
 // The union curves of a scaled union answer their own size at once: the
 // area, the inside test and the polygon cache agree with the unscaled
 // geometry (no cache kept from the scaled copy).
-TEST_F(ReviewUnion, ScaledBackCurvesKeepNoScaledCache) {
+TEST_F(UnionAtScale, ScaledBackCurvesKeepNoScaledCache) {
   rect(0, 0, 1000, 20);
   rect(480, 0, 520, 600);
   unite();
@@ -435,7 +435,7 @@ TEST_F(ReviewUnion, ScaledBackCurvesKeepNoScaledCache) {
 
 // A union stopped after one pass still hands back curves at their own
 // size.
-TEST_F(ReviewUnion, PartialUnionIsScaledBack) {
+TEST_F(UnionAtScale, PartialUnionIsScaledBack) {
   rect(0, 0, 1000, 20);
   rect(480, 0, 520, 600);
   rect(0, 580, 1000, 600);
@@ -452,7 +452,7 @@ TEST_F(ReviewUnion, PartialUnionIsScaledBack) {
 
 // A scaled union stored and loaded (as the snapshot undo does) comes back
 // at its own size.
-TEST_F(ReviewUnion, StoredAndLoadedAtItsOwnSize) {
+TEST_F(UnionAtScale, StoredAndLoadedAtItsOwnSize) {
   m.materials.AddTail(steel);
   rect(0, 0, 150, 10.7);
   rect(0, 289.3, 150, 300);
@@ -475,7 +475,7 @@ TEST_F(ReviewUnion, StoredAndLoadedAtItsOwnSize) {
 // The area check accepts what is legitimately thin or touching: bars that
 // share an edge, overlap by a thousandth or meet at a corner, a sliver a thousandth
 // thick, and a hole exactly filling its solid.
-TEST_F(ReviewUnion, ThinTouchingAndFilledUnionsAreNotRefused) {
+TEST_F(UnionAtScale, ThinTouchingAndFilledUnionsAreNotRefused) {
   struct Case {
     const char* what;
     double a[4], b[4];

@@ -93,7 +93,7 @@ TEST_F(ProfileTest, SectionNamesWithXmlMarksAreEscapedAndReadBack) {
 
 namespace {
 
-class AnalysesReview : public analysis_methods_test::AnalysisMethodsTest {
+class AnalysesHostileInput : public analysis_methods_test::AnalysisMethodsTest {
  protected:
   COleVariant path(const char* name) { return COleVariant(CString((root_ / name).wstring().c_str())); }
   void write(const char* name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
@@ -110,7 +110,7 @@ class AnalysesReview : public analysis_methods_test::AnalysisMethodsTest {
 
 // A save that cannot write keeps the document modified; an IGES read of
 // garbage is refused and keeps the section.
-TEST_F(AnalysesReview, FailedSavesAndImportsKeepTheSection) {
+TEST_F(AnalysesHostileInput, FailedSavesAndImportsKeepTheSection) {
   bare(root(), L"web", 0, 0, 1, 8);
   doc->SetModifiedFlag(true);
   EXPECT_EQ(invoke(L"FileSave", {path("no-such-folder/x.lor")}), DISP_E_EXCEPTION);
@@ -127,7 +127,7 @@ TEST_F(AnalysesReview, FailedSavesAndImportsKeepTheSection) {
 // never computed: the identifiers of a stored property give a finite value,
 // the others (and, with no current load condition, the plastic neutral-axis
 // ones) are refused. Bending results outside the enumeration are refused.
-TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
+TEST_F(AnalysesHostileInput, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
   // 12, 13, 26 to 28, 32, 33, 62 and 63 name nothing GetValue reads; 30, 31
   // and 58 to 61 need a current load condition; 0 and 73 lie outside.
   const auto known = [](int id) {
@@ -173,7 +173,7 @@ TEST_F(AnalysesReview, GetValueOfEveryIdentifierIsAFiniteValueOrARefusal) {
 
 // A node count the mesh arrays cannot be sized for, or sizes that are not
 // numbers, are refused before the model meshes anything.
-TEST_F(AnalysesReview, AbsurdMeshRequestsAreRefused) {
+TEST_F(AnalysesHostileInput, AbsurdMeshRequestsAreRefused) {
   solid(root(), L"plate", 0, 0, 4, 2);
   const double nan = std::nan("");
   const struct {
@@ -204,7 +204,7 @@ TEST_F(AnalysesReview, AbsurdMeshRequestsAreRefused) {
 
 // A weld box over the border of one mesh only has nothing to join: refused,
 // whichever corners come first and however large the box.
-TEST_F(AnalysesReview, WeldBoxesOverASingleMeshAreRefused) {
+TEST_F(AnalysesHostileInput, WeldBoxesOverASingleMeshAreRefused) {
   meshedRectangle();
   const double n = std::nan("");
   const std::vector<std::vector<double>> boxes = {
@@ -219,7 +219,7 @@ TEST_F(AnalysesReview, WeldBoxesOverASingleMeshAreRefused) {
 
 // Points on the mesh's nodes and edges, the border included, lie in a
 // triangle: under an axial stress of 1 every one of them reads 1.
-TEST_F(AnalysesReview, ValuesAtNodesAndEdgesAreFound) {
+TEST_F(AnalysesHostileInput, ValuesAtNodesAndEdgesAreFound) {
   meshedRectangle();
   ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
                                                        COleVariant(0.0), COleVariant(0.0), I4(1)}),

@@ -21,7 +21,7 @@ COleVariant S(int v) { return COleVariant(static_cast<SHORT>(v)); }
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class AutomationReview : public AutomationObjectsTest {
+class AutomationHostileUse : public AutomationObjectsTest {
  protected:
   void SetUp() override {
     AutomationObjectsTest::SetUp();
@@ -61,7 +61,7 @@ class AutomationReview : public AutomationObjectsTest {
 
 // ---- the arbitrary-shape object outliving its document ----
 
-TEST_F(AutomationReview, ArbitraryShapeRefusesOnceItsDocumentHasClosed) {
+TEST_F(AutomationHostileUse, ArbitraryShapeRefusesOnceItsDocumentHasClosed) {
   COleVariant v;
   ASSERT_EQ(invoke(L"AddArbitraryShape", {T(L"P"), S(1)}, &v), S_OK);
   std::shared_ptr<CArbitraryShape> polygon = v.GetObject<CArbitraryShape>();
@@ -79,7 +79,7 @@ TEST_F(AutomationReview, ArbitraryShapeRefusesOnceItsDocumentHasClosed) {
 
 // ---- copies of a group of several shapes ----
 
-TEST_F(AutomationReview, CopiesOfAGroupOfSeveralShapesAreRefusedBeforeAnyIsMade) {
+TEST_F(AutomationHostileUse, CopiesOfAGroupOfSeveralShapesAreRefusedBeforeAnyIsMade) {
   const int before = shapeCount();
   expectRefused(invoke(L"RotateDuplicateShape", {T(L"G"), T(L"ignored"), R(0), R(0), R(90)}), 1,
                 L"A group of more than one shape cannot be copied under one name.");
@@ -100,7 +100,7 @@ TEST_F(AutomationReview, CopiesOfAGroupOfSeveralShapesAreRefusedBeforeAnyIsMade)
   EXPECT_EQ(shapeCount(), before + 1);
 }
 
-TEST_F(AutomationReview, GroupMirrorDuplicateWithATakenCopyNameMakesNothing) {
+TEST_F(AutomationHostileUse, GroupMirrorDuplicateWithATakenCopyNameMakesNothing) {
   rectangle(root(), L"flange_G2", 1, 1, 50, 50);
   const int before = shapeCount();
   expectRefused(invoke(L"GroupMirrorDuplicate", {T(L"G"), T(L"G2"), R(0), R(0), R(1), R(0)}), 2,
@@ -113,7 +113,7 @@ TEST_F(AutomationReview, GroupMirrorDuplicateWithATakenCopyNameMakesNothing) {
 
 // ---- deleting the current sub-section or root ----
 
-TEST_F(AutomationReview, DeleteShapeRefusesTheCurrentSubSectionAndRoot) {
+TEST_F(AutomationHostileUse, DeleteShapeRefusesTheCurrentSubSectionAndRoot) {
   subSection(group, L"H");
   ASSERT_EQ(invoke(L"SetCurrentSubSection", {T(L"H")}), S_OK);
   for (const wchar_t* name : {L"H", L"G", L"root"})
@@ -128,7 +128,7 @@ TEST_F(AutomationReview, DeleteShapeRefusesTheCurrentSubSectionAndRoot) {
 
 // ---- numbers that are not finite ----
 
-TEST_F(AutomationReview, NonFiniteArgumentsAreRefusedAndBuildNothing) {
+TEST_F(AutomationHostileUse, NonFiniteArgumentsAreRefusedAndBuildNothing) {
   struct Case {
     const wchar_t* method;
     std::vector<COleVariant> args;
@@ -174,7 +174,7 @@ TEST_F(AutomationReview, NonFiniteArgumentsAreRefusedAndBuildNothing) {
 
 // ---- the journal interpreter on odd input ----
 
-TEST_F(AutomationReview, InterpreterRefusesANumberTooLargeForADouble) {
+TEST_F(AutomationHostileUse, InterpreterRefusesANumberTooLargeForADouble) {
   const Point<double> before = [&] {
     Point<double> p;
     doc->model()->findShape(L"R1")->midPt(&p);
@@ -189,7 +189,7 @@ TEST_F(AutomationReview, InterpreterRefusesANumberTooLargeForADouble) {
   EXPECT_EQ(after.x, before.x);
 }
 
-TEST_F(AutomationReview, InterpreterReadsDoubledQuotesBomCrlfAndLongLines) {
+TEST_F(AutomationHostileUse, InterpreterReadsDoubledQuotesBomCrlfAndLongLines) {
   // A name with a quote in it, written doubled as the language has it,
   // after a byte-order mark, with CRLF endings.
   const JournalRunResult r =
@@ -209,7 +209,7 @@ TEST_F(AutomationReview, InterpreterReadsDoubledQuotesBomCrlfAndLongLines) {
   EXPECT_NE(doc->model()->findShape(L"web"), nullptr);
 }
 
-TEST_F(AutomationReview, InterpreterStopsCleanlyOnGarbage) {
+TEST_F(AutomationHostileUse, InterpreterStopsCleanlyOnGarbage) {
   const int before = shapeCount();
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
@@ -234,7 +234,7 @@ TEST_F(AutomationReview, InterpreterStopsCleanlyOnGarbage) {
   EXPECT_NE(doc->model()->findShape(L"R1"), nullptr);
 }
 
-TEST_F(AutomationReview, NamesWithQuotesAreJournalledDoubledAndReplay) {
+TEST_F(AutomationHostileUse, NamesWithQuotesAreJournalledDoubledAndReplay) {
   const std::string macro =
       "xscn.CreateSubSection \"s\"\"t\",\"root\"\n"
       "xscn.DeleteShape \"s\"\"t\"\n";
@@ -250,7 +250,7 @@ TEST_F(AutomationReview, NamesWithQuotesAreJournalledDoubledAndReplay) {
   EXPECT_EQ(doc->model()->findSubSection(L"s\"t"), nullptr);
 }
 
-TEST_F(AutomationReview, InterpreterReportsAMacroThatCannotBeRead) {
+TEST_F(AutomationHostileUse, InterpreterReportsAMacroThatCannotBeRead) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   std::ifstream macro(folder, std::ios::binary);
   ASSERT_TRUE(macro.is_open());
@@ -264,7 +264,7 @@ TEST_F(AutomationReview, InterpreterReportsAMacroThatCannotBeRead) {
 
 // ---- renaming onto a name that is empty or taken ----
 
-TEST_F(AutomationReview, RenamesRefuseEmptyAndTakenNames) {
+TEST_F(AutomationHostileUse, RenamesRefuseEmptyAndTakenNames) {
   expectRefused(invoke(L"RenameShape", {T(L"R1"), T(L"")}), 1, L"A name cannot be empty.");
   expectRefused(invoke(L"RenameShape", {T(L"R1"), T(L"web")}), 2, L"Object with that name already exists.");
   expectRefused(invoke(L"RenameSubSection", {T(L"G"), T(L"")}), 1, L"A name cannot be empty.");
@@ -283,7 +283,7 @@ TEST_F(AutomationReview, RenamesRefuseEmptyAndTakenNames) {
 
 // ---- outlines with too few distinct corners ----
 
-TEST_F(AutomationReview, ArbitraryShapeRefusesFewerThanThreeDistinctCorners) {
+TEST_F(AutomationHostileUse, ArbitraryShapeRefusesFewerThanThreeDistinctCorners) {
   const std::vector<std::vector<std::pair<double, double>>> outlines = {
       {{0, 0}, {0, 0}, {0, 0}, {1, 1}},
       {{0, 0}, {1e-7, 0}, {1, 1}, {1, 1}},

@@ -152,6 +152,12 @@ TEST_F(GuiCozzoneDialogs, UnsymmetricSolvesWithItsStartValues) {
     EXPECT_EQ(w->GetDlgItemText(U::IDC_Y), CString(L"1.0000"));
     // The strain at Ftu: 70000 / E + 0.002 (70 / 60)^10.
     EXPECT_NEAR(boxNumber(*w, U::IDC_STRAIN), 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10), 1e-12);
+    // The strain shows all its digits: the box is as wide as the toolkit
+    // says its text needs (the text's extent and the box's own margins).
+    auto* strain = dynamic_cast<wxTextCtrl*>(w->FindWindow(U::IDC_STRAIN));
+    ASSERT_NE(strain, nullptr);
+    EXPECT_GE(strain->GetValue().length(), 15u);
+    EXPECT_GE(strain->GetSize().x, strain->GetSizeFromText(strain->GetValue()).x) << strain->GetValue();
     EXPECT_FALSE(enabledIn(*w, U::IDC_MOMENT));
     Hooks::clearRecords();
     Click(*w, U::IDC_SOLVE);

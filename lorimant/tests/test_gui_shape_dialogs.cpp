@@ -2,6 +2,7 @@
 // program builds it (the transformation dialogs by the section view's
 // dialog factory), filled and its buttons pressed; the model, the journal
 // and the messages are checked and a picture of each is written.
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -160,6 +161,12 @@ TEST_F(GuiShapeDialogs, MeshDialogRefusesMoreThan4000Nodes) {
   dialog_test::ModalScript script([&](CDialog& dialog) {
     EXPECT_EQ(dialog.GetTitle(), "2D Meshing");
     EXPECT_FALSE(dialog.GetDlgItem(CShapeAnalysisMeshDlg::IDC_LAST_VALUE)->IsShown());
+    // The element type shows its whole name, not cut short: the choice is as
+    // wide as the toolkit says the name needs (its extent, margins, arrow).
+    auto* type = dynamic_cast<wxChoice*>(dialog.FindWindow(CShapeAnalysisMeshDlg::IDC_ELEMENT_TYPE));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetStringSelection(), "3 Point Triangle");
+    EXPECT_GE(type->GetSize().x, type->GetSizeFromText("3 Point Triangle").x);
     Type(dialog, CShapeAnalysisMeshDlg::IDC_NODES, "4001");
     Click(dialog, IDOK);
     shown = static_cast<int>(Hooks::messageBoxes().size());

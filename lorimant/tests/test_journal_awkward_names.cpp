@@ -38,7 +38,7 @@ std::vector<CString> awkwardNames() {
   return names;
 }
 
-class ReviewJournal : public journal_test::JournalSessionTest {
+class JournalAwkwardNames : public journal_test::JournalSessionTest {
  protected:
   // A fresh document with its view, as the session's start.
   void freshDocument() {
@@ -95,7 +95,7 @@ class ReviewJournal : public journal_test::JournalSessionTest {
 
 // Every awkward name replays to the same model; the session writes one
 // line per call, each starting with the object it calls.
-TEST_F(ReviewJournal, AwkwardNamesReplayToTheSameModel) {
+TEST_F(JournalAwkwardNames, AwkwardNamesReplayToTheSameModel) {
   for (const CString& n : awkwardNames()) {
     SCOPED_TRACE(n.ToUtf8().substr(0, 40));
     freshDocument();
@@ -113,7 +113,7 @@ TEST_F(ReviewJournal, AwkwardNamesReplayToTheSameModel) {
 // ends the journal line inside the text, and what follows it in the name
 // replays as a statement of its own. Each call stays one line, and the
 // replay neither fails nor runs a statement the session never made.
-TEST_F(ReviewJournal, LineBreaksInNamesNeverSplitOrInjectJournalLines) {
+TEST_F(JournalAwkwardNames, LineBreaksInNamesNeverSplitOrInjectJournalLines) {
   const CString names[] = {L"a\nb",
                            L"a\r\nb",
                            L"a\rb",
@@ -148,7 +148,7 @@ TEST_F(ReviewJournal, LineBreaksInNamesNeverSplitOrInjectJournalLines) {
 // The quoting function itself: a quote doubled, a line break a blank,
 // nothing else touched (commas, parentheses, backslashes, tabs, non-ASCII,
 // format directives).
-TEST(ReviewJournalQuoting, QuotesDoubledLineBreaksBlanked) {
+TEST(JournalNameQuoting, QuotesDoubledLineBreaksBlanked) {
   const struct {
     const wchar_t* text;
     const wchar_t* quoted;
@@ -163,7 +163,7 @@ TEST(ReviewJournalQuoting, QuotesDoubledLineBreaksBlanked) {
 // A union the model scaled to unite (a section 1000 wide with a hole) is
 // undone and redone at its own size: the snapshots hold the union curves
 // scaled back.
-TEST_F(ReviewJournal, ScaledUnionUndoesAndRedoesAtItsOwnSize) {
+TEST_F(JournalAwkwardNames, ScaledUnionUndoesAndRedoesAtItsOwnSize) {
   CShapeAnalysis* plate = rectangle(L"plate", 0, 0, 1000, 20);
   CShapeAnalysis* rib = rectangle(L"rib", 480, 0, 40, 600);
   auto metal = std::make_shared<CMetal>();

@@ -15,7 +15,7 @@ using view_test::SectionViewTest;
 
 namespace {
 
-class SectionReview : public SectionViewTest {
+class ViewStaleRecordsAndOddPicks : public SectionViewTest {
  protected:
   void pickShape(CShapeAnalysis* s) { view->addPickList(view->findDspRecord(static_cast<const void*>(s))); }
   std::size_t journalLines() const { return lines(journals().back()).size(); }
@@ -29,7 +29,7 @@ class SectionReview : public SectionViewTest {
 
 // A rebuild must not draw the old records once more (the redraw of the
 // cleared picks did): their shapes, materials and meshes may be freed.
-TEST_F(SectionReview, RebuildAfterDeletingAPickedMeshedShapeDrawsNoFreedRecord) {
+TEST_F(ViewStaleRecordsAndOddPicks, RebuildAfterDeletingAPickedMeshedShapeDrawsNoFreedRecord) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   CShapeAnalysis* b = rectangle(L"b", 5, 0, 2, 1);
   mesh(a);
@@ -49,7 +49,7 @@ TEST_F(SectionReview, RebuildAfterDeletingAPickedMeshedShapeDrawsNoFreedRecord) 
   EXPECT_NO_THROW(view->ValidateDisplayList());
 }
 
-TEST_F(SectionReview, RebuildAfterUndoReplacedTheModelDrawsNoFreedRecord) {
+TEST_F(ViewStaleRecordsAndOddPicks, RebuildAfterUndoReplacedTheModelDrawsNoFreedRecord) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   {
     auto metal = std::make_shared<CMetal>();
@@ -72,7 +72,7 @@ TEST_F(SectionReview, RebuildAfterUndoReplacedTheModelDrawsNoFreedRecord) {
 
 // A normal without a direction would leave the shape where it is with its
 // boundary reversed; it is refused before anything is journalled or marked.
-TEST_F(SectionReview, MirrorWithoutAxisDirectionIsRefused) {
+TEST_F(ViewStaleRecordsAndOddPicks, MirrorWithoutAxisDirectionIsRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
@@ -110,7 +110,7 @@ TEST_F(SectionReview, MirrorWithoutAxisDirectionIsRefused) {
   EXPECT_NEAR(a->area(), 2.0, 1e-12);
 }
 
-TEST_F(SectionReview, ClicksOnAnEmptySectionPickNothing) {
+TEST_F(ViewStaleRecordsAndOddPicks, ClicksOnAnEmptySectionPickNothing) {
   openView();
   view->pick(100, 100, 0xFFFFFFFF);
   EXPECT_EQ(view->COpenGLView::m_pickList.GetCount(), 0);
@@ -125,7 +125,7 @@ TEST_F(SectionReview, ClicksOnAnEmptySectionPickNothing) {
 // large section all picked it must not scan the records once per pick
 // (about 0.3 s a call before, under the checked build; its time is a row
 // of `make bench`).
-TEST_F(SectionReview, CommandStateOfALargeFullyPickedSection) {
+TEST_F(ViewStaleRecordsAndOddPicks, CommandStateOfALargeFullyPickedSection) {
   for (int i = 0; i < 1000; ++i) {
     CString name;
     name.Format(L"s%d", i);
@@ -142,7 +142,7 @@ TEST_F(SectionReview, CommandStateOfALargeFullyPickedSection) {
 }
 
 // Points are counted up to a pick entry without a record, shapes past it.
-TEST_F(SectionReview, CommandStateCountsPickedPointsAndShapes) {
+TEST_F(ViewStaleRecordsAndOddPicks, CommandStateCountsPickedPointsAndShapes) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   CShapeAnalysis* b = rectangle(L"b", 5, 0, 2, 1);
   openView();
@@ -166,7 +166,7 @@ TEST_F(SectionReview, CommandStateCountsPickedPointsAndShapes) {
 // A copy turned by a whole turn or moved by nothing would lie on its
 // original: refused like any copy onto a shape of its kind. In place the
 // same moves are allowed and journalled.
-TEST_F(SectionReview, DuplicateOntoItsOriginalIsRefused) {
+TEST_F(ViewStaleRecordsAndOddPicks, DuplicateOntoItsOriginalIsRefused) {
   CShapeAnalysis* a = rectangle(L"a", 1, 0, 2, 1);
   openView();
   const std::size_t before = journalLines();
@@ -195,7 +195,7 @@ TEST_F(SectionReview, DuplicateOntoItsOriginalIsRefused) {
 
 // Undo and redo give the document a new model: a paint before any rebuild
 // must not draw the old model's records, nor its picked shapes' points.
-TEST_F(SectionReview, PaintAfterTheModelWasReplacedDrawsTheNewModel) {
+TEST_F(ViewStaleRecordsAndOddPicks, PaintAfterTheModelWasReplacedDrawsTheNewModel) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   {
     auto metal = std::make_shared<CMetal>();

@@ -88,7 +88,10 @@ std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
         control = AddLabelledEdit(grid, f.id, textOf(f.label),
                                   f.kind == DialogField::Kind::ReadOnly ? wxTE_READONLY : 0, owner);
       }
-      if (boxWidth > 0) control->SetMinSize(wxSize(boxWidth, -1));
+      // A choice is never narrower than its longest item needs.
+      if (boxWidth > 0)
+        control->SetMinSize(
+            wxSize(f.kind == DialogField::Kind::Choice ? std::max(boxWidth, control->GetBestSize().x) : boxWidth, -1));
       if (units) grid->Add(AddLabel(wxID_STATIC, textOf(f.unit), owner), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     }
     if (box == nullptr) {

@@ -55,7 +55,8 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // The rules' fields (DescribeFields), one sizer a group in order: rows of
   // label, control and (when a field of the group has one) unit, in a box
   // titled as the group when it has a title; each box at least boxWidth
-  // pixels wide (0: its natural width).
+  // pixels wide (0: its natural width), a choice at least as wide as its
+  // longest item needs.
   std::vector<wxSizer*> MakeFieldGroups(int boxWidth = 0);
   // The window's layout for a dialog of fields: the groups of
   // MakeFieldGroups(boxWidth) one under the other, then after (when given),

@@ -42,6 +42,24 @@ wxFlexGridSizer* cozzoneColumns() { return ThreeColumnGrid(4); }
 
 wxSizer* grouped(wxWindow* parent, const char* title, wxSizer* inside) { return TitledGroup(parent, title, inside, 4); }
 
+// Widens each text box in window (its groups' included) to show its whole
+// text: a value shown with all its digits, such as the strain at Ftu, is
+// wider than a box's least width. True when a box was widened.
+bool widenToTheirTexts(wxWindow& window) {
+  bool widened = false;
+  for (wxWindow* child : window.GetChildren()) {
+    if (auto* box = dynamic_cast<wxTextCtrl*>(child)) {
+      const int needed = box->GetSizeFromText(box->GetValue()).x;
+      if (needed > box->GetMinSize().x) {
+        box->SetMinSize(wxSize(needed, -1));
+        widened = true;
+      }
+    }
+    widened = widenToTheirTexts(*child) || widened;
+  }
+  return widened;
+}
+
 }  // namespace
 
 // ---- what both windows share ----
@@ -57,6 +75,20 @@ CozzoneWindow::~CozzoneWindow() {
 
 BOOL CozzoneWindow::OnInitDialog() {
   logic().attach(this);
+  // The window is sized to its controls after this: the start values fit.
+  widenToTheirTexts(*this);
+  // The toolkit knows a box's own margins only once it is on the screen:
+  // a box found short then is widened, and the window with it.
+  if (!m_widensWhenShown) {
+    m_widensWhenShown = true;
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+      event.Skip();
+      if (event.IsShown() && widenToTheirTexts(*this) && GetSizer() != nullptr) {
+        GetSizer()->SetSizeHints(this);
+        Layout();
+      }
+    });
+  }
   return TRUE;
 }
 

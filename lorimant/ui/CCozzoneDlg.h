@@ -20,7 +20,8 @@ class CozzoneWindow : public AttachedWindow {
   void layoutChanged() override;
 
  protected:
-  // The rules take the window's controls and show their members.
+  // The rules take the window's controls and show their members, each
+  // box wide enough for its start value.
   BOOL OnInitDialog() override;
   // Enter neither closes nor solves.
   void OnOK() override {}
@@ -36,6 +37,10 @@ class CozzoneWindow : public AttachedWindow {
   virtual std::vector<int> switchedIds() const = 0;
   // The id of the dialog's Close button.
   virtual int closeId() const = 0;
+
+ private:
+  // Whether the boxes are widened to their texts when the window shows.
+  bool m_widensWhenShown = false;
 };
 
 // "Cozzone Plastic Bending Analysis" (template 175). Enter and Escape do nothing.

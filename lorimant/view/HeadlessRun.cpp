@@ -27,6 +27,12 @@ bool memoryLeftFor(std::size_t bytes) {
 
 HeadlessMemoryProbe gMemoryProbe = memoryLeftFor;
 
+std::unique_ptr<CThickSectionView> makeView(CXSectionAnalysisDoc& doc, int width, int height) {
+  return CThickSectionView::createFor(doc, width, height);
+}
+
+HeadlessViewMaker gViewMaker = makeView;
+
 // A macro this long takes hundreds of megabytes once read (about 20 times
 // its size).
 constexpr std::streamsize kLongMacroBytes = std::streamsize{16} << 20;
@@ -47,6 +53,8 @@ JournalRunResult notRun(std::string description) {
 }  // namespace
 
 void SetHeadlessMemoryProbe(HeadlessMemoryProbe probe) { gMemoryProbe = probe != nullptr ? probe : memoryLeftFor; }
+
+void SetHeadlessViewMaker(HeadlessViewMaker maker) { gViewMaker = maker != nullptr ? maker : makeView; }
 
 JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::string* journalPath,
                                   const std::function<void(CXSectionAnalysisDoc&)>& inspect,
@@ -102,7 +110,7 @@ JournalRunResult RunMacroHeadless(std::istream& macro, std::ostream& out, std::s
             return l.statement.kind != JournalStatement::Kind::None && l.statement.kind != JournalStatement::Kind::Dim;
           })) {
         try {
-          view = CThickSectionView::createFor(doc, kViewWidth, kViewHeight);
+          view = gViewMaker(doc, kViewWidth, kViewHeight);
         } catch (const std::bad_alloc&) {
           result = notRun("Out of memory: the memory is exhausted while making the section's view; nothing was run.");
           ready = false;

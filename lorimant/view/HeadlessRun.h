@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lorimant/automation/JournalInterpreter.h"
 
 class CXSectionAnalysisDoc;
+class CThickSectionView;
 
 // What a run leaves besides its printed statements.
 struct HeadlessRunReport {
@@ -28,6 +30,12 @@ using HeadlessMemoryProbe = bool (*)(std::size_t bytes);
 // Replaces the check for the memory a run needs before it makes its section
 // (tests; null restores the real check).
 void SetHeadlessMemoryProbe(HeadlessMemoryProbe probe);
+
+// Makes the run's windowless view of doc, width by height pixels; throws
+// when it cannot.
+using HeadlessViewMaker = std::unique_ptr<CThickSectionView> (*)(CXSectionAnalysisDoc& doc, int width, int height);
+// Replaces the making of a run's view (tests; null restores the real one).
+void SetHeadlessViewMaker(HeadlessViewMaker maker);
 
 // Parses the whole macro first: one with a line that is not a statement is
 // refused (every such line listed) before anything runs or is written; so
