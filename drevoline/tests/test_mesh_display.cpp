@@ -3,6 +3,7 @@
 // that scale them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -105,9 +106,13 @@ TEST(MeshDisplay, ElementPictureFillsTheMeshWithDarkOutlines) {
   EXPECT_EQ(at(v, 1, 1), kBackground);
 }
 
-// Pixels of the drawn picture that change when every element is drawn
-// over it again as a black outlined polygon: none, or a stray pixel at a
-// node, when the picture outlines every edge of every element.
+// An outline's pixel: black, or near it as the lighting shades the black of
+// a contour picture's outlines.
+bool isOutline(const Rgba8& p) { return std::max({p.red, p.green, p.blue}) < 64; }
+
+// Pixels of the drawn picture that an outline takes only when every element
+// is drawn over it again as a black outlined polygon: none, or a stray
+// pixel at a node, when the picture outlines every edge of every element.
 int pixelsOutlinedPolygonsAdd(SizedView& v, const CMesh& m) {
   const COffscreenContext& b = *v.view.buffer();
   std::vector<Rgba8> drawn;
@@ -132,7 +137,7 @@ int pixelsOutlinedPolygonsAdd(SizedView& v, const CMesh& m) {
   int changed = 0;
   std::size_t i = 0;
   for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x) changed += b.pixel(x, y) != drawn[i++];
+    for (int x = 0; x < b.width(); ++x) changed += !isOutline(drawn[i++]) && isOutline(b.pixel(x, y));
   return changed;
 }
 
@@ -155,7 +160,8 @@ TEST(MeshDisplay, EveryElementEdgeIsOutlined) {
       Point<double> a(0, -1, 0), b(0, 1, 0);
       m->mirror(a, b);
     }
-    setStress(*m, [](double x, double y) { return x + 0.5 * y; });
+    // Positive everywhere: no zero line over the outlines.
+    setStress(*m, [](double x, double y) { return 20.0 + x + 0.5 * y; });
     l.s.maxmin(l.sf(), STRESS_ZZ);
     DspRecord* r = c.contour ? m->displaySmooth(&l.s) : m->display();
     ASSERT_NE(r, nullptr);
