@@ -6,6 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
@@ -25,10 +27,13 @@ constexpr int kMeshRecordType = 0x40000000;
 constexpr unsigned kMeshRecordFlag = 0x20000000u;
 constexpr int kMeshPriority = 6;
 
-// A node position and the node's value, one corner of a drawn element.
+// A node position and the node's value, one corner of a drawn element;
+// node tells corners of neighbouring elements at the same node apart from
+// others.
 struct Corner {
   Point<double> p;
   double value = 0.0;
+  const void* node = nullptr;
 };
 
 // Twice the signed area of the polygon (positive when counter-clockwise).
@@ -61,6 +66,7 @@ void trng3Corners(CFETrng3& e, RESULTS kind, bool withValues, Corner (&c)[3]) {
     CFENodeAnalysis& node = *e.nodes[static_cast<std::size_t>(i)];
     c[i].p = node.position;
     c[i].value = withValues ? node.result(&e, kind) : 0.0;
+    c[i].node = &node;
   }
 }
 
@@ -70,10 +76,55 @@ void quad4Corners(const CFEQuad4& e, RESULTS kind, bool withValues, Corner (&c)[
     CFENodeAnalysis& node = *e.node(i);
     c[i].p = node.position;
     c[i].value = withValues ? node.result(nullptr, kind) : 0.0;
+    c[i].node = &node;
   }
 }
 
 void vertex(const Corner& c) { glVertex3d(c.p.x, c.p.y, c.p.z); }
+
+// An element edge by its two nodes, whichever way it is run.
+struct EdgeKey {
+  const void* a;
+  const void* b;
+  EdgeKey(const void* p, const void* q) : a(std::min(p, q)), b(std::max(p, q)) {}
+  bool operator==(const EdgeKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct EdgeKeyHash {
+  std::size_t operator()(const EdgeKey& k) const {
+    const std::hash<const void*> h;
+    return h(k.a) ^ (h(k.b) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// The outlines of the elements as line segments, in the current colour:
+// the edges of each element run counter-clockwise, as outlined polygons
+// would draw them, but an edge two elements share is drawn once, by the
+// first of them. Drawing it again from the other side covered the same
+// pixels and, with the mesh's edges the most of what the mesh draws, cost
+// nearly half of every redraw. corners(element, c) fills an element's
+// corners.
+template <std::size_t N, class List, class Fill>
+void elementOutlines(List& elements, Fill corners) {
+  std::unordered_set<EdgeKey, EdgeKeyHash> drawn;
+  drawn.reserve(elements.size() * N);
+  glBegin(GL_LINES);
+  for (auto& e : elements) {
+    Corner c[N];
+    corners(*e, c);
+    Corner ordered[N];
+    std::size_t n = 0;
+    emitCounterClockwise(c, [&](const Corner& k) { ordered[n++] = k; });
+    for (std::size_t i = 0; i < N; ++i) {
+      const Corner& from = ordered[i];
+      const Corner& to = ordered[(i + 1) % N];
+      if (!drawn.insert(EdgeKey(from.node, to.node)).second) continue;
+      vertex(from);
+      vertex(to);
+    }
+  }
+  glEnd();
+}
 
 // The colour of a material (black when it has none).
 void materialColour(const CMetal* m) {
@@ -206,14 +257,7 @@ void contourPicture(List& elements, GLenum primitive, double lo, double hi, RESU
   glEnd();
   glShadeModel(GL_FLAT);
   glColor3f(0.0f, 0.0f, 0.0f);
-  glPolygonMode(GL_FRONT, GL_LINE);
-  glBegin(primitive);
-  for (auto& e : elements) {
-    Corner c[N];
-    corners(*e, c);
-    emitCounterClockwise(c, vertex);
-  }
-  glEnd();
+  elementOutlines<N>(elements, corners);
   glColor3f(1.0f, 0.0f, 0.0f);
   glLineWidth(4.0f);
   glBegin(GL_LINES);
@@ -258,38 +302,35 @@ DspRecord* CMesh::display() {
   beginMeshState(GL_FLAT);
   checkRecording(record, true);
 
-  // Faces in the elements' colours, then the same primitives as black lines.
-  auto elements = [&](bool coloured) {
-    if (elementType == QUAD4) {
-      glBegin(GL_QUADS);
-      for (const auto& e : quad4Elements) {
-        Corner c[4];
-        quad4Corners(*e, STRESS_ZZ, false, c);
-        emitCounterClockwise(c, [&](const Corner& k) {
-          if (coloured) materialColour(e->material);
-          vertex(k);
-        });
-      }
-      glEnd();
-    } else if (elementType == TRNG3) {
-      glBegin(GL_TRIANGLES);
-      for (const auto& e : trng3Elements) {
-        Corner c[3];
-        trng3Corners(*e, STRESS_ZZ, false, c);
-        emitCounterClockwise(c, [&](const Corner& k) {
-          if (coloured) materialColour(e->material);
-          vertex(k);
-        });
-      }
-      glEnd();
+  // Faces in the elements' colours, then their outlines as black lines.
+  const auto quadCorners = [](const CFEQuad4& e, Corner(&c)[4]) { quad4Corners(e, STRESS_ZZ, false, c); };
+  const auto triangleCorners = [](CFETrng3& e, Corner(&c)[3]) { trng3Corners(e, STRESS_ZZ, false, c); };
+  if (elementType == QUAD4) {
+    glBegin(GL_QUADS);
+    for (const auto& e : quad4Elements) {
+      Corner c[4];
+      quadCorners(*e, c);
+      materialColour(e->material);
+      emitCounterClockwise(c, vertex);
     }
-  };
-  elements(true);
+    glEnd();
+  } else if (elementType == TRNG3) {
+    glBegin(GL_TRIANGLES);
+    for (const auto& e : trng3Elements) {
+      Corner c[3];
+      triangleCorners(*e, c);
+      materialColour(e->material);
+      emitCounterClockwise(c, vertex);
+    }
+    glEnd();
+  }
   checkRecording(record, true);
   glColor3f(0.0f, 0.0f, 0.0f);
   glLineWidth(1.0f);
-  glPolygonMode(GL_FRONT, GL_LINE);
-  elements(false);
+  if (elementType == QUAD4)
+    elementOutlines<4>(quad4Elements, quadCorners);
+  else if (elementType == TRNG3)
+    elementOutlines<3>(trng3Elements, triangleCorners);
   checkRecording(record, true);
 
   glLineWidth(3.0f);

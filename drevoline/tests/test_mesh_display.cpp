@@ -3,10 +3,12 @@
 // that scale them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/CMetal.h"
@@ -102,6 +104,71 @@ TEST(MeshDisplay, ElementPictureFillsTheMeshWithDarkOutlines) {
   for (int x = 4; x <= 9; ++x) blackBoundary = blackBoundary || isBlack(at(v, x, 30));
   EXPECT_TRUE(blackBoundary);
   EXPECT_EQ(at(v, 1, 1), kBackground);
+}
+
+// An outline's pixel: black, or near it as the lighting shades the black of
+// a contour picture's outlines.
+bool isOutline(const Rgba8& p) { return std::max({p.red, p.green, p.blue}) < 64; }
+
+// Pixels of the drawn picture that an outline takes only when every element
+// is drawn over it again as a black outlined polygon: none, or a stray
+// pixel at a node, when the picture outlines every edge of every element.
+int pixelsOutlinedPolygonsAdd(SizedView& v, const CMesh& m) {
+  const COffscreenContext& b = *v.view.buffer();
+  std::vector<Rgba8> drawn;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) drawn.push_back(b.pixel(x, y));
+  EXPECT_TRUE(v.view.makeCurrent());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glBegin(GL_TRIANGLES);
+  for (const auto& e : m.trng3Elements)
+    for (const auto& n : e->nodes) glVertex3d(n->position.x, n->position.y, 0.0);
+  glEnd();
+  glBegin(GL_QUADS);
+  for (const auto& e : m.quad4Elements)
+    for (int i = 0; i < 4; ++i) glVertex3d(e->node(i)->position.x, e->node(i)->position.y, 0.0);
+  glEnd();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glFinish();
+  int changed = 0;
+  std::size_t i = 0;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) changed += !isOutline(drawn[i++]) && isOutline(b.pixel(x, y));
+  return changed;
+}
+
+// Each edge that two elements share is drawn once; the picture still
+// outlines every element, in the element and the contour pictures, of
+// triangles and of quadrilaterals, mirrored (clockwise) or not.
+TEST(MeshDisplay, EveryElementEdgeIsOutlined) {
+  struct Case {
+    ELEMENT_TYPE type;
+    bool contour;
+    bool mirrored;
+  };
+  for (const Case c : {Case{TRNG3, false, false}, Case{QUAD4, false, false}, Case{TRNG3, true, false},
+                       Case{QUAD4, true, false}, Case{TRNG3, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " contour " << c.contour << " mirrored " << c.mirrored);
+    SizedView v(160, 160);
+    Loaded l;
+    CMesh* m = l.own(squareMesh(nullptr, -4.5, -4, 4, 4.5, 0.8, c.type));
+    if (c.mirrored) {
+      Point<double> a(0, -1, 0), b(0, 1, 0);
+      m->mirror(a, b);
+    }
+    // Positive everywhere: no zero line over the outlines.
+    setStress(*m, [](double x, double y) { return 20.0 + x + 0.5 * y; });
+    l.s.maxmin(l.sf(), STRESS_ZZ);
+    DspRecord* r = c.contour ? m->displaySmooth(&l.s) : m->display();
+    ASSERT_NE(r, nullptr);
+    v.view.m_displayList.AddTail(r);
+    v.view.resetCameraPostDisplayList(0, 1, 0);
+    EXPECT_LE(pixelsOutlinedPolygonsAdd(v, *m), 2);
+  }
 }
 
 TEST(MeshDisplay, MirroredMeshIsStillFilled) {
