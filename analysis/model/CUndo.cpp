@@ -92,6 +92,18 @@ std::vector<BYTE> CUndo::CurrentSnapshotBytes() const {
   return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
 }
 
+std::unique_ptr<UndoSnapshot> CUndo::SnapshotOfBytes(std::vector<BYTE>&& bytes) {
+  auto snapshot = std::make_unique<UndoSnapshot>();
+  if (!bytes.empty()) snapshot->Append(chunkStore.Adopt(std::move(bytes)));
+  snapshot->Seal();
+  return snapshot;
+}
+
+void CUndo::StartHistoryWith(std::unique_ptr<UndoSnapshot> snapshot) {
+  ClearUndoHistory();  // also forgets the records: none lies in snapshot
+  undoList.AddHead(snapshot.release());
+}
+
 void CUndo::EnableCheckPoint() {
   if (disableCount > 0) --disableCount;
 }

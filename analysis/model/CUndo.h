@@ -96,6 +96,15 @@ class CUndo {
   // The stored bytes of the current state (empty without a snapshot):
   // what an Undo that comes back to this state reads.
   std::vector<BYTE> CurrentSnapshotBytes() const;
+  // A stored state holding bytes (taken over, not copied), to read the
+  // owner's state from and then start the history with (StartHistoryWith).
+  std::unique_ptr<UndoSnapshot> SnapshotOfBytes(std::vector<BYTE>&& bytes);
+  // Deletes every snapshot of both lists and makes snapshot (one of
+  // SnapshotOfBytes) the current state, not writing the owner's state
+  // again: the owner must hold just what its Serialize reads from
+  // snapshot (it was just read from those bytes). The next check-point
+  // writes every record afresh.
+  void StartHistoryWith(std::unique_ptr<UndoSnapshot> snapshot);
 
   // The owner's state: written when the archive is storing, read back when
   // it is loading.

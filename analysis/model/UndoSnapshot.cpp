@@ -350,6 +350,10 @@ UndoChunkPtr UndoChunkStore::Intern(std::vector<BYTE>& bytes) {
   return chunk;
 }
 
+UndoChunkPtr UndoChunkStore::Adopt(std::vector<BYTE>&& bytes) {
+  return std::make_shared<const UndoChunk>(*this, std::move(bytes), 0);
+}
+
 UndoChunkPtr UndoChunkStore::find(std::uint64_t hash, const BYTE* bytes, std::size_t size) const {
   auto it = m_index.find(hash);
   if (it == m_index.end()) return nullptr;

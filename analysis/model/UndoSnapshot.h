@@ -163,6 +163,10 @@ class UndoChunkStore {
   // when few bytes differ, else a chunk of its own.
   UndoChunkPtr InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes, const BYTE* bytes,
                           std::size_t size);
+  // A chunk that takes over bytes without hashing or indexing them: no
+  // later Intern finds it (a whole stream read at once, which no snapshot
+  // writes as one chunk).
+  UndoChunkPtr Adopt(std::vector<BYTE>&& bytes);
   // Bytes of all chunks alive.
   std::size_t BytesHeld() const { return m_bytesHeld; }
 

@@ -617,6 +617,46 @@ TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
   undoAndRedoEveryState(owner, states);
 }
 
+// A history started from the bytes the owner was just read from (a
+// document opened): nothing is written at the start, the history before
+// it is gone, the first step (declared or not) writes every record afresh,
+// and Undo reads the very bytes the owner was read from.
+TEST(UndoDeclared, AHistoryStartedFromReadBytesUndoesToThem) {
+  DeclaredOwner owner(100);
+  for (int i = 0; i < 6; ++i) owner.add(owner.items.size(), L"before", i);
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  ASSERT_TRUE(owner.TrustsLastStore());
+  DeclaredOwner file;
+  for (int i = 0; i < 5; ++i) file.add(file.items.size(), L"opened", 10 + i);
+  const std::vector<BYTE> bytes = file.written();
+
+  std::unique_ptr<UndoSnapshot> opened = owner.SnapshotOfBytes(std::vector<BYTE>(bytes));
+  {
+    UndoSnapshotReader reader(*opened);
+    CArchive ar(&reader, CArchive::load, 4096);
+    owner.DeleteContents();
+    owner.Serialize(ar);
+  }
+  owner.StartHistoryWith(std::move(opened));
+  EXPECT_EQ(owner.UndoSteps(), 0);
+  EXPECT_FALSE(owner.TrustsLastStore());
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), bytes);
+  EXPECT_EQ(owner.UndoBytesHeld(), bytes.size());
+
+  owner.items[1]->value = 99;
+  owner.DeclareChange({owner.items[1].get()});
+  owner.CheckPoint();
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+  owner.Undo();
+  EXPECT_EQ(owner.written(), bytes);
+  EXPECT_FALSE(owner.CanUndo());
+  owner.Redo();
+  ASSERT_EQ(owner.items.size(), 5u);
+  EXPECT_EQ(owner.items[1]->value, 99);
+}
+
 // A chain of steps as nested sub-sections make them: each puts a record
 // first and changes the one that was first, so the records left alone are
 // held as stretches of blocks kept by earlier steps, moved further along
