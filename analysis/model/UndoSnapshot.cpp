@@ -416,6 +416,20 @@ void UndoRecordCache::Commit(const UndoSnapshot* snapshot, bool declared) {
   m_snapshot = snapshot;
 }
 
+void UndoRecordCache::KeepReadBlocks(const std::vector<std::pair<const void*, UndoChunkPtr>>& blocks) {
+  Clear();
+  for (const auto& [owner, chunk] : blocks) {
+    Record record;
+    record.block = true;
+    record.bytes = chunk;
+    m_previous[owner] = std::move(record);
+  }
+}
+
+UndoReadBlocks::UndoReadBlocks() : m_previous(s_current) { s_current = this; }
+
+UndoReadBlocks::~UndoReadBlocks() { s_current = m_previous; }
+
 void UndoRecordCache::Clear() {
   m_previous.clear();
   m_current.clear();

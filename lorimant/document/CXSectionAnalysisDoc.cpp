@@ -346,6 +346,7 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
         CModel::readingDocumentFile = false;
       }
     } forget{m_openingFolder};
+    UndoReadBlocks blocks;  // where the meshes lie in the bytes, for the first step to share them
     Serialize(ar);
     ar.Close();
     // The opened file starts its own history: no undo back into the section
@@ -355,7 +356,7 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
       ClearUndoHistory();
       CheckPoint();
     } else {
-      StartHistoryWith(std::move(opened));
+      StartHistoryWith(std::move(opened), std::move(blocks.spans));
     }
     SetModifiedFlag(false);
     reportMissingDatabase();
