@@ -1,18 +1,14 @@
 // Printing a section's report as a user meets it: `lorimant /pt FILE
 // REPORT.pdf` in a fresh child process, from its start to its end, for a
-// 10 x 5 rectangle with the print settings as a new user has them. There is no peer; the figures
-// are the wall-clock and CPU time of the whole run and its peak resident
-// memory, read from the child's resource usage. The run opens the
-// program's windows, so it needs a display (DISPLAY set, e.g. under
-// xvfb-run); without one the benchmark is skipped.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// 10 x 5 rectangle with the print settings as a new user has them. There
+// is no peer; the figures are the wall-clock and CPU time of the whole run
+// and its peak resident memory, read from the child's resource usage (its
+// own, see ChildProcess.h). The run opens the program's windows, so it
+// needs a display (DISPLAY set, e.g. under xvfb-run); without one the
+// benchmark is skipped.
+#include <stdlib.h>  // mkdtemp
 
-#include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -21,51 +17,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// What a finished child used: its exit status, wall-clock, CPU (user and
-// system) and peak resident set.
-struct ChildRun {
-  int status = -1;
-  double wallMs = 0.0;
-  double cpuMs = 0.0;
-  double peakMB = 0.0;
-};
+using bench_child::ChildRun;
 
 // Runs the program with arguments, its settings read from and written to
-// configHome (not the user's), its output discarded, and waits for it.
+// configHome (not the user's), and waits for it.
 ChildRun runProgram(const std::vector<std::string>& arguments, const fs::path& configHome) {
-  std::vector<char*> argv;
-  std::string program = LORIMANT_PROGRAM;
-  argv.push_back(program.data());
-  std::vector<std::string> copies(arguments);
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("wait4 failed");
-  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  run.peakMB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return bench_child::runProgram(arguments, {{"XDG_CONFIG_HOME", configHome.string()}});
 }
 
 // A temporary folder holding the saved 10 x 5 rectangle; gone with the object.

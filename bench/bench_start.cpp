@@ -6,47 +6,26 @@
 // rectangle, which draws (its view opens the rendering libraries).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
-
 // Starts the program with arguments in folder (also its HOME and its
 // settings and data folders, so that no other benchmark's settings are
-// read), its output discarded; the CPU seconds it used, or a negative value
-// when it failed.
-double runOnce(const std::vector<std::string>& arguments, const fs::path& folder) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::setenv(name, folder.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(LORIMANT_PROGRAM)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(LORIMANT_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// read), its output discarded.
+bench_child::ChildRun runOnce(const std::vector<std::string>& arguments, const fs::path& folder) {
+  const std::string home = folder.string();
+  return bench_child::runProgram(arguments, {{"HOME", home}, {"XDG_CONFIG_HOME", home}, {"XDG_DATA_HOME", home}}, home);
 }
 
 void BM_HeadlessStart(benchmark::State& state) {
@@ -58,13 +37,13 @@ void BM_HeadlessStart(benchmark::State& state) {
   const std::vector<std::string>& arguments = starts[state.range(0)];
   double cpu = 0.0, least = 1e9;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double used = runOnce(arguments, folder);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (used < 0.0) {
+    const bench_child::ChildRun run = runOnce(arguments, folder);
+    state.SetIterationTime(run.wallMs / 1e3);
+    if (run.status != 0) {
       state.SkipWithError("the program failed");
       break;
     }
+    const double used = run.cpuMs / 1e3;
     cpu += used;
     least = std::min(least, used);
   }

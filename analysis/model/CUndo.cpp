@@ -92,11 +92,49 @@ std::vector<BYTE> CUndo::CurrentSnapshotBytes() const {
   return static_cast<const UndoSnapshot*>(undoList.GetHead())->Bytes();
 }
 
+std::unique_ptr<UndoSnapshot> CUndo::SnapshotOfBytes(std::vector<BYTE>&& bytes) {
+  auto snapshot = std::make_unique<UndoSnapshot>();
+  if (!bytes.empty()) snapshot->Append(chunkStore.Adopt(std::move(bytes)));
+  snapshot->Seal();
+  return snapshot;
+}
+
+void CUndo::StartHistoryWith(std::unique_ptr<UndoSnapshot> snapshot, std::vector<UndoReadBlocks::Span> blocks) {
+  ClearUndoHistory();  // also forgets the records: none lies in snapshot
+  undoList.AddHead(snapshot.release());
+  m_readBlocks = std::move(blocks);
+}
+
+void CUndo::cutReadBlocks() {
+  std::vector<UndoReadBlocks::Span> spans = std::move(m_readBlocks);
+  m_readBlocks.clear();
+  const UndoSnapshot* read = undoList.IsEmpty() ? nullptr : asSnapshot(undoList.GetHead());
+  if (read == nullptr || read->ChunkCount() != 1 || read->Chunk(0)->patched()) return;
+  const std::vector<BYTE>& bytes = read->Chunk(0)->bytes();
+  auto cut = std::make_unique<UndoSnapshot>();
+  std::vector<std::pair<const void*, UndoChunkPtr>> blocks;
+  std::size_t at = 0;
+  for (const UndoReadBlocks::Span& span : spans) {
+    if (span.offset < at || span.length > bytes.size() - span.offset) return;  // not spans of these bytes
+    if (span.offset > at) cut->Append(chunkStore.Intern(bytes.data() + at, span.offset - at));
+    if (span.length == 0) continue;
+    blocks.emplace_back(span.owner, chunkStore.Intern(bytes.data() + span.offset, span.length));
+    cut->Append(blocks.back().second);
+    at = span.offset + span.length;
+  }
+  if (at < bytes.size()) cut->Append(chunkStore.Intern(bytes.data() + at, bytes.size() - at));
+  cut->Seal();
+  delete undoList.RemoveHead();
+  undoList.AddHead(cut.release());
+  records.KeepReadBlocks(blocks);
+}
+
 void CUndo::EnableCheckPoint() {
   if (disableCount > 0) --disableCount;
 }
 
 void CUndo::Store(UndoSnapshot* snapshot, const UndoDeclaredChange* declared) {
+  if (!m_readBlocks.empty()) cutReadBlocks();
   const UndoSnapshot* last = undoList.IsEmpty() ? nullptr : asSnapshot(undoList.GetHead());
   // Copied from the last snapshot only when it is the state the owner held
   // before the declared change.
@@ -162,5 +200,6 @@ void CUndo::ClearUndoHistory() {
   deleteAll(undoList);
   deleteAll(redoList);
   records.Clear();
+  m_readBlocks.clear();
   NoteUndeclaredChange();
 }

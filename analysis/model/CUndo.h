@@ -96,6 +96,18 @@ class CUndo {
   // The stored bytes of the current state (empty without a snapshot):
   // what an Undo that comes back to this state reads.
   std::vector<BYTE> CurrentSnapshotBytes() const;
+  // A stored state holding bytes (taken over, not copied), to read the
+  // owner's state from and then start the history with (StartHistoryWith).
+  std::unique_ptr<UndoSnapshot> SnapshotOfBytes(std::vector<BYTE>&& bytes);
+  // Deletes every snapshot of both lists and makes snapshot (one of
+  // SnapshotOfBytes) the current state, not writing the owner's state
+  // again: the owner must hold just what its Serialize reads from
+  // snapshot (it was just read from those bytes). The next check-point
+  // writes every record afresh. blocks: where the blocks read from the
+  // snapshot lie (UndoReadBlocks); the next check-point first cuts the
+  // snapshot's bytes there, so that its own blocks share those bytes or
+  // are kept as patches of them.
+  void StartHistoryWith(std::unique_ptr<UndoSnapshot> snapshot, std::vector<UndoReadBlocks::Span> blocks = {});
 
   // The owner's state: written when the archive is storing, read back when
   // it is loading.
@@ -121,6 +133,9 @@ class CUndo {
   void ClearRedoList();
   // Deletes every snapshot of both lists: nothing to undo or redo.
   void ClearUndoHistory();
+  // The current snapshot (read, not written) cut at m_readBlocks, its
+  // blocks kept for the next snapshot's blocks to share; once.
+  void cutReadBlocks();
 
   long levels;
   std::size_t budgetBytes;
@@ -132,6 +147,7 @@ class CUndo {
   unsigned long m_trustedAt = 0;  // s_outsideInputs when m_trusted was set
   static inline unsigned long s_outsideInputs = 0;  // outside inputs seen by the process
   std::unique_ptr<UndoDeclaredChange> m_declared;   // what the next check-point may take as the only change
+  std::vector<UndoReadBlocks::Span> m_readBlocks;   // of the current snapshot, read and not yet cut
   CObList undoList{10};                             // UndoSnapshot*, newest first; the head is the current state
   CObList redoList{10};                             // UndoSnapshot*, most recently undone first
 };

@@ -350,6 +350,10 @@ UndoChunkPtr UndoChunkStore::Intern(std::vector<BYTE>& bytes) {
   return chunk;
 }
 
+UndoChunkPtr UndoChunkStore::Adopt(std::vector<BYTE>&& bytes) {
+  return std::make_shared<const UndoChunk>(*this, std::move(bytes), 0);
+}
+
 UndoChunkPtr UndoChunkStore::find(std::uint64_t hash, const BYTE* bytes, std::size_t size) const {
   auto it = m_index.find(hash);
   if (it == m_index.end()) return nullptr;
@@ -411,6 +415,20 @@ void UndoRecordCache::Commit(const UndoSnapshot* snapshot, bool declared) {
   }
   m_snapshot = snapshot;
 }
+
+void UndoRecordCache::KeepReadBlocks(const std::vector<std::pair<const void*, UndoChunkPtr>>& blocks) {
+  Clear();
+  for (const auto& [owner, chunk] : blocks) {
+    Record record;
+    record.block = true;
+    record.bytes = chunk;
+    m_previous[owner] = std::move(record);
+  }
+}
+
+UndoReadBlocks::UndoReadBlocks() : m_previous(s_current) { s_current = this; }
+
+UndoReadBlocks::~UndoReadBlocks() { s_current = m_previous; }
 
 void UndoRecordCache::Clear() {
   m_previous.clear();

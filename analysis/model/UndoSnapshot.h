@@ -163,6 +163,10 @@ class UndoChunkStore {
   // when few bytes differ, else a chunk of its own.
   UndoChunkPtr InternLike(const UndoChunkPtr& base, const std::vector<BYTE>& baseBytes, const BYTE* bytes,
                           std::size_t size);
+  // A chunk that takes over bytes without hashing or indexing them: no
+  // later Intern finds it (a whole stream read at once, which no snapshot
+  // writes as one chunk).
+  UndoChunkPtr Adopt(std::vector<BYTE>&& bytes);
   // Bytes of all chunks alive.
   std::size_t BytesHeld() const { return m_bytesHeld; }
 
@@ -225,6 +229,11 @@ class UndoRecordCache {
       return &bytes->bytes();
     }
   };
+  // Forgets everything, then keeps chunk as the block each owner of blocks
+  // last wrote: a state read rather than written (a file just opened),
+  // whose blocks the next snapshot's blocks of the same owners then share
+  // or patch. Owners are keys only: one gone since does no harm.
+  void KeepReadBlocks(const std::vector<std::pair<const void*, UndoChunkPtr>>& blocks);
   // Takes the records written by the snapshot just finished as the ones
   // the next may reuse. declared: the snapshot copied the records it did
   // not write from the last one, which stay kept as they were.
@@ -520,6 +529,46 @@ void UndoWriteBlock(CArchive& ar, const void* owner, Write&& write, std::size_t 
     }
   }
   write();
+}
+
+// Where the blocks (UndoWriteBlock) of a stream being read lie, noted by
+// UndoReadBlock while an object of this class lives (one at a time).
+class UndoReadBlocks {
+ public:
+  struct Span {
+    const void* owner = nullptr;
+    std::size_t offset = 0;  // from the stream's first byte
+    std::size_t length = 0;
+  };
+  UndoReadBlocks();
+  ~UndoReadBlocks();
+  UndoReadBlocks(const UndoReadBlocks&) = delete;
+  UndoReadBlocks& operator=(const UndoReadBlocks&) = delete;
+  // The one noting blocks now; null when none.
+  static UndoReadBlocks* Current() { return s_current; }
+
+  std::vector<Span> spans;  // in stream order
+
+ private:
+  static inline UndoReadBlocks* s_current = nullptr;
+  UndoReadBlocks* m_previous;
+};
+
+// Reads through ar what read reads, the counterpart of UndoWriteBlock:
+// while blocks are noted (UndoReadBlocks), notes where owner's block lies
+// in the stream.
+template <class Read>
+void UndoReadBlock(CArchive& ar, const void* owner, Read&& read) {
+  UndoReadBlocks* const noted = UndoReadBlocks::Current();
+  const ULONGLONG unknown = ~ULONGLONG{0};
+  const ULONGLONG length = noted != nullptr ? ar.GetFile()->GetLength() : 0;
+  const ULONGLONG before = noted != nullptr ? ar.BytesLeft() : unknown;
+  read();
+  if (noted == nullptr || before == unknown || before > length) return;
+  const ULONGLONG after = ar.BytesLeft();
+  if (after <= before)
+    noted->spans.push_back(
+        {owner, static_cast<std::size_t>(length - before), static_cast<std::size_t>(before - after)});
 }
 
 // A read-only file over a snapshot's bytes.

@@ -275,16 +275,19 @@ class PointsOwner : public CUndo {
       ar << tag;
       return;
     }
-    int n = 0;
-    ar >> tag >> n;
-    xs.resize(static_cast<std::size_t>(n));
-    ys.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      int number = 0, a = 0, b = 0;
-      double c = 0.0;
-      ar >> number >> xs[static_cast<std::size_t>(i)] >> ys[static_cast<std::size_t>(i)] >> a >> b >> c;
-      if (number != i) throw std::runtime_error("points out of order");
-    }
+    ar >> tag;
+    UndoReadBlock(ar, &xs, [&] {
+      int n = 0;
+      ar >> n;
+      xs.resize(static_cast<std::size_t>(n));
+      ys.resize(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        int number = 0, a = 0, b = 0;
+        double c = 0.0;
+        ar >> number >> xs[static_cast<std::size_t>(i)] >> ys[static_cast<std::size_t>(i)] >> a >> b >> c;
+        if (number != i) throw std::runtime_error("points out of order");
+      }
+    });
     int last = 0;
     ar >> last;
     if (last != tag) throw std::runtime_error("tag");
@@ -383,6 +386,48 @@ TEST(UndoBlocks, MovesAreKeptAsTheirChangesAndRestoreExactly) {
 namespace {
 
 // Writes a small block that throws part way when asked to.
+// A state read from bytes whose block was noted where it lies: the first
+// step, its block unchanged, holds the read block once, shared; the next,
+// one point moved, keeps its block as a patch of it; Undo reads the bytes
+// that were read.
+TEST(UndoBlocks, AStateReadFromBytesSharesItsBlockWithTheFirstSteps) {
+  PointsOwner file(100);
+  for (int i = 0; i < 4000; ++i) {
+    file.xs.push_back(i * 0.5);
+    file.ys.push_back(-i * 0.25);
+  }
+  const std::vector<BYTE> bytes = file.written();
+  const std::size_t blockBytes = 4 + 4000 * 36;
+
+  PointsOwner owner(100);
+  std::unique_ptr<UndoSnapshot> opened = owner.SnapshotOfBytes(std::vector<BYTE>(bytes));
+  UndoReadBlocks blocks;
+  {
+    UndoSnapshotReader reader(*opened);
+    CArchive ar(&reader, CArchive::load, 4096);
+    owner.DeleteContents();
+    owner.Serialize(ar);
+  }
+  ASSERT_EQ(blocks.spans.size(), 1u);
+  EXPECT_EQ(blocks.spans[0].owner, &owner.xs);
+  EXPECT_EQ(blocks.spans[0].offset, 4u);
+  EXPECT_EQ(blocks.spans[0].length, blockBytes);
+  owner.StartHistoryWith(std::move(opened), blocks.spans);
+  EXPECT_EQ(owner.UndoBytesHeld(), bytes.size());
+
+  owner.tag = 8;
+  owner.CheckPoint();
+  EXPECT_LT(owner.UndoBytesHeld(), bytes.size() + 64) << "the block is held once";
+  owner.xs[10] += 1.0;
+  owner.CheckPoint();
+  EXPECT_LT(owner.UndoBytesHeld(), bytes.size() + 256) << "the moved block is a patch";
+  EXPECT_EQ(owner.current(), owner.written());
+  owner.Undo();
+  owner.Undo();
+  EXPECT_EQ(owner.written(), bytes);
+  EXPECT_EQ(owner.current(), bytes);
+}
+
 class FailingOwner : public PointsOwner {
  public:
   using PointsOwner::PointsOwner;
@@ -615,6 +660,46 @@ TEST(UndoDeclared, EachDeclaredStepStoresTheWholeStateAndUndoesToEachOther) {
     states.push_back(owner.written());
   }
   undoAndRedoEveryState(owner, states);
+}
+
+// A history started from the bytes the owner was just read from (a
+// document opened): nothing is written at the start, the history before
+// it is gone, the first step (declared or not) writes every record afresh,
+// and Undo reads the very bytes the owner was read from.
+TEST(UndoDeclared, AHistoryStartedFromReadBytesUndoesToThem) {
+  DeclaredOwner owner(100);
+  for (int i = 0; i < 6; ++i) owner.add(owner.items.size(), L"before", i);
+  owner.CheckPoint();
+  owner.DeclareChange({});
+  owner.CheckPoint();
+  ASSERT_TRUE(owner.TrustsLastStore());
+  DeclaredOwner file;
+  for (int i = 0; i < 5; ++i) file.add(file.items.size(), L"opened", 10 + i);
+  const std::vector<BYTE> bytes = file.written();
+
+  std::unique_ptr<UndoSnapshot> opened = owner.SnapshotOfBytes(std::vector<BYTE>(bytes));
+  {
+    UndoSnapshotReader reader(*opened);
+    CArchive ar(&reader, CArchive::load, 4096);
+    owner.DeleteContents();
+    owner.Serialize(ar);
+  }
+  owner.StartHistoryWith(std::move(opened));
+  EXPECT_EQ(owner.UndoSteps(), 0);
+  EXPECT_FALSE(owner.TrustsLastStore());
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), bytes);
+  EXPECT_EQ(owner.UndoBytesHeld(), bytes.size());
+
+  owner.items[1]->value = 99;
+  owner.DeclareChange({owner.items[1].get()});
+  owner.CheckPoint();
+  EXPECT_EQ(owner.CurrentSnapshotBytes(), owner.written());
+  owner.Undo();
+  EXPECT_EQ(owner.written(), bytes);
+  EXPECT_FALSE(owner.CanUndo());
+  owner.Redo();
+  ASSERT_EQ(owner.items.size(), 5u);
+  EXPECT_EQ(owner.items[1]->value, 99);
 }
 
 // A chain of steps as nested sub-sections make them: each puts a record

@@ -157,7 +157,7 @@ void CSubSection::Serialize(CArchive& ar) {
     for (int i = 0; i < nMeshes; ++i) {
       auto* m = new CMesh();
       meshes.push_back(m);
-      m->Serialize(ar);
+      UndoReadBlock(ar, m, [&] { m->Serialize(ar); });
     }
   }
   skipInts(ar, 5);

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <cstdio>
@@ -290,6 +291,12 @@ int openWindows(const StartUp& s, int argc, char** argv) {
   // Without a display wx explains why it cannot start: on the error
   // output, not in a message box that needs the display it lacks.
   delete wxLog::SetActiveTarget(new wxLogStderr);
+  // The views draw through OSMesa into pictures of their own and no window
+  // draws with the toolkit's OpenGL; left on, the toolkit loads the system's
+  // GL driver at its start only to choose its visuals (some 6 MB resident,
+  // a printed report's run holding 155 MB instead of 149). A user's own
+  // setting stays.
+  ::setenv("GDK_GL", "disable", 0);
   auto* app = new CLorimantApp;
   app->SetStartFile(wxString::FromUTF8(s.file));
   if (s.print) app->SetPrintRequest(wxString::FromUTF8(s.printer));

@@ -25,6 +25,7 @@
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/HugePages.h"
 #include "platform/ole/COleDispatchException.h"
 
 bool gCloseWithoutAsking = false;
@@ -157,6 +158,32 @@ class GlobalsGuard {
 constexpr ULONGLONG kMaxDocumentBytes = 1ull << 30;
 // The read buffer of an opened document's archive.
 constexpr int kOpenBufferBytes = 1 << 16;
+
+// The whole of the file at path; CFileException when it cannot be read or
+// is larger than a document can be.
+std::vector<BYTE> readWholeFile(const CString& path) {
+  CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+  const ULONGLONG length = file.GetLength();
+  if (length > kMaxDocumentBytes) AfxThrowFileException(CFileException::fileTooLarge, EFBIG, path);
+  std::vector<BYTE> bytes;
+  HugePages::reserve(bytes, static_cast<std::size_t>(length));
+  bytes.resize(static_cast<std::size_t>(length));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(bytes.size() - done));
+    if (n == 0) break;  // shortened since its length was asked: read what is there
+    done += n;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// Reads a document from the bytes of its file, kept as an undo snapshot;
+// errors name the file.
+class OpenedFileReader : public UndoSnapshotReader {
+ public:
+  OpenedFileReader(const UndoSnapshot& bytes, const CString& path) : UndoSnapshotReader(bytes) { m_strFileName = path; }
+};
 
 // Shows why a save failed; always false.
 bool saveFailed(const CString& reason) {
@@ -300,10 +327,13 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
   m_openFailure.Empty();
   try {
     DeleteContents();
-    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
-    if (file.GetLength() > kMaxDocumentBytes) AfxThrowFileException(CFileException::fileTooLarge, EFBIG, path);
+    // The file's bytes, read whole, are what the document is read from and
+    // then the undo store's first state: the state just read is not
+    // written again (for a meshed section, most of the open's time).
+    std::unique_ptr<UndoSnapshot> opened = SnapshotOfBytes(readWholeFile(path));
+    OpenedFileReader file(*opened, path);
     // A buffer of 64 KiB: a document of tens of megabytes is read in a few
-    // hundred reads rather than thousands.
+    // hundred steps rather than thousands.
     CArchive ar(&file, CArchive::load, kOpenBufferBytes);
     // Relative database paths name files beside the document, wherever it
     // is opened from.
@@ -316,12 +346,18 @@ bool CXSectionAnalysisDoc::OnOpenDocument(const CString& path) {
         CModel::readingDocumentFile = false;
       }
     } forget{m_openingFolder};
+    UndoReadBlocks blocks;  // where the meshes lie in the bytes, for the first step to share them
     Serialize(ar);
     ar.Close();
     // The opened file starts its own history: no undo back into the section
-    // it replaced.
-    ClearUndoHistory();
-    CheckPoint();
+    // it replaced. A stored picture is no part of the document's state (it
+    // is never written again): such a file's state is stored afresh.
+    if (m_picturePresent) {
+      ClearUndoHistory();
+      CheckPoint();
+    } else {
+      StartHistoryWith(std::move(opened), std::move(blocks.spans));
+    }
     SetModifiedFlag(false);
     reportMissingDatabase();
     return true;

@@ -87,7 +87,8 @@ class CXSectionAnalysisDoc : public CBaseXSectionAnalysisDoc {
   // the default material database when its file exists. The empty section
   // is the first undo snapshot; the document stays unmodified. Always TRUE.
   bool OnNewDocument();
-  // Journals the open, reads the file and takes the first snapshot. A
+  // Journals the open, reads the file and keeps its bytes as the first undo
+  // state (a file with a stored picture: a snapshot of what was read). A
   // failure is shown captioned "FILE IO ERROR" and gives FALSE; the
   // document keeps the model it had. Relative material-database paths name
   // files in the document's folder; a database that is not there is shown

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,5 +339,43 @@ TEST_P(DocumentRoundTrip, SavedDocumentOpensToTheSameSection) {
 
 INSTANTIATE_TEST_SUITE_P(EveryModelChangingMethod, DocumentRoundTrip, ::testing::ValuesIn(kMethods),
                          [](const ::testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
+
+std::vector<char> fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using OpenedDocumentUndo = DocumentRoundTrip;
+
+// The first state of an opened section is the file it was read from: Undo
+// of the first change (of the meshes, of the shapes, of the tree) comes
+// back to exactly the section opened, saved again byte for byte as it was
+// saved straight after the open, and Redo to the change; a second change
+// after the Undo undoes to it too. (The save straight after the open is the
+// reference, not the file: reading a section moves the counter of new
+// names on, which the file then stores.)
+TEST_F(OpenedDocumentUndo, FirstChangeUndoesToTheOpenedFile) {
+  ASSERT_NO_FATAL_FAILURE(runOk(*doc, std::string(kMaterials) + kBaseSection));
+  ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.FileSave \"%DIR%/a.qhscn\""));
+  const char* const changes[] = {"xscn.TranslateAll 3,4", "xscn.DeleteShape \"B_M1\"",
+                                 "xscn.MeshShape \"A_M1\",QUAD_4NODES,20,0.1,1", "xscn.ClearAll"};
+  for (const char* change : changes) {
+    SCOPED_TRACE(change);
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.FileOpen \"%DIR%/a.qhscn\"\nxscn.FileSave \"%DIR%/opened.qhscn\""));
+    const std::vector<char> opened = fileBytes(root_ / "opened.qhscn");
+    const std::vector<std::string> described = describeSection(*doc);
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, change));
+    const std::vector<std::string> changed = describeSection(*doc);
+    ASSERT_NE(changed, described);
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.Undo\nxscn.FileSave \"%DIR%/undone.qhscn\""));
+    EXPECT_TRUE(fileBytes(root_ / "undone.qhscn") == opened);
+    EXPECT_EQ(describeSection(*doc), described);
+    EXPECT_EQ(doc->UndoSteps(), 0) << "the history begins with the opened file";
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, "xscn.Redo"));
+    EXPECT_EQ(describeSection(*doc), changed);
+    ASSERT_NO_FATAL_FAILURE(runOk(*doc, std::string("xscn.Undo\n") + change + "\nxscn.Undo"));
+    EXPECT_EQ(describeSection(*doc), described);
+  }
+}
 
 }  // namespace
