@@ -162,11 +162,12 @@ TEST_F(GuiShapeDatabase, TypingOnTheSectionListJumpsToTheName) {
       ASSERT_FALSE(first.empty());
       list.SetFocus();
       EXPECT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
+      // Typed as a user types, in one go: the list joins keys that come
+      // within a second of each other, and a flush between keys on a busy
+      // machine could take longer than that.
       wxUIActionSimulator sim;
-      for (const char key : std::string("w12x")) {
-        sim.Char(key);
-        gui_test::Flush();
-      }
+      for (const char key : std::string("w12x")) sim.Char(key);
+      gui_test::Flush();
       EXPECT_EQ(list.GetStringSelection(), first);
       EXPECT_EQ(w->GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
       gui_test::SaveWindowPng(*browser, "shape_database_typed");
