@@ -91,6 +91,10 @@ endfunction()
 # full name in LORIMANT_ALONE_TESTS before the call) runs as an entry of
 # its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
 # fails when its name finds no test, so a renamed test is not lost.
+# Without the timings of an earlier run (a fresh clone) CTest starts the
+# entries by their COST alone: every shard gets one, so that the shards of
+# all executables start before the entries that take a second or two (fuzz
+# replays, limits, interop), and none of them runs on alone at the end.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
 # 32 test files a batch on average (see lorimant_unity_batches): each batch
 # compiles the headers, and the inline functions that every batch compiles
@@ -171,7 +175,7 @@ function(lorimant_tests name)
   math(EXPR last "${LORIMANT_TEST_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}.unit.${i} COMMAND ${name} --gtest_filter=${unit_filter})
-    set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 ENVIRONMENT
+    set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 COST 300 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
   foreach(test ${alone})
@@ -205,7 +209,7 @@ function(lorimant_tests name)
   foreach(i RANGE ${last})
     add_test(NAME ${name}.gui.${i}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=${gui_filter})
-    set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT
+    set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 COST 300 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_GUI_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
