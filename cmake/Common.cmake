@@ -91,6 +91,10 @@ endfunction()
 # full name in LORIMANT_ALONE_TESTS before the call) runs as an entry of
 # its own, ${name}.alone.<Suite.Test>, and no shard runs it. Such an entry
 # fails when its name finds no test, so a renamed test is not lost.
+# Without the timings of an earlier run (a fresh clone) CTest starts the
+# entries by their COST alone: every shard gets one, so that the shards of
+# all executables start before the entries that take a second or two (fuzz
+# replays, limits, interop), and none of them runs on alone at the end.
 option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON)
 # 32 test files a batch on average (see lorimant_unity_batches): each batch
 # compiles the headers, and the inline functions that every batch compiles
@@ -101,6 +105,24 @@ option(LORIMANT_UNITY_TESTS "Compile each test executable's files in batches" ON
 set(LORIMANT_UNITY_BATCH 32 CACHE STRING "Test files per batch, on average")
 set(LORIMANT_TEST_SHARDS 4 CACHE STRING "Processes each test executable's unit tests are split over")
 set(LORIMANT_GUI_SHARDS 2 CACHE STRING "Processes each test executable's window tests are split over")
+option(LORIMANT_TEST_PCH "Precompile GoogleTest's headers for each test executable's batches" ON)
+
+# ccache compiles a file that uses a precompiled header itself, uncached,
+# unless its settings allow the header's defines and time macros to differ
+# (ccache's manual, "Precompiled headers"); clang must then also leave the
+# headers' times out of the precompiled header. With ccache as the target's
+# launcher, both are set for the target's compiles.
+function(lorimant_ccache_pch target)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT launcher MATCHES "ccache")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${launcher}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
 function(lorimant_tests name)
   if(NOT LORIMANT_TESTS)
     return()
@@ -145,6 +167,22 @@ function(lorimant_tests name)
           PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endif()
+  # GoogleTest's and GoogleMock's headers, which every test file includes,
+  # are parsed once per executable into a precompiled header rather than
+  # once per batch: they were about half of a small batch's compile time
+  # (sanitized, unoptimised: 7 CPU-seconds for a batch of one file, 4 with
+  # the precompiled header, which costs 6 once). Only in the batches: the
+  # files compiled one by one (LORIMANT_UNITY_TESTS=OFF, which
+  # tools/check-tests-alone uses) must show a missing include. Files with
+  # options of their own (the speed tests) and the project's small helper
+  # files compile without it.
+  if(LORIMANT_UNITY_TESTS AND LORIMANT_TEST_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/test_build_flags.cpp
+        ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp ${speed_tests}
+        TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    lorimant_ccache_pch(${name})
+  endif()
   # Test code itself runs little: compiled without optimisation it builds
   # in about half the time, while the libraries under test keep -O1. The
   # floating-point flag check keeps -O1, where contraction could happen.
@@ -171,7 +209,7 @@ function(lorimant_tests name)
   math(EXPR last "${LORIMANT_TEST_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}.unit.${i} COMMAND ${name} --gtest_filter=${unit_filter})
-    set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 ENVIRONMENT
+    set_tests_properties(${name}.unit.${i} PROPERTIES LABELS unit TIMEOUT 900 COST 300 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
   foreach(test ${alone})
@@ -205,7 +243,7 @@ function(lorimant_tests name)
   foreach(i RANGE ${last})
     add_test(NAME ${name}.gui.${i}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=${gui_filter})
-    set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 ENVIRONMENT
+    set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 COST 300 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_GUI_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()

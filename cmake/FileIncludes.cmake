@@ -1,14 +1,12 @@
-# Sets out to TRUE when file includes header (a path below
-# PROJECT_SOURCE_DIR), directly or through the project's own headers: each
-# quoted include is looked for beside the including file, then below
-# PROJECT_SOURCE_DIR. Answers are kept for the rest of the run.
-function(lorimant_file_includes file header out)
-  set(memo "lorimant_includes:${header}:${file}")
+# Sets out to the project files that file includes directly, by absolute
+# path: each quoted include is looked for beside the including file, then
+# below PROJECT_SOURCE_DIR; one that is in neither is left out. Each file is
+# read once a run: the walks for several headers share the answer.
+function(lorimant_direct_includes file out)
+  set(memo "lorimant_direct_includes:${file}")
   get_property(known GLOBAL PROPERTY "${memo}" SET)
   if(NOT known)
-    # Marked first, so that headers that include each other end the walk.
-    set_property(GLOBAL PROPERTY "${memo}" FALSE)
-    set(found FALSE)
+    set(paths)
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
@@ -19,9 +17,32 @@ function(lorimant_file_includes file header out)
           get_filename_component(path ${base}/${name} ABSOLUTE)
         endif()
       endforeach()
+      if(path)
+        list(APPEND paths ${path})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "${memo}" "${paths}")
+  endif()
+  get_property(answer GLOBAL PROPERTY "${memo}")
+  set(${out} "${answer}" PARENT_SCOPE)
+endfunction()
+
+# Sets out to TRUE when file includes header (a path below
+# PROJECT_SOURCE_DIR), directly or through the project's own headers, as
+# lorimant_direct_includes finds them. Answers are kept for the rest of the
+# run.
+function(lorimant_file_includes file header out)
+  set(memo "lorimant_includes:${header}:${file}")
+  get_property(known GLOBAL PROPERTY "${memo}" SET)
+  if(NOT known)
+    # Marked first, so that headers that include each other end the walk.
+    set_property(GLOBAL PROPERTY "${memo}" FALSE)
+    set(found FALSE)
+    lorimant_direct_includes(${file} paths)
+    foreach(path ${paths})
       if(path STREQUAL "${PROJECT_SOURCE_DIR}/${header}")
         set(found TRUE)
-      elseif(path)
+      else()
         lorimant_file_includes(${path} ${header} found)
       endif()
       if(found)

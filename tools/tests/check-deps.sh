@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs tools/check-deps over scratch trees whose tools/install-deps names
 # chosen packages, and checks what it reports: a header from a package that
-# is not named (GoogleTest's, with only g++ named) fails the check with the
+# is not named (SQLite's, with only g++ named) fails the check with the
 # package to add and the include line; naming the package passes it; the
 # C++ standard library passes through g++; a header that belongs to no
 # package fails. Each case is run from dependency records of a Ninja build,
@@ -23,7 +23,7 @@ make_tree() {
   local tree=$1
   mkdir -p "$tree/tools" "$tree/src" "$scratch/outside"
   cp "$root/tools/check-deps" "$tree/tools/"
-  printf '#include <gtest/gtest.h>\n#include <vector>\nint answer() { return 42; }\n' >"$tree/src/a.cpp"
+  printf '#include <sqlite3.h>\n#include <vector>\nint answer() { return 42; }\n' >"$tree/src/a.cpp"
   echo 'int hand_installed();' >"$scratch/outside/handmade.h"
   cat >"$tree/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
@@ -90,23 +90,23 @@ for generator in "Ninja" "Unix Makefiles" ""; do
 
   name_packages "$tree" g++
   check "$tree"
-  expect_status "$name, gtest not named" 1
-  expect_text "$name, gtest not named" "is in libgtest-dev, which the default group of tools/install-deps does not install: add libgtest-dev"
-  expect_text "$name, gtest not named" "src/a.cpp:1: #include <gtest/gtest.h>"
-  expect_no_text "$name, gtest not named" "libstdc++"
+  expect_status "$name, SQLite not named" 1
+  expect_text "$name, SQLite not named" "is in libsqlite3-dev, which the default group of tools/install-deps does not install: add libsqlite3-dev"
+  expect_text "$name, SQLite not named" "src/a.cpp:1: #include <sqlite3.h>"
+  expect_no_text "$name, SQLite not named" "libstdc++"
   if [ -n "$generator" ] && [ -d "$tree/build/check-deps-cache" ]; then
     fail "$name: preprocessed although the build had compiled every source"
   fi
 
-  name_packages "$tree" g++ libgtest-dev
+  name_packages "$tree" g++ libsqlite3-dev
   check "$tree"
-  expect_status "$name, gtest named" 0
+  expect_status "$name, SQLite named" 0
 done
 
 # A header from no package, found through the build's include folders.
 tree="$scratch/handmade"
 make_tree "$tree"
-name_packages "$tree" g++ libgtest-dev
+name_packages "$tree" g++ libsqlite3-dev
 printf '#include <handmade.h>\nint b() { return hand_installed(); }\n' >"$tree/src/b.cpp"
 build_tree "$tree" Ninja -DWITH_HANDMADE=ON
 check "$tree"
