@@ -34,10 +34,16 @@ test-build: deps
 # program, and on two quiet cores three at a time took 369 s where two took
 # 419 s.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
+# The header check runs beside the tests (it is one process that reads the
+# build's records; alone before them it held the two cores' run 26 s), and
+# either failing fails the target.
 test: test-build
-	@tools/check-deps $(TESTDIR)
-	@cd $(TESTDIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
-	    ctest --output-on-failure --no-tests=error -j $(TEST_JOBS)
+	@tools/check-deps $(TESTDIR) & deps=$$!; \
+	cd $(TESTDIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	    ctest --output-on-failure --no-tests=error -j $(TEST_JOBS); tests=$$?; \
+	wait $$deps; checked=$$?; \
+	if [ $$checked -ne 0 ]; then echo "make test: a header from outside the tree comes from no package tools/install-deps names (see above)"; fi; \
+	[ $$tests -eq 0 ] && [ $$checked -eq 0 ]
 
 # docs/macros.md is generated from the program's dispatch tables and
 # descriptions; the test that checks it writes it again when asked to.
