@@ -5,7 +5,6 @@
 #include "analysis/model/CSectionForces.h"
 
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::alloy;
@@ -318,7 +317,7 @@ TEST_F(AutomationUndo, NothingToUndoOrRedoLeavesTheSectionAsItIs) {
 TEST_F(AutomationUndo, DeleteMeshesLeavesNoMeshAndNoMeshRecord) {
   openView();
   meshedRectangle();
-  services().RebuildAndRedraw();
+  view_test::ActiveOf(*view).RebuildAndRedraw();
   ASSERT_FALSE(records(SectionRecord::kMesh).empty());
   ASSERT_EQ(invoke(L"DeleteMeshes", {}), S_OK);
   EXPECT_TRUE(root()->meshes.empty());
