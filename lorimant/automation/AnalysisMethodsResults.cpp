@@ -17,6 +17,8 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/LorimantTypeLibrary.h"
+#include "lorimant/view/SectionViewHandle.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewRedraw.h"
 #include "lorimant/view/services/ViewResults.h"
@@ -144,7 +146,7 @@ void MoveSubSectionMeshesToRoot(CXSectionAnalysisDoc& doc) {
 
 void DeleteMeshes(CXSectionAnalysisDoc& doc) {
   AutomationMethod(doc, [&](CXSectionAnalysis&) {
-    if (auto* view = dynamic_cast<ViewAutomation*>(doc.activeView()))
+    if (auto* view = AutomationOfActive(doc.activeView()))
       view->DeleteMeshes();
     else
       doc.DeleteMeshes();
@@ -243,14 +245,13 @@ void LinePlot(CXSectionAnalysisDoc& doc, double x1, double y1, double x2, double
     CSubSection& sub = CurrentSubSection(model);
     const RESULTS kind = resultKind(result);
     requireCurrentLoadResults(sub);
-    auto* redraw = dynamic_cast<ViewRedraw*>(doc.activeView());
-    auto* results = dynamic_cast<ViewResults*>(doc.activeView());
-    if (redraw == nullptr || results == nullptr) AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
-    redraw->makeCurrent();
+    SectionViewServices* view = ServicesOfActive(doc.activeView());
+    if (view == nullptr) AfxThrowOleDispatchException(1, L"A line plot needs a section view.");
+    RedrawOf(*view).makeCurrent();
     Point<double> a(x1, y1, 0.0), b(x2, y2, 0.0);
     DspRecord* record = sub.displayLinePlot(a, b, kind);
     if (record == nullptr) AfxThrowOleDispatchException(1, L"The line plot could not be drawn.");
-    results->ShowLinePlot(record);
+    ResultsOf(*view).ShowLinePlot(record);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/WrittenFiles.h"
 #include "lorimant/document/LorimantVersion.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "platform/core/CFile.h"
 
@@ -21,7 +22,7 @@ void ensureWindow(CXSectionAnalysisDoc& doc) {
 }
 
 // The document's section view as the automation drives it (null: none).
-ViewAutomation* sectionView(CXSectionAnalysisDoc& doc) { return dynamic_cast<ViewAutomation*>(doc.activeView()); }
+ViewAutomation* sectionView(CXSectionAnalysisDoc& doc) { return AutomationOfActive(doc.activeView()); }
 
 // The undo or redo command: the view's own when there is a view, else
 // the same steps on the document alone.

@@ -14,6 +14,7 @@
 #include "lorimant/automation/AutomationFrame.h"
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/MacroReference.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "platform/ole/CDispatchTable.h"
 
@@ -23,7 +24,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 
 // The document's section view as the automation drives it (null: none).
-ViewAutomation* sectionView(CXSectionAnalysisDoc& doc) { return dynamic_cast<ViewAutomation*>(doc.activeView()); }
+ViewAutomation* sectionView(CXSectionAnalysisDoc& doc) { return AutomationOfActive(doc.activeView()); }
 
 }  // namespace
 

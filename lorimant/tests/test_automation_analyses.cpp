@@ -5,7 +5,6 @@
 #include "analysis/model/CSectionForces.h"
 
 #include "lorimant/automation/LorimantTypeLibrary.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "test_automation_analyses_support.h"
 
 using analysis_methods_test::alloy;
@@ -226,6 +225,18 @@ TEST_F(AutomationAnalyses, BoxSumsAndLinePlotOfAnAxialStress) {
   EXPECT_EQ(records(0x40000000u).size(), 1u);
 }
 
+// A document with no section view (a macro run without one) refuses a line
+// plot rather than drawing into a view it does not have.
+TEST_F(AutomationAnalyses, LinePlotWithoutASectionViewIsRefused) {
+  meshedRectangle();
+  ASSERT_EQ(invoke(L"ApplyUnrestrainedBendingForces", {COleVariant(L"root"), COleVariant(L"axial"), COleVariant(8.0),
+                                                       COleVariant(0.0), COleVariant(0.0), I4(1)}),
+            S_OK);
+  expectRefused(
+      invoke(L"LinePlot", {COleVariant(0.1), COleVariant(1.0), COleVariant(3.9), COleVariant(1.0), I2(QHT_STRESSZZ)}),
+      1, L"A line plot needs a section view.");
+}
+
 TEST_F(AutomationAnalyses, CozzoneNeedsAnFoUltimateOfAtLeastOne) {
   meshedRectangle();
   for (double fo : {0.5, std::nan("")})
@@ -318,7 +329,7 @@ TEST_F(AutomationUndo, NothingToUndoOrRedoLeavesTheSectionAsItIs) {
 TEST_F(AutomationUndo, DeleteMeshesLeavesNoMeshAndNoMeshRecord) {
   openView();
   meshedRectangle();
-  services().RebuildAndRedraw();
+  view_test::ActiveOf(*view).RebuildAndRedraw();
   ASSERT_FALSE(records(SectionRecord::kMesh).empty());
   ASSERT_EQ(invoke(L"DeleteMeshes", {}), S_OK);
   EXPECT_TRUE(root()->meshes.empty());

@@ -4,7 +4,6 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/tests/test_view_handle.h"
 #include "lorimant/tests/test_view_probe.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "test_view_support.h"
 
 using view_test::SectionViewTest;
@@ -53,7 +52,7 @@ TEST_F(SectionEditCommands, DeleteSelectedDeletesEachTargetOnceAndJournalsOnce) 
     CString n(piece);
     s->sector(profile, model(), n, piece[1] == L'1' ? 10 : 12, 0, 1, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0, false);
   }
-  view_test::ServicesOf(*view).RebuildAndRedraw();
+  view_test::ActiveOf(*view).RebuildAndRedraw();
   DspRecord* vertex = dotRecord(a, 0, 0);
   ASSERT_NE(vertex, nullptr);
   view_test::AddPick(*view, vertex);

@@ -17,6 +17,7 @@
 #include "lorimant/shapes/CSector.h"
 #include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "platform/ole/COleDispatchException.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
@@ -107,7 +108,7 @@ class BasicShapeDialog : public BasicShapeTest {
   // The view's dialog command for kind, with a memory window.
   CSector& open(int kind) {
     if (!sector) {
-      sector = std::make_unique<CSector>(*view);
+      sector = std::make_unique<CSector>(ServicesOf(*view));
       give(*sector, kSectorIds, kSectorLists);
       view_test::In(*view).basicShapeDialog = sector.get();  // the view's own, as its factory makes it
     }

@@ -11,7 +11,6 @@
 #include "analysis/model/CDot.h"
 #include "analysis/model/CLog.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/core/DataExchange.h"
 #include "platform/core/DialogLogic.h"
 #include "platform/core/Hooks.h"
@@ -63,7 +62,7 @@ class BasicShapeTest : public view_test::SectionViewTest {
     doc->setUnitSystem(0);
     openView();
     doc->MakeCurrent();
-    services().EnsureRootSubSection();
+    view_test::ActiveOf(*view).EnsureRootSubSection();
   }
   void TearDown() override {
     Hooks::reset();

@@ -30,6 +30,7 @@
 #include "lorimant/automation/ILorimant.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_png.h"
 #include "test_view_support.h"
@@ -52,7 +53,7 @@ class BendingDialog : public view_test::RootViewTest {
 
   // An open dialog of that type with its window in memory.
   B& open(int type) {
-    dialogs.push_back(std::make_unique<B>(*view, type));
+    dialogs.push_back(std::make_unique<B>(ServicesOf(*view), type));
     B& d = *dialogs.back();
     d.setWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {
       windows.push_back(std::make_unique<MemoryDialogWindow>(

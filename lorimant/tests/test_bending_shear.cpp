@@ -21,6 +21,7 @@
 #include "lorimant/analyses/BendingShearLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_support.h"
 
@@ -56,7 +57,7 @@ class BendingShear : public view_test::RootViewTest {
     RootViewTest::SetUp();
     buildTwoRectangles(*doc);
     view->RebuildAndRedraw();
-    bending = std::make_unique<B>(*view, 0);
+    bending = std::make_unique<B>(ServicesOf(*view), 0);
     bending->setWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {
       windows.push_back(std::make_unique<MemoryDialogWindow>(
           logic, B::IDC_LOAD_NAME, B::IDC_SHEAR,

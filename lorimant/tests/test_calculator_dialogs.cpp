@@ -10,7 +10,8 @@
 #include "analysis/model/CMetal.h"
 #include "analysis/model/Globals.h"
 #include "lorimant/analyses/CalculatorLogic.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "test_cozzone_support.h"
 
 namespace calculator_dialogs_test {
@@ -66,7 +67,7 @@ class CalculatorDialogs : public cozzone_test::CozzoneViewTest {
 
 TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {
   using F = ForceConversionLogic;
-  F convert(services());
+  F convert(ContextOf(services()));
   CMemoryControls& c = open(convert, {F::IDC_FX, F::IDC_FY, F::IDC_ANGLE, F::IDC_FX_OUT, F::IDC_FY_OUT});
   EXPECT_EQ(c.GetText(F::IDC_FX_OUT), CString(L"0"));
   // Results show 6 significant digits; rounding noise at the inputs'
@@ -80,7 +81,7 @@ TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {
   EXPECT_NEAR(convert.m_fxOut, 3 * std::sqrt(3.0) / 2 - 2, 1e-12);
 
   using P = ProjectForceLogic;
-  P project(services());
+  P project(ContextOf(services()));
   CMemoryControls& p = open(project, {P::IDC_MAGNITUDE, P::IDC_ANGLE, P::IDC_FX, P::IDC_FY});
   p.SetText(P::IDC_MAGNITUDE, CString(L"10"));
   p.SetText(P::IDC_ANGLE, CString(L"180"));
@@ -99,7 +100,7 @@ TEST_F(CalculatorDialogs, ConvertAndProjectThroughTheirBoxes) {
 
 TEST_F(CalculatorDialogs, RambergOsgoodStressOfTheSingleMetal) {
   buildRectangle(*doc);
-  RambergOsgoodStressLogic d(services());
+  RambergOsgoodStressLogic d(ContextOf(services()));
   CMemoryControls& c = openStress(d);
   // At Fty the strain is Fty / E + 0.002 (the 0.2 % offset).
   c.SetText(RambergOsgoodStressLogic::IDC_STRAIN, CString(L"0.007714286"));
@@ -115,7 +116,7 @@ TEST_F(CalculatorDialogs, RambergOsgoodStressOfTheSingleMetal) {
 TEST_F(CalculatorDialogs, RambergOsgoodStrainPastTheCurvesEnd) {
   buildRectangle(*doc);
   const double end = 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10);
-  RambergOsgoodStressLogic d(services());
+  RambergOsgoodStressLogic d(ContextOf(services()));
   CMemoryControls& c = openStress(d);
   for (const double strain : {end * 1.01, -end * 1.01}) {
     c.SetText(RambergOsgoodStressLogic::IDC_STRESS, CString(L"0"));
@@ -163,7 +164,7 @@ TEST_F(CalculatorDialogs, RambergOsgoodStressMessages) {
     TearDown();
     SetUp();
     k.section(*doc);
-    R d(services());
+    R d(ContextOf(services()));
     CMemoryControls& c = openStress(d);
     c.SetText(R::IDC_STRAIN, CString(L"0.007714286"));
     c.SetText(R::IDC_STRESS, CString(L"123"));

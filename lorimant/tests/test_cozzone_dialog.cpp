@@ -18,6 +18,7 @@
 #include "lorimant/analyses/CozzoneLogic.h"
 #include "lorimant/automation/JournalInterpreter.h"
 #include "lorimant/automation/MaterialAssignment.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "test_cozzone_support.h"
 #include "test_view_png.h"
 
@@ -129,7 +130,7 @@ const CString kPlastic(L"Cozzone Plastic Bending");
 
 TEST_F(CozzoneDialog, StartsWithUserDefinedFmAndTheFixedControlsOff) {
   build();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     EXPECT_EQ(c.GetCurSel(S::IDC_FM_SOURCE), S::kFmUser);
     EXPECT_EQ(c.GetCurSel(S::IDC_FO_SOURCE), S::kFoTension);
@@ -228,7 +229,7 @@ TEST_F(CozzoneDialog, RefusesInTheOrderOfItsChecks) {
     TearDown();
     SetUp();
     k.section();
-    S d(*view);
+    S d(ServicesOf(*view));
     run(d, [&](CMemoryControls& c) {
       solveGiven(d, c, k.fm, k.fo);
       EXPECT_EQ(messages(), k.expected);
@@ -242,7 +243,7 @@ TEST_F(CozzoneDialog, SolvesTheRectangleAndJournalsIt) {
   // k = 1.5 for a rectangle: fb = fm + (k - 1) fo = 80000; M = fb b h^2 / 6.
   CozzoneLocale locale("en_US.UTF-8");
   build();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     solveGiven(d, c, L"60000", L"40000");
     ASSERT_TRUE(messages().empty());
@@ -272,7 +273,7 @@ TEST_F(CozzoneDialog, ComputedFoFollowsTheCurveItsSourceNames) {
   build();
   // Compression with its own exponent, so that the two curves differ.
   metal()->nYield[2] = metal()->nUltimate[2] = 20;
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     for (int source : {S::kFoTension, S::kFoCompression}) {
       c.SetText(S::IDC_FM, CString(L"65000"));
@@ -289,8 +290,8 @@ TEST_F(CozzoneDialog, ComputedFoFollowsTheCurveItsSourceNames) {
 
 TEST_F(CozzoneDialog, AFailedSolutionShowsItsTextAndLeavesNoResult) {
   build();
-  ThrowingCozzone d(*view);
-  S good(*view);
+  ThrowingCozzone d(ServicesOf(*view));
+  S good(ServicesOf(*view));
   run(good, [&](CMemoryControls& c) { solveGiven(good, c, L"60000", L"40000"); });
   ASSERT_TRUE(good.solved());
   root()->resultKind = 0;
@@ -309,7 +310,7 @@ TEST_F(CozzoneDialog, AFailedSolutionShowsItsTextAndLeavesNoResult) {
 
 TEST_F(CozzoneDialog, MaxShearAndItsMarginOfSafety) {
   build();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     solveGiven(d, c, L"60000", L"40000");
     // V ratio Q / (I b) with ratio 1, Q = I = b h^3 / 12 of the rectangle:
@@ -337,7 +338,7 @@ TEST_F(CozzoneDialog, MaxShearAndItsMarginOfSafety) {
 
 TEST_F(CozzoneDialog, TheJournalReplaysToTheSameMoment) {
   build();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) { solveGiven(d, c, L"60000", L"40000"); });
   expectReplayedMoment(root()->cozzoneMoment);
 }
@@ -351,7 +352,7 @@ TEST_F(CozzoneDialog, UnsymmetricStartsAtTheCentroidAndTheStrainAtFtu) {
   build();
   root()->singleMaterial()->maxTensileStrain = 0.1;
   const double strainAtFtu = 70000.0 / 10.5e6 + 0.002 * std::pow(7.0 / 6.0, 10);
-  U d(*view);
+  U d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     EXPECT_EQ(c.GetText(U::IDC_Y), CString(L"1.0000"));
     EXPECT_NEAR(number(c, U::IDC_STRAIN), strainAtFtu, 1e-7);
@@ -398,7 +399,7 @@ TEST_F(CozzoneDialog, UnsymmetricRefusesInTheOrderOfItsChecks) {
     TearDown();
     SetUp();
     k.section();
-    U d(*view);
+    U d(ServicesOf(*view));
     run(d, [&](CMemoryControls&) {
       Hooks::clearRecords();
       d.OnCommand(U::IDC_SOLVE);
@@ -411,7 +412,7 @@ TEST_F(CozzoneDialog, UnsymmetricRefusesInTheOrderOfItsChecks) {
 
 TEST_F(CozzoneDialog, UnsymmetricSolvesAndShowsBothStrains) {
   build();
-  U d(*view);
+  U d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     c.SetText(U::IDC_Y, CString(L"1"));
     c.SetText(U::IDC_STRAIN, CString(L"0.01"));
@@ -457,7 +458,7 @@ TEST_F(CozzoneDialog, ASolutionDrawsTheMomentArrowAlongThePrincipalAxis) {
   view->SetGridPosition(GridPosition::NoShow);
   build();
   view->fullView();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     solveGiven(d, c, L"60000", L"40000");
     ASSERT_TRUE(messages().empty());
@@ -481,7 +482,7 @@ TEST_F(CozzoneDialog, TheArrowGoesWhenAMaterialEditPutsTheSolutionOutOfDate) {
   view->SetGridPosition(GridPosition::NoShow);
   build();
   view->fullView();
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     const auto blue = [](const Rgba8& p) { return p.blue > 200 && p.red < 40 && p.green < 40; };
     solveGiven(d, c, L"60000", L"40000");
@@ -503,7 +504,7 @@ TEST_F(CozzoneDialog, TheArrowGoesWhenAMaterialEditPutsTheSolutionOutOfDate) {
 
 TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
   build(90.0);
-  S d(*view);
+  S d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     solveGiven(d, c, L"60000", L"40000");
     ASSERT_TRUE(messages().empty()) << messages().front().first.str();
@@ -516,14 +517,14 @@ TEST_F(CozzoneDialog, SolvesTheRectangleStoodUpright) {
 // solution, replay to the same results.
 TEST_F(CozzoneDialog, UnsymmetricAndMaxShearJournalReplay) {
   build();
-  S s(*view);
+  S s(ServicesOf(*view));
   run(s, [&](CMemoryControls& c) {
     solveGiven(s, c, L"60000", L"40000");
     c.SetText(S::IDC_V, CString(L"1000"));
     c.SetText(S::IDC_B, CString(L"0.5"));
     s.OnCommand(S::IDC_MAX_SHEAR);
   });
-  U d(*view);
+  U d(ServicesOf(*view));
   run(d, [&](CMemoryControls& c) {
     c.SetText(U::IDC_Y, CString(L"0.7"));
     c.SetText(U::IDC_STRAIN, CString(L"0.007714"));

@@ -10,7 +10,6 @@
 
 #include "analysis/model/CLoadCondition.h"
 #include "analysis/model/Utilities.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/AllocationProbe.h"
 #include "test_automation_analyses_support.h"
 
@@ -69,7 +68,7 @@ class DocumentDamagedSweep : public AnalysisMethodsTest {
   void victimSection() {
     ASSERT_TRUE(doc->OnNewDocument());
     doc->setUnitSystem(0);
-    services().EnsureRootSubSection();
+    view_test::ActiveOf(*view).EnsureRootSubSection();
     rectangle(L"plate", 0, 0, 4, 2);
     doc->ModelChanged();
     rectangle(L"strip", 0, 3, 4, 1);

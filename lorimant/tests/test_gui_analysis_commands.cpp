@@ -24,6 +24,8 @@
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewResults.h"
 
 namespace test_gui_analysis_commands {
 
@@ -50,7 +52,7 @@ class WindowedDialog : public SectionDialog {
       sizer->Add(close, 0, wxALL, 20);
       window->SetSizerAndFit(sizer);
       close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (m_bending) m_view.bendingDialogClosed(this);
+        if (m_bending) ResultsOf(m_view).bendingDialogClosed(this);
         DestroyWindow();
       });
     }

@@ -20,6 +20,9 @@
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
 
@@ -120,8 +123,8 @@ TEST_F(GuiBendingDialog, UnrestrainedApplyShowsResultsAndTwoRows) {
 
   Click(w, IDCANCEL);
   EXPECT_EQ(dialog->window(), nullptr);
-  EXPECT_EQ(services().pickMode(), 1);
-  EXPECT_EQ(services().bendingDialog(), nullptr);
+  EXPECT_EQ(PickingOf(services()).pickMode(), 1);
+  EXPECT_EQ(ResultsOf(services()).bendingDialog(), nullptr);
 }
 
 TEST_F(GuiBendingDialog, RestrainedApplyJournalsItsLine) {
@@ -148,13 +151,13 @@ TEST_F(GuiBendingDialog, TheViewsBendingCommandsOpenThisDialog) {
   for (const auto& c : cases) {
     ASSERT_TRUE(commands().RunCommand(c.command));
     gui_test::Flush();
-    auto* opened = dynamic_cast<BendingDialogLogic*>(services().bendingDialog());
+    auto* opened = dynamic_cast<BendingDialogLogic*>(ResultsOf(services()).bendingDialog());
     ASSERT_NE(opened, nullptr) << c.caption;
     EXPECT_EQ(opened->caption(), CString(c.caption));
     EXPECT_NE(dynamic_cast<CUnrestrainedBendingDlg*>(opened->window()), nullptr);
     opened->OnCancel();
     gui_test::Flush();
-    EXPECT_EQ(services().bendingDialog(), nullptr) << c.caption;
+    EXPECT_EQ(ResultsOf(services()).bendingDialog(), nullptr) << c.caption;
   }
 }
 

@@ -16,8 +16,10 @@
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/view/SectionViewCommands.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_bending_seam_test {
@@ -39,9 +41,9 @@ class GuiBendingSeam : public GuiLorimantTest {
     ASSERT_NE(docView, nullptr);
     view = docView->sectionView();
     ASSERT_NE(view, nullptr);
-    services().EnsureRootSubSection();
+    view_test::ActiveOf(*view).EnsureRootSubSection();
     bending_dialog_test::buildSection(doc->core());
-    services().RebuildAndRedraw();
+    view_test::ActiveOf(*view).RebuildAndRedraw();
     gui_test::Flush();
   }
   void TearDown() override {
@@ -53,7 +55,7 @@ class GuiBendingSeam : public GuiLorimantTest {
   B& openThroughCommand(UINT command) {
     EXPECT_TRUE(commands().RunCommand(command));
     gui_test::Flush();
-    auto* opened = dynamic_cast<B*>(services().bendingDialog());
+    auto* opened = dynamic_cast<B*>(ResultsOf(services()).bendingDialog());
     EXPECT_NE(opened, nullptr);
     EXPECT_NE(dynamic_cast<CUnrestrainedBendingDlg*>(opened->window()), nullptr);
     return *opened;
@@ -88,9 +90,9 @@ TEST_F(GuiBendingSeam, CloseAndReopenThroughTheCommands) {
   EXPECT_TRUE(first.applied());
   dialog_test::Click(windowOf(first), IDCANCEL);
   gui_test::Flush();
-  EXPECT_EQ(services().bendingDialog(), nullptr);
-  EXPECT_EQ(services().resultDialog(), nullptr);
-  EXPECT_EQ(services().pickMode(), 1);
+  EXPECT_EQ(ResultsOf(services()).bendingDialog(), nullptr);
+  EXPECT_EQ(ResultsOf(services()).resultDialog(), nullptr);
+  EXPECT_EQ(PickingOf(services()).pickMode(), 1);
 
   B& second = openThroughCommand(C::RestrainedBending);
   EXPECT_EQ(second.caption(), CString(L"Restrained Bending"));

@@ -18,7 +18,8 @@
 #include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CElasticBendingShear.h"
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewPicking.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_bending_shear_test {
@@ -98,8 +99,8 @@ TEST_F(GuiBendingShear, OpenedFromTheBendingDialogComputesTheBox) {
   Click(*w, IDCANCEL);
   gui_test::Flush();
   EXPECT_EQ(shear->window(), nullptr);
-  EXPECT_EQ(view_test::ServicesOf(*view).shapeSelectionDialog(), nullptr);
-  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 2);
+  EXPECT_EQ(PickingOf(view_test::ServicesOf(*view)).shapeSelectionDialog(), nullptr);
+  EXPECT_EQ(PickingOf(view_test::ServicesOf(*view)).pickMode(), 2);
   EXPECT_FALSE(view_test::HasBoxOverlay(*view));
 }
 

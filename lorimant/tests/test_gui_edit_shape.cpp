@@ -21,7 +21,6 @@
 #include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/BasicShapeWindows.h"
 #include "lorimant/ui/ProfileDialogWindow.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace gui_edit_shape_test {
@@ -53,8 +52,8 @@ class GuiEditShape : public GuiSectionViewTest {
     gLogMsg = L"xscn.AddRectangle \"root\",\"R\",4,3,16,0,0,1,0,1";
     doc->LogIt();
     showInFrame();
-    view_test::ServicesOf(*view).fullView();
-    view_test::ServicesOf(*view).RebuildAndRedraw();
+    view_test::ActiveOf(*view).fullView();
+    view_test::ActiveOf(*view).RebuildAndRedraw();
     gui_test::WaitForPaint(*frame);
   }
   // The pointer goes back to the screen's corner, off the frame, so that a

@@ -30,7 +30,8 @@
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/HeadlessRun.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -89,7 +90,7 @@ class GuiEndToEnd : public GuiLorimantTest {
     canvas->GetEventHandler()->ProcessEvent(choice);
     gui_test::Flush();
   }
-  CXSectionAnalysisDoc& core() const { return *view_test::ServicesOf(*view).GetDocument(); }
+  CXSectionAnalysisDoc& core() const { return *ContextOf(view_test::ServicesOf(*view)).GetDocument(); }
   CShapeAnalysis* shape(const wchar_t* name) const { return core().model()->findShape(CString(name)); }
 
   CThickSectionView* view = nullptr;
@@ -122,7 +123,7 @@ TEST_F(GuiEndToEnd, AWindowedSessionReplaysToTheSameProperties) {
   auto* docView = dynamic_cast<CSectionDocView*>(opened->GetFirstView());
   ASSERT_NE(docView, nullptr);
   view = docView->sectionView();
-  canvas = dynamic_cast<SectionCanvas*>(view_test::ServicesOf(*view).sectionHost());
+  canvas = dynamic_cast<SectionCanvas*>(ContextOf(view_test::ServicesOf(*view)).sectionHost());
   ASSERT_NE(canvas, nullptr);
   docView->GetFrame()->Raise();
   canvas->SetFocus();
@@ -246,7 +247,7 @@ TEST_F(GuiEndToEnd, CanvasPromptsAnswerThroughTheirDialogs) {
   auto* shown = new SectionCanvas(window, *own);
   window->Show();
   gui_test::Flush();
-  ViewPrompts* ask = view_test::ServicesOf(*own).prompts();
+  ViewPrompts* ask = ContextOf(view_test::ServicesOf(*own)).prompts();
   ASSERT_EQ(ask, static_cast<ViewPrompts*>(shown));
 
   PointsAtAngles circle;

@@ -28,7 +28,8 @@
 #include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/FileQuestions.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CXSBrowseFolder.h"
@@ -55,7 +56,7 @@ class GuiExchange : public GuiLorimantTest {
     auto* docView = dynamic_cast<CSectionDocView*>(documents().front()->GetFirstView());
     ASSERT_NE(docView, nullptr);
     view = &view_test::ServicesOf(*docView->sectionView());
-    ASSERT_NE(dynamic_cast<SectionCanvas*>(view->sectionHost()), nullptr);
+    ASSERT_NE(dynamic_cast<SectionCanvas*>(ContextOf(*view).sectionHost()), nullptr);
     SetFileDialogRunner([this](wxFileDialog& dialog, wxString& chosen) {
       shown.push_back({dialog.GetWildcard(), dialog.GetWindowStyle(), dialog.GetFilename()});
       if (answers.empty()) return static_cast<int>(wxID_CANCEL);
@@ -69,7 +70,7 @@ class GuiExchange : public GuiLorimantTest {
     CXSBrowseFolder::SetRunner(nullptr);
     GuiLorimantTest::TearDown();
   }
-  CXSectionAnalysisDoc& core() const { return *view->GetDocument(); }
+  CXSectionAnalysisDoc& core() const { return *ContextOf(*view).GetDocument(); }
   double area() const {
     double a = 0;
     const CSubSection* root = core().model()->rootSubSection();

@@ -24,7 +24,6 @@
 #include "lorimant/tests/test_view_probe.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -77,13 +76,13 @@ class GuiMeshCommands : public GuiLorimantTest {
     a = rectangle(L"a", 0, 0, 4, 2);
     a->material(doc->FetchMaterial(L"Steel Default"));
     b = rectangle(L"b", 6, 0, 2, 2);
-    view_test::ServicesOf(*view).RebuildAndRedraw();
+    view_test::ActiveOf(*view).RebuildAndRedraw();
 
     frame = new wxFrame(nullptr, wxID_ANY, "Section view", wxPoint(40, 40), wxSize(700, 540));
     canvas = new MenuCanvas(frame, *view);
     frame->Show();
     gui_test::WaitForPaint(*frame);
-    view_test::ServicesOf(*view).fullView();
+    view_test::ActiveOf(*view).fullView();
   }
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();

@@ -18,8 +18,10 @@
 #include "lorimant/tests/test_gui_section_view_support.h"
 #include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CPlasticBendingAboutNADlg.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewPicking.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
 
@@ -47,12 +49,12 @@ class GuiPlasticDialog : public GuiSectionViewTest {
 TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
   ASSERT_TRUE(commands().RunCommand(SectionCommand::PlasticAnalysis));
   gui_test::Flush();
-  auto* logic = dynamic_cast<Plastic*>(view_test::ServicesOf(*view).plasticDialog());
+  auto* logic = dynamic_cast<Plastic*>(ResultsOf(view_test::ServicesOf(*view)).plasticDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetTitle(), "Plastic Bending About Given Neutral Axis Angle");
-  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 3);
+  EXPECT_EQ(PickingOf(view_test::ServicesOf(*view)).pickMode(), 3);
   ASSERT_NE(w->criticalList(), nullptr);
   EXPECT_EQ(w->criticalList()->GetColumnHeading(Plastic::kCpActual), CString(L"Actual Strain"));
 
@@ -109,8 +111,8 @@ TEST_F(GuiPlasticDialog, SolveThroughTheWindowFillsResultsAndJournals) {
 
   Click(*w, IDCANCEL);
   gui_test::Flush();
-  EXPECT_EQ(view_test::ServicesOf(*view).plasticDialog(), nullptr);
-  EXPECT_EQ(view_test::ServicesOf(*view).pickMode(), 1);
+  EXPECT_EQ(ResultsOf(view_test::ServicesOf(*view)).plasticDialog(), nullptr);
+  EXPECT_EQ(PickingOf(view_test::ServicesOf(*view)).pickMode(), 1);
 }
 
 }  // namespace gui_plastic_dialog_test

@@ -36,7 +36,8 @@
 #include "lorimant/ui/CUnrestrainedBendingDlg.h"
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/view/SectionViewCommands.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewResults.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "platform/ui/CListCtrlEx.h"
 
@@ -178,7 +179,7 @@ class GuiCozzoneSeen : public GuiResultsSeen {
 // list at once.
 TEST_F(GuiResultsSeen, PlasticSolveAndPlotResultShowArrowsContourAndNewLocations) {
   menu(C::PlasticAnalysis);
-  auto* logic = dynamic_cast<Plastic*>(view_test::ServicesOf(*view).plasticDialog());
+  auto* logic = dynamic_cast<Plastic*>(ResultsOf(view_test::ServicesOf(*view)).plasticDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CPlasticBendingAboutNADlg*>(logic->window());
   ASSERT_NE(w, nullptr);
@@ -242,7 +243,7 @@ TEST_F(GuiCozzoneSeen, SolveShowsItsArrow) {
 // -+ M c / (E I) = 1000 x 1 / (10.5e6 x 8/3), not over the stresses (375 psi).
 TEST_F(GuiResultsSeen, BendingWithStrainChosenShowsAStrainContour) {
   menu(C::UnrestrainedBending);
-  auto* logic = dynamic_cast<B*>(view_test::ServicesOf(*view).bendingDialog());
+  auto* logic = dynamic_cast<B*>(ResultsOf(view_test::ServicesOf(*view)).bendingDialog());
   ASSERT_NE(logic, nullptr);
   auto* w = dynamic_cast<CUnrestrainedBendingDlg*>(logic->window());
   ASSERT_NE(w, nullptr);

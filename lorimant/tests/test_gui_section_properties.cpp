@@ -24,7 +24,6 @@
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CSectionalProperties.h"
 #include "lorimant/view/SectionTreeModel.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "platform/ui/CQHTabCtrl.h"
 
@@ -286,7 +285,7 @@ TEST_F(GuiSectionProperties, LoadConditionsShowInTheTreeAndTheRibbonList) {
   };
   for (const wchar_t* name : {L"LC1", L"LC2"}) {
     ASSERT_NE(root()->applyUnrestrainedBendingForces(CString(name), 0, 1000, 0, true), nullptr);
-    view_test::ServicesOf(view()).RebuildAndRedraw();
+    view_test::ActiveOf(view()).RebuildAndRedraw();
     gui_test::Flush();
     EXPECT_TRUE(treeHas((CString(name) + L":").GetString())) << CStringA(name).GetString();
     ASSERT_EQ(list->GetCount(), CString(name) == L"LC1" ? 1u : 2u);

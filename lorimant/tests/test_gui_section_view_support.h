@@ -23,7 +23,6 @@
 #include "lorimant/ui/CommandIds.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/view/HeadlessViewHost.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "test_view_handle.h"
 
@@ -80,7 +79,7 @@ class GuiSectionViewTest : public GuiLorimantTest {
   void openDocument(int unitSystem) {
     newDocument(unitSystem);
     openView();
-    services().EnsureRootSubSection();
+    view_test::ActiveOf(*view).EnsureRootSubSection();
   }
   // The view as its dialogs see it: the services it gives them.
   SectionViewServices& services() const { return view_test::ServicesOf(*view); }
@@ -153,7 +152,7 @@ class GuiSectionViewTest : public GuiLorimantTest {
     m_savedUnits = gUnitSystem;
     openDocument(1);
     build(*doc);
-    services().RebuildAndRedraw();
+    view_test::ActiveOf(*view).RebuildAndRedraw();
     showInFrame();
   }
 

@@ -19,8 +19,9 @@
 #include "lorimant/ui/MeshDialogWindows.h"
 #include "lorimant/ui/SectionCanvas.h"
 #include "lorimant/ui/ShapeDialogWindows.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewCommands.h"
+#include "lorimant/view/services/ViewPicking.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -41,7 +42,7 @@ class GuiShapeDialogs : public GuiSectionViewTest {
     s->sector(doc->model()->rootSubSection(), doc->model(), name, 1, 0, 2, 1, 0, 90, 90, qhtShapeRectangle, 0, 1, 0.0,
               false);
     shape = s;
-    view_test::ServicesOf(*view).RebuildAndRedraw();
+    view_test::ActiveOf(*view).RebuildAndRedraw();
     showInFrame();
   }
 
@@ -153,7 +154,7 @@ TEST_F(GuiShapeDialogs, CriticalPointRefusesNoStrainAndAddsTheOther) {
   Click(w, IDOK);
   ASSERT_EQ(root->criticalPoints.size(), 1u);
   EXPECT_EQ(lastLine(), "xscn.AddCriticalPoint \"root\",1,2,-0.002");
-  EXPECT_EQ(view_test::ServicesOf(*view).shapeSelectionDialog(), nullptr);
+  EXPECT_EQ(PickingOf(view_test::ServicesOf(*view)).shapeSelectionDialog(), nullptr);
 }
 
 TEST_F(GuiShapeDialogs, MeshDialogRefusesMoreThan4000Nodes) {

@@ -14,7 +14,8 @@
 #include "lorimant/tests/test_view_handle.h"
 #include "lorimant/ui/CSectionDocView.h"
 #include "lorimant/ui/CUnits.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
 #include "platform/tests/DialogTestSupport.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(GuiUnits, ANewDocumentsQuestionOpensWithUSCustomary) {
       usChecked = static_cast<wxRadioButton*>(dialog.GetDlgItem(kUSCS))->GetValue();
       Click(dialog, IDOK);
     });
-    view.EnsureRootSubSection();
+    ContextOf(view).EnsureRootSubSection();
   }
   EXPECT_EQ(preset, 1);
   EXPECT_TRUE(usChecked);

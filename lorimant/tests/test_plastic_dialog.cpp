@@ -26,6 +26,7 @@
 #include "lorimant/shapes/CAddCriticalPoint.h"
 #include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/SectionViewCommands.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "test_bending_dialog_support.h"
 #include "test_view_png.h"
 #include "test_view_support.h"
@@ -62,7 +63,7 @@ class PlasticDialog : public view_test::RootViewTest {
   std::shared_ptr<CMetal> metal() { return doc->model()->materials.GetHead(); }
 
   Plastic& open() {
-    dialogs.push_back(std::make_unique<Plastic>(*view));
+    dialogs.push_back(std::make_unique<Plastic>(ServicesOf(*view)));
     Plastic& d = *dialogs.back();
     d.setSubSection(root());
     d.setWindowMaker([this](ModelessDialogLogic& logic) -> DialogWindow* {

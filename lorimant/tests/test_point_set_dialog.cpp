@@ -15,7 +15,6 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/shapes/CPointSet.h"
 #include "lorimant/tests/test_view_handle.h"
-#include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "test_basic_shape_dialog_support.h"
 #include "test_journal_support.h"
@@ -119,7 +118,7 @@ TEST_F(PointSetDialog, PointsFromTheLastCornerAndFromPicks) {
   EXPECT_EQ(dialog->rowPoint(2).y, 4.0);
   // A picked construction point is appended.
   root()->addConstructionPoint(-1, 0.5);
-  services().RebuildAndRedraw();
+  view_test::ActiveOf(*view).RebuildAndRedraw();
   clickDot(-1, 0.5);
   ASSERT_EQ(dialog->rows().size(), 4u);
   EXPECT_EQ(dialog->rowPoint(3).x, -1.0);

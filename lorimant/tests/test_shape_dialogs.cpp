@@ -23,6 +23,7 @@
 #include "lorimant/tests/test_view_internals.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "platform/core/Hooks.h"
 #include "test_shape_dialogs_support.h"
 
@@ -186,8 +187,8 @@ TEST_F(ShapeDialogs, ADialogClosesThroughItsOwnDocumentWhicheverIsActive) {
   viewB->OnSize(0, 100, 100);
   docB->setActiveView(viewB.get());
 
-  auto mirrorA = std::make_unique<CMirrorDlg>(*view);
-  auto mirrorB = std::make_unique<CMirrorDlg>(*viewB);
+  auto mirrorA = std::make_unique<CMirrorDlg>(ServicesOf(*view));
+  auto mirrorB = std::make_unique<CMirrorDlg>(ServicesOf(*viewB));
   windows.give(*mirrorA, kMirrorIds);
   windows.give(*mirrorB, kMirrorIds);
   mirrorA->show();
@@ -238,7 +239,7 @@ TEST_F(ShapeDialogs, MirrorHandsTheViewTheNormalOfTheAxisAsOneUndoStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    CMirrorDlg mirror(*view);
+    CMirrorDlg mirror(ServicesOf(*view));
     windows.give(mirror, kMirrorIds);
     mirror.setOpening(false, 0, c.dx, c.dy, CString(L"unused"));
     mirror.show();
@@ -262,7 +263,7 @@ TEST_F(ShapeDialogs, MirrorHandsTheViewTheNormalOfTheAxisAsOneUndoStep) {
 TEST_F(ShapeDialogs, RotateAllJournalsTheCentreBeforeTheAngle) {
   rectangle(L"a", 0, 0, 2, 1);
   openView();
-  CRotateDlg rotate(*view);
+  CRotateDlg rotate(ServicesOf(*view));
   windows.give(rotate, kRotateIds);
   rotate.setOpening(true, true, CString());
   rotate.show();
@@ -290,7 +291,7 @@ TEST_F(ShapeDialogs, RotateSelectedIsRefusedWhileTheUnionIsOn) {
   root()->Union(-1);
   view->RebuildAndRedraw();
   const std::size_t before = journalLength();
-  CRotateDlg rotate(*view);
+  CRotateDlg rotate(ServicesOf(*view));
   windows.give(rotate, kRotateIds);
   rotate.setOpening(false, false, CString());
   rotate.show();
@@ -311,7 +312,7 @@ TEST_F(ShapeDialogs, RotateSelectedIsRefusedWhileTheUnionIsOn) {
 TEST_F(ShapeDialogs, ADialogThatGoesIsNoLongerToldOfPicks) {
   root()->addConstructionPoint(1, 1);
   openView();
-  std::make_unique<CTransDlg>(*view).reset();
+  std::make_unique<CTransDlg>(ServicesOf(*view)).reset();
   EXPECT_TRUE(view_test::In(*view).pointDialogs.empty());
   clickDot(1, 1);
 }
@@ -321,7 +322,7 @@ TEST_F(ShapeDialogs, TranslationTakesTwoPicksAndTakesThemBackOff) {
   root()->addConstructionPoint(1, 1);
   root()->addConstructionPoint(4, 5);
   openView();
-  CTransDlg trans(*view);
+  CTransDlg trans(ServicesOf(*view));
   windows.give(trans, kTransIds);
   trans.setOpening(false, false);
   trans.show();
@@ -351,7 +352,7 @@ TEST_F(ShapeDialogs, TranslationTakesTwoPicksAndTakesThemBackOff) {
 TEST_F(ShapeDialogs, TranslationOfTwoViewsKeepsTheirFirstPicksApart) {
   root()->addConstructionPoint(1, 1);
   openView();
-  CTransDlg mine(*view);
+  CTransDlg mine(ServicesOf(*view));
   windows.give(mine, kTransIds);
   mine.show();
   clickDot(1, 1);
@@ -363,7 +364,7 @@ TEST_F(ShapeDialogs, TranslationOfTwoViewsKeepsTheirFirstPicksApart) {
   auto viewB = std::make_unique<CThickSectionView>();
   viewB->setHost(&hostB);
   viewB->setDocument(&docB);
-  CTransDlg other(*viewB);
+  CTransDlg other(ServicesOf(*viewB));
   EXPECT_FALSE(other.firstPick().has_value());
   other.pointPicked(Point<double>(7, 7, 0));
   EXPECT_EQ(mine.firstPick()->x, 1.0);  // not paired with the other view's pick
@@ -373,7 +374,7 @@ TEST_F(ShapeDialogs, TranslationOfTwoViewsKeepsTheirFirstPicksApart) {
 TEST_F(ShapeDialogs, TypedTranslationNeedsNoPickAndAMeshStopsIt) {
   CShapeAnalysis* a = rectangle(L"a", 0, 0, 2, 1);
   openView();
-  CTransDlg trans(*view);
+  CTransDlg trans(ServicesOf(*view));
   windows.give(trans, kTransIds);
   trans.setOpening(false, false);
   trans.show();
@@ -400,7 +401,7 @@ TEST_F(ShapeDialogs, TypedTranslationNeedsNoPickAndAMeshStopsIt) {
 TEST_F(ShapeDialogs, TranslateAllJournalsThroughTheAutomationMethod) {
   rectangle(L"a", 0, 0, 2, 1);
   openView();
-  CTransDlg trans(*view);
+  CTransDlg trans(ServicesOf(*view));
   windows.give(trans, kTransIds);
   trans.setOpening(false, true);
   trans.show();
@@ -416,7 +417,7 @@ TEST_F(ShapeDialogs, TranslateAllJournalsThroughTheAutomationMethod) {
 TEST_F(ShapeDialogs, RelativePointAlongTurnedAxesIsAddedAndJournalled) {
   openView();
   view->EnsureRootSubSection();
-  CRelativePoint relative(*view);
+  CRelativePoint relative(ServicesOf(*view));
   windows.give(relative, kRelativeIds);
   relative.presetPoint(1, 1);
   relative.show();
@@ -459,7 +460,7 @@ TEST_F(ShapeDialogs, RelativePointsShowOverAMeshAndFullViewFitsThem) {
   mesh(shape);
   shape->material()->setColour(0.8, 0.4, 0.2);
   view->SetGridPosition(GridPosition::NoShow);
-  CRelativePoint relative(*view);
+  CRelativePoint relative(ServicesOf(*view));
   windows.give(relative, kRelativeIds);
   relative.show();
   MemoryWindow& w = windows.last();
@@ -517,7 +518,7 @@ TEST_F(ShapeDialogs, CriticalPointTakesPicksAheadOfItsOpenerAndGivesTheSlotBack)
   view->setPlasticDialog(&plastic);
   ModelessDialog* heldBefore = view->shapeSelectionDialog();
   int refills = 0;
-  CAddCriticalPoint critical(*view, root(), [&] { ++refills; });
+  CAddCriticalPoint critical(ServicesOf(*view), root(), [&] { ++refills; });
   windows.give(critical, kCriticalIds);
   critical.show();
   EXPECT_EQ(view->shapeSelectionDialog(), &critical);
@@ -560,7 +561,7 @@ TEST_F(ShapeDialogs, CriticalPointTakesPicksAheadOfItsOpenerAndGivesTheSlotBack)
 
 TEST_F(ShapeDialogs, CriticalPointCancelGivesTheSlotBack) {
   openView();
-  CAddCriticalPoint critical(*view, root());
+  CAddCriticalPoint critical(ServicesOf(*view), root());
   windows.give(critical, kCriticalIds);
   critical.show();
   critical.OnCancel();
@@ -647,21 +648,21 @@ TEST(LocalControlRules, TheRadiusMustBeEnteredBeforeOk) {
 TEST_F(ShapeDialogs, WhatTheDialogsJournalReplaysToTheSameSection) {
   openView();
   view->EnsureRootSubSection();
-  CRelativePoint relative(*view);
+  CRelativePoint relative(ServicesOf(*view));
   windows.give(relative, kRelativeIds);
   relative.presetPoint(1, 1);
   relative.show();
   windows.last().c.SetText(CRelativePoint::IDC_DELTA_X, L"2");
   windows.last().c.SetText(CRelativePoint::IDC_DELTA_Y, L"3");
   relative.OnOK();
-  CAddCriticalPoint critical(*view, root());
+  CAddCriticalPoint critical(ServicesOf(*view), root());
   windows.give(critical, kCriticalIds);
   critical.show();
   windows.last().c.SetText(CAddCriticalPoint::IDC_X, L"3");
   windows.last().c.SetText(CAddCriticalPoint::IDC_Y, L"4");
   windows.last().c.SetText(CAddCriticalPoint::IDC_STRAIN, L"0.004");
   critical.OnOK();
-  CRotateDlg rotate(*view);
+  CRotateDlg rotate(ServicesOf(*view));
   windows.give(rotate, kRotateIds);
   rotate.setOpening(false, true, CString());
   rotate.show();

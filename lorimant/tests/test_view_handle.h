@@ -5,6 +5,7 @@
 // (lorimant/view/SectionViewHandle.h); the tests' namespace names them too.
 #pragma once
 
+#include "lorimant/document/ActiveSectionView.h"
 #include "lorimant/view/SectionViewHandle.h"
 
 namespace view_test {
@@ -15,5 +16,9 @@ using ::AutomationOf;
 using ::CommandsOf;
 using ::ServicesOf;
 using ::WindowOf;
+
+// The view as its document sees it: its redraw, fit and root sub-section,
+// called without the view's services.
+inline ActiveSectionView& ActiveOf(CThickSectionView& view) { return *ActiveViewOf(&view); }
 
 }  // namespace view_test

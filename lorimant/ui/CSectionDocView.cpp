@@ -9,7 +9,9 @@
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/ExceptionReport.h"
 #include "lorimant/ui/SectionViewWindow.h"
-#include "lorimant/view/services/SectionViewServices.h"
+#include "lorimant/view/services/ServiceParts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewRedraw.h"
 #include "lorimant/view/services/ViewWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSectionDocView, wxView);
@@ -46,9 +48,10 @@ bool CSectionDocView::OnCreate(wxDocument* doc, long /*flags*/) {
 void CSectionDocView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {
   if (m_section == nullptr) return;
   SectionViewServices& section = ServicesOf(*m_section);
-  if (section.model() == nullptr) return;
-  section.RebuildAndRedraw();
-  section.fullView();
+  if (ContextOf(section).model() == nullptr) return;
+  ViewRedraw& redraw = RedrawOf(section);
+  redraw.RebuildAndRedraw();
+  redraw.fullView();
 }
 
 void CSectionDocView::OnDraw(wxDC* /*dc*/) {}
@@ -76,7 +79,7 @@ void CSectionDocView::OnActivateView(bool activate, wxView* /*activeView*/, wxVi
     doc->core().MakeCurrent();
     doc->core().setActiveView(ActiveViewOf(m_section.get()));
     WindowOf(*m_section).activate(true);
-    ServicesOf(*m_section).RefreshScene();
+    RedrawOf(ServicesOf(*m_section)).RefreshScene();
   });
   if (CMainFrame* main = CMainFrame::instance()) main->ShowTitleFor(*doc);
 }

@@ -530,12 +530,4 @@ SectionViewPtr MakeSectionView(CXSectionAnalysisDoc& doc, int width, int height)
   return SectionViewPtr(CThickSectionView::createFor(doc, width, height).release());
 }
 
-SectionViewServices& ServicesOf(CThickSectionView& view) { return view; }
-
-ViewCommands& CommandsOf(CThickSectionView& view) { return view; }
-
-ViewWindow& WindowOf(CThickSectionView& view) { return view; }
-
-ViewAutomation& AutomationOf(CThickSectionView& view) { return view; }
-
 ActiveSectionView* ActiveViewOf(CThickSectionView* view) { return view; }

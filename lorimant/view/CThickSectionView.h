@@ -16,22 +16,19 @@
 #include "analysis/model/LightProperties.h"
 #include "lorimant/document/ActiveSectionView.h"
 #include "lorimant/view/CBaseScnView.h"
+#include "lorimant/view/PickedDot.h"
 #include "lorimant/view/ReportLayout.h"
 #include "lorimant/view/SectionDialogs.h"
 #include "lorimant/view/SectionRecordTypes.h"
 #include "lorimant/view/SectionViewCommands.h"
 #include "lorimant/view/SectionViewHost.h"
 #include "lorimant/view/ViewPrompts.h"
-#include "lorimant/view/services/SectionViewServices.h"
-#include "lorimant/view/services/ViewAutomation.h"
-#include "lorimant/view/services/ViewCommands.h"
-#include "lorimant/view/services/ViewPicks.h"
-#include "lorimant/view/services/ViewWindow.h"
 #include "platform/core/CString.h"
 #include "platform/gl/OpenGL.h"
 
 class CFENodeAnalysis;
 class CMesh;
+class COffscreenContext;
 class CPrintInfoDlg;
 class SectionReport;
 class CShapeAnalysis;
@@ -39,17 +36,12 @@ class CSectionForces;
 class CSubSection;
 class CXSectionAnalysis;
 class CXSectionAnalysisDoc;
+class SectionViewInput;
 
 // Grid positions of the ribbon's grid list.
 enum class GridPosition { Behind = 0, InFront = 1, NoShow = 2 };
 
-class CThickSectionView : public CBaseScnView,
-                          public ActiveSectionView,
-                          public SectionViewServices,
-                          public ViewCommands,
-                          public ViewAutomation,
-                          public ViewPicks,
-                          public ViewWindow {
+class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   DECLARE_DYNCREATE(CThickSectionView)
 
  public:
@@ -75,9 +67,22 @@ class CThickSectionView : public CBaseScnView,
 
   // The view's document (null until set).
   void setDocument(CXSectionAnalysisDoc* doc) { m_document = doc; }
-  CXSectionAnalysisDoc* GetDocument() const override { return m_document; }
+  CXSectionAnalysisDoc* GetDocument() const { return m_document; }
   // The document's model, or null.
-  CXSectionAnalysis* model() const override;
+  CXSectionAnalysis* model() const;
+
+  // The objects through which the view gives its dialogs, its window, its
+  // command groups and the automation the interfaces of
+  // lorimant/view/services (SectionViewAdapters.cpp): each hands its calls
+  // on to the view, so that this header names none of those interfaces and
+  // a change to one recompiles only the files that use or give it. Reached
+  // through the functions of SectionViewHandle.h.
+  struct Adapters;
+  struct AdaptersDelete {
+    void operator()(Adapters* adapters) const;
+  };
+  // The view's adapters, made on first use.
+  Adapters& adapters();
 
   // ---- framework operations ----
   // The first update: creates the modeless dialogs, then once: resets the
@@ -98,7 +103,7 @@ class CThickSectionView : public CBaseScnView,
   // display lists are rebuilt only when a change left them out of date
   // (an expose alone never rebuilds nor clears the picks). Framework
   // exceptions are swallowed.
-  void OnPaint() override;
+  void OnPaint();
   // Clears the buffer to the background colour; returns nonzero. The
   // picture is then out of date.
   BOOL OnEraseBkgnd();
@@ -157,7 +162,7 @@ class CThickSectionView : public CBaseScnView,
   static void fittedBox(CSubSection* sub, Point<double>& lo, Point<double>& hi);
   // With a model: every pick off, redraw, the help status text.
   void ClearPicks() override;
-  void ClearPicksJournalled() override;
+  void ClearPicksJournalled();
   // Makes the model ready for a shape: unit system asked, "root" created
   // when the model has no sub-section.
   void EnsureRootSubSection() override;
@@ -176,7 +181,7 @@ class CThickSectionView : public CBaseScnView,
   // display record" (a shape record whose object is not a shape). Lists
   // out of date are not checked: they are built again from the model
   // before any use, and that rebuild checks its identifiers.
-  void ValidateDisplayList() const override;
+  void ValidateDisplayList() const;
   // Grid position of the ribbon list: Behind (priority 1), In Front
   // (priority 7) or No Show (records and the model's grid removed). With
   // redraw enabled the view is rebuilt and redrawn.
@@ -213,8 +218,8 @@ class CThickSectionView : public CBaseScnView,
   // ---- the window's commands (SectionViewCommandHandlers.cpp) ----
   // The one dispatcher (ViewCommands): the command's handler in the command
   // table, run when its update enables it.
-  bool RunCommand(UINT id, int value = 0) override;
-  CommandUpdate OnUpdateCommandUI(UINT id) const override;
+  bool RunCommand(UINT id, int value = 0);
+  CommandUpdate OnUpdateCommandUI(UINT id) const;
   // True when the view has a handler for id in the command table and what
   // it needs (its window, its dialog) is there.
   bool hasHandler(UINT id) const;
@@ -223,10 +228,10 @@ class CThickSectionView : public CBaseScnView,
   ViewMenu contextMenu() const;
   // The factory of the view's dialogs (the window gives it; null: none);
   // the basic-shape, rotate, mirror and translate dialogs are made now.
-  void setDialogFactory(const SectionDialogFactory* factory) override;
+  void setDialogFactory(const SectionDialogFactory* factory);
   // Called by the pending profile dialog once it is finished: the view no
   // longer counts it as pending (the object lives until the next profile).
-  void profileDialogFinished(ModelessDialog* dialog) override;
+  void profileDialogFinished(ModelessDialog* dialog);
   // The Edit entry that a double click and the Edit command run; EditPicked
   // unless another is given.
   void setEditEntry(std::function<void()> entry);
@@ -321,9 +326,9 @@ class CThickSectionView : public CBaseScnView,
   // Called by a bending dialog as it closes: it is no longer the bending
   // dialog nor the result dialog, and the rule-D commands come back. The
   // object lives until the next bending dialog is made.
-  void bendingDialogClosed(ModelessDialog* dialog) override;
+  void bendingDialogClosed(ModelessDialog* dialog);
   // Called by the plastic dialog as it closes.
-  void plasticDialogClosed(ModelessDialog* dialog) override;
+  void plasticDialogClosed(ModelessDialog* dialog);
   // The document is closing: the bending and plastic dialogs, when open,
   // are closed and no longer held.
   void CloseResultDialogs() override;
@@ -331,16 +336,16 @@ class CThickSectionView : public CBaseScnView,
   // ---- the window (CThickSectionViewWindow.cpp) ----
   // Shows the view through window (null: back to the view's own windowless
   // host, or none). The window's size is taken at its next size event.
-  void attachWindow(SectionViewHost* window) override;
+  void attachWindow(SectionViewHost* window);
   // The host as a section view's window, or null (no window, or a plain host).
-  SectionViewHost* sectionHost() const override;
+  SectionViewHost* sectionHost() const;
   // The window's size (ViewWindow): OnSize.
-  void resizeTo(int width, int height) override;
+  void resizeTo(int width, int height);
   // The buffer the view draws into (ViewWindow).
-  const COffscreenContext* picture() const override;
-  std::unique_ptr<SectionViewInput> makeInput(SectionViewHost& window) override;
+  const COffscreenContext* picture() const;
+  std::unique_ptr<SectionViewInput> makeInput(SectionViewHost& window);
   // OnActivateView with this view as the activated or the deactivated one.
-  void activate(bool active) override;
+  void activate(bool active);
   // One zoom step: 6 narrows the view window by 5 % of its size on each
   // side, 7 widens it by as much; other codes do nothing. No step takes a
   // pixel below four steps of float resolution at the largest coordinate
@@ -358,7 +363,7 @@ class CThickSectionView : public CBaseScnView,
   // the last pick point stay. True when a tooltip is shown afterwards.
   bool showTooltipAt(int x, int y);
   // Hides a shown tooltip and redraws.
-  void hideTooltip() override;
+  void hideTooltip();
   // True while a tooltip is shown and still true of the model: any change
   // of the model (a rebuild of the records, undo or redo, another
   // document) ends it, and so does a change of what it names (the shape
@@ -368,7 +373,7 @@ class CThickSectionView : public CBaseScnView,
   const CStringA& tooltipText() const;
   Point<double> tooltipPoint() const;
   // Writes line (gLogMsg when null) to the document's journal.
-  void journal(const wchar_t* line = nullptr) override;
+  void journal(const wchar_t* line = nullptr);
   // Section Properties: recomputes the current sub-section's properties
   // and fills the result pane; no journal line, no snapshot. A failure is
   // shown captioned "Computation Error".
@@ -377,23 +382,23 @@ class CThickSectionView : public CBaseScnView,
   // of "root", rebuilds and refreshes the section tree. With no snapshot to
   // go back to the model is left as it is; a restore that fails throws and
   // leaves the model and the snapshots as they were.
-  void OnUndo() override;
+  void OnUndo();
   // Redo: journals "xscn.Redo" and, with the journal blocked, restores the
   // next snapshot, makes sure of "root", rebuilds, fits and refreshes the
   // tree. With nothing to redo, or a restore that fails (it throws), the
   // model stays.
-  void OnRedo() override;
+  void OnRedo();
   // Delete All Meshes: the current sub-section's result kind becomes 0,
   // the view's mesh records go, the document deletes the meshes and welds
   // (journalled), then rebuild and change routine. A failure is shown
   // captioned "Mesh Deletion Failure".
-  void DeleteMeshes() override;
+  void DeleteMeshes();
   // Adds a line-plot record (made in this view's context) to the display at
   // priority 8 and redraws.
-  void ShowLinePlot(DspRecord* record) override;
+  void ShowLinePlot(DspRecord* record);
   // The drawing held while a macro builds a profile, and released.
-  int holdDrawing() override;
-  void releaseDrawing(int labelMode) override;
+  int holdDrawing();
+  void releaseDrawing(int labelMode);
 
   // ---- printing (CThickSectionViewPrint.cpp) ----
   // Print (57607): the print settings asked through the window's questions
@@ -407,7 +412,7 @@ class CThickSectionView : public CBaseScnView,
   // Prints the report with the settings as they stand, no question and no
   // print dialog, on the printer the window's print data names (the start-up
   // switches /p and /pt). False when there is no window or printing failed.
-  bool printDirect() override;
+  bool printDirect();
   // The picture of the report: drawn on white with the grid in black and
   // captured into the view base's picture slot; the view's background
   // colour and grid colour are given back and the view redrawn.
@@ -435,7 +440,7 @@ class CThickSectionView : public CBaseScnView,
   // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
   // The questions the commands ask: the window's; null without a window,
   // and then every question counts as cancelled.
-  ViewPrompts* prompts() const override;
+  ViewPrompts* prompts() const;
   // Change Sign: each picked shape turns solid <-> hole, journalled with the
   // sub-section that holds it; change routine, picks cleared, rebuild.
   void OnChangeSign();
@@ -472,7 +477,7 @@ class CThickSectionView : public CBaseScnView,
   void OnTransform(SectionDialogKind kind, TransformMode mode, Point<double> direction = Point<double>());
   // The picked construction points in pick order (entries without a
   // record skipped).
-  std::vector<PickedDot> pickedDots() const override;
+  std::vector<PickedDot> pickedDots() const;
 
   // ---- exchange commands (SectionViewExchangeCommands.cpp) ----
   // Export Shapes as Polygon: the current sub-section's properties
@@ -567,7 +572,7 @@ class CThickSectionView : public CBaseScnView,
   // The picked shapes (records of type 32 whose object is a shape), each
   // once, in pick order; the walk stops at an id without a record (then
   // *complete is false).
-  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const override;
+  std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const;
   // Names of the picked shapes, in pick order.
   std::vector<CString> pickedShapeNames() const override;
   // True at the first picked shape that lies in the model's tree; an entry
@@ -580,7 +585,7 @@ class CThickSectionView : public CBaseScnView,
   int pickedCountLenient() const;
   // The first two picked dots' locations and the shape owning the first;
   // false for fewer than two or at an entry without a record.
-  bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const override;
+  bool twoPickedDots(Point<double>* first, Point<double>* second, CShapeAnalysis** owner) const;
   // "null value in picklist" ("picklist error") for each entry without a record.
   void validatePickList();
 
@@ -588,13 +593,13 @@ class CThickSectionView : public CBaseScnView,
   // Mirrors (or mirror-duplicates) every picked shape in the line through
   // point with normal; a pick entry without a record stops the walk and
   // leaves the picks. Ends with the picks cleared, the rebuild, the change routine.
-  void mirrorPicked(bool duplicate, Point<double> point, Point<double> normal) override;
+  void mirrorPicked(bool duplicate, Point<double> point, Point<double> normal);
   // Rotates (or rotate-duplicates) every picked shape about (cx, cy) by
   // degrees; refused with "Mesh must be deleted before a shape may be
   // rotated" ("Transformations") while the sub-section has a mesh.
-  void rotatePicked(bool duplicate, double cx, double cy, double degrees) override;
+  void rotatePicked(bool duplicate, double cx, double cy, double degrees);
   // Translates (or translate-duplicates) every picked shape by v.
-  void translatePicked(Point<double> v, bool duplicate) override;
+  void translatePicked(Point<double> v, bool duplicate);
   // One shape's step of each walk, with its journal line
   // ("xscn.MirrorDuplicate "a", "b",x1,y1,x2,y2", "xscn.MirrorShape "a", x1,y1,x2,y2",
   // "xscn.RotateDuplicateShape "a", "b", x,y,deg", "xscn.RotateShape "a", x,y,deg",
@@ -611,28 +616,28 @@ class CThickSectionView : public CBaseScnView,
   // A translucent box with a black outline between the corners lo and hi,
   // drawn over the current sub-section after every rebuild until cleared.
   // It is view state: the model, its saved file and its undo never see it.
-  void setBoxOverlay(Point<double> lo, Point<double> hi) override;
+  void setBoxOverlay(Point<double> lo, Point<double> hi);
   // Removes the box overlay (nothing when none is shown).
-  void clearBoxOverlay() override;
+  void clearBoxOverlay();
   bool hasBoxOverlay() const;
   // The number of box-overlay records in the display list (after a rebuild).
   int boxOverlayRecords() const;
 
   // ---- the services' slots and the drawing context (as lorimant/view/services
   // describes them) ----
-  int pickMode() const override;
-  void setPickMode(int mode) override;
-  ModelessDialog* shapeSelectionDialog() const override;
-  void setShapeSelectionDialog(ModelessDialog* dialog) override;
-  void addPointDialog(ModelessDialog* dialog) override;
-  void removePointDialog(ModelessDialog* dialog) override;
-  ModelessDialog* resultDialog() const override;
-  void setResultDialog(ModelessDialog* dialog) override;
-  ModelessDialog* bendingDialog() const override;
-  void setBendingDialog(ModelessDialog* dialog) override;
-  ModelessDialog* plasticDialog() const override;
-  void setPlasticDialog(ModelessDialog* dialog) override;
-  bool makeCurrent() override { return CBaseScnView::makeCurrent() != FALSE; }
+  int pickMode() const;
+  void setPickMode(int mode);
+  ModelessDialog* shapeSelectionDialog() const;
+  void setShapeSelectionDialog(ModelessDialog* dialog);
+  void addPointDialog(ModelessDialog* dialog);
+  void removePointDialog(ModelessDialog* dialog);
+  ModelessDialog* resultDialog() const;
+  void setResultDialog(ModelessDialog* dialog);
+  ModelessDialog* bendingDialog() const;
+  void setBendingDialog(ModelessDialog* dialog);
+  ModelessDialog* plasticDialog() const;
+  void setPlasticDialog(ModelessDialog* dialog);
+  bool makeCurrent() { return CBaseScnView::makeCurrent() != FALSE; }
   void unpickLast() override { CBaseScnView::unpickLast(); }
 
   // ---- what the input handler reads and sets ----
@@ -748,7 +753,7 @@ class CThickSectionView : public CBaseScnView,
   void postBoxOverlay(CSubSection* sub);
   void removeGridRecords();
   void compileGridList(GLuint list, bool xLines);
-  void setStatus(const CString& text) override;
+  void setStatus(const CString& text);
   // Every object the model holds that a record may show.
   std::unordered_set<const void*> objectsHeld() const;
   void toggleMeshIds(bool elements);
@@ -763,7 +768,7 @@ class CThickSectionView : public CBaseScnView,
   // current subsection" without one.
   int labelPickPass(int x, int y, double nearPlane, const LabelNamer& labels);
   // A message box through the host (the hooks without one).
-  int showMessage(const CString& text, const CString& caption, UINT type) override;
+  int showMessage(const CString& text, const CString& caption, UINT type);
   // ---- transformation helpers (CThickSectionViewTransform.cpp) ----
   // The end of a walk: picks cleared, rebuild and redraw when the rebuild
   // flag is set, and, when a shape changed, the document's change routine.
@@ -838,6 +843,9 @@ class CThickSectionView : public CBaseScnView,
   CString tooltipTextOf(const DspRecord* record) const;
 
   CXSectionAnalysisDoc* m_document = nullptr;
+  // Made on first use; declared before the internals so that it outlives
+  // the dialogs they hold, which call the view through it as they close.
+  std::unique_ptr<Adapters, AdaptersDelete> m_adapters;
   // The view's private state (CThickSectionViewInternals.h, which only the
   // view's own files include): a change to it recompiles those files alone.
   struct Internals;

@@ -1,9 +1,10 @@
 // The services a group of the section view's commands is made with: the
 // view's setting, its picks, its redraw and the picked items the commands
-// act on. The command table makes them from the view, which is every one;
-// a group never sees the view itself.
+// act on. The command table makes them from the view's adapters; a group
+// never sees the view itself.
 #pragma once
 
+class CThickSectionView;
 class ViewContext;
 class ViewPicks;
 class ViewRedraw;
@@ -15,9 +16,6 @@ struct CommandServices {
   ViewRedraw& redraw;
   ViewPicks& picks;
 
-  // The services of a view that is all of them.
-  template <class View>
-  static CommandServices of(View& view) {
-    return {view, view, view, view};
-  }
+  // The services of view, given through its adapters.
+  static CommandServices of(CThickSectionView& view);
 };

@@ -18,6 +18,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/SectionTreeModel.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -80,7 +81,7 @@ void CThickSectionView::OnBending(bool restrained) {
       return;
     }
   }
-  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Bending, *this);
+  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Bending, ServicesOf(*this));
   if (!dialog) return;
   dialog->setAnalysisType(restrained ? 1 : 0);
   dialog->setDocument(m_document, m);
@@ -105,7 +106,8 @@ void CThickSectionView::OnPlasticAnalysis() {
     open->bringToFront();
     return;
   }
-  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::PlasticBending, *this);
+  std::unique_ptr<SectionDialog> dialog =
+      m_in->dialogFactory->make(SectionDialogKind::PlasticBending, ServicesOf(*this));
   if (!dialog) return;
   dialog->setDocument(m_document, m);
   dialog->setSubSection(sub);
@@ -155,7 +157,7 @@ void CThickSectionView::OnCozzone(bool unsymmetric) {
     return;
   }
   std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(
-      unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, *this);
+      unsymmetric ? SectionDialogKind::CozzoneUnsymmetric : SectionDialogKind::Cozzone, ServicesOf(*this));
   if (!dialog) return;
   const UnitTexts& units = gUnitSystem == SI ? kSiTexts : kUsCustomaryTexts;
   dialog->setDocument(m_document, m);
@@ -216,7 +218,7 @@ void CThickSectionView::OnCalculatorDialog(SectionDialogKind kind) {
   if (m_in->dialogFactory == nullptr) return;
   std::unique_ptr<SectionDialog>& slot = m_in->calculatorsOwned[kind];
   if (!slot) {
-    slot = m_in->dialogFactory->make(kind, *this);
+    slot = m_in->dialogFactory->make(kind, ServicesOf(*this));
     if (!slot) return;
     slot->setDocument(m_document, model());
   }

@@ -15,6 +15,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/CommandTable.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "lorimant/view/SectionViewPointCommands.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Settings.h"
@@ -123,7 +124,7 @@ void CThickSectionView::setDialogFactory(const SectionDialogFactory* factory) {
 SectionDialog* CThickSectionView::dialogIn(std::unique_ptr<SectionDialog>& slot, ModelessDialog*& pointer,
                                            SectionDialogKind kind) {
   if (pointer == nullptr && m_in->dialogFactory != nullptr) {
-    slot = m_in->dialogFactory->make(kind, *this);
+    slot = m_in->dialogFactory->make(kind, ServicesOf(*this));
     pointer = slot.get();
   }
   return dynamic_cast<SectionDialog*>(pointer);
@@ -176,7 +177,8 @@ void CThickSectionView::OnBasicShape(int kind) {
 void CThickSectionView::OnProfile(int kind) {
   if (model() == nullptr || m_document == nullptr || m_in->dialogFactory == nullptr || refuseWhileUnionOn()) return;
   EnsureRootSubSection();
-  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Profile, *this, kind);
+  std::unique_ptr<SectionDialog> dialog =
+      m_in->dialogFactory->make(SectionDialogKind::Profile, ServicesOf(*this), kind);
   if (!dialog) return;
   const CSubSection* sub = model()->currentSubSection();
   dialog->setParentName(sub != nullptr ? sub->name() : CString());

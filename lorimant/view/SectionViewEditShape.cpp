@@ -15,6 +15,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/ProfileStoredArguments.h"
+#include "lorimant/view/SectionViewHandle.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -110,7 +111,8 @@ void CThickSectionView::editProfile(CSubSection* profile, CShapeAnalysis* shape)
   values.rotation = typedValue(counterClockwiseAngle(&toDirection) * kRadiansToDegrees);
   values.name = profile->name();
 
-  std::unique_ptr<SectionDialog> dialog = m_in->dialogFactory->make(SectionDialogKind::Profile, *this, shape->kind);
+  std::unique_ptr<SectionDialog> dialog =
+      m_in->dialogFactory->make(SectionDialogKind::Profile, ServicesOf(*this), shape->kind);
   if (!dialog) return;
   const CSubSection* parent = profile->parent();
   dialog->setParentName(parent != nullptr ? parent->name() : CString());

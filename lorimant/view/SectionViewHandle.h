@@ -37,3 +37,9 @@ ViewWindow& WindowOf(CThickSectionView& view);
 ViewAutomation& AutomationOf(CThickSectionView& view);
 // The view as its document holds it: its active view (null for null).
 ActiveSectionView* ActiveViewOf(CThickSectionView* view);
+// The services of a document's active view when it is a section view;
+// null when it is none (no view, or another kind).
+SectionViewServices* ServicesOfActive(ActiveSectionView* view);
+// What the automation asks of a document's active view when it is a
+// section view; null when it is none.
+ViewAutomation* AutomationOfActive(ActiveSectionView* view);

@@ -1,5 +1,6 @@
 // The section view's services that its dialogs use, as one object (the
-// view implements every one): what the dialog factory's makers are given.
+// view's adapter gives every one, SectionViewAdapters.cpp): what the dialog
+// factory's makers are given.
 // A dialog takes from it and holds the services it calls, and a file
 // includes the single service headers it uses, so that a change to one
 // service recompiles only the files that use it.

@@ -1,8 +1,9 @@
 // What the automation methods ask of the section view beyond what a
 // document asks of any view (ActiveSectionView): the undo and redo
 // commands, mesh deletion, the consistency check of the display list and
-// the drawing held while a macro builds a profile. The view implements it;
-// a document without a section view has none.
+// the drawing held while a macro builds a profile. The view gives it
+// through an adapter (AutomationOfActive finds it for a document's active
+// view); a document without a section view has none.
 #pragma once
 
 class ViewAutomation {

@@ -6,17 +6,11 @@
 #include <vector>
 
 #include "analysis/geometry/Point.h"
+#include "lorimant/view/PickedDot.h"
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
 class CShapeAnalysis;
-
-// A picked construction point: where it is and the shape whose vertex it
-// is (null for a free point).
-struct PickedDot {
-  Point<double> location;
-  CShapeAnalysis* shape = nullptr;
-};
 
 class ViewPicks {
  public:
