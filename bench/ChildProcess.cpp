@@ -38,11 +38,9 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildRun runProgram(const std::vector<std::string>& arguments,
-                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& folder) {
-  std::vector<std::string> argv{LORIMANT_BENCH_CHILD, folder.empty() ? "-" : folder, LORIMANT_PROGRAM};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> envp = environmentWith(environment);
+std::vector<std::string> currentEnvironment() { return environmentWith({}); }
+
+ChildOutput spawnReading(std::vector<std::string> argv, std::vector<std::string> envp) {
   int out[2];
   if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -51,19 +49,26 @@ ChildRun runProgram(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
   pid_t pid = 0;
-  // posix_spawn starts the go-between without copying this large
-  // process's page tables, as fork would.
   const int failed =
       ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointersTo(argv).data(), pointersTo(envp).data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
-  std::string text;
+  ChildOutput result;
   char buffer[256];
   for (ssize_t n; failed == 0 && (n = ::read(out[0], buffer, sizeof buffer)) != 0;)
-    if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0) result.text.append(buffer, static_cast<std::size_t>(n));
   ::close(out[0]);
-  int status = 0;
-  if (failed != 0 || ::waitpid(pid, &status, 0) != pid) throw std::runtime_error("the go-between did not start");
+  if (failed != 0 || ::waitpid(pid, &result.waitStatus, 0) != pid)
+    throw std::runtime_error("could not start " + argv[0]);
+  return result;
+}
+
+ChildRun runProgram(const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, std::string>>& environment, const std::string& folder) {
+  std::vector<std::string> argv{LORIMANT_BENCH_CHILD, folder.empty() ? "-" : folder, LORIMANT_PROGRAM};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const ChildOutput child = spawnReading(std::move(argv), environmentWith(environment));
+  const std::string& text = child.text;
   ChildRun run;
   double userMs = 0.0, systemMs = 0.0, peakKB = 0.0;
   std::istringstream in(text);

@@ -29,4 +29,19 @@ ChildRun runProgram(const std::vector<std::string>& arguments,
                     const std::vector<std::pair<std::string, std::string>>& environment,
                     const std::string& folder = {});
 
+// What a child wrote on its output and how it ended (waitpid's status).
+struct ChildOutput {
+  std::string text;
+  int waitStatus = 0;
+};
+
+// Starts argv[0] with argv and the environment envp (each "NAME=value") by
+// posix_spawn, which does not copy this large process's page tables as
+// fork would, reads all it writes on its output and waits for it.
+// std::runtime_error when it cannot be started.
+ChildOutput spawnReading(std::vector<std::string> argv, std::vector<std::string> envp);
+
+// This process's environment, each entry "NAME=value".
+std::vector<std::string> currentEnvironment();
+
 }  // namespace bench_child

@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSession.h"
+#include "bench/ChildProcess.h"
 #include "bench/PeakMemory.h"
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
@@ -380,26 +381,11 @@ long pageFaults() {
 }  // namespace
 
 FirstOpen firstOpenInChild(const std::string& file) {
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string self = "/proc/self/exe", flag = kFirstOpenFlag, path = file;
-  char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; spawned == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;)
-    if (n > 0) text.append(buf, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("the first-open child failed");
+  const bench_child::ChildOutput child =
+      bench_child::spawnReading({"/proc/self/exe", kFirstOpenFlag, file}, bench_child::currentEnvironment());
+  const int status = child.waitStatus;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the first-open child failed");
+  const std::string& text = child.text;
   FirstOpen r;
   std::istringstream in(text);
   if (!(in >> r.cpu >> r.wall >> r.drawnCpu >> r.drawnWall >> r.faults))
