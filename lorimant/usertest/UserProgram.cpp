@@ -528,12 +528,11 @@ void ProgramUnderTest::waitSettled(Window window, double seconds) {
       [&] {
         if (!alive()) return true;
         const Box now = windowBox(window);
-        if (now.width <= 0 || now.height <= 0) return false;
+        if (now.empty()) return false;
         Picture picture = m_x.grab(now);
         const bool blank = std::all_of(picture.pixels.begin(), picture.pixels.end(),
                                        [&](const Rgb& p) { return p == picture.pixels.front(); });
-        const bool same = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height &&
-                          picture.pixels == shown;
+        const bool same = now == last && picture.pixels == shown;
         last = now;
         shown = std::move(picture.pixels);
         return same && !blank;

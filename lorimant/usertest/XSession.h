@@ -22,6 +22,7 @@ struct Box {
   int height = 0;
   bool empty() const { return width <= 0 || height <= 0; }
   bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  friend bool operator==(const Box&, const Box&) = default;
 };
 
 struct Rgb {

@@ -253,7 +253,7 @@ TEST_F(UserTree, CreateWeldKeepsTheSectionWhereItWas) {
   ASSERT_TRUE(program->waitFor([&] {
     const Box was = before;
     before = boundsOf(x.grab(viewArea(program->grabMain())), aluminium);
-    return before.x == was.x && before.y == was.y && before.width == was.width && before.height == was.height;
+    return before == was;
   })) << "the rectangles kept moving: "
       << describe(before);
   // A narrow box over the border x = 4, from below the rectangles to above
