@@ -186,6 +186,46 @@ TEST(ViewCamera, RubberBoxHandsBackTheModelCorners) {
   EXPECT_FALSE(called);
 }
 
+// A busy program may be handed the release without the moves before it:
+// each loop still ends where the button came up, as if it had moved there.
+TEST(ViewCamera, ALoopEndsWhereTheButtonCameUpWhenMovesWereLost) {
+  {
+    DrawnView v;
+    Point<double> a(9, 9, 9), b(9, 9, 9);
+    v.view.rubberBox([&](const Point<double>& p, const Point<double>& q) {
+      a = p;
+      b = q;
+    });
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftDown, CPoint(100, 100));
+    v.view.mouseLoopEvent(ViewMouseEvent::Move, CPoint(180, 150));
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftUp, CPoint(300, 400));
+    EXPECT_NEAR(a.x, -3.0, 1e-5);
+    EXPECT_NEAR(a.y, 3.0, 1e-5);
+    EXPECT_NEAR(b.x, 1.0, 1e-5);
+    EXPECT_NEAR(b.y, -3.0, 1e-5);
+  }
+  {
+    DrawnView v;
+    v.view.rubberZoom();
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftDown, CPoint(100, 300));
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftUp, CPoint(200, 330));
+    expectWindow(v.view, {-1, -1, 1, 1});
+    EXPECT_NEAR(v.view.m_center.x, -2.0f, 1e-5);
+    EXPECT_NEAR(v.view.m_center.y, -2.0f, 1e-5);
+    EXPECT_TRUE(Hooks::messageBoxes().empty());
+  }
+  {
+    DrawnView v;
+    v.view.pickCtr();
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftDown, CPoint(250, 250));
+    v.view.mouseLoopEvent(ViewMouseEvent::Move, CPoint(275, 225));
+    v.view.mouseLoopEvent(ViewMouseEvent::LeftUp, CPoint(300, 200));
+    EXPECT_NEAR(v.view.m_center.x, -1.0f, 1e-4);
+    EXPECT_NEAR(v.view.m_center.y, -1.0f, 1e-4);
+    EXPECT_NEAR(v.view.m_eye.x, -1.0f, 1e-4);
+  }
+}
+
 TEST(ViewCamera, CameraDragAndPanMoveCentreAndEye) {
   DrawnView v;
   v.view.pickCtr();

@@ -497,7 +497,8 @@ class COpenGLView : public CBaseViewer, public DspRecordView {
   void releaseLoopMouse();
   void loopPress(CPoint p);
   void loopMove(CPoint p);
-  void loopRelease();
+  void loopCorner(CPoint p);
+  void loopRelease(CPoint p);
   void loopDoubleClick();
   void loopCancel();
   void finishZoom();

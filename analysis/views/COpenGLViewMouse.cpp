@@ -40,7 +40,7 @@ bool COpenGLView::mouseLoopEvent(ViewMouseEvent event, CPoint p) {
   switch (event) {
     case ViewMouseEvent::LeftDown: loopPress(p); break;
     case ViewMouseEvent::Move: loopMove(p); break;
-    case ViewMouseEvent::LeftUp: loopRelease(); break;
+    case ViewMouseEvent::LeftUp: loopRelease(p); break;
     case ViewMouseEvent::DoubleClick: loopDoubleClick(); break;
     case ViewMouseEvent::Escape:
     case ViewMouseEvent::CaptureLost: loopCancel(); break;
@@ -73,6 +73,15 @@ void COpenGLView::loopMove(CPoint p) {
     dragCamera(p);
     return;
   }
+  loopCorner(p);
+  XORRect(m_loop.anchor, m_loop.previous, m_loop.current);
+  m_loop.boxShown = true;
+  m_loop.previous[0] = m_loop.current[0];
+  m_loop.previous[1] = m_loop.current[1];
+}
+
+// The box's far corner at pointer p, in pixels and in the model.
+void COpenGLView::loopCorner(CPoint p) {
   CPoint corner = p;
   if (m_loop.kind == Loop::RubberZoom) {
     // The box keeps the view's aspect ratio.
@@ -82,14 +91,18 @@ void COpenGLView::loopMove(CPoint p) {
   m_loop.corner = corner;
   int pixel[2] = {corner.x, corner.y};
   pixel2Model(pixel, m_loop.current);
-  XORRect(m_loop.anchor, m_loop.previous, m_loop.current);
-  m_loop.boxShown = true;
-  m_loop.previous[0] = m_loop.current[0];
-  m_loop.previous[1] = m_loop.current[1];
 }
 
-void COpenGLView::loopRelease() {
+// The loop ends where the button came up: a busy program may be handed the
+// release without the last moves before it, and the box or the camera must
+// still end under the pointer.
+void COpenGLView::loopRelease(CPoint p) {
   if (!m_loop.pressed) return;
+  if (m_loop.kind == Loop::PickCentre) {
+    if (p != m_loop.corner) dragCamera(p);
+  } else if (m_loop.kind != Loop::None) {
+    loopCorner(p);
+  }
   switch (m_loop.kind) {
     case Loop::PickCentre:
       endLoop(false);

@@ -783,11 +783,14 @@ TEST_F(EmptyInput, MiddleDragPansUntilItEnds) {
     const char* how;
     std::function<void()> end;
     int releases;
+    bool moveLost;
   } endings[] = {
-      {"middle release", [&] { input->middleUp(CPoint(500, 300)); }, 1},
-      {"right release", [&] { input->rightUp(CPoint(500, 300)); }, 1},
-      {"Esc", [&] { key(ViewKeyCode::Escape); }, 1},
-      {"capture lost", [&] { input->captureLost(); }, 0},
+      {"middle release", [&] { input->middleUp(CPoint(500, 300)); }, 1, false},
+      // A busy program may be handed a release without the last move.
+      {"middle release, last move lost", [&] { input->middleUp(CPoint(500, 300)); }, 1, true},
+      {"right release", [&] { input->rightUp(CPoint(500, 300)); }, 1, false},
+      {"Esc", [&] { key(ViewKeyCode::Escape); }, 1, false},
+      {"capture lost", [&] { input->captureLost(); }, 0, false},
   };
   for (const auto& e : endings) {
     SCOPED_TRACE(e.how);
@@ -798,7 +801,7 @@ TEST_F(EmptyInput, MiddleDragPansUntilItEnds) {
     EXPECT_TRUE(input->panning());
     EXPECT_EQ(host.captures, 1);
     input->mouseMove(CPoint(450, 300));
-    input->mouseMove(CPoint(500, 300));
+    if (!e.moveLost) input->mouseMove(CPoint(500, 300));
     // Clicks during the pan pick nothing.
     input->leftUp(CPoint(500, 300));
     e.end();

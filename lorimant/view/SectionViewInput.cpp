@@ -102,13 +102,15 @@ void SectionViewInput::middleDown(CPoint p) {
   m_host.captureMouse();
 }
 
-void SectionViewInput::middleUp(CPoint /*p*/) {
-  if (m_panning) endPan(true);
+// A pan ends where the button came up, even when the moves before it were
+// lost to a busy program.
+void SectionViewInput::middleUp(CPoint p) {
+  if (!m_panning) return;
+  panTo(p);
+  endPan(true);
 }
 
-void SectionViewInput::rightUp(CPoint /*p*/) {
-  if (m_panning) endPan(true);
-}
+void SectionViewInput::rightUp(CPoint p) { middleUp(p); }
 
 void SectionViewInput::mouseMove(CPoint p) {
   if (loopEvent(ViewMouseEvent::Move, p)) return;
