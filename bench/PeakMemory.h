@@ -14,5 +14,8 @@ void reset();
 std::size_t peak();
 // The bytes allocated now.
 std::size_t current();
+// Counts bytes taken (positive) or given back (negative) outside operator
+// new, such as the blocks of the mesh record store.
+void count(std::ptrdiff_t bytes);
 
 }  // namespace PeakMemory

@@ -1,10 +1,12 @@
 // Counting global operator new and delete for PeakMemory. Each block
 // carries its size in a header of max_align_t's size, so delete knows how
-// much to give back. Single-threaded, like the whole suite.
+// much to give back. Single-threaded, like the whole suite. The blocks of
+// the mesh record store, which come from pages of their own, count too.
 #include <cstdlib>
 #include <new>
 
 #include "bench/PeakMemory.h"
+#include "drevoline/mesh/RecordArena.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ void release(void* p) noexcept {
   std::free(raw);
 }
 
+// The record store tells its takes and gives from the start.
+[[maybe_unused]] const bool g_countsRecords = (RecordArena::setObserver(&PeakMemory::count), true);
+
 }  // namespace
 
 void PeakMemory::reset() {
@@ -38,6 +43,11 @@ void PeakMemory::reset() {
 }
 
 std::size_t PeakMemory::current() { return g_current; }
+
+void PeakMemory::count(std::ptrdiff_t bytes) {
+  g_current += static_cast<std::size_t>(bytes);  // wraps back for a negative count
+  if (g_current > g_peak) g_peak = g_current;
+}
 
 std::size_t PeakMemory::peak() { return g_peak - g_base; }
 

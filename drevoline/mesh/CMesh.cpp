@@ -263,22 +263,22 @@ int lastOfFirstRun(const RecordArray<CSegment>& segments, int n, const CComposit
 
 CVertex* CMesh::firstSegmentVertex(const CCompositeCurve* curve) {
   const int i = firstOnCurve(segments, nSegments, curve);
-  return i < 0 ? nullptr : segments[i].vertexA;
+  return i < 0 ? nullptr : segments[i].vertexA.get();
 }
 
 CVertex* CMesh::nextFirstVertex(const CCompositeCurve* curve) {
   const int i = firstOnCurve(segments, nSegments, curve);
-  return i < 0 ? nullptr : segments[i].vertexB;
+  return i < 0 ? nullptr : segments[i].vertexB.get();
 }
 
 CVertex* CMesh::lastSegmentVertex(const CCompositeCurve* curve) {
   const int i = lastOfFirstRun(segments, nSegments, curve);
-  return i < 0 ? nullptr : segments[i].vertexB;
+  return i < 0 ? nullptr : segments[i].vertexB.get();
 }
 
 CVertex* CMesh::nextLastVertex(const CCompositeCurve* curve) {
   const int i = lastOfFirstRun(segments, nSegments, curve);
-  return i < 0 ? nullptr : segments[i].vertexA;
+  return i < 0 ? nullptr : segments[i].vertexA.get();
 }
 
 std::unique_ptr<std::vector<CTriangle*>> CMesh::vertexTriangles(const CVertex* v) {
@@ -405,7 +405,7 @@ bool onEdgeFrom(const CEdgeSet& along, const CVertex* v, const CVertex* candidat
   const double cy = candidate->y - v->y;
   const double c2 = cx * cx + cy * cy;
   for (const CEdge* e : along.edges) {
-    const CVertex* other = e->vertexA == v ? e->vertexB : (e->vertexB == v ? e->vertexA : nullptr);
+    const CVertex* other = e->vertexA == v ? e->vertexB.get() : (e->vertexB == v ? e->vertexA.get() : nullptr);
     if (!other) continue;
     const double ox = other->x - v->x;
     const double oy = other->y - v->y;

@@ -1,6 +1,6 @@
 // The two-dimensional triangle mesh of one shape or sub-section outline:
 // arrays of vertices, edges, boundary segments and
-// triangles that refer to each other by pointer, the size controls and
+// triangles that refer to each other by 4-byte links (MeshLink), the size controls and
 // operation budget of the mesher, and the finite-element model built on it.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "analysis/geometry/Point.h"
 #include "drevoline/mesh/MeshTypes.h"
+#include "drevoline/mesh/RecordArena.h"
 #include "drevoline/mesh/RecordArray.h"
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
@@ -78,8 +79,8 @@ class CSegment : public CObject {
   // The same; loading puts the stored vertex ids into links.
   void Serialize(CArchive& ar, StoredLinks& links);
 
-  CVertex* vertexA = nullptr;
-  CVertex* vertexB = nullptr;
+  MeshLink<CVertex> vertexA;
+  MeshLink<CVertex> vertexB;
   int id = 0;
   CString curveName;                 // name of the shape whose boundary it follows
   CCompositeCurve* curve = nullptr;  // not owned
@@ -117,11 +118,12 @@ class CEdge : public CObject {
   // does not exist" when neither is.
   void replaceTriangle(CTriangle* oldT, CTriangle* newT);
 
-  CVertex* vertexA = nullptr;
-  CVertex* vertexB = nullptr;
-  CTriangle* leftTriangle = nullptr;
-  CTriangle* rightTriangle = nullptr;
-  CSegment* segment = nullptr;
+  // Links take 4 bytes each (MeshLink): an edge record is 40 bytes.
+  MeshLink<CVertex> vertexA;
+  MeshLink<CVertex> vertexB;
+  MeshLink<CTriangle> leftTriangle;
+  MeshLink<CTriangle> rightTriangle;
+  MeshLink<CSegment> segment;
   int id = 0;
   bool chainEnd = false;  // used by the welding
   bool frozen = false;    // a frozen edge is never flipped
@@ -192,18 +194,18 @@ class CTriangle : public CObject {
     }
   }
 
-  // The id comes after the links and angles so that the record packs
-  // without a gap.
+  // The pointers and angles first, then the 4-byte links (MeshLink) and
+  // the id, so that the record packs without a gap.
   CMesh* mesh = nullptr;
   CMetal* material = nullptr;  // not owned
-  CVertex* vertex0 = nullptr;
-  CVertex* vertex1 = nullptr;
-  CVertex* vertex2 = nullptr;
-  CEdge* edge0 = nullptr;
-  CEdge* edge1 = nullptr;
-  CEdge* edge2 = nullptr;
-  double minAngle = 0.0;  // degrees
-  double quality = 0.0;   // minAngle / perimeter²; larger is better
+  double minAngle = 0.0;       // degrees
+  double quality = 0.0;        // minAngle / perimeter²; larger is better
+  MeshLink<CVertex> vertex0;
+  MeshLink<CVertex> vertex1;
+  MeshLink<CVertex> vertex2;
+  MeshLink<CEdge> edge0;
+  MeshLink<CEdge> edge1;
+  MeshLink<CEdge> edge2;
   int id = 0;
   bool alive = false;
   bool welded = false;  // made or changed by a weld split

@@ -10,6 +10,11 @@
 #include "drevoline/mesh/LoadedMaterial.h"
 #include "platform/core/CArchive.h"
 
+// The sizes the mesher's memory rests on (x86-64): a vertex with its three
+// edges and two triangles takes 296 bytes.
+static_assert(sizeof(void*) != 8 || (sizeof(CVertex) <= 32 && sizeof(CEdge) <= 40 && sizeof(CTriangle) <= 72),
+              "a mesh record grew");
+
 IMPLEMENT_SERIAL(CVertex, CObject, 1)
 IMPLEMENT_SERIAL(CSegment, CObject, 1)
 IMPLEMENT_SERIAL(CEdge, CObject, 1)

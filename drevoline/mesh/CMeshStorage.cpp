@@ -558,8 +558,8 @@ void CMesh::resolveTriangles() {
   for (int i = 0; i < nTriangles; ++i) {
     CTriangle& t = triangles[i];
     const CTriangle::StoredLinks& stored = storedLinks->triangles[static_cast<std::size_t>(i)];
-    CEdge** edgeLinks[3] = {&t.edge0, &t.edge1, &t.edge2};
-    CVertex** vertexLinks[3] = {&t.vertex0, &t.vertex1, &t.vertex2};
+    MeshLink<CEdge>* edgeLinks[3] = {&t.edge0, &t.edge1, &t.edge2};
+    MeshLink<CVertex>* vertexLinks[3] = {&t.vertex0, &t.vertex1, &t.vertex2};
     for (int k = 0; k < 3; ++k) {
       if (stored.edges[k] < 0 || stored.edges[k] >= nEdges) throw std::logic_error("Invalid edge index");
       *edgeLinks[k] = &edges[stored.edges[k]];

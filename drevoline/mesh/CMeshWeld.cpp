@@ -199,8 +199,8 @@ void CMesh::joinVertices(CVertex* v, CVertex* w) {
     CEdge* es[3] = {t->edge0, t->edge1, t->edge2};
     for (CEdge* e : es)
       if (joins(e, v, w)) throw std::logic_error("Zero length edge being created");
-    CVertex** vs[3] = {&t->vertex0, &t->vertex1, &t->vertex2};
-    for (CVertex** p : vs)
+    MeshLink<CVertex>* vs[3] = {&t->vertex0, &t->vertex1, &t->vertex2};
+    for (MeshLink<CVertex>* p : vs)
       if (*p == w) *p = v;
     for (CEdge* e : es) {
       if (e->vertexA == w) e->vertexA = v;
@@ -359,7 +359,7 @@ void CMesh::replaceEdgesOfVertex(CVertex* v, CEdge* oldEdge, CEdge* newEdge) {
   topologyChanged();
   auto around = vertexTriangles(v);
   for (CTriangle* t : *around)
-    for (CEdge** slot : {&t->edge0, &t->edge1, &t->edge2})
+    for (MeshLink<CEdge>* slot : {&t->edge0, &t->edge1, &t->edge2})
       if (*slot == oldEdge) *slot = newEdge;
 }
 

@@ -1,5 +1,5 @@
 // An array of mesh records that grows in chunks which never move: records
-// link to each other by pointer, so a record keeps its address for the
+// link to each other by place (MeshLink), so a record keeps its address for the
 // life of the array however much it grows. Indexing is as in a flat array;
 // the first chunk is reached without a search, later chunks (there are few:
 // each is a fixed share, half by default, of all before it) by a short one.
@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "drevoline/mesh/ModelStorage.h"
+#include "drevoline/mesh/RecordArena.h"
 
 template <typename T>
 class RecordArray {
@@ -76,20 +76,10 @@ class RecordArray {
  private:
   static constexpr int kMinChunk = 64;
 
-  // A large chunk's records lie in a block of ModelStorage (the pages of
-  // a mesh let go earlier when one is kept: an Undo or a second open
-  // reads into them instead of into fresh ones); a small chunk's are
-  // allocated as usual, so that the few blocks kept stay large ones.
-  static constexpr std::size_t kKeptChunkBytes = std::size_t(1) << 20;
-  static void* room(std::size_t bytes) {
-    return bytes >= kKeptChunkBytes ? ModelStorage::take(bytes) : ::operator new(bytes);
-  }
-  static void giveRoom(void* p, std::size_t bytes) noexcept {
-    if (bytes >= kKeptChunkBytes)
-      ModelStorage::give(p, bytes);
-    else
-      ::operator delete(p);
-  }
+  // The records lie in the record store, so that other records can link
+  // to them in 4 bytes (RecordArena).
+  static void* room(std::size_t bytes) { return RecordArena::take(bytes); }
+  static void giveRoom(void* p, std::size_t bytes) noexcept { RecordArena::give(p, bytes); }
   // Deleting a chunk destroys its records and gives its room back.
   struct Chunk {
     std::size_t count = 0;

@@ -269,21 +269,27 @@ TEST(MeshModelGeometry, SegmentBoundedAngleNeedsAnInputVertex) {
 TEST(MeshModelWeldSets, MutuallyClosestVerticesAlongTheEdges) {
   // Side a runs along y = 0 with vertices at x = 0, 1, 2; side b has
   // vertices at x = 0.9 and 2.5 on the same line.
-  CVertex a0 = at(0, 0), a1 = at(1, 0), a2 = at(2, 0), b0 = at(0.9, 0), b1 = at(2.5, 0);
-  a0.id = 1, a1.id = 2, a2.id = 3, b0.id = 4, b1.id = 5;
-  CEdge ea0, ea1, eb0;
-  ea0.set(&a0, &a1, nullptr, nullptr);
-  ea1.set(&a1, &a2, nullptr, nullptr);
-  eb0.set(&b0, &b1, nullptr, nullptr);
-  CEdgeSet a, b;
-  a.edges = {&ea0, &ea1};
-  a.vertices = {&a0, &a1, &a2};
-  b.edges = {&eb0};
-  b.vertices = {&b0, &b1};
   CMesh mesh;
+  mesh.alloc(5, 0);
+  auto vertex = [&](double x, double y) {  // ids 1 ... 5 in turn
+    CVertex* v = mesh.newNode();
+    v->x = x;
+    v->y = y;
+    return v;
+  };
+  CVertex *a0 = vertex(0, 0), *a1 = vertex(1, 0), *a2 = vertex(2, 0), *b0 = vertex(0.9, 0), *b1 = vertex(2.5, 0);
+  CEdge *ea0 = mesh.newEdge(), *ea1 = mesh.newEdge(), *eb0 = mesh.newEdge();
+  ea0->set(a0, a1, nullptr, nullptr);
+  ea1->set(a1, a2, nullptr, nullptr);
+  eb0->set(b0, b1, nullptr, nullptr);
+  CEdgeSet a, b;
+  a.edges = {ea0, ea1};
+  a.vertices = {a0, a1, a2};
+  b.edges = {eb0};
+  b.vertices = {b0, b1};
   // From a1, b0 lies on edge a1-a0 and a1 is the nearest of a to b0 along b0-b1.
-  EXPECT_EQ(mesh.mutuallyClosest(a, b, &a1), &b0);
+  EXPECT_EQ(mesh.mutuallyClosest(a, b, a1), b0);
   // From a0 the nearest of b is b0, but the nearest of a to b0 is a1.
-  EXPECT_EQ(mesh.mutuallyClosest(a, b, &a0), nullptr);
+  EXPECT_EQ(mesh.mutuallyClosest(a, b, a0), nullptr);
   EXPECT_EQ(logicText([&] { a.checkTriangles(); }), "null triangles on edge");
 }

@@ -16,7 +16,13 @@ using namespace mesher_test;
 
 TEST(MesherRefine, CircumcentreOfARightTriangleIsItsHypotenuseMidpoint) {
   auto m = unrefined(rectangle(-5, -5, 5, 5));
-  CVertex a, b, c;
+  // The corners are records of a mesh of their own (a triangle links only
+  // to records).
+  CMesh corners;
+  corners.alloc(3, 0);
+  CVertex& a = *corners.newNode();
+  CVertex& b = *corners.newNode();
+  CVertex& c = *corners.newNode();
   b.x = 2.0;
   c.y = 2.0;
   CTriangle t;

@@ -41,6 +41,10 @@ template <class Record>
 long indexIn(const Record* link, const RecordArray<Record>& array) {
   return link ? static_cast<long>(array.indexOf(link)) : -1;
 }
+template <class Record>
+long indexIn(const MeshLink<Record>& link, const RecordArray<Record>& array) {
+  return indexIn(link.get(), array);
+}
 
 inline Point<double> P(double x, double y) { return Point<double>(x, y, 0.0); }
 

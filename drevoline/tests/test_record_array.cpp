@@ -1,7 +1,14 @@
 // The mesh's record arrays: how much room a growth step adds, and that the
-// records already handed out keep their addresses as the array grows.
+// records already handed out keep their addresses as the array grows; the
+// store they lie in and the 4-byte links between records.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/RecordArray.h"
 
 namespace {
@@ -48,6 +55,68 @@ TEST(RecordArray, RecordsKeepTheirAddressesAndIndicesAsItGrows) {
   for (int i : {0, 99, 100, 163, 164, a.size() - 1}) EXPECT_EQ(a.indexOf(&a[i]), i);
   Record outside;
   EXPECT_EQ(a.indexOf(&outside), -1);
+}
+
+TEST(RecordArena, PagesAreCountedWhileInUseAndKeptPagesAreTakenAgain) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  static std::ptrdiff_t told = 0;
+  RecordArena::setObserver([](std::ptrdiff_t change) { told += change; });
+  RecordArena::releaseKept();
+  EXPECT_EQ(RecordArena::keptBytes(), 0u);
+  const std::size_t before = RecordArena::inUseBytes();
+
+  // Whole pages are counted: 1 byte takes one, 3 pages and a byte four.
+  void* big = RecordArena::take(64 * page);
+  EXPECT_EQ(RecordArena::inUseBytes(), before + 64 * page);
+  RecordArena::give(big, 64 * page);
+  EXPECT_EQ(RecordArena::keptBytes(), 64 * page);
+  void* one = RecordArena::take(1);
+  void* four = RecordArena::take(3 * page + 1);
+  EXPECT_EQ(RecordArena::inUseBytes(), before + 5 * page);
+  // Both come out of the kept block, in turn, and the rest stays kept.
+  EXPECT_EQ(one, big);
+  EXPECT_EQ(four, static_cast<char*>(big) + page);
+  EXPECT_EQ(RecordArena::keptBytes(), 59 * page);
+
+  // Given back, the pieces join the rest again: the whole block fits.
+  RecordArena::give(one, 1);
+  RecordArena::give(four, 3 * page + 1);
+  EXPECT_EQ(RecordArena::inUseBytes(), before);
+  EXPECT_EQ(RecordArena::take(64 * page), big);
+  RecordArena::give(big, 64 * page);
+  RecordArena::releaseKept();
+  EXPECT_EQ(RecordArena::keptBytes(), 0u);
+  EXPECT_EQ(told, 0);  // every change was told, the takes and the gives
+  RecordArena::setObserver(nullptr);
+}
+
+TEST(MeshLink, ReadsAsThePointerItWasGivenAndRefusesObjectsOutsideTheStore) {
+  CMesh mesh;
+  mesh.alloc(3, 0);
+  CVertex* a = mesh.newNode();
+  CVertex* b = mesh.newNode();
+  a->x = 2.5;
+  CEdge* e = mesh.newEdge();
+  EXPECT_EQ(e->vertexA, nullptr);
+  e->set(a, b, nullptr, nullptr);
+  EXPECT_EQ(e->vertexA, a);
+  EXPECT_EQ(e->vertexB, b);
+  EXPECT_EQ(e->vertexA->x, 2.5);
+  EXPECT_EQ(e->leftTriangle.get(), nullptr);
+  EXPECT_FALSE(e->segment);
+  e->vertexA = nullptr;
+  EXPECT_EQ(e->vertexA, nullptr);
+  EXPECT_EQ(sizeof(MeshLink<CVertex>), 4u);
+
+  // An object of its own has no place in the store: refused, not cut short.
+  CVertex outside;
+  try {
+    e->vertexA = &outside;
+    ADD_FAILURE() << "linked an object outside the store";
+  } catch (const std::logic_error& error) {
+    EXPECT_EQ(std::string(error.what()), "a mesh record links to an object outside the record store");
+  }
+  EXPECT_EQ(e->vertexA, nullptr);
 }
 
 }  // namespace
