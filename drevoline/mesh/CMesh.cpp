@@ -161,7 +161,6 @@ CTriangle* CMesh::newTriangle() {
   CTriangle* t = &triangles[nTriangles];
   *t = CTriangle();
   t->id = nTriangles++;
-  t->mesh = this;
   return t;
 }
 

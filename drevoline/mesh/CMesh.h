@@ -105,11 +105,17 @@ class CEdge : public CObject {
   };
 
   // Record: id, frozen, ids of vertexA, vertexB, leftTriangle,
-  // rightTriangle and segment (-1 for none). Loading clears the links and
-  // drops the stored ids (see the form with `links`).
+  // rightTriangle and segment (-1 for none). Storing is store(ar, -1): an
+  // edge alone knows no mesh, so a triangle id past the old bound is
+  // refused. Loading clears the links and drops the stored ids (see the
+  // form with `links`).
   void Serialize(CArchive& ar) override;
   // The same; loading puts the stored ids into links.
   void Serialize(CArchive& ar, StoredLinks& links);
+  // Stores the record; "triangles for edge have bad ID" when a triangle's
+  // id is negative or, past the old bound, above lastTriangle (the last
+  // index of its mesh's triangles).
+  void store(CArchive& ar, int lastTriangle) const;
 
   // Stores the links and clears frozen and segment; "Zero length edge
   // created" when a and b are one vertex or share an id.
@@ -167,9 +173,9 @@ class CTriangle : public CObject {
   // ---- Refinement queries (CMeshRefine.cpp) ----
 
   // Writes into out's x and y the refinement point: the circumcentre when
-  // it lies in a live triangle, else pulled towards the centroid, else the
-  // centroid.
-  void circumcentre(CVertex* out) const;
+  // it lies in a live triangle of mesh (this triangle's), else pulled
+  // towards the centroid, else the centroid.
+  void circumcentre(CMesh& mesh, CVertex* out) const;
   // (vertex0 + vertex1 + vertex2) / 3, z 0.
   Point<double> centroid() const;
   // The sum of the three side lengths.
@@ -194,9 +200,9 @@ class CTriangle : public CObject {
     }
   }
 
-  // The pointers and angles first, then the 4-byte links (MeshLink) and
-  // the id, so that the record packs without a gap.
-  CMesh* mesh = nullptr;
+  // The pointer and angles first, then the 4-byte links (MeshLink) and
+  // the id, so that the record packs without a gap. The owning mesh is not
+  // kept: whoever holds a triangle holds its mesh.
   CMetal* material = nullptr;  // not owned
   double minAngle = 0.0;       // degrees
   double quality = 0.0;        // minAngle / perimeter²; larger is better
@@ -260,8 +266,8 @@ class CMesh : public CObject {
   CEdge* newEdge();
   // The next segment slot; "exceed maximum number of segments" when full.
   CSegment* newSegment();
-  // The next triangle slot (id = index, owner set, not alive, not
-  // welded); "exceeded max bound of triangles" when full.
+  // The next triangle slot (id = index, not alive, not welded);
+  // "exceeded max bound of triangles" when full.
   CTriangle* newTriangle();
   // Appends a local size control.
   void addLocalSizeControl(double x, double y, double radius, double size);

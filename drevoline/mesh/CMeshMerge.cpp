@@ -51,7 +51,6 @@ void copyRecords(CMesh& to, const CMesh& from, int vertexAt, int edgeAt, int tri
   for (int i = 0; i < from.nTriangles; ++i) {
     const CTriangle& s = from.triangles[i];
     CTriangle& d = to.triangles[triangleAt + i];
-    d.mesh = &to;
     d.id = s.id;
     d.minAngle = s.minAngle;
     d.quality = s.quality;

@@ -11,8 +11,8 @@
 #include "platform/core/CArchive.h"
 
 // The sizes the mesher's memory rests on (x86-64): a vertex with its three
-// edges and two triangles takes 296 bytes.
-static_assert(sizeof(void*) != 8 || (sizeof(CVertex) <= 32 && sizeof(CEdge) <= 40 && sizeof(CTriangle) <= 72),
+// edges and two triangles takes 280 bytes.
+static_assert(sizeof(void*) != 8 || (sizeof(CVertex) <= 32 && sizeof(CEdge) <= 40 && sizeof(CTriangle) <= 64),
               "a mesh record grew");
 
 IMPLEMENT_SERIAL(CVertex, CObject, 1)
@@ -48,19 +48,22 @@ void CEdge::Serialize(CArchive& ar) {
   Serialize(ar, dropped);
 }
 
+void CEdge::store(CArchive& ar, int lastTriangle) const {
+  // A triangle's id must name a triangle of its mesh's array.
+  auto triangleId = [lastTriangle](const CTriangle* t) {
+    if (!t) return -1;
+    if (t->id < 0 || !CMesh::storableId(t->id, lastTriangle)) throw std::logic_error("triangles for edge have bad ID");
+    return t->id;
+  };
+  const int left = triangleId(leftTriangle);
+  const int right = triangleId(rightTriangle);
+  ar << id << frozen << (vertexA ? vertexA->id : -1) << (vertexB ? vertexB->id : -1) << left << right
+     << (segment ? segment->id : -1);
+}
+
 void CEdge::Serialize(CArchive& ar, StoredLinks& stored) {
   if (ar.IsStoring()) {
-    // A triangle's id must name a triangle of its mesh's array.
-    auto triangleId = [](const CTriangle* t) {
-      if (!t) return -1;
-      const int last = t->mesh ? t->mesh->nTriangles - 1 : -1;
-      if (t->id < 0 || !CMesh::storableId(t->id, last)) throw std::logic_error("triangles for edge have bad ID");
-      return t->id;
-    };
-    const int left = triangleId(leftTriangle);
-    const int right = triangleId(rightTriangle);
-    ar << id << frozen << (vertexA ? vertexA->id : -1) << (vertexB ? vertexB->id : -1) << left << right
-       << (segment ? segment->id : -1);
+    store(ar, -1);
   } else {
     ar >> id >> frozen >> stored.vertexA >> stored.vertexB >> stored.leftTriangle >> stored.rightTriangle >>
         stored.segment;

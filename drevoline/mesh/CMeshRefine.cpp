@@ -42,7 +42,7 @@ double CTriangle::distanceTo(const CPoint2d& p) const {
   return best;
 }
 
-void CTriangle::circumcentre(CVertex* out) const {
+void CTriangle::circumcentre(CMesh& mesh, CVertex* out) const {
   const double x0 = vertex0->x, y0 = vertex0->y;
   const double x1 = vertex1->x, y1 = vertex1->y;
   const double x2 = vertex2->x, y2 = vertex2->y;
@@ -73,7 +73,7 @@ void CTriangle::circumcentre(CVertex* out) const {
     out->x = px;
     out->y = py;
     // The point lies next to this triangle: the walk may start here.
-    if (mesh->locateNode(out, const_cast<CTriangle*>(this))) return;
+    if (mesh.locateNode(out, const_cast<CTriangle*>(this))) return;
     px = g.x + 0.9 * (px - g.x);
     py = g.y + 0.9 * (py - g.y);
   }
@@ -141,7 +141,7 @@ void CMesh::removeBadTriangles() {
     if (!t) return;
     currentTriangle = t;
     CVertex c;
-    t->circumcentre(&c);
+    t->circumcentre(*this, &c);
     bool budget = false;
     if (splitEncroached(*this, c, true, &budget)) {
       if (budget) return;
@@ -191,7 +191,7 @@ void CMesh::localResizeTriangles(CPoint2d& centre, double radius, double size) {
       oversized = true;
       if (nNodes >= maxNodes) return;
       CVertex c;
-      t->circumcentre(&c);
+      t->circumcentre(*this, &c);
       bool budget = false;
       if (splitEncroached(*this, c, false, &budget)) continue;
       if (!insertAt(*this, c)) return;

@@ -274,7 +274,7 @@ CMesh::KeptIds CMesh::collectIds(bool& renumbered) {
     CArchive ar(&file, CArchive::store);
     for (int i = 0; i < nEdges; ++i) {
       edges[i].id = i;
-      edges[i].Serialize(ar);
+      edges[i].store(ar, nTriangles - 1);
     }
     ar.Close();
   }
@@ -436,7 +436,6 @@ void CMesh::loadRecords(CArchive& ar) {
   nTriangles = loadArray(ar, triangles, limits[6], kTriangleBytes, capacity.triangles, storedLinks->triangles);
   maxTriangles = limits[3];
   ultTriangles = limits[6];
-  for (int i = 0; i < nTriangles; ++i) triangles[i].mesh = this;
   checkEdgeLinks(*this);
 }
 

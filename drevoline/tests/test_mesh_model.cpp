@@ -64,7 +64,6 @@ TEST(MeshModelAlloc, HandOutStopsAtTheCurrentLimits) {
   for (int i = 0; i < 4; ++i) {
     CTriangle* t = mesh.newTriangle();
     EXPECT_EQ(t->id, i);
-    EXPECT_EQ(t->mesh, &mesh);
     EXPECT_FALSE(t->alive);
     EXPECT_FALSE(t->welded);
   }

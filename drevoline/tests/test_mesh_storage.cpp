@@ -142,7 +142,6 @@ TEST_F(StoredSquare, StoresLoadsResolvesAndStoresAgainByteForByte) {
   EXPECT_EQ(back.triangles[1].vertex2, &back.vertices[6]);
   EXPECT_EQ(back.triangles[1].edge1, &back.edges[3]);
   EXPECT_EQ(back.triangles[0].material, metal.get());
-  EXPECT_EQ(back.triangles[0].mesh, &back);
   EXPECT_EQ(back.segments[2].curve, resolver.curve);
   ASSERT_EQ(back.nodes.size(), 4u);
   EXPECT_EQ(back.nodes[1]->vertex, &back.vertices[4]);

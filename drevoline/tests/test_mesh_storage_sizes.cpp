@@ -141,6 +141,13 @@ TEST_F(StoredStrip, IdsPastTheOldBoundAndTheirArrayAreRefused) {
   mesh.triangles[kTriangles - 1].id = kTriangles;
   mesh.topologyChanged();
   EXPECT_EQ(logicText([&] { store(mesh); }), "triangles for edge have bad ID");
+
+  // Stored alone, an edge knows no mesh: a triangle id past the old bound
+  // is refused rather than written where no load could find it.
+  CEdge& edge = mesh.edges[3 * kQuads - 1];
+  ASSERT_GT(edge.leftTriangle->id, CMesh::kOldIdBound);
+  EXPECT_EQ(logicText([&] { test_support::stored([&](CArchive& ar) { edge.Serialize(ar); }); }),
+            "triangles for edge have bad ID");
 }
 
 // The welding's check of the triangles of dead edges takes ids past the old

@@ -26,12 +26,11 @@ TEST(MesherRefine, CircumcentreOfARightTriangleIsItsHypotenuseMidpoint) {
   b.x = 2.0;
   c.y = 2.0;
   CTriangle t;
-  t.mesh = m.get();
   t.vertex0 = &a;
   t.vertex1 = &b;
   t.vertex2 = &c;
   CVertex out;
-  t.circumcentre(&out);
+  t.circumcentre(*m, &out);
   EXPECT_EQ(out.x, 1.0);
   EXPECT_EQ(out.y, 1.0);
 
@@ -43,7 +42,7 @@ TEST(MesherRefine, CircumcentreOfARightTriangleIsItsHypotenuseMidpoint) {
   b.y = 10.0;
   c.x = 10.0;
   c.y = 12.0;
-  t.circumcentre(&out);
+  t.circumcentre(*m, &out);
   EXPECT_DOUBLE_EQ(out.x, 32.0 / 3.0);
   EXPECT_DOUBLE_EQ(out.y, 32.0 / 3.0);
 }
