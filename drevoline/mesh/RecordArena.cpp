@@ -1,4 +1,5 @@
-// RecordArena: one reserved range, handed out in whole pages, first fit.
+// RecordArena: one reserved range, handed out in steps of 64 bytes, first
+// fit; pages are made writable as the used part grows.
 #include "drevoline/mesh/RecordArena.h"
 
 #include <sys/mman.h>
@@ -36,6 +37,9 @@ namespace {
 // larger ones (a limit on address space): links reach 2^35 bytes.
 constexpr std::size_t kMostReserved = std::size_t(1) << 35;
 constexpr std::size_t kLeastReserved = std::size_t(1) << 28;
+// Blocks are handed out in multiples of this: a small mesh's many small
+// chunks would waste much of a page each.
+constexpr std::size_t kGrain = 64;
 // Pages given back are kept up to this many bytes for later blocks.
 constexpr std::size_t kKeptBudget = std::size_t(256) << 20;
 
@@ -47,7 +51,8 @@ struct FreeRange {
 struct State {
   std::mutex guard;
   std::size_t page = 4096;
-  std::size_t top = 0;  // offset of the first page never handed out
+  std::size_t top = 0;       // offset of the first byte never handed out
+  std::size_t writable = 0;  // offset of the first page not yet made writable
   std::size_t inUse = 0;
   std::size_t kept = 0;
   std::map<std::size_t, FreeRange> free;  // by offset
@@ -66,7 +71,7 @@ void reserve(State& s) {
     if (p == MAP_FAILED) continue;
     gBase = static_cast<char*>(p);
     gReserved = bytes;
-    s.top = s.page;  // the first page stays unused: offset 0 is the null link
+    s.top = s.writable = s.page;  // the first page stays unused: offset 0 is the null link
     return;
   }
   throw std::bad_alloc();
@@ -77,12 +82,12 @@ void forget(State& s, std::map<std::size_t, FreeRange>::iterator it) {
   s.free.erase(it);
 }
 
-// Returns the pages of the free range at it to the system.
-void release(State& s, std::map<std::size_t, FreeRange>::iterator it) {
-  if (!it->second.kept) return;
-  ::madvise(gBase + it->first, it->second.bytes, MADV_DONTNEED);
-  it->second.kept = false;
-  s.kept -= it->second.bytes;
+// Returns the whole pages inside [at, at + bytes) to the system (a page
+// shared with a block in use stays).
+void dropPages(const State& s, std::size_t at, std::size_t bytes) {
+  const std::size_t first = (at + s.page - 1) / s.page * s.page;
+  const std::size_t end = (at + bytes) / s.page * s.page;
+  if (end > first) ::madvise(gBase + first, end - first, MADV_DONTNEED);
 }
 
 // First fit among the free ranges, kept pages first; the offset or top.
@@ -134,13 +139,17 @@ void* take(std::size_t bytes) {
   {
     std::lock_guard<std::mutex> lock(s.guard);
     if (!gBase) reserve(s);
-    const std::size_t size = (bytes + s.page - 1) / s.page * s.page;
+    const std::size_t size = (bytes + kGrain - 1) / kGrain * kGrain;
     if (size < bytes) throw std::bad_alloc();
     std::size_t at = fromFree(s, size);
     if (at == s.top) {
       if (size > gReserved - s.top) throw std::bad_alloc();
-      if (::mprotect(gBase + at, size, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
-      HugePages::advise(gBase + at, size);
+      const std::size_t end = (s.top + size + s.page - 1) / s.page * s.page;
+      if (end > s.writable) {
+        if (::mprotect(gBase + s.writable, end - s.writable, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+        HugePages::advise(gBase + s.writable, end - s.writable);
+        s.writable = end;
+      }
       s.top += size;
     }
     s.inUse += size;
@@ -158,13 +167,13 @@ void give(void* p, std::size_t bytes) noexcept {
   std::ptrdiff_t change = 0;
   {
     std::lock_guard<std::mutex> lock(s.guard);
-    const std::size_t size = (bytes + s.page - 1) / s.page * s.page;
+    const std::size_t size = (bytes + kGrain - 1) / kGrain * kGrain;
     const std::size_t at = static_cast<std::size_t>(static_cast<char*>(p) - gBase);
     s.inUse -= size;
     change = -static_cast<std::ptrdiff_t>(size);
     ARENA_POISON(p, size);
     const bool keep = s.kept + size <= kKeptBudget;
-    if (!keep) ::madvise(p, size, MADV_DONTNEED);
+    if (!keep) dropPages(s, at, size);
     addFree(s, at, size, keep);
   }
   if (s.observer) s.observer(change);
@@ -173,8 +182,9 @@ void give(void* p, std::size_t bytes) noexcept {
 void releaseKept() noexcept {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.guard);
-  for (auto it = s.free.begin(); it != s.free.end(); ++it) release(s, it);
-  // Every range is now of one kind: neighbours join.
+  for (auto& range : s.free) range.second.kept = false;
+  s.kept = 0;
+  // Every range is now of one kind: neighbours join, then their pages go.
   for (auto it = s.free.begin(); it != s.free.end();) {
     auto next = std::next(it);
     if (next != s.free.end() && it->first + it->second.bytes == next->first) {
@@ -184,6 +194,7 @@ void releaseKept() noexcept {
       it = next;
     }
   }
+  for (const auto& range : s.free) dropPages(s, range.first, range.second.bytes);
 }
 
 std::size_t inUseBytes() noexcept {

@@ -4,10 +4,10 @@
 // the first need, so that a record can name another by its distance from
 // the range's start in units of 8 bytes: a link takes 4 bytes instead of a
 // pointer's 8, which the edges and triangles, five or six links each and
-// several per vertex, feel most. Blocks are taken and given back in whole
-// pages; pages given back are kept for the next block up to a bound (an
-// Undo or a second open then reads into pages already touched), beyond it
-// returned to the system.
+// several per vertex, feel most. Blocks are taken and given back in steps
+// of 64 bytes; what is given back is kept for the next block up to a bound
+// (an Undo or a second open then reads into pages already touched), beyond
+// it its pages go back to the system.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +29,9 @@ void* take(std::size_t bytes);
 void give(void* p, std::size_t bytes) noexcept;
 // Returns the pages kept for later blocks to the system.
 void releaseKept() noexcept;
-// The bytes of the blocks taken and not given back (whole pages).
+// The bytes of the blocks taken and not given back (in steps of 64).
 std::size_t inUseBytes() noexcept;
-// The bytes of the pages kept for later blocks.
+// The bytes given back and kept, their pages touched, for later blocks.
 std::size_t keptBytes() noexcept;
 // Calls f with the change of inUseBytes at every take and give (null: no
 // one is told); for a measure of the heap that counts these blocks too.

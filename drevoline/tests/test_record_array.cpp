@@ -65,22 +65,23 @@ TEST(RecordArena, PagesAreCountedWhileInUseAndKeptPagesAreTakenAgain) {
   EXPECT_EQ(RecordArena::keptBytes(), 0u);
   const std::size_t before = RecordArena::inUseBytes();
 
-  // Whole pages are counted: 1 byte takes one, 3 pages and a byte four.
   void* big = RecordArena::take(64 * page);
   EXPECT_EQ(RecordArena::inUseBytes(), before + 64 * page);
   RecordArena::give(big, 64 * page);
   EXPECT_EQ(RecordArena::keptBytes(), 64 * page);
+  // Blocks are counted in steps of 64 bytes: 1 byte takes 64, three
+  // pages and a byte three pages and 64. Both come out of the kept block,
+  // in turn, and the rest stays kept.
   void* one = RecordArena::take(1);
-  void* four = RecordArena::take(3 * page + 1);
-  EXPECT_EQ(RecordArena::inUseBytes(), before + 5 * page);
-  // Both come out of the kept block, in turn, and the rest stays kept.
+  void* more = RecordArena::take(3 * page + 1);
+  EXPECT_EQ(RecordArena::inUseBytes(), before + 3 * page + 128);
   EXPECT_EQ(one, big);
-  EXPECT_EQ(four, static_cast<char*>(big) + page);
-  EXPECT_EQ(RecordArena::keptBytes(), 59 * page);
+  EXPECT_EQ(more, static_cast<char*>(big) + 64);
+  EXPECT_EQ(RecordArena::keptBytes(), 61 * page - 128);
 
   // Given back, the pieces join the rest again: the whole block fits.
   RecordArena::give(one, 1);
-  RecordArena::give(four, 3 * page + 1);
+  RecordArena::give(more, 3 * page + 1);
   EXPECT_EQ(RecordArena::inUseBytes(), before);
   EXPECT_EQ(RecordArena::take(64 * page), big);
   RecordArena::give(big, 64 * page);
