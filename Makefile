@@ -55,12 +55,14 @@ docs: test-build
 # Ends with the performance table (docs/performance.md) of the run, also written to
 # build/bench/lorimant_bench_table.md. BENCH_CPUS, a list of cores as
 # taskset reads it (BENCH_CPUS=6), runs the benchmarks on those cores only.
+# The suite runs on an X display of its own: a row starts the windowed program.
 BENCH_CPUS ?=
 bench:
 	@tools/install-deps bench
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMANT_TESTS=OFF -DLORIMANT_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@if [ -x build/bench/bench/lorimant_bench ]; then OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" \
 	    $(if $(BENCH_CPUS),taskset -c $(BENCH_CPUS)) build/bench/bench/lorimant_bench; else echo "no benchmarks yet"; fi
 
 # Builds every fuzz target with clang's libFuzzer and runs each for

@@ -289,6 +289,15 @@ const Row kRows[] = {
               "); to the first picture " + f("16000", "drawn_ms", 2) + " and " + f("64000", "drawn_ms", 2) + " ms (" +
               f("16000", "drawn_cpu_ms", 2) + " and " + f("64000", "drawn_cpu_ms", 2) + " ms CPU)";
      }},
+    {"user-level: the windowed program started on the 64,042-node document (a fresh process on the X display), "
+     "until its main window shows / until its view shows the mesh",
+     "none (wall-clock from the start; median of 3 starts)",
+     [](const Results& rs) {
+       const auto f = [&](const char* counter) {
+         return sig(value(rs, "BM_WindowShowsOpenedDocument", "nodes:64000", counter), 3);
+       };
+       return f("window_ms") + " / " + f("shown_ms") + " ms";
+     }},
     {"user-level: one wheel notch on the 64,042-node I-beam, its picture drawn", "none (CPU time)",
      [](const Results& rs) {
        return sig(value(rs, "BM_WheelZoomMeshed64k", "", "cpu_ms"), 3) + " ms CPU per notch, " +

@@ -35,6 +35,27 @@ void release(void* p) noexcept {
 // The record store tells its takes and gives from the start.
 [[maybe_unused]] const bool g_countsRecords = (RecordArena::setObserver(&PeakMemory::count), true);
 
+// Over-aligned blocks (huge-page blocks among them) carry the same header
+// in a whole alignment's room before them, so that the block keeps its
+// alignment; that room is never written beyond the header and is not
+// counted.
+void* allocateAligned(std::size_t n, std::align_val_t alignment) {
+  const auto a = static_cast<std::size_t>(alignment);
+  void* raw = std::aligned_alloc(a, (n + a + a - 1) / a * a);
+  if (!raw) throw std::bad_alloc();
+  *static_cast<std::size_t*>(raw) = n;
+  g_current += n;
+  if (g_current > g_peak) g_peak = g_current;
+  return static_cast<char*>(raw) + a;
+}
+
+void releaseAligned(void* p, std::align_val_t alignment) noexcept {
+  if (!p) return;
+  void* raw = static_cast<char*>(p) - static_cast<std::size_t>(alignment);
+  g_current -= *static_cast<std::size_t*>(raw);
+  std::free(raw);
+}
+
 }  // namespace
 
 void PeakMemory::reset() {
@@ -65,3 +86,19 @@ void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, std::size_t) noexcept { release(p); }
 void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept {
+  return operator new(n, a, t);
+}
+void operator delete(void* p, std::align_val_t a) noexcept { releaseAligned(p, a); }
+void operator delete[](void* p, std::align_val_t a) noexcept { releaseAligned(p, a); }
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { releaseAligned(p, a); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept { releaseAligned(p, a); }

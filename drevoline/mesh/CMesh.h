@@ -15,6 +15,7 @@
 #include "platform/core/CArray.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
+#include "platform/core/HugePages.h"
 
 class CArchive;
 class CCompositeCurve;
@@ -680,11 +681,14 @@ class CMesh : public CObject {
 
   // The links of a loaded or merged mesh as the ids a file holds, one entry
   // per record in use, kept beside the records (which then need no room
-  // for them) until resolveReferences turns them into links.
+  // for them) until resolveReferences turns them into links. Megabytes
+  // made at once by a load: in huge pages (HugePages).
+  template <class Links>
+  using StoredLinkArray = std::vector<Links, HugePages::Allocator<Links>>;
   struct StoredLinks {
-    std::vector<CSegment::StoredLinks> segments;
-    std::vector<CEdge::StoredLinks> edges;
-    std::vector<CTriangle::StoredLinks> triangles;
+    StoredLinkArray<CSegment::StoredLinks> segments;
+    StoredLinkArray<CEdge::StoredLinks> edges;
+    StoredLinkArray<CTriangle::StoredLinks> triangles;
   };
   // Null when there is nothing left to resolve.
   std::unique_ptr<StoredLinks> storedLinks;

@@ -88,7 +88,7 @@ int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordByt
 // The same for records with links: their stored ids go to `links`.
 template <class Record>
 int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room,
-              std::vector<typename Record::StoredLinks>& links) {
+              CMesh::StoredLinkArray<typename Record::StoredLinks>& links) {
   const int n = makeArray(ar, array, limit, recordBytes, room);
   links.assign(static_cast<std::size_t>(n), {});
   for (int i = 0; i < n; ++i) array[i].Serialize(ar, links[static_cast<std::size_t>(i)]);
@@ -517,7 +517,7 @@ void CMesh::resolveSegments() {
 }
 
 void CMesh::resolveEdges() {
-  const std::vector<CEdge::StoredLinks>& stored = storedLinks->edges;
+  const auto& stored = storedLinks->edges;
   for (int i = 0; i < nEdges; ++i) {
     CEdge& e = edges[i];
     const CEdge::StoredLinks& links = stored[static_cast<std::size_t>(i)];

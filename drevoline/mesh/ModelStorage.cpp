@@ -63,11 +63,7 @@ std::size_t keptTotal(const std::vector<Kept>& blocks) {
 }
 
 // A fresh block, in huge pages when it is large (HugePages).
-void* freshBlock(std::size_t bytes) {
-  void* p = ::operator new(bytes);
-  HugePages::advise(p, bytes);
-  return p;
-}
+void* freshBlock(std::size_t bytes) { return HugePages::allocate(bytes); }
 
 }  // namespace
 
@@ -94,7 +90,7 @@ void* take(std::size_t bytes) {
 
 void give(void* p, std::size_t bytes) noexcept {
   if (!p) return;
-  void* drop[kKeptBlocks + 1];  // no allocation here
+  Kept drop[kKeptBlocks + 1];  // no allocation here
   std::size_t n = 0;
   {
     std::lock_guard<std::mutex> lock(guard());
@@ -106,10 +102,10 @@ void give(void* p, std::size_t bytes) noexcept {
       total -= blocks[n].bytes;
       ++n;
     }
-    for (std::size_t i = 0; i < n; ++i) drop[i] = blocks[i].p;
+    for (std::size_t i = 0; i < n; ++i) drop[i] = blocks[i];
     blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(n));
   }
-  for (std::size_t i = 0; i < n; ++i) ::operator delete(drop[i]);
+  for (std::size_t i = 0; i < n; ++i) HugePages::release(drop[i].p, drop[i].bytes);
 }
 
 void releaseKept() noexcept {
@@ -119,7 +115,7 @@ void releaseKept() noexcept {
     out.swap(kept());
     kept().reserve(kKeptBlocks + 1);
   }
-  for (const Kept& k : out) ::operator delete(k.p);
+  for (const Kept& k : out) HugePages::release(k.p, k.bytes);
 }
 
 std::size_t keptBytes() noexcept {

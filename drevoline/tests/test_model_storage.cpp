@@ -1,5 +1,7 @@
 // The short lists held inside nodes and elements (InlineList) and the kept
 // storage of the element model's build (ModelStorage).
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -109,4 +111,22 @@ TEST(ModelStorage, KeptBlocksStayWithinTheirBudget) {
   EXPECT_EQ(ModelStorage::take(mb300), second);  // the newer one is kept
   ModelStorage::give(second, mb300);
   ModelStorage::releaseKept();
+}
+
+// A fresh block of a huge page or more starts at a huge page, so that the
+// system can back all of it with huge pages (a block that merely holds some
+// inside it faults page by page at both ends); any block may be written
+// whole and given back (the sanitizer catches a block smaller than asked,
+// or one freed otherwise than it was made).
+TEST(ModelStorage, LargeBlocksStartAtAHugePage) {
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  ModelStorage::releaseKept();
+  for (const std::size_t bytes : {kHuge - 64, kHuge, kHuge + 1, 3 * kHuge + 123}) {
+    void* p = ModelStorage::take(bytes);
+    if (bytes >= kHuge) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kHuge, 0u) << bytes;
+    std::memset(p, 0x5a, bytes);
+    ModelStorage::give(p, bytes);
+  }
+  ModelStorage::releaseKept();
+  EXPECT_EQ(ModelStorage::keptBytes(), 0u);
 }

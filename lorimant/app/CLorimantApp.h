@@ -58,7 +58,9 @@ class CLorimantApp : public wxApp {
   // Prints the start document for a print request; true when it printed.
   bool printStartDocument();
   void releaseDocManager();
-  void showStartupSplash();
+  // Shows the splash and opens the start document behind it (openStartDocument);
+  // false when the open failed.
+  bool openBehindSplash();
 
   wxString m_startFile;
   bool m_printOnly = false;

@@ -21,6 +21,32 @@ constexpr std::size_t kLeastBlock = std::size_t(4) << 20;
 // it before the block is first touched.
 void advise(void* p, std::size_t bytes) noexcept;
 
+// A block of `bytes` bytes (aligned as operator new aligns). A block of
+// a huge page or more starts at a huge page and its whole huge pages are
+// advised (advise); it takes whole huge pages when that adds at most an
+// eighth to it, so that none of its pages is a small one. A block that
+// merely holds huge pages inside it faults page by page at either end,
+// some 500 faults for each end. Give it back with release(p, bytes).
+void* allocate(std::size_t bytes);
+// Gives back a block of allocate(bytes), the same bytes.
+void release(void* p, std::size_t bytes) noexcept;
+
+// A standard allocator of allocate's blocks, for the large arrays a load
+// makes at once.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(HugePages::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { HugePages::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 // v.reserve(n), the new room advised (advise).
 template <class T>
 void reserve(std::vector<T>& v, std::size_t n) {
