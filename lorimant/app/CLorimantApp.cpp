@@ -4,7 +4,6 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <clocale>
 #include <iostream>
 #include <string>
@@ -50,7 +49,8 @@ bool CLorimantApp::OnInit() {
     m_printStatus = openStartDocument() && printStartDocument() ? 0 : 1;
     return true;
   }
-  if (!openBehindSplash()) {
+  showStartupSplash();
+  if (!openStartDocument()) {
     CSplashWindow::HideSplashScreen();
     frame->Destroy();
     releaseDocManager();
@@ -115,17 +115,10 @@ bool CLorimantApp::openStartDocument() {
   return m_docManager->CreateDocument(m_startFile, wxDOC_SILENT) != nullptr;
 }
 
-bool CLorimantApp::openBehindSplash() {
+void CLorimantApp::showStartupSplash() {
   CSplashWindow::ShowSplashScreen(nullptr, kSplashStartingText, 0);
-  // The pause between the splash's two texts is spent opening the start
-  // document (a large one takes a good part of it); only what is left of
-  // the pause is slept, so the first text still shows for the whole pause.
-  const auto start = std::chrono::steady_clock::now();
-  if (!openStartDocument()) return false;
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  if (spent.count() < m_splashPause) wxMilliSleep(static_cast<unsigned long>(m_splashPause - spent.count()));
+  if (m_splashPause > 0) wxMilliSleep(static_cast<unsigned long>(m_splashPause));
   CSplashWindow::ShowSplashScreen(nullptr, kSplashVideosText, kSplashDisplayMilliseconds);
-  return true;
 }
 
 void CLorimantApp::InstallHooks() { InstallWxHooks(); }

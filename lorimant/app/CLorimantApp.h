@@ -58,9 +58,7 @@ class CLorimantApp : public wxApp {
   // Prints the start document for a print request; true when it printed.
   bool printStartDocument();
   void releaseDocManager();
-  // Shows the splash and opens the start document behind it (openStartDocument);
-  // false when the open failed.
-  bool openBehindSplash();
+  void showStartupSplash();
 
   wxString m_startFile;
   bool m_printOnly = false;
