@@ -154,8 +154,26 @@ class UserSave : public ::testing::TestWithParam<Row> {
       x.moveTo(tree.x + 105, y);
       pause(0.1);
     }
-    x.moveTo(tree.x + 92, s2);
-    pause(0.5);
+    // The drag has begun once the tree marks S2 as the drop target (or
+    // draws the dragged row over it). A busy program may be handed too few
+    // of the moves to begin it: the pointer then moves on S2 again.
+    const Box s2Row{tree.x, s2 - 6, tree.width, 13};
+    const auto s2Marked = [&] {
+      const Picture now = x.grab(s2Row);
+      int changed = 0;
+      for (int py = s2Row.y; py < s2Row.y + s2Row.height; ++py)
+        for (int px = s2Row.x; px < s2Row.x + s2Row.width; ++px) changed += !(now.at(px, py) == before.at(px, py));
+      return changed > 100;
+    };
+    int nudges = 0;
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+          x.moveTo(tree.x + 92 + (nudges++ % 2) * 4, s2);
+          return XSession::waitFor(s2Marked, 2.0);
+        },
+        kStateSeconds))
+        << "the drag of B never marked S2";
+    program.savePng("opened_dragging");
     x.button(1, false);
     ASSERT_TRUE(waitForTitle(program, name, "*")) << "the drag did not change the document: " << program.title();
     EXPECT_TRUE(XSession::waitFor([&] { return differingPixels(x.grab(tree), before) > 2000; }, kStateSeconds));
@@ -441,18 +459,24 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     // Delete with nothing picked deletes nothing.
     x.moveTo(bx, by);
     x.key("Delete");
-    // B picked: the view ignores clicks for a while after a double click,
-    // so the click is given again until B shows picked.
+    // B picked and deleted. The view ignores clicks for a while after a
+    // double click, so the click is given again until B shows picked; a
+    // busy program may then take the first click after the second, which
+    // turns the pick off again, so pick and Delete repeat until B is gone.
+    const auto picked = [&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); };
     ASSERT_TRUE(program.waitFor(
         [&] {
-          x.click(1);
-          return XSession::waitFor([&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); }, 5.0);
+          if (shapesShown(program) == 1) return true;
+          if (!picked()) {
+            x.click(1);
+            if (!XSession::waitFor(picked, 5.0)) return false;
+          }
+          program.savePng("replay_b_picked");
+          x.key("Delete");
+          return XSession::waitFor([&] { return shapesShown(program) == 1; }, 5.0);
         },
         kStateSeconds))
-        << "B could not be picked";
-    program.savePng("replay_b_picked");
-    x.key("Delete");
-    ASSERT_TRUE(waitForShapes(program, 1)) << "Delete left " << shapesShown(program) << " shapes";
+        << "B could not be picked and deleted: the view shows " << shapesShown(program) << " shapes";
     // Saved under a new name, so that the journal's open finds the start.
     const std::string saved = program.saveAsByKeys("live.qhscn");
     ASSERT_TRUE(saved.empty()) << saved;
