@@ -70,3 +70,18 @@ function(lorimant_file_includes_any file headers out)
   endforeach()
   set(${out} ${any} PARENT_SCOPE)
 endfunction()
+
+# Sets out to the first of entries (a list whose items are headers as
+# lorimant_file_includes_any takes them) that file includes, or to the
+# empty string when it includes none: the entry of LORIMANT_UNITY_APART
+# whose files file is batched with.
+function(lorimant_apart_entry file entries out)
+  foreach(entry ${entries})
+    lorimant_file_includes_any(${file} ${entry} found)
+    if(found)
+      set(${out} ${entry} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
