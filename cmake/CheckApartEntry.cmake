@@ -1,7 +1,8 @@
 # Run with cmake -P: checks lorimant_apart_entry on a few files written to
 # SCRATCH_DIR: a file goes with the first entry of the list that it
 # includes, directly or through a header, an entry of "|"-joined headers
-# matches any of them, and a file of none has the empty entry.
+# matches any of them, and a file of none has the empty entry; and that a
+# header of the list that does not exist is named.
 
 if(NOT DEFINED SCRATCH_DIR)
   message(FATAL_ERROR "CheckApartEntry.cmake needs -DSCRATCH_DIR=...")
@@ -30,7 +31,11 @@ expect(view/Adapters.cpp "view/View.h;view/Redraw.h" view/View.h)
 expect(view/Adapters.cpp "view/Picks.h;view/Other.h|view/Redraw.h" "view/Other.h|view/Redraw.h")
 expect(dialogs/Dialog.cpp "view/Redraw.h;view/View.h|view/Picks.h" "view/View.h|view/Picks.h")
 expect(other/Plain.cpp "view/Redraw.h;view/View.h;view/Picks.h" "")
-if(failures)
-  message(FATAL_ERROR "Files that go with the wrong entry:${failures}")
+lorimant_missing_apart_headers("view/Redraw.h;view/Picks.h|view/Gone.h;other/Gone.h" missing)
+if(NOT missing STREQUAL "view/Gone.h;other/Gone.h")
+  string(APPEND failures "\n  missing headers: [${missing}], not [view/Gone.h;other/Gone.h]")
 endif()
-message(STATUS "Each file goes with the first entry it includes")
+if(failures)
+  message(FATAL_ERROR "Wrong answers:${failures}")
+endif()
+message(STATUS "Each file goes with the first entry it includes; missing headers are named")

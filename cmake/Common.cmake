@@ -309,6 +309,10 @@ function(lorimant_unity_batches target)
   if(NOT DEFINED unity_key_regex)
     set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
   endif()
+  lorimant_missing_apart_headers("${LORIMANT_UNITY_APART}" missing)
+  if(missing)
+    message(FATAL_ERROR "LORIMANT_UNITY_APART names headers that do not exist: ${missing}")
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # g++ warns of a type with a member of a file-local type unless the type
   # is in the main file, which no file of a batch is; clang has no such
