@@ -1,9 +1,10 @@
 # Run with cmake -P: fails when a batch that the build in BUILD_DIR compiles
-# as one unit holds both files that include one of HEADERS (paths below
-# SOURCE_DIR, separated by commas) and files that do not: a change to that
-# header would then recompile files that never include it. Only the batches
-# the build compiles count (its build.ninja names them): a folder of batches
-# may still hold files of batches it no longer makes.
+# as one unit holds files of different entries of HEADERS (the entries of
+# LORIMANT_UNITY_APART, separated by commas; a file's entry is the first it
+# includes, or none): a change to a header would then recompile files that
+# neither include it nor go with an entry listed before it. Only the
+# batches the build compiles count (its build.ninja names them): a folder
+# of batches may still hold files of batches it no longer makes.
 
 foreach(var SOURCE_DIR BUILD_DIR HEADERS)
   if(NOT DEFINED ${var})
@@ -26,13 +27,8 @@ foreach(rule ${rules})
   set(seen)
   foreach(line ${lines})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" source "${line}")
-    set(flags)
-    foreach(header ${headers})
-      lorimant_file_includes_any(${source} ${header} found)
-      list(APPEND flags ${found})
-    endforeach()
-    string(JOIN "," flags ${flags})
-    list(APPEND seen ${flags})
+    lorimant_apart_entry(${source} "${headers}" entry)
+    list(APPEND seen "[${entry}]")
   endforeach()
   list(REMOVE_DUPLICATES seen)
   list(LENGTH seen kinds)
@@ -45,6 +41,6 @@ if(count EQUAL 0)
   message(FATAL_ERROR "The build in ${BUILD_DIR} compiles no batches")
 endif()
 if(mixed)
-  message(FATAL_ERROR "Batches that mix files including ${HEADERS} with files that do not:${mixed}")
+  message(FATAL_ERROR "Batches that mix files of different entries of ${HEADERS}:${mixed}")
 endif()
-message(STATUS "${count} batches, none mixing files that include ${HEADERS} with others")
+message(STATUS "${count} batches, none mixing files of different entries of ${HEADERS}")

@@ -296,14 +296,22 @@ include(${CMAKE_CURRENT_LIST_DIR}/FileIncludes.cmake)
 # that define the same helper fail to compile together, never silently.
 # Files that include a header of LORIMANT_UNITY_APART (paths below the
 # source root; set where a header is included widely and changes often)
-# share batches only with files that include the same ones, so that a change
-# to such a header recompiles the files that include it and none of their
-# batch-mates besides. An entry may join several headers with "|": the
-# files that include any of them share batches, apart from the others. The key is read from the sources alone, so the
-# batches are the same in every configuration.
+# share batches only with files of the same entry, so that a change to such
+# a header recompiles the files that include it and few besides. An entry
+# may join several headers with "|": the files that include any of them
+# share batches. A file that includes headers of several entries goes with
+# the first of them in the list (lorimant_apart_entry): a batch of its own
+# for each such mixture compiled the same headers again for a file or two,
+# and the order says which header's changes it should cost least. The key
+# is read from the sources alone, so the batches are the same in every
+# configuration.
 function(lorimant_unity_batches target)
   if(NOT DEFINED unity_key_regex)
     set(unity_key_regex "^(using (namespace [A-Za-z_:]+|[A-Za-z_:]+;|[A-Za-z_]+ =)|namespace [A-Za-z_]+ =)")
+  endif()
+  lorimant_missing_apart_headers("${LORIMANT_UNITY_APART}" missing)
+  if(missing)
+    message(FATAL_ERROR "LORIMANT_UNITY_APART names headers that do not exist: ${missing}")
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # g++ warns of a type with a member of a file-local type unless the type
@@ -314,12 +322,10 @@ function(lorimant_unity_batches target)
   set(keys)
   foreach(source ${ARGN})
     file(STRINGS ${source} lines REGEX "${unity_key_regex}")
-    foreach(header ${LORIMANT_UNITY_APART})
-      lorimant_file_includes_any(${source} ${header} includes)
-      if(includes)
-        list(APPEND lines "#include ${header}")
-      endif()
-    endforeach()
+    lorimant_apart_entry(${source} "${LORIMANT_UNITY_APART}" entry)
+    if(entry)
+      list(APPEND lines "#include ${entry}")
+    endif()
     string(MD5 key "${lines}")
     string(SUBSTRING ${key} 0 8 key)
     list(APPEND keys ${key})

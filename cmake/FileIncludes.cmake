@@ -70,3 +70,34 @@ function(lorimant_file_includes_any file headers out)
   endforeach()
   set(${out} ${any} PARENT_SCOPE)
 endfunction()
+
+# Sets out to the first of entries (a list whose items are headers as
+# lorimant_file_includes_any takes them) that file includes, or to the
+# empty string when it includes none: the entry of LORIMANT_UNITY_APART
+# whose files file is batched with.
+function(lorimant_apart_entry file entries out)
+  foreach(entry ${entries})
+    lorimant_file_includes_any(${file} ${entry} found)
+    if(found)
+      set(${out} ${entry} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Sets out to the headers of entries (as lorimant_apart_entry takes them)
+# that are not files below PROJECT_SOURCE_DIR: a renamed or moved header
+# would otherwise leave its entry matching no file, unseen.
+function(lorimant_missing_apart_headers entries out)
+  set(missing)
+  foreach(entry ${entries})
+    string(REPLACE "|" ";" headers "${entry}")
+    foreach(header ${headers})
+      if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+        list(APPEND missing ${header})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
