@@ -20,6 +20,7 @@
 #include "drevoline/mesh/CWeld.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionViewMeshCommands.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "test_journal_support.h"
 
@@ -331,7 +332,7 @@ TEST_F(WeldCommands, ABoxOverTheBorderMakesAWeld) {
   EXPECT_TRUE(root()->welds.empty());
   EXPECT_EQ(journalled("xscn.DeleteWelds"), std::vector<std::string>{"xscn.DeleteWelds"});
 
-  view->createWeldIn(Point<double>(0.95, 0.2, 0), Point<double>(1.05, 0.8, 0));
+  ::MeshCommands(CommandServices::of(*view)).createWeldIn(Point<double>(0.95, 0.2, 0), Point<double>(1.05, 0.8, 0));
   ASSERT_EQ(root()->welds.size(), 1u);
   ASSERT_TRUE(view->RunCommand(MC::ExecuteWelds));
   EXPECT_TRUE(host.messages.empty());
@@ -340,12 +341,13 @@ TEST_F(WeldCommands, ABoxOverTheBorderMakesAWeld) {
 }
 
 TEST_F(WeldCommands, ABoxInsideOneMeshOrTooSmallMakesNoWeld) {
-  view->createWeldIn(Point<double>(0.2, 0.2, 0), Point<double>(0.4, 0.4, 0));
+  ::MeshCommands(CommandServices::of(*view)).createWeldIn(Point<double>(0.2, 0.2, 0), Point<double>(0.4, 0.4, 0));
   EXPECT_EQ(host.messages, std::vector<CString>{L"The weld rectangle must contain only border elements of two meshes"});
   EXPECT_EQ(host.captions, std::vector<CString>{L"Weld Construction"});
   clearMessages();
   // A diagonal below 1e-4 is a click: nothing at all.
-  view->createWeldIn(Point<double>(1.0, 0.5, 0), Point<double>(1.00005, 0.50005, 0));
+  ::MeshCommands(CommandServices::of(*view))
+      .createWeldIn(Point<double>(1.0, 0.5, 0), Point<double>(1.00005, 0.50005, 0));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(root()->welds.empty());
   EXPECT_TRUE(journalled("xscn.CreateWeld").empty());

@@ -509,36 +509,9 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   void OnConnectDatabase();
   // Show Path To Database: the model's database path in a box.
   void OnShowDatabasePath();
-  // ---- mesh, weld and material commands (SectionViewMeshCommands.cpp,
-  // SectionViewMaterialCommands.cpp) ----
-  // Mesh Selected: the mesh parameters asked under the wait cursor; on OK
-  // each picked shape is meshed ("xscn.MeshShape"), or a profile piece's
-  // sub-section once ("xscn.MeshSubSection"); a hole or a shape without a
-  // material stops the walk ("Meshing"). OK or not: rebuild and change
-  // routine. No current sub-section throws "current subsection does not
-  // exist"; a failure of the meshing shows captioned "Mesh Creation Failure".
-  void OnCreate2DMesh();
-  // Move Child Meshes To Root Section, journalled.
-  void OnMoveChildMeshes();
-  // Local size control: asks the element size and the radius; each picked
-  // point, in pick order, adds a control for its shape to the model and is
-  // journalled; a free point ends the command ("Local Size Control
-  // Failure"), a size or radius that is not positive is refused.
-  void OnLocalSizeControl();
-  // Create Weld: explains the box in the status bar and starts the box
-  // loop; the box then goes to createWeldIn.
-  void OnCreateWeld();
-  // The end of Create Weld on the box of corners a and b: the status
-  // cleared; nothing for a diagonal below 1e-4; else a weld of the current
-  // sub-section, journalled "xscn.CreateWeld", or "The weld rectangle must
-  // contain only border elements of two meshes" ("Weld Construction").
-  void createWeldIn(const Point<double>& a, const Point<double>& b);
-  // Delete Welds and Execute Welds of the current sub-section, journalled;
-  // a failure shows captioned "Computation Error" and the view is rebuilt.
-  void OnDeleteWelds();
-  void OnExecuteWelds();
-  // The material commands are MaterialCommands
-  // (SectionViewMaterialCommands.h) over the view's services.
+  // The mesh and weld commands are MeshCommands (SectionViewMeshCommands.h),
+  // the material commands MaterialCommands (SectionViewMaterialCommands.h),
+  // each over the view's services.
 
   // ---- picking (CThickSectionViewPicking.cpp) ----
   // A click at client pixel (x, y), y downwards: the element or node value
@@ -798,10 +771,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // The grid list's choice: item 0 "Behind", 1 "In Front", 2 " No Show";
   // any other item does nothing.
   void OnGridPosition(int item);
-  // Runs change on the model, then rebuilds, journals line and runs the
-  // change routine; a std::exception is shown ("Computation Error") and
-  // the view rebuilt, with no line.
-  void changeJournalled(const std::function<void()>& change, const wchar_t* line);
   // Section markers (CThickSectionViewResults.cpp): kind 1 centroid "CG",
   // 2 area centroid "ACG" (and mass centroid "MCG" with densities), 3
   // plastic centroid "PCG".

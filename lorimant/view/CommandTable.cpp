@@ -8,6 +8,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/SectionViewMaterialCommands.h"
+#include "lorimant/view/SectionViewMeshCommands.h"
 #include "lorimant/view/SectionViewPointCommands.h"
 
 namespace {
@@ -142,7 +143,8 @@ struct CommandHandlers {
     v.OnCalculatorDialog(kind);
   }
   // A command of a group of the view's commands (PointCommands,
-  // MaterialCommands ...), the group made with the view's services.
+  // MaterialCommands, MeshCommands ...), the group made with the view's
+  // services.
   template <class Group>
   static void runInGroup(V& v, void (Group::*command)()) {
     (Group(CommandServices::of(v)).*command)();
@@ -484,7 +486,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .ribbon(kComputations, L"Mesh Generation", L"Mesh Selected", "mesh")
         .menu(7, L"Mesh Selected")
         .rule(R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnCreate2DMesh(); }, H::window),
+        .run(H::group<&MeshCommands::meshSelected>, H::window),
     Cmd(C::DeleteAllMeshes, "DeleteAllMeshes")
         .ribbon(kComputations, L"Mesh Generation", L"Delete All Meshes", "mesh_delete")
         .rule(R::ModelExists && R::HasMesh)
@@ -492,7 +494,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::MoveChildMeshes, "MoveChildMeshes")
         .ribbon(kComputations, L"Mesh Generation", L"Move Child Meshes To Root Section", "mesh_to_root")
         .rule(R::ChildMesh)
-        .run(+[](V& v, int) { v.OnMoveChildMeshes(); }),
+        .run(H::group<&MeshCommands::moveChildMeshes>),
     Cmd(C::DisplayMesh, "DisplayMesh")
         .ribbon(kComputations, L"Mesh Generation", L"Display Mesh", "mesh_display", Kind::Toggle)
         .rule(R::Always, Check::MeshDisplay)
@@ -508,15 +510,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::CreateWeld, "CreateWeld")
         .ribbon(kComputations, L"Welding", L"Create Weld", "weld_create")
         .rule(R::HasMesh)
-        .run(+[](V& v, int) { v.OnCreateWeld(); }, H::window),
+        .run(H::group<&MeshCommands::createWeld>, H::window),
     Cmd(C::DeleteWelds, "DeleteWelds")
         .ribbon(kComputations, L"Welding", L"Delete Welds", "weld_delete")
         .rule(R::HasWeld)
-        .run(+[](V& v, int) { v.OnDeleteWelds(); }),
+        .run(H::group<&MeshCommands::deleteWelds>),
     Cmd(C::ExecuteWelds, "ExecuteWelds")
         .ribbon(kComputations, L"Welding", L"Execute Welds", "weld_execute")
         .rule(R::HasWeld)
-        .run(+[](V& v, int) { v.OnExecuteWelds(); }),
+        .run(H::group<&MeshCommands::executeWelds>),
     Cmd(C::UnrestrainedBending, "UnrestrainedBending")
         .ribbon(kComputations, L"Analysis", L"Unrestrained Bending", "bending_unrestrained")
         .rule(R::Always)
@@ -578,7 +580,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::LocalMeshSize, "LocalMeshSize")
         .menu(8, L"Local Size Control")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnLocalSizeControl(); }, H::window),
+        .run(H::group<&MeshCommands::localSizeControl>, H::window),
     Cmd(C::MoveVertexToLocation, "MoveVertexToLocation")
         .menu(9, L"Move Object's Vertex to Location")
         .rule(R::PointsPicked(1))

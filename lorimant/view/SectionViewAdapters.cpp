@@ -4,6 +4,7 @@
 // that use it and this one, and a change to the view's class recompiles
 // none of the service users.
 #include <memory>
+#include <utility>
 
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CommandServices.h"
@@ -11,6 +12,7 @@
 #include "lorimant/view/SectionViewInput.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
+#include "lorimant/view/services/ViewBoxInput.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "lorimant/view/services/ViewPicks.h"
 #include "lorimant/view/services/ViewWindow.h"
@@ -99,10 +101,22 @@ struct CThickSectionView::Adapters {
       return v.twoPickedDots(first, second, owner);
     }
     std::vector<CShapeAnalysis*> pickedShapes(bool* complete) const override { return v.pickedShapes(complete); }
+    std::size_t pickEntries() const override { return static_cast<std::size_t>(v.COpenGLView::m_pickList.GetCount()); }
     void setStatus(const CString& text) override { v.setStatus(text); }
     int showMessage(const CString& text, const CString& caption, UINT type) override {
       return v.showMessage(text, caption, type);
     }
+  };
+
+  // The mouse box the command groups ask for.
+  struct BoxInput final : ViewBoxInput {
+    explicit BoxInput(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    void askAttention() override {
+      if (SectionViewHost* window = v.sectionHost()) window->requestAttention();
+    }
+    void dragBox(BoxDone done) override { v.rubberBox(std::move(done)); }
   };
 
   // What the window drives.
@@ -123,12 +137,13 @@ struct CThickSectionView::Adapters {
   };
 
   explicit Adapters(CThickSectionView& view)
-      : dialogs(view), commands(view), automation(view), picks(view), window(view) {}
+      : dialogs(view), commands(view), automation(view), picks(view), box(view), window(view) {}
 
   Dialogs dialogs;
   Commands commands;
   Automation automation;
   Picks picks;
+  BoxInput box;
   Window window;
 };
 
@@ -161,5 +176,9 @@ ViewAutomation* AutomationOfActive(ActiveSectionView* view) {
 
 CommandServices CommandServices::of(CThickSectionView& view) {
   CThickSectionView::Adapters& adapters = view.adapters();
-  return {adapters.dialogs, adapters.dialogs, adapters.dialogs, adapters.picks};
+  return {.context = adapters.dialogs,
+          .selection = adapters.dialogs,
+          .redraw = adapters.dialogs,
+          .picks = adapters.picks,
+          .box = adapters.box};
 }
