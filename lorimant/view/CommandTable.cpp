@@ -7,6 +7,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewExchangeCommands.h"
 #include "lorimant/view/SectionViewMaterialCommands.h"
 #include "lorimant/view/SectionViewMeshCommands.h"
 #include "lorimant/view/SectionViewPointCommands.h"
@@ -208,19 +209,19 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::ExportPropertiesXml, "ExportPropertiesXml")
         .ribbon(kFile, L"Exchange", L"Export Section Properties as XML", "export_xml")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnWriteSectionProperties(); }, H::window),
+        .run(H::group<&ExchangeCommands::writeSectionProperties>, H::window),
     Cmd(C::ExportPolygon, "ExportPolygon")
         .ribbon(kFile, L"Exchange", L"Export Shapes as Polygon", "export_polygon")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnExportPolygon(); }, H::window),
+        .run(H::group<&ExchangeCommands::exportPolygon>, H::window),
     Cmd(C::ImportIges, "ImportIges")
         .ribbon(kFile, L"Exchange", L"Import IGES", "import_iges")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnImportIges(); }, H::window),
+        .run(H::group<&ExchangeCommands::importIges>, H::window),
     Cmd(C::ExportIges, "ExportIges")
         .ribbon(kFile, L"Exchange", L"Export IGES", "export_iges")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnExportIges(); }, H::window),
+        .run(H::group<&ExchangeCommands::exportIges>, H::window),
     Cmd(kCommandAbout, "About")
         .ribbon(kFile, L"Program", L"About", "about")
         .tooltip(L"Show the program's version")
@@ -453,15 +454,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::CreateDatabase, "CreateDatabase")
         .ribbon(kMaterials, L"Database Connection", L"Create New Database", "database_create")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCreateDatabase(); }, H::window),
+        .run(H::group<&ExchangeCommands::createDatabase>, H::window),
     Cmd(C::ConnectDatabase, "ConnectDatabase")
         .ribbon(kMaterials, L"Database Connection", L"Connect To Existing Database", "database_connect")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnConnectDatabase(); }, H::window),
+        .run(H::group<&ExchangeCommands::connectDatabase>, H::window),
     Cmd(C::ShowDatabasePath, "ShowDatabasePath")
         .ribbon(kMaterials, L"Database Connection", L"Show Path To Database", "database_path")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnShowDatabasePath(); }),
+        .run(H::group<&ExchangeCommands::showDatabasePath>),
     Cmd(C::EditMaterials, "EditMaterials")
         .ribbon(kMaterials, L"Materials", L"Edit  Materials", "materials_edit")
         .rule(R::DatabasePath)
