@@ -437,53 +437,21 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // Set by the print commands and OnBeginPrinting, cleared by OnPreparePrinting.
   bool printingFlag() const;
 
-  // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
+  // ---- the command groups ----
+  // The point, material, mesh and weld, model and exchange commands are
+  // groups of their own over the view's services
+  // (SectionView*Commands.h), bound in the command table; they never see
+  // the view.
   // The questions the commands ask: the window's; null without a window,
   // and then every question counts as cancelled.
   ViewPrompts* prompts() const;
-  // Change Sign: each picked shape turns solid <-> hole, journalled with the
-  // sub-section that holds it; change routine, picks cleared, rebuild.
-  void OnChangeSign();
-  // Union of the current sub-section, under the wait cursor. Refused
-  // ("Union Operation") while it holds a mesh or its solid shapes have
-  // differing materials; "xscn.Union" is journalled only once it is made.
-  void OnUnion();
-  // Rename of the one picked shape: asks "Enter new name for shape"; an
-  // empty name or one that a shape or sub-section of the model holds is
-  // refused ("Rename Shape").
-  void OnRename();
-  // The point commands are PointCommands (SectionViewPointCommands.h) over
-  // the view's services. Angle 3 Pts: the angle at the second of three
-  // picked points, 0 to 180 degrees; the basic-shape dialog's pick fields
-  // are reset when it is open.
+  // Angle 3 Pts: the angle at the second of three picked points, 0 to 180
+  // degrees (PointCommands); the basic-shape dialog's pick fields are reset
+  // when it is open.
   void OnAngle3Points();
-  // Move Object's Vertex to Location / to Match Vertex: the picked vertex's
-  // shape is translated ("Pick Error" for a free point, "Move Shape" for a
-  // shape that a mesh was made from).
-  void OnMoveVertexToLocation();
-  void OnMoveVertexToVertex();
-  // Mirrors the picked shapes about the picked point: horizontally (axis
-  // normal (1, 0): left and right change places) or vertically (normal
-  // (0, 1)); then the full view.
-  void OnMirrorAboutVertex(bool horizontally);
-  // Rotate Object About Vertex: unless open, the rotate dialog with the
-  // picked point as centre, angle and increment 0, on the picked shapes.
-  void OnRotateAboutVertex();
-  // The transformation commands of the ribbon: refused ("Transformations")
-  // while the current sub-section holds a union; "root" made sure of; the
-  // dialog of kind (Rotate, Mirror, Translate), unless open, set to mode
-  // (a copy named by nameGen), registered and shown. direction is the
-  // mirror axis's.
-  void OnTransform(SectionDialogKind kind, TransformMode mode, Point<double> direction = Point<double>());
   // The picked construction points in pick order (entries without a
   // record skipped).
   std::vector<PickedDot> pickedDots() const;
-
-  // The exchange commands are ExchangeCommands
-  // (SectionViewExchangeCommands.h) over the view's services.
-  // The mesh and weld commands are MeshCommands (SectionViewMeshCommands.h),
-  // the material commands MaterialCommands (SectionViewMaterialCommands.h),
-  // each over the view's services.
 
   // ---- picking (CThickSectionViewPicking.cpp) ----
   // A click at client pixel (x, y), y downwards: the element or node value
@@ -763,9 +731,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   PixelBox colourScaleBar() const;
   // The plastic centroid marker is drawn: Fcy defined, one material, a mesh.
   static bool plasticMarkerShown(const CSubSection* sub);
-  // True when a mesh of the model was made from the shape (or from the
-  // profile that holds it).
-  bool meshMadeFrom(const CShapeAnalysis* shape) const;
   // Shows the union refusal and answers true while the current sub-section
   // holds a union.
   bool refuseWhileUnionOn();

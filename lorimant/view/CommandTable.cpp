@@ -10,6 +10,7 @@
 #include "lorimant/view/SectionViewExchangeCommands.h"
 #include "lorimant/view/SectionViewMaterialCommands.h"
 #include "lorimant/view/SectionViewMeshCommands.h"
+#include "lorimant/view/SectionViewModelCommands.h"
 #include "lorimant/view/SectionViewPointCommands.h"
 
 namespace {
@@ -137,7 +138,7 @@ struct CommandHandlers {
   }
   template <SectionDialogKind kind, TransformMode mode, int dx, int dy>
   static void transform(V& v, int) {
-    v.OnTransform(kind, mode, Point<double>(dx, dy, 0.0));
+    ModelCommands(CommandServices::of(v)).transform(kind, mode, Point<double>(dx, dy, 0.0));
   }
   template <SectionDialogKind kind>
   static void calculator(V& v, int) {
@@ -145,14 +146,14 @@ struct CommandHandlers {
   }
   // A command of a group of the view's commands (PointCommands,
   // MaterialCommands, MeshCommands ...), the group made with the view's
-  // services.
-  template <class Group>
-  static void runInGroup(V& v, void (Group::*command)()) {
-    (Group(CommandServices::of(v)).*command)();
+  // services; args are the command's fixed arguments.
+  template <class Group, class... Parameters, class... Args>
+  static void runInGroup(V& v, void (Group::*command)(Parameters...), Args... args) {
+    (Group(CommandServices::of(v)).*command)(args...);
   }
-  template <auto command>
+  template <auto command, auto... args>
   static void group(V& v, int) {
-    runInGroup(v, command);
+    runInGroup(v, command, args...);
   }
 
   static std::span<const CommandEntry> table();
@@ -252,7 +253,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .ribbon(kConstruction, L"Edit", L"Change Sign", "change_sign")
         .menu(3, L"Change Sign")
         .rule(R::ShapeInSection)
-        .run(+[](V& v, int) { v.OnChangeSign(); }),
+        .run(H::group<&ModelCommands::changeSign>),
     Cmd(C::FullView, "FullView")
         .ribbon(kConstruction, L"View", L"Full", "full_view")
         .menu(4, L"Full View")
@@ -446,7 +447,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::Union, "Union")
         .ribbon(kConstruction, L"Boolean Ops", L"Union", "union")
         .rule(R::ManyShapes)
-        .run(+[](V& v, int) { v.OnUnion(); }),
+        .run(H::group<&ModelCommands::makeUnion>),
     Cmd(C::UndoUnion, "UndoUnion")
         .ribbon(kConstruction, L"Boolean Ops", L"Undo Union", "undo_union")
         .rule(R::CurrentSubSection && R::HasUnion)
@@ -585,23 +586,23 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::MoveVertexToLocation, "MoveVertexToLocation")
         .menu(9, L"Move Object's Vertex to Location")
         .rule(R::PointsPicked(1))
-        .run(+[](V& v, int) { v.OnMoveVertexToLocation(); }),
+        .run(H::group<&ModelCommands::moveVertexToLocation>),
     Cmd(C::MoveVertexToVertex, "MoveVertexToVertex")
         .menu(10, L"Move Object's Vertex to Match Vertex")
         .rule(R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnMoveVertexToVertex(); }),
+        .run(H::group<&ModelCommands::moveVertexToVertex>),
     Cmd(C::MirrorHorizontalAboutVertex, "MirrorHorizontalAboutVertex")
         .menu(11, L"Mirror Object Horizontally about Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnMirrorAboutVertex(true); }),
+        .run(H::group<&ModelCommands::mirrorAboutVertex, true>),
     Cmd(C::MirrorVerticalAboutVertex, "MirrorVerticalAboutVertex")
         .menu(12, L"Mirror Object Vertically about Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnMirrorAboutVertex(false); }),
+        .run(H::group<&ModelCommands::mirrorAboutVertex, false>),
     Cmd(C::Rename, "Rename")
         .menu(13, L"Rename")
         .rule(R::ShapesPicked(1))
-        .run(+[](V& v, int) { v.OnRename(); }),
+        .run(H::group<&ModelCommands::rename>),
     Cmd(C::SetMaterialContext, "SetMaterialContext")
         .menu(14, L"Set Material ")
         .rule(R::AnyShapePicked)
@@ -609,7 +610,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::RotateAboutVertex, "RotateAboutVertex")
         .menu(15, L"Rotate Object About Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnRotateAboutVertex(); }, H::transformDialog<SectionDialogKind::Rotate>),
+        .run(H::group<&ModelCommands::rotateAboutVertex>, H::transformDialog<SectionDialogKind::Rotate>),
     Cmd(kCommandCaptionOptions, "CaptionOptions")
         .captionBar()
         .rule(R::Always)

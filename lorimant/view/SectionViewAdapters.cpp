@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/CommandServices.h"
 #include "lorimant/view/SectionViewHandle.h"
 #include "lorimant/view/SectionViewInput.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
 #include "lorimant/view/services/ViewBoxInput.h"
+#include "lorimant/view/services/ViewCommandDialogs.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "lorimant/view/services/ViewPicks.h"
 #include "lorimant/view/services/ViewWindow.h"
@@ -119,6 +121,20 @@ struct CThickSectionView::Adapters {
     void dragBox(BoxDone done) override { v.rubberBox(std::move(done)); }
   };
 
+  // The dialogs the view keeps for the command groups.
+  struct CommandDialogs final : ViewCommandDialogs {
+    explicit CommandDialogs(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    SectionDialog* transformDialog(SectionDialogKind kind) const override {
+      ModelessDialog* dialog = kind == SectionDialogKind::Rotate      ? v.m_in->rotateDialog
+                               : kind == SectionDialogKind::Mirror    ? v.m_in->mirrorDialog
+                               : kind == SectionDialogKind::Translate ? v.m_in->translateDialog
+                                                                      : nullptr;
+      return dynamic_cast<SectionDialog*>(dialog);
+    }
+  };
+
   // What the window drives.
   struct Window final : ViewWindow {
     explicit Window(CThickSectionView& view) : v(view) {}
@@ -137,13 +153,14 @@ struct CThickSectionView::Adapters {
   };
 
   explicit Adapters(CThickSectionView& view)
-      : dialogs(view), commands(view), automation(view), picks(view), box(view), window(view) {}
+      : dialogs(view), commands(view), automation(view), picks(view), box(view), commandDialogs(view), window(view) {}
 
   Dialogs dialogs;
   Commands commands;
   Automation automation;
   Picks picks;
   BoxInput box;
+  CommandDialogs commandDialogs;
   Window window;
 };
 
@@ -180,5 +197,6 @@ CommandServices CommandServices::of(CThickSectionView& view) {
           .selection = adapters.dialogs,
           .redraw = adapters.dialogs,
           .picks = adapters.picks,
-          .box = adapters.box};
+          .box = adapters.box,
+          .dialogs = adapters.commandDialogs};
 }
