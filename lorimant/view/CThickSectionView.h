@@ -289,40 +289,14 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // first use and, unless open, registered and shown.
   void OnPolygon();
 
-  // ---- analysis commands (SectionViewAnalysisCommands.cpp) ----
-  // Restrained (restrained true) or Unrestrained Bending: refused unless
-  // the current sub-section is meshed; unrestrained resets the result kind
-  // and refuses a section whose shapes lack a material ("Plotting"). While
-  // a bending dialog is open it is brought to the front; else a new one
-  // with the restrained flag is shown and becomes the bending dialog (which
-  // blocks the rule-D commands) and the one result requests reach.
-  void OnBending(bool restrained);
-  // Plastic Analysis: refused unless meshed; the open plastic dialog is
-  // brought to the front, else a new one on the model, its current
-  // sub-section and this view is shown and held as the plastic dialog.
-  void OnPlasticAnalysis();
+  // ---- the analysis dialogs (CThickSectionViewResults.cpp; the analysis
+  // commands are AnalysisCommands, SectionViewAnalysisCommands.h) ----
   // A load condition opened from the section tree: the open dialog of its
   // analysis closes, and the analysis's command opens a new one (with its
   // refusals), filled with the condition's name and forces; with compute
   // set it computes at once. False for a kind without a dialog, or when
   // the view has no maker of it.
   bool OpenLoadConditionDialog(int kind, const std::shared_ptr<CLoadCondition>& lc, bool compute) override;
-  // Cozzone Method (unsymmetric false) or Unsymmetric Section: properties
-  // marked out of date; refused ("Cozzone Method") without a single
-  // material or when its Fty_l, Ftu_l, E or maximum tensile strain is not
-  // above 0; else its dialog runs modally with the unit texts, and the
-  // result pane is refreshed when the properties are up to date after it.
-  void OnCozzone(bool unsymmetric);
-  // The ribbon's Load Condition list: the item-th condition of the current
-  // sub-section becomes the applied one ("xscn.SetCurrentLoad"). An elastic
-  // condition's results are computed again from its stored forces and shown
-  // as stress contours; a plastic or Cozzone condition whose results were
-  // not the ones held says so ("Load Condition") and shows none. The
-  // section tree selects the condition.
-  void OnChooseLoadCondition(int item);
-  // Convert Forces, Project Force and Ramberg-Osgood Stress: the dialog of
-  // kind, made on first use, shown (brought to the front when open).
-  void OnCalculatorDialog(SectionDialogKind kind);
   // Called by a bending dialog as it closes: it is no longer the bending
   // dialog nor the result dialog, and the rule-D commands come back. The
   // object lives until the next bending dialog is made.
@@ -438,8 +412,8 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   bool printingFlag() const;
 
   // ---- the command groups ----
-  // The point, material, mesh and weld, model and exchange commands are
-  // groups of their own over the view's services
+  // The point, material, mesh and weld, model, exchange and analysis
+  // commands are groups of their own over the view's services
   // (SectionView*Commands.h), bound in the command table; they never see
   // the view.
   // The questions the commands ask: the window's; null without a window,

@@ -7,6 +7,7 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewAnalysisCommands.h"
 #include "lorimant/view/SectionViewExchangeCommands.h"
 #include "lorimant/view/SectionViewMaterialCommands.h"
 #include "lorimant/view/SectionViewMeshCommands.h"
@@ -140,10 +141,6 @@ struct CommandHandlers {
   static void transform(V& v, int) {
     ModelCommands(CommandServices::of(v)).transform(kind, mode, Point<double>(dx, dy, 0.0));
   }
-  template <SectionDialogKind kind>
-  static void calculator(V& v, int) {
-    v.OnCalculatorDialog(kind);
-  }
   // A command of a group of the view's commands (PointCommands,
   // MaterialCommands, MeshCommands ...), the group made with the view's
   // services; args are the command's fixed arguments.
@@ -154,6 +151,16 @@ struct CommandHandlers {
   template <auto command, auto... args>
   static void group(V& v, int) {
     runInGroup(v, command, args...);
+  }
+  // A calculator's dialog (AnalysisCommands).
+  template <SectionDialogKind kind>
+  static void calculator(V& v, int) {
+    runInGroup(v, &AnalysisCommands::calculatorDialog, kind);
+  }
+  // A list command of a group: the command takes the item chosen.
+  template <auto command>
+  static void chosenInGroup(V& v, int item) {
+    runInGroup(v, command, item);
   }
 
   static std::span<const CommandEntry> table();
@@ -524,27 +531,27 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::UnrestrainedBending, "UnrestrainedBending")
         .ribbon(kComputations, L"Analysis", L"Unrestrained Bending", "bending_unrestrained")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnBending(false); }, H::makes<SectionDialogKind::Bending>),
+        .run(H::group<&AnalysisCommands::bending, false>, H::makes<SectionDialogKind::Bending>),
     Cmd(C::RestrainedBending, "RestrainedBending")
         .ribbon(kComputations, L"Analysis", L"Restrained Bending", "bending_restrained")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnBending(true); }, H::makes<SectionDialogKind::Bending>),
+        .run(H::group<&AnalysisCommands::bending, true>, H::makes<SectionDialogKind::Bending>),
     Cmd(C::PlasticAnalysis, "PlasticAnalysis")
         .ribbon(kComputations, L"Analysis", L"Plastic Analysis", "plastic")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnPlasticAnalysis(); }, H::makes<SectionDialogKind::PlasticBending>),
+        .run(H::group<&AnalysisCommands::plasticAnalysis>, H::makes<SectionDialogKind::PlasticBending>),
     Cmd(C::CozzoneMethod, "CozzoneMethod")
         .ribbon(kComputations, L"Analysis", L"Cozzone Method", "cozzone")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCozzone(false); }, H::makes<SectionDialogKind::Cozzone>),
+        .run(H::group<&AnalysisCommands::cozzone, false>, H::makes<SectionDialogKind::Cozzone>),
     Cmd(C::UnsymmetricSection, "UnsymmetricSection")
         .ribbon(kComputations, L"Analysis", L"Unsymmetric Section", "unsymmetric")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCozzone(true); }, H::makes<SectionDialogKind::CozzoneUnsymmetric>),
+        .run(H::group<&AnalysisCommands::cozzone, true>, H::makes<SectionDialogKind::CozzoneUnsymmetric>),
     Cmd(C::LoadCondition, "LoadCondition")
         .ribbon(kComputations, L"Analysis", L"Load Condition", "load_condition", Kind::Choice)
         .rule(R::Always)
-        .run(+[](V& v, int item) { v.OnChooseLoadCondition(item); }),
+        .run(H::chosenInGroup<&AnalysisCommands::chooseLoadCondition>),
     Cmd(C::ConvertForces, "ConvertForces")
         .ribbon(kComputations, L"Utilities", L"Convert Forces or Moments", "convert_forces")
         .rule(R::Always)

@@ -17,6 +17,7 @@
 #include "lorimant/view/services/ViewCommandDialogs.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewResultDisplay.h"
 #include "lorimant/view/services/ViewWindow.h"
 
 struct CThickSectionView::Adapters {
@@ -133,6 +134,35 @@ struct CThickSectionView::Adapters {
                                                                       : nullptr;
       return dynamic_cast<SectionDialog*>(dialog);
     }
+    bool hasDialogFactory() const override { return v.m_in->dialogFactory != nullptr; }
+    std::unique_ptr<SectionDialog> makeDialog(SectionDialogKind kind) override {
+      const SectionDialogFactory* factory = v.m_in->dialogFactory;
+      return factory != nullptr ? factory->make(kind, v.adapters().dialogs) : nullptr;
+    }
+    SectionDialog* keptDialog(SectionDialogKind kind) const override { return slotOf(kind).get(); }
+    SectionDialog* keepDialog(SectionDialogKind kind, std::unique_ptr<SectionDialog> dialog) override {
+      std::unique_ptr<SectionDialog>& slot = slotOf(kind);
+      v.releaseDialog(slot);
+      slot = std::move(dialog);
+      return slot.get();
+    }
+    // Where the view keeps its dialog of kind: bending, plastic bending or
+    // one of the calculators.
+    std::unique_ptr<SectionDialog>& slotOf(SectionDialogKind kind) const {
+      if (kind == SectionDialogKind::Bending) return v.m_in->bendingOwned;
+      if (kind == SectionDialogKind::PlasticBending) return v.m_in->plasticOwned;
+      return v.m_in->calculatorsOwned[kind];
+    }
+  };
+
+  // How the view shows results, as the analysis commands set it.
+  struct ResultDisplay final : ViewResultDisplay {
+    explicit ResultDisplay(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    void setResultKind(CSubSection* sub, int kind) override { v.resultKind(sub, kind); }
+    bool stressDisplay(const CSubSection* sub) const override { return v.stressDisplay(sub); }
+    void setStressDisplay(CSubSection* sub, bool on) override { v.stressDisplay(sub, on); }
   };
 
   // What the window drives.
@@ -153,7 +183,14 @@ struct CThickSectionView::Adapters {
   };
 
   explicit Adapters(CThickSectionView& view)
-      : dialogs(view), commands(view), automation(view), picks(view), box(view), commandDialogs(view), window(view) {}
+      : dialogs(view),
+        commands(view),
+        automation(view),
+        picks(view),
+        box(view),
+        commandDialogs(view),
+        display(view),
+        window(view) {}
 
   Dialogs dialogs;
   Commands commands;
@@ -161,6 +198,7 @@ struct CThickSectionView::Adapters {
   Picks picks;
   BoxInput box;
   CommandDialogs commandDialogs;
+  ResultDisplay display;
   Window window;
 };
 
@@ -198,5 +236,7 @@ CommandServices CommandServices::of(CThickSectionView& view) {
           .redraw = adapters.dialogs,
           .picks = adapters.picks,
           .box = adapters.box,
-          .dialogs = adapters.commandDialogs};
+          .dialogs = adapters.commandDialogs,
+          .results = adapters.dialogs,
+          .display = adapters.display};
 }
