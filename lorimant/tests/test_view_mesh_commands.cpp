@@ -155,6 +155,23 @@ TEST_F(MeshCommands, MeshSelectedStopsAtAHoleAndReplays) {
   EXPECT_EQ(meshNodes(*other->model()->rootSubSection()), meshNodes(*root()));
 }
 
+// A pick without a record ends the walk where it stands: the shape before it
+// is meshed and journalled, the one after it is not, and the failure is
+// shown.
+TEST_F(MeshCommands, MeshSelectedEndsAtAPickWithoutARecord) {
+  script(kThreeRectangles);
+  script("xscn.ApplyMaterial \"a\", \"Steel Default\"\nxscn.ApplyMaterial \"b\", \"Steel Default\"\n");
+  pick(shape(L"a"));
+  view->COpenGLView::m_pickList.AddTail(987654);
+  pick(shape(L"b"));
+  ASSERT_TRUE(view->RunCommand(MC::MeshSelected));
+  EXPECT_EQ(journalled("xscn.MeshShape"), std::vector<std::string>{"xscn.MeshShape \"a\",TRIANGLE_3NODES,100,0.001,1"});
+  EXPECT_EQ(host.messages, std::vector<CString>{L"null pointer to selected object"});
+  EXPECT_EQ(host.captions, std::vector<CString>{L"Mesh Creation Failure"});
+  ASSERT_EQ(root()->meshes.size(), 1u);
+  EXPECT_EQ(root()->meshes[0]->name, CString(L"a"));
+}
+
 TEST_F(MeshCommands, MeshSelectedRefusesAShapeWithoutMaterialAndCancelDoesNothing) {
   script(kThreeRectangles);
   pick(shape(L"a"));
