@@ -185,7 +185,7 @@ TEST_F(DocumentChanges, AnUndoneDeletionChosenInTheRibbonShowsItsResultsAgain) {
   EXPECT_EQ(choice.selected, -1) << "nothing is applied after the Undo";
   EXPECT_EQ(tree.selectedLoadCondition(), nullptr);
 
-  view->OnChooseLoadCondition(0);
+  ASSERT_TRUE(view->RunCommand(SectionCommand::LoadCondition, 0));
   const std::shared_ptr<CLoadCondition> lc = root()->curAppLC();
   ASSERT_TRUE(lc);
   EXPECT_EQ(lc->name(), CString(L"LC0"));

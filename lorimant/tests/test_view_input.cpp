@@ -26,6 +26,7 @@
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/HeadlessRun.h"
 #include "lorimant/view/SectionViewInput.h"
+#include "lorimant/view/SectionViewMeshCommands.h"
 #include "platform/core/Settings.h"
 #include "platform/tests/TempConfigHome.h"
 #include "test_view_support.h"
@@ -861,7 +862,7 @@ TEST_F(EmptyInput, ARubberBandIsNoPanAndEndsWithTheSceneDrawnAgain) {
   } bands[] = {
       {"Rubber Zoom", [&] { view->RunCommand(C::RubberZoom); }, -8.0f, 5.0f, 4.0f, 3.0f},
       // (Its command wants meshes: an empty box here, which makes no weld.)
-      {"Create Weld", [&] { view->OnCreateWeld(); }, 0.0f, 0.0f, 16.0f, 12.0f},
+      {"Create Weld", [&] { MeshCommands(CommandServices::of(*view)).createWeld(); }, 0.0f, 0.0f, 16.0f, 12.0f},
   };
   for (const auto& b : bands) {
     SCOPED_TRACE(b.how);

@@ -20,6 +20,7 @@
 #include "drevoline/mesh/CWeld.h"
 #include "lorimant/automation/MaterialRecord.h"
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/SectionViewMeshCommands.h"
 #include "platform/sqldb/CSQLDatabase.h"
 #include "test_journal_support.h"
 
@@ -152,6 +153,23 @@ TEST_F(MeshCommands, MeshSelectedStopsAtAHoleAndReplays) {
 
   const auto other = replay({"xscn.MeshShape"});
   EXPECT_EQ(meshNodes(*other->model()->rootSubSection()), meshNodes(*root()));
+}
+
+// A pick without a record ends the walk where it stands: the shape before it
+// is meshed and journalled, the one after it is not, and the failure is
+// shown.
+TEST_F(MeshCommands, MeshSelectedEndsAtAPickWithoutARecord) {
+  script(kThreeRectangles);
+  script("xscn.ApplyMaterial \"a\", \"Steel Default\"\nxscn.ApplyMaterial \"b\", \"Steel Default\"\n");
+  pick(shape(L"a"));
+  view->COpenGLView::m_pickList.AddTail(987654);
+  pick(shape(L"b"));
+  ASSERT_TRUE(view->RunCommand(MC::MeshSelected));
+  EXPECT_EQ(journalled("xscn.MeshShape"), std::vector<std::string>{"xscn.MeshShape \"a\",TRIANGLE_3NODES,100,0.001,1"});
+  EXPECT_EQ(host.messages, std::vector<CString>{L"null pointer to selected object"});
+  EXPECT_EQ(host.captions, std::vector<CString>{L"Mesh Creation Failure"});
+  ASSERT_EQ(root()->meshes.size(), 1u);
+  EXPECT_EQ(root()->meshes[0]->name, CString(L"a"));
 }
 
 TEST_F(MeshCommands, MeshSelectedRefusesAShapeWithoutMaterialAndCancelDoesNothing) {
@@ -331,7 +349,7 @@ TEST_F(WeldCommands, ABoxOverTheBorderMakesAWeld) {
   EXPECT_TRUE(root()->welds.empty());
   EXPECT_EQ(journalled("xscn.DeleteWelds"), std::vector<std::string>{"xscn.DeleteWelds"});
 
-  view->createWeldIn(Point<double>(0.95, 0.2, 0), Point<double>(1.05, 0.8, 0));
+  ::MeshCommands(CommandServices::of(*view)).createWeldIn(Point<double>(0.95, 0.2, 0), Point<double>(1.05, 0.8, 0));
   ASSERT_EQ(root()->welds.size(), 1u);
   ASSERT_TRUE(view->RunCommand(MC::ExecuteWelds));
   EXPECT_TRUE(host.messages.empty());
@@ -340,12 +358,13 @@ TEST_F(WeldCommands, ABoxOverTheBorderMakesAWeld) {
 }
 
 TEST_F(WeldCommands, ABoxInsideOneMeshOrTooSmallMakesNoWeld) {
-  view->createWeldIn(Point<double>(0.2, 0.2, 0), Point<double>(0.4, 0.4, 0));
+  ::MeshCommands(CommandServices::of(*view)).createWeldIn(Point<double>(0.2, 0.2, 0), Point<double>(0.4, 0.4, 0));
   EXPECT_EQ(host.messages, std::vector<CString>{L"The weld rectangle must contain only border elements of two meshes"});
   EXPECT_EQ(host.captions, std::vector<CString>{L"Weld Construction"});
   clearMessages();
   // A diagonal below 1e-4 is a click: nothing at all.
-  view->createWeldIn(Point<double>(1.0, 0.5, 0), Point<double>(1.00005, 0.50005, 0));
+  ::MeshCommands(CommandServices::of(*view))
+      .createWeldIn(Point<double>(1.0, 0.5, 0), Point<double>(1.00005, 0.50005, 0));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(root()->welds.empty());
   EXPECT_TRUE(journalled("xscn.CreateWeld").empty());

@@ -289,40 +289,14 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // first use and, unless open, registered and shown.
   void OnPolygon();
 
-  // ---- analysis commands (SectionViewAnalysisCommands.cpp) ----
-  // Restrained (restrained true) or Unrestrained Bending: refused unless
-  // the current sub-section is meshed; unrestrained resets the result kind
-  // and refuses a section whose shapes lack a material ("Plotting"). While
-  // a bending dialog is open it is brought to the front; else a new one
-  // with the restrained flag is shown and becomes the bending dialog (which
-  // blocks the rule-D commands) and the one result requests reach.
-  void OnBending(bool restrained);
-  // Plastic Analysis: refused unless meshed; the open plastic dialog is
-  // brought to the front, else a new one on the model, its current
-  // sub-section and this view is shown and held as the plastic dialog.
-  void OnPlasticAnalysis();
+  // ---- the analysis dialogs (CThickSectionViewResults.cpp; the analysis
+  // commands are AnalysisCommands, SectionViewAnalysisCommands.h) ----
   // A load condition opened from the section tree: the open dialog of its
   // analysis closes, and the analysis's command opens a new one (with its
   // refusals), filled with the condition's name and forces; with compute
   // set it computes at once. False for a kind without a dialog, or when
   // the view has no maker of it.
   bool OpenLoadConditionDialog(int kind, const std::shared_ptr<CLoadCondition>& lc, bool compute) override;
-  // Cozzone Method (unsymmetric false) or Unsymmetric Section: properties
-  // marked out of date; refused ("Cozzone Method") without a single
-  // material or when its Fty_l, Ftu_l, E or maximum tensile strain is not
-  // above 0; else its dialog runs modally with the unit texts, and the
-  // result pane is refreshed when the properties are up to date after it.
-  void OnCozzone(bool unsymmetric);
-  // The ribbon's Load Condition list: the item-th condition of the current
-  // sub-section becomes the applied one ("xscn.SetCurrentLoad"). An elastic
-  // condition's results are computed again from its stored forces and shown
-  // as stress contours; a plastic or Cozzone condition whose results were
-  // not the ones held says so ("Load Condition") and shows none. The
-  // section tree selects the condition.
-  void OnChooseLoadCondition(int item);
-  // Convert Forces, Project Force and Ramberg-Osgood Stress: the dialog of
-  // kind, made on first use, shown (brought to the front when open).
-  void OnCalculatorDialog(SectionDialogKind kind);
   // Called by a bending dialog as it closes: it is no longer the bending
   // dialog nor the result dialog, and the rule-D commands come back. The
   // object lives until the next bending dialog is made.
@@ -437,108 +411,21 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // Set by the print commands and OnBeginPrinting, cleared by OnPreparePrinting.
   bool printingFlag() const;
 
-  // ---- model commands (SectionViewModelCommands.cpp, SectionViewPointCommands.cpp) ----
+  // ---- the command groups ----
+  // The point, material, mesh and weld, model, exchange and analysis
+  // commands are groups of their own over the view's services
+  // (SectionView*Commands.h), bound in the command table; they never see
+  // the view.
   // The questions the commands ask: the window's; null without a window,
   // and then every question counts as cancelled.
   ViewPrompts* prompts() const;
-  // Change Sign: each picked shape turns solid <-> hole, journalled with the
-  // sub-section that holds it; change routine, picks cleared, rebuild.
-  void OnChangeSign();
-  // Union of the current sub-section, under the wait cursor. Refused
-  // ("Union Operation") while it holds a mesh or its solid shapes have
-  // differing materials; "xscn.Union" is journalled only once it is made.
-  void OnUnion();
-  // Rename of the one picked shape: asks "Enter new name for shape"; an
-  // empty name or one that a shape or sub-section of the model holds is
-  // refused ("Rename Shape").
-  void OnRename();
-  // The point commands are PointCommands (SectionViewPointCommands.h) over
-  // the view's services. Angle 3 Pts: the angle at the second of three
-  // picked points, 0 to 180 degrees; the basic-shape dialog's pick fields
-  // are reset when it is open.
+  // Angle 3 Pts: the angle at the second of three picked points, 0 to 180
+  // degrees (PointCommands); the basic-shape dialog's pick fields are reset
+  // when it is open.
   void OnAngle3Points();
-  // Move Object's Vertex to Location / to Match Vertex: the picked vertex's
-  // shape is translated ("Pick Error" for a free point, "Move Shape" for a
-  // shape that a mesh was made from).
-  void OnMoveVertexToLocation();
-  void OnMoveVertexToVertex();
-  // Mirrors the picked shapes about the picked point: horizontally (axis
-  // normal (1, 0): left and right change places) or vertically (normal
-  // (0, 1)); then the full view.
-  void OnMirrorAboutVertex(bool horizontally);
-  // Rotate Object About Vertex: unless open, the rotate dialog with the
-  // picked point as centre, angle and increment 0, on the picked shapes.
-  void OnRotateAboutVertex();
-  // The transformation commands of the ribbon: refused ("Transformations")
-  // while the current sub-section holds a union; "root" made sure of; the
-  // dialog of kind (Rotate, Mirror, Translate), unless open, set to mode
-  // (a copy named by nameGen), registered and shown. direction is the
-  // mirror axis's.
-  void OnTransform(SectionDialogKind kind, TransformMode mode, Point<double> direction = Point<double>());
   // The picked construction points in pick order (entries without a
   // record skipped).
   std::vector<PickedDot> pickedDots() const;
-
-  // ---- exchange commands (SectionViewExchangeCommands.cpp) ----
-  // Export Shapes as Polygon: the current sub-section's properties
-  // recomputed, a text file asked for and written (WritePolygonExport);
-  // "Unable to write <path>" ("Export Shapes as Polygon") when it cannot be.
-  void OnExportPolygon();
-  // Import IGES: under the wait cursor, an IGES file asked for and read
-  // into the current sub-section; journals "xscn.ReadIGES "path"" and runs
-  // the change routine. A reader failure is shown ("IGES Error") and
-  // nothing is journalled. Then rebuild, redraw and the full view.
-  void OnImportIges();
-  // Export IGES: a file asked for (an existing one only after Yes to
-  // "<path> already exists..."), written beside it and moved into its place
-  // once complete, so a failed write leaves the old file whole; journals
-  // "xscn.WriteIGES "path"" after success; failures shown ("IGES Error").
-  void OnExportIges();
-  // Export Section Properties as XML: properties recomputed, a file and a
-  // set name asked for, the XML export written (no journal line).
-  void OnWriteSectionProperties();
-  // Create New Database: a folder asked for; its "Quenholt.sqldb" (after
-  // Yes to replace one) made with its tables, controls and the two default
-  // metals; then "xscn.CreateDatabase" and one "xscn.AddMaterialDef" per
-  // metal journalled and the model's database path set.
-  void OnCreateDatabase();
-  // Connect To Existing Database: a database file asked for and proved by
-  // connecting; then "xscn.ConnectDatabase" journalled and the path set. A
-  // folder or unreadable path ("Invalid SQLite Database") or a file that is
-  // no database ("Not a valid SQLite database") clears the path, no line.
-  void OnConnectDatabase();
-  // Show Path To Database: the model's database path in a box.
-  void OnShowDatabasePath();
-  // ---- mesh, weld and material commands (SectionViewMeshCommands.cpp,
-  // SectionViewMaterialCommands.cpp) ----
-  // Mesh Selected: the mesh parameters asked under the wait cursor; on OK
-  // each picked shape is meshed ("xscn.MeshShape"), or a profile piece's
-  // sub-section once ("xscn.MeshSubSection"); a hole or a shape without a
-  // material stops the walk ("Meshing"). OK or not: rebuild and change
-  // routine. No current sub-section throws "current subsection does not
-  // exist"; a failure of the meshing shows captioned "Mesh Creation Failure".
-  void OnCreate2DMesh();
-  // Move Child Meshes To Root Section, journalled.
-  void OnMoveChildMeshes();
-  // Local size control: asks the element size and the radius; each picked
-  // point, in pick order, adds a control for its shape to the model and is
-  // journalled; a free point ends the command ("Local Size Control
-  // Failure"), a size or radius that is not positive is refused.
-  void OnLocalSizeControl();
-  // Create Weld: explains the box in the status bar and starts the box
-  // loop; the box then goes to createWeldIn.
-  void OnCreateWeld();
-  // The end of Create Weld on the box of corners a and b: the status
-  // cleared; nothing for a diagonal below 1e-4; else a weld of the current
-  // sub-section, journalled "xscn.CreateWeld", or "The weld rectangle must
-  // contain only border elements of two meshes" ("Weld Construction").
-  void createWeldIn(const Point<double>& a, const Point<double>& b);
-  // Delete Welds and Execute Welds of the current sub-section, journalled;
-  // a failure shows captioned "Computation Error" and the view is rebuilt.
-  void OnDeleteWelds();
-  void OnExecuteWelds();
-  // The material commands are MaterialCommands
-  // (SectionViewMaterialCommands.h) over the view's services.
 
   // ---- picking (CThickSectionViewPicking.cpp) ----
   // A click at client pixel (x, y), y downwards: the element or node value
@@ -798,10 +685,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   // The grid list's choice: item 0 "Behind", 1 "In Front", 2 " No Show";
   // any other item does nothing.
   void OnGridPosition(int item);
-  // Runs change on the model, then rebuilds, journals line and runs the
-  // change routine; a std::exception is shown ("Computation Error") and
-  // the view rebuilt, with no line.
-  void changeJournalled(const std::function<void()>& change, const wchar_t* line);
   // Section markers (CThickSectionViewResults.cpp): kind 1 centroid "CG",
   // 2 area centroid "ACG" (and mass centroid "MCG" with densities), 3
   // plastic centroid "PCG".
@@ -822,9 +705,6 @@ class CThickSectionView : public CBaseScnView, public ActiveSectionView {
   PixelBox colourScaleBar() const;
   // The plastic centroid marker is drawn: Fcy defined, one material, a mesh.
   static bool plasticMarkerShown(const CSubSection* sub);
-  // True when a mesh of the model was made from the shape (or from the
-  // profile that holds it).
-  bool meshMadeFrom(const CShapeAnalysis* shape) const;
   // Shows the union refusal and answers true while the current sub-section
   // holds a union.
   bool refuseWhileUnionOn();

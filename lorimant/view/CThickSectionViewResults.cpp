@@ -13,6 +13,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewAnalysisCommands.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr float kArrowHeadLength = 10.0f;
 constexpr float kArrowHeadWidth = 3.0f;
 // Cozzone's results carry no neutral-axis moment of their own.
 constexpr int kCozzoneForces = 7;
+// The analysis kinds of a load condition's section forces that have a dialog.
+constexpr int kUnrestrainedBendingKind = 4;
+constexpr int kRestrainedBendingKind = 5;
+constexpr int kPlasticBendingKind = 6;
 // The property code of the modulus-weighted principal angle (degrees).
 constexpr int kPrincipalAngle = 40;
 
@@ -358,4 +363,53 @@ void CThickSectionView::drawResults(CSubSection* sub, CSectionForces* forces, in
   drawPlasticArrows(sub, forces);
   drawExtremeValues(sub, forces, kind);
   drawResultLocationLabels(sub);
+}
+
+// ---- the analysis dialogs ----
+
+bool CThickSectionView::OpenLoadConditionDialog(int kind, const std::shared_ptr<CLoadCondition>& lc, bool compute) {
+  const bool plastic = kind == kPlasticBendingKind;
+  if (!lc || (kind != kUnrestrainedBendingKind && kind != kRestrainedBendingKind && !plastic)) return false;
+  const SectionDialogKind dialogKind = plastic ? SectionDialogKind::PlasticBending : SectionDialogKind::Bending;
+  if (m_in->dialogFactory == nullptr || !m_in->dialogFactory->canMake(dialogKind)) return false;
+  // An open dialog may be of the other bending analysis or show another
+  // condition: the condition gets a dialog of its own.
+  if (ModelessDialog* open = plastic ? m_in->plasticDialog : m_in->bendingDialog) {
+    open->DestroyWindow();
+    bendingDialogClosed(open);
+    plasticDialogClosed(open);
+  }
+  AnalysisCommands analyses(CommandServices::of(*this));
+  if (plastic)
+    analyses.plasticAnalysis();
+  else
+    analyses.bending(kind == kRestrainedBendingKind);
+  auto* dialog = dynamic_cast<SectionDialog*>(plastic ? m_in->plasticDialog : m_in->bendingDialog);
+  // Refused (not meshed, no material): the user has been told why.
+  if (dialog == nullptr) return true;
+  dialog->presetLoadCondition(*lc);
+  if (compute) dialog->computeInputs();
+  return true;
+}
+
+void CThickSectionView::bendingDialogClosed(ModelessDialog* dialog) {
+  if (dialog == nullptr) return;
+  if (m_in->bendingDialog == dialog) m_in->bendingDialog = nullptr;
+  if (m_in->unrestrainedDialog == dialog) m_in->unrestrainedDialog = nullptr;
+}
+
+void CThickSectionView::plasticDialogClosed(ModelessDialog* dialog) {
+  if (dialog != nullptr && m_in->plasticDialog == dialog) m_in->plasticDialog = nullptr;
+}
+
+void CThickSectionView::CloseResultDialogs() {
+  for (ModelessDialog** held : {&m_in->bendingDialog, &m_in->unrestrainedDialog, &m_in->plasticDialog}) {
+    ModelessDialog* dialog = *held;
+    if (dialog == nullptr) continue;
+    // Closing tells the view (clearing the pointers); a dialog that does
+    // not is forgotten all the same.
+    dialog->DestroyWindow();
+    bendingDialogClosed(dialog);
+    plasticDialogClosed(dialog);
+  }
 }

@@ -47,6 +47,8 @@ void CThickSectionView::attachWindow(SectionViewHost* window) {
 
 SectionViewHost* CThickSectionView::sectionHost() const { return dynamic_cast<SectionViewHost*>(m_pHost); }
 
+ViewPrompts* CThickSectionView::prompts() const { return sectionHost(); }
+
 void CThickSectionView::resizeTo(int width, int height) { OnSize(0, width, height); }
 
 const COffscreenContext* CThickSectionView::picture() const { return buffer(); }

@@ -7,7 +7,11 @@
 #include "drevoline/section/CShapeAnalysis.h"
 #include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/CThickSectionViewInternals.h"
+#include "lorimant/view/SectionViewAnalysisCommands.h"
+#include "lorimant/view/SectionViewExchangeCommands.h"
 #include "lorimant/view/SectionViewMaterialCommands.h"
+#include "lorimant/view/SectionViewMeshCommands.h"
+#include "lorimant/view/SectionViewModelCommands.h"
 #include "lorimant/view/SectionViewPointCommands.h"
 
 namespace {
@@ -135,21 +139,28 @@ struct CommandHandlers {
   }
   template <SectionDialogKind kind, TransformMode mode, int dx, int dy>
   static void transform(V& v, int) {
-    v.OnTransform(kind, mode, Point<double>(dx, dy, 0.0));
-  }
-  template <SectionDialogKind kind>
-  static void calculator(V& v, int) {
-    v.OnCalculatorDialog(kind);
+    ModelCommands(CommandServices::of(v)).transform(kind, mode, Point<double>(dx, dy, 0.0));
   }
   // A command of a group of the view's commands (PointCommands,
-  // MaterialCommands ...), the group made with the view's services.
-  template <class Group>
-  static void runInGroup(V& v, void (Group::*command)()) {
-    (Group(CommandServices::of(v)).*command)();
+  // MaterialCommands, MeshCommands ...), the group made with the view's
+  // services; args are the command's fixed arguments.
+  template <class Group, class... Parameters, class... Args>
+  static void runInGroup(V& v, void (Group::*command)(Parameters...), Args... args) {
+    (Group(CommandServices::of(v)).*command)(args...);
   }
-  template <auto command>
+  template <auto command, auto... args>
   static void group(V& v, int) {
-    runInGroup(v, command);
+    runInGroup(v, command, args...);
+  }
+  // A calculator's dialog (AnalysisCommands).
+  template <SectionDialogKind kind>
+  static void calculator(V& v, int) {
+    runInGroup(v, &AnalysisCommands::calculatorDialog, kind);
+  }
+  // A list command of a group: the command takes the item chosen.
+  template <auto command>
+  static void chosenInGroup(V& v, int item) {
+    runInGroup(v, command, item);
   }
 
   static std::span<const CommandEntry> table();
@@ -206,19 +217,19 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::ExportPropertiesXml, "ExportPropertiesXml")
         .ribbon(kFile, L"Exchange", L"Export Section Properties as XML", "export_xml")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnWriteSectionProperties(); }, H::window),
+        .run(H::group<&ExchangeCommands::writeSectionProperties>, H::window),
     Cmd(C::ExportPolygon, "ExportPolygon")
         .ribbon(kFile, L"Exchange", L"Export Shapes as Polygon", "export_polygon")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnExportPolygon(); }, H::window),
+        .run(H::group<&ExchangeCommands::exportPolygon>, H::window),
     Cmd(C::ImportIges, "ImportIges")
         .ribbon(kFile, L"Exchange", L"Import IGES", "import_iges")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnImportIges(); }, H::window),
+        .run(H::group<&ExchangeCommands::importIges>, H::window),
     Cmd(C::ExportIges, "ExportIges")
         .ribbon(kFile, L"Exchange", L"Export IGES", "export_iges")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnExportIges(); }, H::window),
+        .run(H::group<&ExchangeCommands::exportIges>, H::window),
     Cmd(kCommandAbout, "About")
         .ribbon(kFile, L"Program", L"About", "about")
         .tooltip(L"Show the program's version")
@@ -249,7 +260,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .ribbon(kConstruction, L"Edit", L"Change Sign", "change_sign")
         .menu(3, L"Change Sign")
         .rule(R::ShapeInSection)
-        .run(+[](V& v, int) { v.OnChangeSign(); }),
+        .run(H::group<&ModelCommands::changeSign>),
     Cmd(C::FullView, "FullView")
         .ribbon(kConstruction, L"View", L"Full", "full_view")
         .menu(4, L"Full View")
@@ -443,7 +454,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::Union, "Union")
         .ribbon(kConstruction, L"Boolean Ops", L"Union", "union")
         .rule(R::ManyShapes)
-        .run(+[](V& v, int) { v.OnUnion(); }),
+        .run(H::group<&ModelCommands::makeUnion>),
     Cmd(C::UndoUnion, "UndoUnion")
         .ribbon(kConstruction, L"Boolean Ops", L"Undo Union", "undo_union")
         .rule(R::CurrentSubSection && R::HasUnion)
@@ -451,15 +462,15 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::CreateDatabase, "CreateDatabase")
         .ribbon(kMaterials, L"Database Connection", L"Create New Database", "database_create")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCreateDatabase(); }, H::window),
+        .run(H::group<&ExchangeCommands::createDatabase>, H::window),
     Cmd(C::ConnectDatabase, "ConnectDatabase")
         .ribbon(kMaterials, L"Database Connection", L"Connect To Existing Database", "database_connect")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnConnectDatabase(); }, H::window),
+        .run(H::group<&ExchangeCommands::connectDatabase>, H::window),
     Cmd(C::ShowDatabasePath, "ShowDatabasePath")
         .ribbon(kMaterials, L"Database Connection", L"Show Path To Database", "database_path")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnShowDatabasePath(); }),
+        .run(H::group<&ExchangeCommands::showDatabasePath>),
     Cmd(C::EditMaterials, "EditMaterials")
         .ribbon(kMaterials, L"Materials", L"Edit  Materials", "materials_edit")
         .rule(R::DatabasePath)
@@ -484,7 +495,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
         .ribbon(kComputations, L"Mesh Generation", L"Mesh Selected", "mesh")
         .menu(7, L"Mesh Selected")
         .rule(R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnCreate2DMesh(); }, H::window),
+        .run(H::group<&MeshCommands::meshSelected>, H::window),
     Cmd(C::DeleteAllMeshes, "DeleteAllMeshes")
         .ribbon(kComputations, L"Mesh Generation", L"Delete All Meshes", "mesh_delete")
         .rule(R::ModelExists && R::HasMesh)
@@ -492,7 +503,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::MoveChildMeshes, "MoveChildMeshes")
         .ribbon(kComputations, L"Mesh Generation", L"Move Child Meshes To Root Section", "mesh_to_root")
         .rule(R::ChildMesh)
-        .run(+[](V& v, int) { v.OnMoveChildMeshes(); }),
+        .run(H::group<&MeshCommands::moveChildMeshes>),
     Cmd(C::DisplayMesh, "DisplayMesh")
         .ribbon(kComputations, L"Mesh Generation", L"Display Mesh", "mesh_display", Kind::Toggle)
         .rule(R::Always, Check::MeshDisplay)
@@ -508,39 +519,39 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::CreateWeld, "CreateWeld")
         .ribbon(kComputations, L"Welding", L"Create Weld", "weld_create")
         .rule(R::HasMesh)
-        .run(+[](V& v, int) { v.OnCreateWeld(); }, H::window),
+        .run(H::group<&MeshCommands::createWeld>, H::window),
     Cmd(C::DeleteWelds, "DeleteWelds")
         .ribbon(kComputations, L"Welding", L"Delete Welds", "weld_delete")
         .rule(R::HasWeld)
-        .run(+[](V& v, int) { v.OnDeleteWelds(); }),
+        .run(H::group<&MeshCommands::deleteWelds>),
     Cmd(C::ExecuteWelds, "ExecuteWelds")
         .ribbon(kComputations, L"Welding", L"Execute Welds", "weld_execute")
         .rule(R::HasWeld)
-        .run(+[](V& v, int) { v.OnExecuteWelds(); }),
+        .run(H::group<&MeshCommands::executeWelds>),
     Cmd(C::UnrestrainedBending, "UnrestrainedBending")
         .ribbon(kComputations, L"Analysis", L"Unrestrained Bending", "bending_unrestrained")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnBending(false); }, H::makes<SectionDialogKind::Bending>),
+        .run(H::group<&AnalysisCommands::bending, false>, H::makes<SectionDialogKind::Bending>),
     Cmd(C::RestrainedBending, "RestrainedBending")
         .ribbon(kComputations, L"Analysis", L"Restrained Bending", "bending_restrained")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnBending(true); }, H::makes<SectionDialogKind::Bending>),
+        .run(H::group<&AnalysisCommands::bending, true>, H::makes<SectionDialogKind::Bending>),
     Cmd(C::PlasticAnalysis, "PlasticAnalysis")
         .ribbon(kComputations, L"Analysis", L"Plastic Analysis", "plastic")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnPlasticAnalysis(); }, H::makes<SectionDialogKind::PlasticBending>),
+        .run(H::group<&AnalysisCommands::plasticAnalysis>, H::makes<SectionDialogKind::PlasticBending>),
     Cmd(C::CozzoneMethod, "CozzoneMethod")
         .ribbon(kComputations, L"Analysis", L"Cozzone Method", "cozzone")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCozzone(false); }, H::makes<SectionDialogKind::Cozzone>),
+        .run(H::group<&AnalysisCommands::cozzone, false>, H::makes<SectionDialogKind::Cozzone>),
     Cmd(C::UnsymmetricSection, "UnsymmetricSection")
         .ribbon(kComputations, L"Analysis", L"Unsymmetric Section", "unsymmetric")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnCozzone(true); }, H::makes<SectionDialogKind::CozzoneUnsymmetric>),
+        .run(H::group<&AnalysisCommands::cozzone, true>, H::makes<SectionDialogKind::CozzoneUnsymmetric>),
     Cmd(C::LoadCondition, "LoadCondition")
         .ribbon(kComputations, L"Analysis", L"Load Condition", "load_condition", Kind::Choice)
         .rule(R::Always)
-        .run(+[](V& v, int item) { v.OnChooseLoadCondition(item); }),
+        .run(H::chosenInGroup<&AnalysisCommands::chooseLoadCondition>),
     Cmd(C::ConvertForces, "ConvertForces")
         .ribbon(kComputations, L"Utilities", L"Convert Forces or Moments", "convert_forces")
         .rule(R::Always)
@@ -578,27 +589,27 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::LocalMeshSize, "LocalMeshSize")
         .menu(8, L"Local Size Control")
         .rule(R::Always)
-        .run(+[](V& v, int) { v.OnLocalSizeControl(); }, H::window),
+        .run(H::group<&MeshCommands::localSizeControl>, H::window),
     Cmd(C::MoveVertexToLocation, "MoveVertexToLocation")
         .menu(9, L"Move Object's Vertex to Location")
         .rule(R::PointsPicked(1))
-        .run(+[](V& v, int) { v.OnMoveVertexToLocation(); }),
+        .run(H::group<&ModelCommands::moveVertexToLocation>),
     Cmd(C::MoveVertexToVertex, "MoveVertexToVertex")
         .menu(10, L"Move Object's Vertex to Match Vertex")
         .rule(R::PointsPicked(2))
-        .run(+[](V& v, int) { v.OnMoveVertexToVertex(); }),
+        .run(H::group<&ModelCommands::moveVertexToVertex>),
     Cmd(C::MirrorHorizontalAboutVertex, "MirrorHorizontalAboutVertex")
         .menu(11, L"Mirror Object Horizontally about Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnMirrorAboutVertex(true); }),
+        .run(H::group<&ModelCommands::mirrorAboutVertex, true>),
     Cmd(C::MirrorVerticalAboutVertex, "MirrorVerticalAboutVertex")
         .menu(12, L"Mirror Object Vertically about Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnMirrorAboutVertex(false); }),
+        .run(H::group<&ModelCommands::mirrorAboutVertex, false>),
     Cmd(C::Rename, "Rename")
         .menu(13, L"Rename")
         .rule(R::ShapesPicked(1))
-        .run(+[](V& v, int) { v.OnRename(); }),
+        .run(H::group<&ModelCommands::rename>),
     Cmd(C::SetMaterialContext, "SetMaterialContext")
         .menu(14, L"Set Material ")
         .rule(R::AnyShapePicked)
@@ -606,7 +617,7 @@ std::span<const CommandEntry> CommandHandlers::table() {
     Cmd(C::RotateAboutVertex, "RotateAboutVertex")
         .menu(15, L"Rotate Object About Vertex")
         .rule(R::PointsPicked(1) && R::AnyShapePicked)
-        .run(+[](V& v, int) { v.OnRotateAboutVertex(); }, H::transformDialog<SectionDialogKind::Rotate>),
+        .run(H::group<&ModelCommands::rotateAboutVertex>, H::transformDialog<SectionDialogKind::Rotate>),
     Cmd(kCommandCaptionOptions, "CaptionOptions")
         .captionBar()
         .rule(R::Always)

@@ -4,15 +4,20 @@
 // that use it and this one, and a change to the view's class recompiles
 // none of the service users.
 #include <memory>
+#include <utility>
 
 #include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/CThickSectionViewInternals.h"
 #include "lorimant/view/CommandServices.h"
 #include "lorimant/view/SectionViewHandle.h"
 #include "lorimant/view/SectionViewInput.h"
 #include "lorimant/view/services/SectionViewServices.h"
 #include "lorimant/view/services/ViewAutomation.h"
+#include "lorimant/view/services/ViewBoxInput.h"
+#include "lorimant/view/services/ViewCommandDialogs.h"
 #include "lorimant/view/services/ViewCommands.h"
 #include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewResultDisplay.h"
 #include "lorimant/view/services/ViewWindow.h"
 
 struct CThickSectionView::Adapters {
@@ -99,10 +104,65 @@ struct CThickSectionView::Adapters {
       return v.twoPickedDots(first, second, owner);
     }
     std::vector<CShapeAnalysis*> pickedShapes(bool* complete) const override { return v.pickedShapes(complete); }
+    std::size_t pickEntries() const override { return static_cast<std::size_t>(v.COpenGLView::m_pickList.GetCount()); }
     void setStatus(const CString& text) override { v.setStatus(text); }
     int showMessage(const CString& text, const CString& caption, UINT type) override {
       return v.showMessage(text, caption, type);
     }
+  };
+
+  // The mouse box the command groups ask for.
+  struct BoxInput final : ViewBoxInput {
+    explicit BoxInput(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    void askAttention() override {
+      if (SectionViewHost* window = v.sectionHost()) window->requestAttention();
+    }
+    void dragBox(BoxDone done) override { v.rubberBox(std::move(done)); }
+  };
+
+  // The dialogs the view keeps for the command groups.
+  struct CommandDialogs final : ViewCommandDialogs {
+    explicit CommandDialogs(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    SectionDialog* transformDialog(SectionDialogKind kind) const override {
+      ModelessDialog* dialog = kind == SectionDialogKind::Rotate      ? v.m_in->rotateDialog
+                               : kind == SectionDialogKind::Mirror    ? v.m_in->mirrorDialog
+                               : kind == SectionDialogKind::Translate ? v.m_in->translateDialog
+                                                                      : nullptr;
+      return dynamic_cast<SectionDialog*>(dialog);
+    }
+    bool hasDialogFactory() const override { return v.m_in->dialogFactory != nullptr; }
+    std::unique_ptr<SectionDialog> makeDialog(SectionDialogKind kind) override {
+      const SectionDialogFactory* factory = v.m_in->dialogFactory;
+      return factory != nullptr ? factory->make(kind, v.adapters().dialogs) : nullptr;
+    }
+    SectionDialog* keptDialog(SectionDialogKind kind) const override { return slotOf(kind).get(); }
+    SectionDialog* keepDialog(SectionDialogKind kind, std::unique_ptr<SectionDialog> dialog) override {
+      std::unique_ptr<SectionDialog>& slot = slotOf(kind);
+      v.releaseDialog(slot);
+      slot = std::move(dialog);
+      return slot.get();
+    }
+    // Where the view keeps its dialog of kind: bending, plastic bending or
+    // one of the calculators.
+    std::unique_ptr<SectionDialog>& slotOf(SectionDialogKind kind) const {
+      if (kind == SectionDialogKind::Bending) return v.m_in->bendingOwned;
+      if (kind == SectionDialogKind::PlasticBending) return v.m_in->plasticOwned;
+      return v.m_in->calculatorsOwned[kind];
+    }
+  };
+
+  // How the view shows results, as the analysis commands set it.
+  struct ResultDisplay final : ViewResultDisplay {
+    explicit ResultDisplay(CThickSectionView& view) : v(view) {}
+    CThickSectionView& v;
+
+    void setResultKind(CSubSection* sub, int kind) override { v.resultKind(sub, kind); }
+    bool stressDisplay(const CSubSection* sub) const override { return v.stressDisplay(sub); }
+    void setStressDisplay(CSubSection* sub, bool on) override { v.stressDisplay(sub, on); }
   };
 
   // What the window drives.
@@ -123,12 +183,22 @@ struct CThickSectionView::Adapters {
   };
 
   explicit Adapters(CThickSectionView& view)
-      : dialogs(view), commands(view), automation(view), picks(view), window(view) {}
+      : dialogs(view),
+        commands(view),
+        automation(view),
+        picks(view),
+        box(view),
+        commandDialogs(view),
+        display(view),
+        window(view) {}
 
   Dialogs dialogs;
   Commands commands;
   Automation automation;
   Picks picks;
+  BoxInput box;
+  CommandDialogs commandDialogs;
+  ResultDisplay display;
   Window window;
 };
 
@@ -161,5 +231,12 @@ ViewAutomation* AutomationOfActive(ActiveSectionView* view) {
 
 CommandServices CommandServices::of(CThickSectionView& view) {
   CThickSectionView::Adapters& adapters = view.adapters();
-  return {adapters.dialogs, adapters.dialogs, adapters.dialogs, adapters.picks};
+  return {.context = adapters.dialogs,
+          .selection = adapters.dialogs,
+          .redraw = adapters.dialogs,
+          .picks = adapters.picks,
+          .box = adapters.box,
+          .dialogs = adapters.commandDialogs,
+          .results = adapters.dialogs,
+          .display = adapters.display};
 }

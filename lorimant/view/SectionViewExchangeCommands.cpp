@@ -3,6 +3,8 @@
 // connection and display of the material database. Each journals only what
 // it did, once it is done, so that a replayed journal makes the same files
 // and the same model.
+#include "lorimant/view/SectionViewExchangeCommands.h"
+
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +21,11 @@
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
 #include "lorimant/document/LorimantVersion.h"
-#include "lorimant/view/CThickSectionView.h"
 #include "lorimant/view/SectionExchange.h"
+#include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewRedraw.h"
 #include "platform/core/CSafeFile.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Hooks.h"
@@ -90,10 +95,10 @@ void makeMaterialDatabase(const CString& path, std::array<MaterialRecord, 2>& me
 
 }  // namespace
 
-void CThickSectionView::OnExportPolygon() {
-  CXSectionAnalysis* m = model();
+void ExchangeCommands::exportPolygon() {
+  CXSectionAnalysis* m = m_context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  ViewPrompts* ask = prompts();
+  ViewPrompts* ask = m_context.prompts();
   if (sub == nullptr || ask == nullptr) return;
   CString path;
   bool written = false;
@@ -112,45 +117,46 @@ void CThickSectionView::OnExportPolygon() {
       written = false;  // reported below, the old file kept
     }
   } catch (...) {
-    showMessage(failureText(), kPolygonCaption, MB_OK | MB_ICONEXCLAMATION);
+    m_picks.showMessage(failureText(), kPolygonCaption, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (written) return;
   CString text;
   text.Format(L"Unable to write %s", static_cast<const wchar_t*>(path));
-  showMessage(text, kPolygonCaption, MB_OK | MB_ICONEXCLAMATION);
+  m_picks.showMessage(text, kPolygonCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CThickSectionView::OnImportIges() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
-  if (m == nullptr || ask == nullptr || m_document == nullptr) return;
+void ExchangeCommands::importIges() {
+  CXSectionAnalysisDoc* doc = m_context.GetDocument();
+  CXSectionAnalysis* m = m_context.model();
+  ViewPrompts* ask = m_context.prompts();
+  if (m == nullptr || ask == nullptr || doc == nullptr) return;
   CWaitCursor wait;
   FileQuestion question = fileQuestion(L".igs", {kIgesFiles, {L"IGES Files (*.iges)", L"*.iges"}, kAllFiles});
   question.mustExist = true;
   CString path;
   if (!ask->openFile(question, path)) return;
-  EnsureRootSubSection();
+  m_context.EnsureRootSubSection();
   try {
     CString file = path;
     // The imported shapes take generated names: the replay starts them
     // where they start here.
     const CString names = getBaseName();
     m->readIGES(file, true);
-    JournalNameBase(*m_document, names);
-    journal(pathLine(L"xscn.ReadIGES", path));
+    JournalNameBase(*doc, names);
+    m_context.journal(pathLine(L"xscn.ReadIGES", path));
     // The imported shapes are a change like any other: one undo step.
-    m_document->ModelChanged();
+    doc->ModelChanged();
   } catch (...) {
-    showMessage(failureText(), kIgesErrorCaption, MB_OK | MB_ICONINFORMATION);
+    m_picks.showMessage(failureText(), kIgesErrorCaption, MB_OK | MB_ICONINFORMATION);
   }
-  RebuildAndRedraw();
-  fullView();
+  m_redraw.RebuildAndRedraw();
+  m_redraw.fullView();
 }
 
-void CThickSectionView::OnExportIges() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
+void ExchangeCommands::exportIges() {
+  CXSectionAnalysis* m = m_context.model();
+  ViewPrompts* ask = m_context.prompts();
   if (m == nullptr || ask == nullptr) return;
   const FileQuestion question = fileQuestion(L"igs", {kIgesFiles, kAllFiles});
   CString path;
@@ -160,7 +166,7 @@ void CThickSectionView::OnExportIges() {
   if (fs::exists(fs::symlink_status(target, error))) {
     CString text;
     text.Format(L"%s already exists.\n\nDo you want to overwrite it?", static_cast<const wchar_t*>(path));
-    if (showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (m_picks.showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   try {
     // The writer keeps the old file whole until the new one is on disk.
@@ -168,17 +174,18 @@ void CThickSectionView::OnExportIges() {
     CStringA version(kLorimantProductVersion);
     CurrentIgesFileWriter()(*m, file, version);
   } catch (...) {
-    showMessage(failureText(), kIgesErrorCaption, MB_OK | MB_ICONINFORMATION);
+    m_picks.showMessage(failureText(), kIgesErrorCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  journal(pathLine(L"xscn.WriteIGES", path));
+  m_context.journal(pathLine(L"xscn.WriteIGES", path));
 }
 
-void CThickSectionView::OnWriteSectionProperties() {
-  CXSectionAnalysis* m = model();
+void ExchangeCommands::writeSectionProperties() {
+  CXSectionAnalysisDoc* doc = m_context.GetDocument();
+  CXSectionAnalysis* m = m_context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  ViewPrompts* ask = prompts();
-  if (sub == nullptr || ask == nullptr || m_document == nullptr) return;
+  ViewPrompts* ask = m_context.prompts();
+  if (sub == nullptr || ask == nullptr || doc == nullptr) return;
   try {
     sub->forceRecalcProperties();
     FileQuestion question = fileQuestion(L"xml", {{L"XML Files (*.xml)", L"*.xml"}, kAllFiles});
@@ -187,24 +194,26 @@ void CThickSectionView::OnWriteSectionProperties() {
     if (!ask->saveFile(question, path)) return;
     CString name;
     if (!ask->askText(L"Enter a name for the section properties set.", name)) return;
-    ILorimant::WriteSectionProperties(*m_document, path, name);
+    ILorimant::WriteSectionProperties(*doc, path, name);
   } catch (...) {
-    showMessage(failureText(), kXmlCaption, MB_OK | MB_ICONEXCLAMATION);
+    m_picks.showMessage(failureText(), kXmlCaption, MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
-void CThickSectionView::OnCreateDatabase() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
+void ExchangeCommands::createDatabase() {
+  CXSectionAnalysisDoc* doc = m_context.GetDocument();
+  CXSectionAnalysis* m = m_context.model();
+  ViewPrompts* ask = m_context.prompts();
   if (m == nullptr || ask == nullptr) return;
   CString folder;
   const int answer = ask->chooseFolder(kFolderTitle, folder);
   if (answer == kFolderFailed) {
-    showMessage(L"The shell did not return a path for the selected item!", CString(), MB_OK | MB_ICONSTOP | MB_TOPMOST);
+    m_picks.showMessage(L"The shell did not return a path for the selected item!", CString(),
+                        MB_OK | MB_ICONSTOP | MB_TOPMOST);
     return;
   }
   if (answer != kFolderChosen) {
-    showMessage(L"Operation canceled.", L"Info", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    m_picks.showMessage(L"Operation canceled.", L"Info", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     return;
   }
   const fs::path file = filePath(folder) / fs::path(CString(kMaterialDatabaseName).ToUtf8());
@@ -214,29 +223,30 @@ void CThickSectionView::OnCreateDatabase() {
     CString text;
     text.Format(L"Quenholt.sqldb already exists at %s\n\nDo you want to overwrite it?",
                 static_cast<const wchar_t*>(folder));
-    if (showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (m_picks.showMessage(text, kCreationCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   std::array<MaterialRecord, 2> metals = DefaultMetals();
   try {
     makeMaterialDatabase(path, metals);
   } catch (...) {
-    showMessage(failureText(), CString(), MB_OK | MB_ICONSTOP);
+    m_picks.showMessage(failureText(), CString(), MB_OK | MB_ICONSTOP);
     return;
   }
   // A replay makes the empty database, then adds the metals one line each.
-  journal(pathLine(L"xscn.CreateDatabase", path));
-  for (MaterialRecord& metal : metals) journal(metal.journalLine(L"xscn.AddMaterialDef"));
+  m_context.journal(pathLine(L"xscn.CreateDatabase", path));
+  for (MaterialRecord& metal : metals) m_context.journal(metal.journalLine(L"xscn.AddMaterialDef"));
   m->materialDatabasePath = path;
-  m_document->KeepChange();  // the connection is the document's, no undo step
+  doc->KeepChange();  // the connection is the document's, no undo step
   // The next new document connects to it.
   RememberMaterialDatabase(path);
-  showMessage(CString(L"Database successfully created at ") + folder, CString(),
-              MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+  m_picks.showMessage(CString(L"Database successfully created at ") + folder, CString(),
+                      MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
-void CThickSectionView::OnConnectDatabase() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
+void ExchangeCommands::connectDatabase() {
+  CXSectionAnalysisDoc* doc = m_context.GetDocument();
+  CXSectionAnalysis* m = m_context.model();
+  ViewPrompts* ask = m_context.prompts();
   if (m == nullptr || ask == nullptr) return;
   FileQuestion question = fileQuestion(L".sqldb", {{L"Quenholt.sqldb", L"*.sqldb"}});
   question.fileName = L"*.sqldb";
@@ -247,8 +257,8 @@ void CThickSectionView::OnConnectDatabase() {
   const fs::file_status status = fs::status(filePath(path), error);
   if (error || !fs::exists(status) || fs::is_directory(status)) {
     m->materialDatabasePath.Empty();
-    m_document->KeepChange();
-    showMessage(L"Invalid SQLite Database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
+    doc->KeepChange();
+    m_picks.showMessage(L"Invalid SQLite Database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
   try {
@@ -257,23 +267,23 @@ void CThickSectionView::OnConnectDatabase() {
     db.close();
   } catch (...) {
     m->materialDatabasePath.Empty();
-    m_document->KeepChange();
-    showMessage(L"Not a valid SQLite database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
+    doc->KeepChange();
+    m_picks.showMessage(L"Not a valid SQLite database", kSqlErrorCaption, MB_OK | MB_ICONSTOP);
     return;
   }
-  journal(pathLine(L"xscn.ConnectDatabase", path));
+  m_context.journal(pathLine(L"xscn.ConnectDatabase", path));
   m->materialDatabasePath = path;
-  m_document->KeepChange();  // the connection is the document's, no undo step
+  doc->KeepChange();  // the connection is the document's, no undo step
   RememberMaterialDatabase(path);
-  showMessage(L"To update material properties of existing objects, save the document, and re-load it.",
-              L"SQL Database Change", MB_OK | MB_ICONEXCLAMATION);
+  m_picks.showMessage(L"To update material properties of existing objects, save the document, and re-load it.",
+                      L"SQL Database Change", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CThickSectionView::OnShowDatabasePath() {
-  const CXSectionAnalysis* m = model();
+void ExchangeCommands::showDatabasePath() {
+  const CXSectionAnalysis* m = m_context.model();
   if (m == nullptr) return;
   // An empty box would say nothing: no database is connected.
   const CString text =
       m->materialDatabasePath.IsEmpty() ? CString(L"No material database is connected.") : m->materialDatabasePath;
-  showMessage(text, L"Path To Current Database", MB_OK | MB_ICONINFORMATION);
+  m_picks.showMessage(text, L"Path To Current Database", MB_OK | MB_ICONINFORMATION);
 }

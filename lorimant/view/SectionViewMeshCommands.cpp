@@ -3,6 +3,8 @@
 // and Execute Welds. Each changes the model through the same calls as the
 // automation method its journal line names, so that a replayed journal
 // builds the same meshes.
+#include "lorimant/view/SectionViewMeshCommands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -20,7 +22,12 @@
 #include "drevoline/section/CXSectionAnalysis.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
 #include "lorimant/document/JournalCommand.h"
-#include "lorimant/view/CThickSectionView.h"
+#include "lorimant/view/ViewPrompts.h"
+#include "lorimant/view/services/ViewBoxInput.h"
+#include "lorimant/view/services/ViewContext.h"
+#include "lorimant/view/services/ViewPicks.h"
+#include "lorimant/view/services/ViewRedraw.h"
+#include "lorimant/view/services/ViewSelection.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -68,35 +75,35 @@ CSubSection* profileOf(const CShapeAnalysis* shape) {
 
 // ---- meshes ----
 
-void CThickSectionView::OnCreate2DMesh() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
-  if (m == nullptr || m_document == nullptr || ask == nullptr) return;
+void MeshCommands::meshSelected() {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
+  ViewPrompts* ask = m_services.context.prompts();
+  if (m == nullptr || doc == nullptr || ask == nullptr) return;
   if (m->currentSubSectionMutable() == nullptr) throw std::logic_error("current subsection does not exist");
   CWaitCursor wait;
   // A cancelled dialog changed nothing: no line, and no undo step.
   MeshParameters parameters;
   if (!ask->meshParameters(parameters)) return;
-  const JournalCommandScope marks(m_document, L"MeshSelected",
-                                  static_cast<std::size_t>(COpenGLView::m_pickList.GetCount()));
+  const JournalCommandScope marks(doc, L"MeshSelected", m_services.picks.pickEntries());
   CString failure;
   bool meshed = false;  // a line was journalled
   try {
     const ElementType& type = elementType(parameters.elementType);
     // A profile is meshed as a whole: two of its pieces picked mesh it once.
     std::vector<const CSubSection*> profilesMeshed;
+    bool complete = true;
+    const std::vector<CShapeAnalysis*> shapes = m_services.picks.pickedShapes(&complete);
     bool stopped = false;
-    for (POSITION pos = COpenGLView::m_pickList.GetHeadPosition(); pos != nullptr && !stopped;) {
-      const DspRecord* r = findDspRecord(COpenGLView::m_pickList.GetNext(pos));
-      if (r == nullptr) throw std::logic_error("null pointer to selected object");
-      if (r->kind != SectionRecord::kShapeKind || r->object == nullptr) continue;
-      auto* shape = static_cast<CShapeAnalysis*>(r->object);
+    for (auto it = shapes.begin(); it != shapes.end() && !stopped; ++it) {
+      CShapeAnalysis* shape = *it;
       if (shape->isNegative()) {
-        showMessage(L"Meshing negative objects is not allowed.", kMeshingCaption, MB_OK | MB_ICONINFORMATION);
+        m_services.picks.showMessage(L"Meshing negative objects is not allowed.", kMeshingCaption,
+                                     MB_OK | MB_ICONINFORMATION);
         stopped = true;
       } else if (!shape->material()) {
-        showMessage(L"Material must be defined for object before it may be meshed", kMeshingCaption,
-                    MB_OK | MB_ICONINFORMATION);
+        m_services.picks.showMessage(L"Material must be defined for object before it may be meshed", kMeshingCaption,
+                                     MB_OK | MB_ICONINFORMATION);
         stopped = true;
       } else if (CSubSection* profile = profileOf(shape)) {
         if (std::find(profilesMeshed.begin(), profilesMeshed.end(), profile) != profilesMeshed.end()) continue;
@@ -105,18 +112,20 @@ void CThickSectionView::OnCreate2DMesh() {
                           parameters.lastValue, kMeshBudget);
         gLogMsg.Format(L"xscn.MeshSubSection \"%s\", %s,%d,%s,%s", JournalQuotedText(profile->name()), type.text,
                        parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
-        journal();
+        m_services.context.journal();
         meshed = true;
       } else {
         m->meshShape(shape, type.type, parameters.nodes, parameters.thickness, parameters.tolerance,
                      parameters.lastValue, kMeshBudget);
         gLogMsg.Format(L"xscn.MeshShape \"%s\",%s,%d,%s,%s", JournalQuotedText(shape->name()), type.text,
                        parameters.nodes, JournalNumber(parameters.tolerance), JournalNumber(parameters.thickness));
-        journal();
+        m_services.context.journal();
         meshed = true;
       }
     }
-    if (!stopped) ClearPicks();
+    // A pick without a record ends the walk there.
+    if (!stopped && !complete) throw std::logic_error("null pointer to selected object");
+    if (!stopped) m_services.selection.ClearPicks();
   } catch (const std::exception& e) {
     failure = CString(e.what());
   } catch (const wchar_t* text) {
@@ -124,57 +133,60 @@ void CThickSectionView::OnCreate2DMesh() {
   } catch (const char* text) {
     failure = CString(text);
   }
-  if (!failure.IsEmpty()) showMessage(failure, kMeshFailureCaption, MB_OK | MB_ICONSTOP);
-  RebuildAndRedraw();
+  if (!failure.IsEmpty()) m_services.picks.showMessage(failure, kMeshFailureCaption, MB_OK | MB_ICONSTOP);
+  m_services.redraw.RebuildAndRedraw();
   // The undo step of what the journal's lines replay: none when nothing
   // was meshed (a refusal at the first pick), so that a later Undo undoes
   // the same command in the window and in the replay.
-  if (meshed) m_document->ModelChanged();
+  if (meshed) doc->ModelChanged();
 }
 
-void CThickSectionView::OnMoveChildMeshes() {
-  CXSectionAnalysis* m = model();
+void MeshCommands::moveChildMeshes() {
+  CXSectionAnalysis* m = m_services.context.model();
   if (m == nullptr) return;
   changeJournalled([m] { m->moveMeshesToRoot(); }, L"xscn.MoveSubSectionMeshesToRoot");
 }
 
-void CThickSectionView::changeJournalled(const std::function<void()>& change, const wchar_t* line) {
-  if (m_document == nullptr) return;
+void MeshCommands::changeJournalled(const std::function<void()>& change, const wchar_t* line) {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  if (doc == nullptr) return;
   try {
     change();
   } catch (const std::exception& e) {
-    showMessage(CString(e.what()), kComputationCaption, MB_OK | MB_ICONEXCLAMATION);
-    RebuildAndRedraw();
+    m_services.picks.showMessage(CString(e.what()), kComputationCaption, MB_OK | MB_ICONEXCLAMATION);
+    m_services.redraw.RebuildAndRedraw();
     return;
   }
-  RebuildAndRedraw();
-  journal(line);
-  m_document->ModelChanged();
+  m_services.redraw.RebuildAndRedraw();
+  m_services.context.journal(line);
+  doc->ModelChanged();
 }
 
-void CThickSectionView::OnLocalSizeControl() {
-  CXSectionAnalysis* m = model();
-  ViewPrompts* ask = prompts();
-  if (m == nullptr || m_document == nullptr || ask == nullptr) return;
+void MeshCommands::localSizeControl() {
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
+  ViewPrompts* ask = m_services.context.prompts();
+  if (m == nullptr || doc == nullptr || ask == nullptr) return;
   double size = 0.2;
   double radius = 0.0;
   if (!ask->localControl(size, radius)) return;
   // A size or radius of zero or less would ask the mesher for endless
   // refinement at the next meshing.
   if (!(size > 0.0) || !(radius > 0.0) || !std::isfinite(size) || !std::isfinite(radius)) {
-    showMessage(L"The element size and the radius must be positive.", kSizeControlCaption, MB_OK | MB_ICONSTOP);
+    m_services.picks.showMessage(L"The element size and the radius must be positive.", kSizeControlCaption,
+                                 MB_OK | MB_ICONSTOP);
     return;
   }
   // Refused before anything changes: a refusal half way would leave lines
   // journalled and no undo step taken.
-  const std::vector<PickedDot> dots = pickedDots();
+  const std::vector<PickedDot> dots = m_services.picks.pickedDots();
   for (const PickedDot& dot : dots)
     if (dot.shape == nullptr) {
-      showMessage(L"Point is not associated with a shape.", kSizeControlCaption, MB_OK | MB_ICONSTOP);
+      m_services.picks.showMessage(L"Point is not associated with a shape.", kSizeControlCaption, MB_OK | MB_ICONSTOP);
       return;
     }
   if (dots.empty()) return;  // no point, no control: nothing to store
-  const JournalCommandScope marks(m_document, L"LocalSizeControl", dots.size());
+  const JournalCommandScope marks(doc, L"LocalSizeControl", dots.size());
   for (const PickedDot& dot : dots) {
     // The model keeps the control for the shape's next meshing, as the
     // replay of the line does.
@@ -182,54 +194,58 @@ void CThickSectionView::OnLocalSizeControl() {
     gLogMsg.Format(L"xscn.AddLocalSizeControl \"%s\",%s,%s,%s,%s", JournalQuotedText(dot.shape->name()),
                    JournalNumber(dot.location.x), JournalNumber(dot.location.y), JournalNumber(size),
                    JournalNumber(radius));
-    journal();
+    m_services.context.journal();
   }
-  m_document->ModelChanged();
-  ClearPicks();
+  doc->ModelChanged();
+  m_services.selection.ClearPicks();
 }
 
 // ---- welds ----
 
-void CThickSectionView::OnCreateWeld() {
-  CXSectionAnalysis* m = model();
-  if (m == nullptr || m_document == nullptr || m->currentSubSectionMutable() == nullptr) return;
-  setStatus(kWeldPrompt);
-  if (SectionViewHost* window = sectionHost()) window->requestAttention();
-  rubberBox([this](const Point<double>& a, const Point<double>& b) { createWeldIn(a, b); });
+void MeshCommands::createWeld() {
+  CXSectionAnalysis* m = m_services.context.model();
+  if (m == nullptr || m_services.context.GetDocument() == nullptr || m->currentSubSectionMutable() == nullptr) return;
+  m_services.picks.setStatus(kWeldPrompt);
+  m_services.box.askAttention();
+  // The box ends after this group is gone: a copy of it (its services, the
+  // view's own) receives it.
+  m_services.box.dragBox(
+      [group = *this](const Point<double>& a, const Point<double>& b) mutable { group.createWeldIn(a, b); });
 }
 
-void CThickSectionView::createWeldIn(const Point<double>& a, const Point<double>& b) {
-  setStatus(CString());
-  CXSectionAnalysis* m = model();
+void MeshCommands::createWeldIn(const Point<double>& a, const Point<double>& b) {
+  m_services.picks.setStatus(CString());
+  CXSectionAnalysisDoc* doc = m_services.context.GetDocument();
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
-  if (sub == nullptr || m_document == nullptr) return;
+  if (sub == nullptr || doc == nullptr) return;
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   if (!(std::sqrt(dx * dx + dy * dy) >= kSmallestWeldBox)) return;
-  m_document->ModelChanged();
+  doc->ModelChanged();
   Point<double> first = a;
   Point<double> second = b;
   bool made = false;
   try {
     made = sub->createWeld(first, second);
   } catch (const std::exception& e) {
-    showMessage(CString(e.what()), kWeldCaption, MB_OK | MB_ICONSTOP);
+    m_services.picks.showMessage(CString(e.what()), kWeldCaption, MB_OK | MB_ICONSTOP);
     return;
   }
   if (!made) {
-    showMessage(L"The weld rectangle must contain only border elements of two meshes", kWeldCaption,
-                MB_OK | MB_ICONSTOP);
+    m_services.picks.showMessage(L"The weld rectangle must contain only border elements of two meshes", kWeldCaption,
+                                 MB_OK | MB_ICONSTOP);
     return;
   }
-  RebuildAndRedraw();
+  m_services.redraw.RebuildAndRedraw();
   gLogMsg.Format(L"xscn.CreateWeld %s,%s,%s,%s", JournalNumber(a.x), JournalNumber(a.y), JournalNumber(b.x),
                  JournalNumber(b.y));
-  journal();
-  m_document->ModelChanged();
+  m_services.context.journal();
+  doc->ModelChanged();
 }
 
-void CThickSectionView::OnDeleteWelds() {
-  CXSectionAnalysis* m = model();
+void MeshCommands::deleteWelds() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
   if (sub == nullptr) return;
   changeJournalled(
@@ -240,8 +256,8 @@ void CThickSectionView::OnDeleteWelds() {
       L"xscn.DeleteWelds");
 }
 
-void CThickSectionView::OnExecuteWelds() {
-  CXSectionAnalysis* m = model();
+void MeshCommands::executeWelds() {
+  CXSectionAnalysis* m = m_services.context.model();
   CSubSection* sub = m != nullptr ? m->currentSubSectionMutable() : nullptr;
   if (sub == nullptr) return;
   changeJournalled([sub] { sub->executeWelds(); }, L"xscn.ExecuteWelds");

@@ -3,6 +3,7 @@
 // with. (Who receives picks, and what a click picks, is ViewPicking.)
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/geometry/Point.h"
@@ -24,6 +25,8 @@ class ViewPicks {
   // The picked shapes, each once, in pick order; the walk stops at an entry
   // without a record (then *complete is false).
   virtual std::vector<CShapeAnalysis*> pickedShapes(bool* complete = nullptr) const = 0;
+  // The number of entries in the pick list, whatever they show.
+  virtual std::size_t pickEntries() const = 0;
   // Shows text in the status bar.
   virtual void setStatus(const CString& text) = 0;
   // A message box over the view's window; the button pressed.
