@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,11 +54,13 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // run throws is shown, and the event goes on to the control.
   void BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run);
   // The rules' fields (DescribeFields), one sizer a group in order: rows of
-  // label, control and (when a field of the group has one) unit, in a box
-  // titled as the group when it has a title; each box at least boxWidth
-  // pixels wide (0: its natural width), a choice at least as wide as its
-  // longest item needs.
+  // the group's fields side by side, each its label, control and (when a
+  // field of the group has one) unit, in a box titled as the group when it
+  // has a title; each box at least boxWidth pixels wide (0: its natural
+  // width), a choice at least as wide as its longest item needs.
   std::vector<wxSizer*> MakeFieldGroups(int boxWidth = 0);
+  // The unit label of field id (null for a field shown without one).
+  wxWindow* FieldUnit(int id) const;
   // The window's layout for a dialog of fields: the groups of
   // MakeFieldGroups(boxWidth) one under the other, then after (when given),
   // then the row that makeButtons makes. The buttons are made after the
@@ -65,6 +68,10 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   void LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after = nullptr);
 
  private:
+  wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
+  wxWindow* AddFieldControl(const DialogField& f, wxWindow* owner);
+
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   DialogLogic* m_rules = nullptr;
+  std::map<int, wxWindow*> m_units;
 };
