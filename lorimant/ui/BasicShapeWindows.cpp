@@ -256,38 +256,20 @@ void CPointSetWindow::CreateControls() {
   points->Add(m_list, 1, wxEXPAND | wxALL, 4);
   points->Add(side, 0, wxALL, 4);
 
-  auto* name = new wxBoxSizer(wxHORIZONTAL);
-  name->Add(AddLabel(wxID_STATIC, "Name"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-  name->Add(AddEdit(P::IDC_NAME), 1, wxEXPAND | wxALL, 4);
-  name->Add(AddCheck(P::IDC_NEGATIVE, "Negative Area"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-
+  // The fields: the name row, the deltas, the distance and angle.
+  const std::vector<wxSizer*> fields = MakeFieldGroups(kShapeBoxWidth);
   auto* relative = new wxBoxSizer(wxHORIZONTAL);
-  const struct {
-    const char* title;
-    int first, second, button;
-    const char *firstLabel, *secondLabel;
-  } groups[] = {
-      {"Delta From Last Point", P::IDC_DELTA_X, P::IDC_DELTA_Y, P::IDC_ADD_DELTA, "Delta X", "Delta Y"},
-      {"Angle Distance From Last", P::IDC_DISTANCE, P::IDC_ANGLE, P::IDC_ADD_POLAR, "Distance", "CCW Angle (deg)"}};
-  for (const auto& g : groups) {
-    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, g.title);
-    wxWindow* box = group->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
-    grid->AddGrowableCol(1);
-    for (const auto& [id, label] : {std::pair{g.first, g.firstLabel}, {g.second, g.secondLabel}}) {
-      wxTextCtrl* cell = AddEdit(id, 0, box);
-      cell->SetMinSize(wxSize(kShapeBoxWidth, -1));
-      addRow(grid, AddLabel(wxID_STATIC, label, box), cell);
-    }
-    group->Add(grid, 0, wxEXPAND);
-    group->Add(AddButton(g.button, "Add Point", box), 0, wxALIGN_RIGHT | wxALL, 4);
-    BindCommand(g.button);
-    relative->Add(group, 1, wxEXPAND | wxALL, 4);
+  for (const auto& [group, button] :
+       {std::pair{fields[1], int(P::IDC_ADD_DELTA)}, {fields[2], int(P::IDC_ADD_POLAR)}}) {
+    auto* box = static_cast<wxStaticBoxSizer*>(group);
+    box->Add(AddButton(button, "Add Point", box->GetStaticBox()), 0, wxALIGN_RIGHT | wxALL, 4);
+    BindCommand(button);
+    relative->Add(box, 1, wxEXPAND | wxALL, 4);
   }
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(points, 1, wxEXPAND | wxALL, 4);
-  top->Add(name, 0, wxEXPAND | wxALL, 4);
+  top->Add(fields[0], 0, wxEXPAND | wxALL, 4);
   top->Add(relative, 0, wxEXPAND | wxALL, 4);
   top->Add(MakeButtonRow("OK"), 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
