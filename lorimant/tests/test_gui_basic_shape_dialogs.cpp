@@ -221,8 +221,8 @@ TEST_F(GuiBasicShapeDialogs, PolygonOfThreePointsByDelta) {
   {
     // ADD asks for the first corner in the point dialog.
     ModalScript script([](CDialog& point) {
-      Type(point, C2dPoint::IDC_X, "1.23456789");
-      Type(point, C2dPoint::IDC_Y, "0");
+      Type(point, C2dPointLogic::IDC_X, "1.23456789");
+      Type(point, C2dPointLogic::IDC_Y, "0");
       Click(point, IDOK);
     });
     Click(w, CPointSet::IDC_ADD);

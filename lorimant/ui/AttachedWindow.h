@@ -1,10 +1,9 @@
 // The one way a dialog's window attaches to its rules: a dialog over rules
 // that keep its members and layout (DialogLogic), whose data exchange is
 // the rules' own, told of each change by layoutChanged and of the dialog's
-// end by endModal. A window holds its rules or is given them; the small
-// question dialogs whose callers set and read the members on the dialog
-// itself (CGetReal, CUnits...) inherit them, as their first base so that
-// the rules are made before the window and outlive it.
+// end by endModal. A window holds its rules (HeldRulesWindow: the small
+// question dialogs, whose openers set and read the members through
+// logic()) or is given them.
 // Whichever goes first forgets the other: the window detaches from its
 // rules as it goes, and rules that go first are forgotten by detach().
 // Handlers bound to controls run only while both live: a child that has
@@ -74,4 +73,25 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   DialogLogic* m_rules = nullptr;
   std::map<int, wxWindow*> m_units;
+};
+
+// A window that holds its rules as a member: made after the window half,
+// attached at once, detached and gone before the window half goes. The
+// opener sets the rules' members through logic() before the modal run and
+// reads them after it.
+template <class Rules>
+class HeldRulesWindow : public AttachedWindow {
+ public:
+  Rules& logic() { return m_logic; }
+  const Rules& logic() const { return m_logic; }
+
+ protected:
+  HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption)
+      : AttachedWindow(nullptr, templateId, parent, caption) {
+    attach(m_logic);
+  }
+  ~HeldRulesWindow() override { detach(); }
+
+ private:
+  Rules m_logic;
 };
