@@ -89,10 +89,11 @@ void CSectionTreeView::rowsChanged() { m_tree->ShowRows(); }
 
 bool CSectionTreeView::askText(const CString& prompt, CString& answer) {
   CGetStringDlg dialog(wxGetTopLevelParent(this));
-  dialog.m_prompt = prompt;
-  dialog.m_answer = answer;
+  auto& rules = dialog.logic();
+  rules.m_prompt = prompt;
+  rules.m_answer = answer;
   if (dialog.DoModal() != IDOK) return false;
-  answer = dialog.m_answer;
+  answer = rules.m_answer;
   return true;
 }
 

@@ -103,13 +103,16 @@ void CPointSet::closed() {
   m_selected.clear();
 }
 
-void CPointSet::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_DELTA_X, m_deltaX);
-  DDX_Text(pDX, IDC_DELTA_Y, m_deltaY);
-  DDX_Text(pDX, IDC_NAME, m_name);
-  DDX_Check(pDX, IDC_NEGATIVE, m_negative);
-  DDX_Text(pDX, IDC_DISTANCE, m_distance);
-  DDX_Text(pDX, IDC_ANGLE, m_angle);
+void CPointSet::DescribeFields(DialogFields& f) {
+  f.group(CString(), 2);
+  f.text(IDC_NAME, L"Name", m_name);
+  f.check(IDC_NEGATIVE, L"Negative Area", m_negative);
+  f.group(L"Delta From Last Point");
+  f.number(IDC_DELTA_X, L"Delta X", m_deltaX);
+  f.number(IDC_DELTA_Y, L"Delta Y", m_deltaY);
+  f.group(L"Angle Distance From Last");
+  f.number(IDC_DISTANCE, L"Distance", m_distance);
+  f.number(IDC_ANGLE, L"CCW Angle (deg)", m_angle);
 }
 
 void CPointSet::OnCommand(UINT id) {

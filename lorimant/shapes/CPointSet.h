@@ -58,7 +58,10 @@ class CPointSet : public ModelessDialogLogic {
   // The view's Edit: OpenForEdit.
   void openForEdit(CShapeAnalysis* shape) override { OpenForEdit(shape); }
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The fields, a group each: "Name" beside the "Negative Area" box,
+  // "Delta X" and "Delta Y" ("Delta From Last Point"), "Distance" and
+  // "CCW Angle (deg)" ("Angle Distance From Last").
+  void DescribeFields(DialogFields& f) override;
   // ADD, EDIT, DELETE, CLEAR and the two "Add Point" buttons.
   void OnCommand(UINT id) override;
   // The corners checked (more than two, three of them distinct, finite),

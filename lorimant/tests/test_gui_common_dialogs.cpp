@@ -68,7 +68,7 @@ class GroupedDialog : public CDialog {
 
 TEST_F(GuiCommonDialogs, AskValue) {
   CAskValueDlg dialog;
-  dialog.m_prompt = L"Thickness of the web";
+  dialog.logic().m_prompt = L"Thickness of the web";
   {
     ModalScript script([&](CDialog& d) {
       EXPECT_EQ(d.GetTitle(), wxString("Value"));
@@ -85,7 +85,7 @@ TEST_F(GuiCommonDialogs, AskValue) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_value, 2.5);
+  EXPECT_EQ(dialog.logic().m_value, 2.5);
 
   ModalScript cancel([](CDialog& d) {
     EXPECT_EQ(d.GetDlgItemText(896), CString(L"2.5"));  // C locale, not "2,5"
@@ -93,7 +93,7 @@ TEST_F(GuiCommonDialogs, AskValue) {
     Click(d, IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(dialog.m_value, 2.5);
+  EXPECT_EQ(dialog.logic().m_value, 2.5);
 }
 
 TEST_F(GuiCommonDialogs, Point) {
@@ -111,21 +111,21 @@ TEST_F(GuiCommonDialogs, Point) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_xValue, 1.5f);
-  EXPECT_EQ(dialog.m_yValue, -2.25f);
+  EXPECT_EQ(dialog.logic().m_xValue, 1.5f);
+  EXPECT_EQ(dialog.logic().m_yValue, -2.25f);
 
   ModalScript cancel([](CDialog& d) {
     Type(d, 893, "9");
     Press(d, WXK_ESCAPE);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(dialog.m_xValue, 1.5f);
+  EXPECT_EQ(dialog.logic().m_xValue, 1.5f);
 }
 
 TEST_F(GuiCommonDialogs, RealWithBounds) {
   CGetReal dialog;
-  dialog.m_lower = -1;
-  dialog.m_upper = 1;
+  dialog.logic().m_lower = -1;
+  dialog.logic().m_upper = 1;
   {
     ModalScript script([](CDialog& d) {
       EXPECT_EQ(d.GetTitle(), wxString("Floating Point Value"));
@@ -141,19 +141,19 @@ TEST_F(GuiCommonDialogs, RealWithBounds) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_value, 0.75);
+  EXPECT_EQ(dialog.logic().m_value, 0.75);
 
   ModalScript cancel([](CDialog& d) {
     Type(d, 394, "0.5");
     Click(d, IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(dialog.m_value, 0.75);
+  EXPECT_EQ(dialog.logic().m_value, 0.75);
 }
 
 TEST_F(GuiCommonDialogs, GetString) {
   CGetStringDlg dialog;
-  dialog.m_prompt = L"New name of the sub-section";
+  dialog.logic().m_prompt = L"New name of the sub-section";
   {
     ModalScript script([](CDialog& d) {
       EXPECT_EQ(d.GetTitle(), wxString());
@@ -165,14 +165,14 @@ TEST_F(GuiCommonDialogs, GetString) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_answer, CString::FromUtf8("Stütze & Träger"));
+  EXPECT_EQ(dialog.logic().m_answer, CString::FromUtf8("Stütze & Träger"));
 
   ModalScript cancel([](CDialog& d) {
     Type(d, 467, "other");
     d.Close();  // the close box
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(dialog.m_answer, CString::FromUtf8("Stütze & Träger"));
+  EXPECT_EQ(dialog.logic().m_answer, CString::FromUtf8("Stütze & Träger"));
 }
 
 TEST_F(GuiCommonDialogs, PointsAtAngles) {
@@ -225,9 +225,9 @@ TEST_F(GuiCommonDialogs, PointsAtAngles) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_start, 90.0);
-  EXPECT_EQ(dialog.m_end, 90.0);
-  EXPECT_EQ(dialog.m_radius, 10.0);
+  EXPECT_EQ(dialog.logic().m_start, 90.0);
+  EXPECT_EQ(dialog.logic().m_end, 90.0);
+  EXPECT_EQ(dialog.logic().m_radius, 10.0);
 
   ModalScript cancel([](CDialog& d) { Click(d, IDCANCEL); });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -303,7 +303,7 @@ TEST_F(GuiCommonDialogs, Units) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_selection, 1);
+  EXPECT_EQ(dialog.logic().m_selection, 1);
   EXPECT_EQ(gUnitSystem, SI);  // only the choice is returned
 
   {
@@ -313,10 +313,10 @@ TEST_F(GuiCommonDialogs, Units) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
   }
-  EXPECT_EQ(dialog.m_selection, 0);
+  EXPECT_EQ(dialog.logic().m_selection, 0);
   EXPECT_EQ(gUnitSystem, SI);
 
-  dialog.m_selection = -1;
+  dialog.logic().m_selection = -1;
   ModalScript none([](CDialog& d) {
     EXPECT_EQ(d.GetRadio(397), -1);
     Click(d, IDOK);
@@ -327,7 +327,7 @@ TEST_F(GuiCommonDialogs, Units) {
     Press(d, WXK_ESCAPE);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(dialog.m_selection, -1);
+  EXPECT_EQ(dialog.logic().m_selection, -1);
 }
 
 TEST_F(GuiCommonDialogs, ModalBaseFormatsAndGroups) {
@@ -360,8 +360,8 @@ TEST_F(GuiCommonDialogs, BoundsAreShownOnlyAndNeverBlockOk) {
   // Bounds that "%.15g" cannot give back exactly: the largest double
   // (shown as a text beyond the double range) and 0.1 + 0.2.
   CGetReal dialog;
-  dialog.m_lower = 0.1 + 0.2;
-  dialog.m_upper = std::numeric_limits<double>::max();
+  dialog.logic().m_lower = 0.1 + 0.2;
+  dialog.logic().m_upper = std::numeric_limits<double>::max();
   ModalScript script([](CDialog& d) {
     EXPECT_EQ(d.GetDlgItemText(396), CString(L"1.79769313486232e+308"));
     Type(d, 394, "5");
@@ -369,18 +369,18 @@ TEST_F(GuiCommonDialogs, BoundsAreShownOnlyAndNeverBlockOk) {
     EXPECT_TRUE(Hooks::messageBoxes().empty());
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.m_value, 5.0);
-  EXPECT_EQ(dialog.m_lower, 0.1 + 0.2);
-  EXPECT_EQ(dialog.m_upper, std::numeric_limits<double>::max());
+  EXPECT_EQ(dialog.logic().m_value, 5.0);
+  EXPECT_EQ(dialog.logic().m_lower, 0.1 + 0.2);
+  EXPECT_EQ(dialog.logic().m_upper, std::numeric_limits<double>::max());
 }
 
 TEST_F(GuiCommonDialogs, LongPromptsKeepTheDialogOnTheScreen) {
   std::wstring question;
   for (int i = 0; i < 40; ++i) question += L"Thickness of the web & flange of the extruded profile ";
   CAskValueDlg value;
-  value.m_prompt = question.c_str();
+  value.logic().m_prompt = question.c_str();
   CGetStringDlg text;
-  text.m_prompt = question.c_str();
+  text.logic().m_prompt = question.c_str();
   for (CDialog* dialog : {static_cast<CDialog*>(&value), static_cast<CDialog*>(&text)}) {
     ModalScript script([&](CDialog& d) {
       const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
@@ -398,6 +398,6 @@ TEST_F(GuiCommonDialogs, LongPromptsKeepTheDialogOnTheScreen) {
     });
     EXPECT_EQ(dialog->DoModal(), IDCANCEL);
   }
-  EXPECT_EQ(value.m_prompt.str(), question);  // the opener's text, unwrapped
-  EXPECT_EQ(text.m_prompt.str(), question);
+  EXPECT_EQ(value.logic().m_prompt.str(), question);  // the opener's text, unwrapped
+  EXPECT_EQ(text.logic().m_prompt.str(), question);
 }

@@ -98,7 +98,7 @@ TEST_F(GuiExchange, EachCommandRunsFromTheMenuAndTheSessionReplays) {
   answers = {fixture};
   {
     dialog_test::ModalScript units([](CDialog& d) {
-      d.SetRadio(CUnits::IDC_SI, 0);
+      d.SetRadio(CUnitsLogic::IDC_SI, 0);
       dialog_test::Click(d, IDOK);
     });
     command(EC::ImportIges);

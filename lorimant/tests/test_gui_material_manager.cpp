@@ -188,7 +188,7 @@ TEST_F(GuiMaterialManager, AddAsksTheUnitsThenOpensTheMaterialDialog) {
         Press(d, WXK_ESCAPE);
         return;
       }
-      Tick(d, CUnits::IDC_USCS);
+      Tick(d, CUnitsLogic::IDC_USCS);
       Click(d, IDOK);
     } else if (auto* material = dynamic_cast<CMatlDlg*>(&d)) {
       EXPECT_EQ(material->logic().m_mode, CMatlDlgLogic::kAdd);
@@ -218,7 +218,7 @@ TEST_F(GuiMaterialManager, CreateSimilarAndApplyMaterialThroughTheEntryFunction)
   {
     ModalScript script([&](CDialog& d) {
       if (auto* ask = dynamic_cast<CGetStringDlg*>(&d)) {
-        EXPECT_EQ(ask->m_prompt, CString(L"What is the name for the new material?"));
+        EXPECT_EQ(ask->logic().m_prompt, CString(L"What is the name for the new material?"));
         Type(d, CGetStringLogic::IDC_ANSWER, "S235 copy");
         Click(d, IDOK);
         return;

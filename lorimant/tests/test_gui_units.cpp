@@ -24,8 +24,8 @@ using namespace gui_lorimant_test;
 using dialog_test::Click;
 using dialog_test::ModalScript;
 
-constexpr int kSI = CUnits::IDC_SI;
-constexpr int kUSCS = CUnits::IDC_USCS;
+constexpr int kSI = CUnitsLogic::IDC_SI;
+constexpr int kUSCS = CUnitsLogic::IDC_USCS;
 
 // Lets the window system deliver what the simulator sent.
 void settle() { gui_test::Settle(); }

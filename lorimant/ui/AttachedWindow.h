@@ -1,10 +1,9 @@
 // The one way a dialog's window attaches to its rules: a dialog over rules
 // that keep its members and layout (DialogLogic), whose data exchange is
 // the rules' own, told of each change by layoutChanged and of the dialog's
-// end by endModal. A window holds its rules or is given them; the small
-// question dialogs whose callers set and read the members on the dialog
-// itself (CGetReal, CUnits...) inherit them, as their first base so that
-// the rules are made before the window and outlive it.
+// end by endModal. A window holds its rules (HeldRulesWindow: the small
+// question dialogs, whose openers set and read the members through
+// logic()) or is given them.
 // Whichever goes first forgets the other: the window detaches from its
 // rules as it goes, and rules that go first are forgotten by detach().
 // Handlers bound to controls run only while both live: a child that has
@@ -13,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,11 +53,13 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // run throws is shown, and the event goes on to the control.
   void BindFocus(int id, const wxEventTypeTag<wxFocusEvent>& type, std::function<void()> run);
   // The rules' fields (DescribeFields), one sizer a group in order: rows of
-  // label, control and (when a field of the group has one) unit, in a box
-  // titled as the group when it has a title; each box at least boxWidth
-  // pixels wide (0: its natural width), a choice at least as wide as its
-  // longest item needs.
+  // the group's fields side by side, each its label, control and (when a
+  // field of the group has one) unit, in a box titled as the group when it
+  // has a title; each box at least boxWidth pixels wide (0: its natural
+  // width), a choice at least as wide as its longest item needs.
   std::vector<wxSizer*> MakeFieldGroups(int boxWidth = 0);
+  // The unit label of field id (null for a field shown without one).
+  wxWindow* FieldUnit(int id) const;
   // The window's layout for a dialog of fields: the groups of
   // MakeFieldGroups(boxWidth) one under the other, then after (when given),
   // then the row that makeButtons makes. The buttons are made after the
@@ -65,6 +67,31 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   void LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after = nullptr);
 
  private:
+  wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
+  wxWindow* AddFieldControl(const DialogField& f, wxWindow* owner);
+
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   DialogLogic* m_rules = nullptr;
+  std::map<int, wxWindow*> m_units;
+};
+
+// A window that holds its rules as a member: made after the window half,
+// attached at once, detached and gone before the window half goes. The
+// opener sets the rules' members through logic() before the modal run and
+// reads them after it.
+template <class Rules>
+class HeldRulesWindow : public AttachedWindow {
+ public:
+  Rules& logic() { return m_logic; }
+  const Rules& logic() const { return m_logic; }
+
+ protected:
+  HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption)
+      : AttachedWindow(nullptr, templateId, parent, caption) {
+    attach(m_logic);
+  }
+  ~HeldRulesWindow() override { detach(); }
+
+ private:
+  Rules m_logic;
 };

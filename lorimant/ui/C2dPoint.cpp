@@ -1,7 +1,7 @@
 // The point dialog's window.
 #include "lorimant/ui/C2dPoint.h"
 
-C2dPoint::C2dPoint(wxWindow* parent) : AttachedWindow(this, IDD, parent, wxEmptyString) {}
+C2dPoint::C2dPoint(wxWindow* parent) : HeldRulesWindow(C2dPointLogic::IDD, parent, wxEmptyString) {}
 
 void C2dPoint::CreateControls() {
   LayOutFields(0, [this] { return MakeOkCancelRow(); });
@@ -9,6 +9,6 @@ void C2dPoint::CreateControls() {
 
 BOOL C2dPoint::OnInitDialog() {
   CDialog::OnInitDialog();
-  FocusControl(IDC_X, true);
+  FocusControl(C2dPointLogic::IDC_X, true);
   return FALSE;
 }

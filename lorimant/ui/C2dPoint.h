@@ -4,7 +4,7 @@
 #include "analysis/views/CommonDialogLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class C2dPoint : public C2dPointLogic, public AttachedWindow {
+class C2dPoint : public HeldRulesWindow<C2dPointLogic> {
  public:
   // Both coordinates 0; parent may be null.
   explicit C2dPoint(wxWindow* parent = nullptr);

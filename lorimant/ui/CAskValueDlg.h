@@ -4,7 +4,7 @@
 #include "analysis/views/CommonDialogLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class CAskValueDlg : public CAskValueLogic, public AttachedWindow {
+class CAskValueDlg : public HeldRulesWindow<CAskValueLogic> {
  public:
   // Prompt empty, value 0; parent may be null.
   explicit CAskValueDlg(wxWindow* parent = nullptr);

@@ -1,7 +1,7 @@
 // The number-with-bounds dialog's window.
 #include "lorimant/ui/CGetReal.h"
 
-CGetReal::CGetReal(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Floating Point Value") {}
+CGetReal::CGetReal(wxWindow* parent) : HeldRulesWindow(CGetRealLogic::IDD, parent, "Floating Point Value") {}
 
 void CGetReal::CreateControls() {
   LayOutFields(180, [this] { return MakeOkCancelRow(); });
@@ -9,6 +9,6 @@ void CGetReal::CreateControls() {
 
 BOOL CGetReal::OnInitDialog() {
   CDialog::OnInitDialog();
-  FocusControl(IDC_VALUE, true);
+  FocusControl(CGetRealLogic::IDC_VALUE, true);
   return FALSE;
 }

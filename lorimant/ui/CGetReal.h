@@ -4,7 +4,7 @@
 #include "analysis/views/CommonDialogLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class CGetReal : public CGetRealLogic, public AttachedWindow {
+class CGetReal : public HeldRulesWindow<CGetRealLogic> {
  public:
   // Value and bounds 0; parent may be null.
   explicit CGetReal(wxWindow* parent = nullptr);

@@ -1,12 +1,14 @@
 // The text dialog's window.
 #include "lorimant/ui/CGetStringDlg.h"
 
-CGetStringDlg::CGetStringDlg(wxWindow* parent) : AttachedWindow(this, IDD, parent, wxEmptyString) {}
+CGetStringDlg::CGetStringDlg(wxWindow* parent) : HeldRulesWindow(CGetStringLogic::IDD, parent, wxEmptyString) {}
 
-void CGetStringDlg::CreateControls() { LayOutQuestion(IDC_PROMPT, "String Caption", IDC_ANSWER, 260); }
+void CGetStringDlg::CreateControls() {
+  LayOutQuestion(CGetStringLogic::IDC_PROMPT, "String Caption", CGetStringLogic::IDC_ANSWER, 260);
+}
 
 BOOL CGetStringDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  WrapQuestion(IDC_PROMPT);
+  WrapQuestion(CGetStringLogic::IDC_PROMPT);
   return TRUE;
 }

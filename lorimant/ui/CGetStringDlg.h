@@ -4,7 +4,7 @@
 #include "analysis/views/CommonDialogLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class CGetStringDlg : public CGetStringLogic, public AttachedWindow {
+class CGetStringDlg : public HeldRulesWindow<CGetStringLogic> {
  public:
   // Prompt and answer empty; parent may be null.
   explicit CGetStringDlg(wxWindow* parent = nullptr);

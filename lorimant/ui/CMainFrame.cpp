@@ -267,17 +267,19 @@ void CMainFrame::OnToggleCaptionBar() {
 
 void CMainFrame::OnUnits() {
   CUnits dialog(this);
+  auto& rules = dialog.logic();
   // The current system preselected (none while it is undecided).
-  dialog.m_selection = gUnitSystem;
+  rules.m_selection = gUnitSystem;
   if (dialog.DoModal() != IDOK) return;
-  ApplyUnitsChoice(GetActiveSectionDoc(), dialog.m_selection);
+  ApplyUnitsChoice(GetActiveSectionDoc(), rules.m_selection);
 }
 
 bool CMainFrame::AskUnits(int& selection) {
   CUnits dialog(this);
-  dialog.m_selection = selection;
+  auto& rules = dialog.logic();
+  rules.m_selection = selection;
   if (dialog.DoModal() != IDOK) return false;
-  selection = dialog.m_selection;
+  selection = rules.m_selection;
   return true;
 }
 

@@ -212,7 +212,7 @@ void CMatlMgmtDlg::showSelection() {
 std::optional<EUnitSystem> CMatlMgmtDlg::askUnits() {
   CUnits dialog(this);
   if (dialog.DoModal() != IDOK) return std::nullopt;
-  return dialog.m_selection == USCS ? USCS : SI;
+  return dialog.logic().m_selection == USCS ? USCS : SI;
 }
 
 int CMatlMgmtDlg::runMaterialDialog(int mode, const CString& name, const CString& unitsText,
@@ -229,9 +229,10 @@ int CMatlMgmtDlg::runMaterialDialog(int mode, const CString& name, const CString
 
 std::optional<CString> CMatlMgmtDlg::askText(const CString& prompt) {
   CGetStringDlg dialog(this);
-  dialog.m_prompt = prompt;
+  auto& rules = dialog.logic();
+  rules.m_prompt = prompt;
   if (dialog.DoModal() != IDOK) return std::nullopt;
-  return dialog.m_answer;
+  return rules.m_answer;
 }
 
 std::shared_ptr<CMetal> RunMaterialManager(CXSectionAnalysisDoc& doc, wxWindow* parent) {

@@ -2,12 +2,13 @@
 #include "lorimant/ui/CPtsAtAnglesDlg.h"
 
 CPtsAtAnglesDlg::CPtsAtAnglesDlg(wxWindow* parent)
-    : AttachedWindow(this, IDD, parent, "Evenly Distributed Points Given Radius and Start Angle End Angle") {}
+    : HeldRulesWindow(CPtsAtAnglesLogic::IDD, parent,
+                      "Evenly Distributed Points Given Radius and Start Angle End Angle") {}
 
 void CPtsAtAnglesDlg::CreateControls() {
   LayOutFields(0, [this] { return MakeOkCancelRow(); });
 }
 
 void CPtsAtAnglesDlg::OnOK() {
-  if (UpdateData(TRUE) && AnglesInOrder()) EndDialog(IDOK);
+  if (UpdateData(TRUE) && logic().AnglesInOrder()) EndDialog(IDOK);
 }

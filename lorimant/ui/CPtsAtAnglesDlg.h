@@ -5,7 +5,7 @@
 #include "analysis/views/CommonDialogLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class CPtsAtAnglesDlg : public CPtsAtAnglesLogic, public AttachedWindow {
+class CPtsAtAnglesDlg : public HeldRulesWindow<CPtsAtAnglesLogic> {
  public:
   // Radius 10, 8 points, from 0 to 360 degrees; parent may be null.
   explicit CPtsAtAnglesDlg(wxWindow* parent = nullptr);

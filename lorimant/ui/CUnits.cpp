@@ -6,13 +6,13 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-CUnits::CUnits(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Units") {}
+CUnits::CUnits(wxWindow* parent) : HeldRulesWindow(CUnitsLogic::IDD, parent, "Units") {}
 
 void CUnits::CreateControls() {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Units");
   wxWindow* box = group->GetStaticBox();
-  group->Add(AddRadio(IDC_SI, "SI (cm,kPa)", true, box), 0, wxALL, 5);
-  group->Add(AddRadio(IDC_USCS, "USCS (in,lbf)", false, box), 0, wxALL, 5);
+  group->Add(AddRadio(CUnitsLogic::IDC_SI, "SI (cm,kPa)", true, box), 0, wxALL, 5);
+  group->Add(AddRadio(CUnitsLogic::IDC_USCS, "USCS (in,lbf)", false, box), 0, wxALL, 5);
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(group, 1, wxEXPAND | wxALL, 10);
   top->Add(AddButton(IDOK, "OK"), 0, wxALIGN_TOP | wxTOP | wxRIGHT, 18);
@@ -21,5 +21,5 @@ void CUnits::CreateControls() {
 }
 
 void CUnits::OnOK() {
-  if (UpdateData(TRUE) && SelectionMade()) EndDialog(IDOK);
+  if (UpdateData(TRUE) && logic().SelectionMade()) EndDialog(IDOK);
 }

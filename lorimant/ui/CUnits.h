@@ -7,7 +7,7 @@
 #include "analysis/views/CUnitsLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class CUnits : public CUnitsLogic, public AttachedWindow {
+class CUnits : public HeldRulesWindow<CUnitsLogic> {
  public:
   // USCS preselected; parent may be null.
   explicit CUnits(wxWindow* parent = nullptr);

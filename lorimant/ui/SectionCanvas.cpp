@@ -447,44 +447,48 @@ bool SectionCanvas::startProgram(const CString& program) { return StartProgram(p
 
 bool SectionCanvas::askValue(const CString& prompt, double& value) {
   CAskValueDlg dialog(this);
-  dialog.m_prompt = prompt;
-  dialog.m_value = value;
+  auto& rules = dialog.logic();
+  rules.m_prompt = prompt;
+  rules.m_value = value;
   if (dialog.DoModal() != IDOK) return false;
-  value = dialog.m_value;
+  value = rules.m_value;
   return true;
 }
 
 bool SectionCanvas::askText(const CString& prompt, CString& text) {
   CGetStringDlg dialog(this);
-  dialog.m_prompt = prompt;
-  dialog.m_answer = text;
+  auto& rules = dialog.logic();
+  rules.m_prompt = prompt;
+  rules.m_answer = text;
   if (dialog.DoModal() != IDOK) return false;
-  text = dialog.m_answer;
+  text = rules.m_answer;
   return true;
 }
 
 bool SectionCanvas::askPoint(double& x, double& y) {
   C2dPoint dialog(this);
-  dialog.m_xValue = static_cast<float>(x);
-  dialog.m_yValue = static_cast<float>(y);
+  auto& rules = dialog.logic();
+  rules.m_xValue = static_cast<float>(x);
+  rules.m_yValue = static_cast<float>(y);
   if (dialog.DoModal() != IDOK) return false;
-  x = dialog.m_xValue;
-  y = dialog.m_yValue;
+  x = rules.m_xValue;
+  y = rules.m_yValue;
   return true;
 }
 
 bool SectionCanvas::pointsAtAngles(PointsAtAngles& request) {
   CPtsAtAnglesDlg dialog(this);
-  dialog.m_radius = request.radius;
-  dialog.m_points = request.points;
-  dialog.m_start = request.start;
-  dialog.m_end = request.end;
+  auto& rules = dialog.logic();
+  rules.m_radius = request.radius;
+  rules.m_points = request.points;
+  rules.m_start = request.start;
+  rules.m_end = request.end;
   if (dialog.DoModal() != IDOK) return false;
-  request.radius = dialog.m_radius;
+  request.radius = rules.m_radius;
   // The dialog accepts whole counts in range only.
-  request.points = static_cast<int>(dialog.m_points);
-  request.start = dialog.m_start;
-  request.end = dialog.m_end;
+  request.points = static_cast<int>(rules.m_points);
+  request.start = rules.m_start;
+  request.end = rules.m_end;
   return true;
 }
 

@@ -3,8 +3,9 @@
 
 #include <stdexcept>
 
-DialogFields& DialogFields::group(const CString& title) {
-  m_groups.push_back(DialogFieldGroup{title, {}});
+DialogFields& DialogFields::group(const CString& title, int perRow) {
+  if (perRow < 1) throw std::logic_error("DialogFields: a group shows at least one field a row");
+  m_groups.push_back(DialogFieldGroup{title, {}, perRow});
   return *this;
 }
 
@@ -74,6 +75,10 @@ DialogFields& DialogFields::choice(int id, const CString& label, int& index, std
   return *this;
 }
 
+DialogFields& DialogFields::check(int id, const CString& label, int& state) {
+  return add(id, label, DialogField::Kind::Check, [id, &state](CDataExchange* pDX) { DDX_Check(pDX, id, state); });
+}
+
 DialogFields& DialogFields::custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange) {
   return add(id, label, DialogField::Kind::Edit, std::move(exchange));
 }
@@ -85,6 +90,16 @@ DialogFields& DialogFields::readOnly() {
 
 DialogFields& DialogFields::unit(const CString& unit) {
   last().unit = unit;
+  return *this;
+}
+
+DialogFields& DialogFields::labelled(int labelId) {
+  last().labelId = labelId;
+  return *this;
+}
+
+DialogFields& DialogFields::endRow() {
+  last().endsRow = true;
   return *this;
 }
 

@@ -13,13 +13,17 @@
 #include <functional>
 #include <vector>
 
-// One labelled control: an edit box (typed in, or read-only) or a
-// drop-down list to pick from.
+// One labelled control: an edit box (typed in, or read-only), a
+// drop-down list to pick from or a check box (its label its own text).
 struct DialogField {
-  enum class Kind { Edit, ReadOnly, Choice };
+  enum class Kind { Edit, ReadOnly, Choice, Check };
 
   int id = 0;
   CString label;
+  // The id of the label, for rules that retitle or hide it (0: a plain label).
+  int labelId = 0;
+  // The next field of the group starts a new row (the rest of this one empty).
+  bool endsRow = false;
   // Shown after the control (empty: no unit).
   CString unit;
   Kind kind = Kind::Edit;
@@ -29,17 +33,19 @@ struct DialogField {
   std::function<void(CDataExchange*)> exchange;
 };
 
-// Fields shown together, in a box titled title (none when it is empty).
+// Fields shown together, in a box titled title (none when it is empty),
+// perRow fields side by side on each row.
 struct DialogFieldGroup {
   CString title;
   std::vector<DialogField> fields;
+  int perRow = 1;
 };
 
 class DialogFields {
  public:
-  // Starts a group that the next fields join; fields described before
-  // the first group form an untitled one.
-  DialogFields& group(const CString& title = CString());
+  // Starts a group that the next fields join, perRow of them on a row;
+  // fields described before the first group form an untitled one.
+  DialogFields& group(const CString& title = CString(), int perRow = 1);
 
   // A double in an edit box ("%.15g"; "Please enter a number." when the
   // text is none).
@@ -61,8 +67,11 @@ class DialogFields {
   DialogFields& result(int id, const CString& label, double& value, std::function<double()> scale);
   // A text in an edit box.
   DialogFields& text(int id, const CString& label, CString& value);
-  // The index of the picked entry of a drop-down list of items.
-  DialogFields& choice(int id, const CString& label, int& index, std::vector<CString> items);
+  // The index of the picked entry of a drop-down list of items (none
+  // given: the rules' layout fills the list).
+  DialogFields& choice(int id, const CString& label, int& index, std::vector<CString> items = {});
+  // A check box labelled label: 1 ticked, 0 not.
+  DialogFields& check(int id, const CString& label, int& state);
   // A control whose exchange is the dialog's own (a result shown only
   // when computed, for instance).
   DialogFields& custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange);
@@ -71,6 +80,10 @@ class DialogFields {
   DialogFields& readOnly();
   // The field described last: shown with unit after it.
   DialogFields& unit(const CString& unit);
+  // The field described last: its label has control id labelId.
+  DialogFields& labelled(int labelId);
+  // The field described last ends its row; the next starts a new one.
+  DialogFields& endRow();
 
   const std::vector<DialogFieldGroup>& groups() const { return m_groups; }
   // The field of control id (null when there is none).

@@ -126,11 +126,58 @@ TEST_F(DialogFieldsTest, TheFirstRefusedFieldStopsTheReadWithItsPrompt) {
   }
 }
 
+// Rules of a two-a-row group: a retitled label, a row ended early and a
+// check box.
+class Paired : public DialogLogic {
+ public:
+  enum { IDC_ANGLE = 20, IDC_ANGLE_LABEL = 21, IDC_X = 22, IDC_HOLE = 23 };
+
+  void DescribeFields(DialogFields& f) override {
+    f.group(L"Place", 2);
+    f.number(IDC_ANGLE, L"Angle", m_angle).unit(L"Deg").labelled(IDC_ANGLE_LABEL).endRow();
+    f.number(IDC_X, L"X", m_x);
+    f.check(IDC_HOLE, L"Negative Area", m_hole);
+  }
+
+  double m_angle = 30.0;
+  double m_x = 0.0;
+  int m_hole = 0;
+};
+
+TEST_F(DialogFieldsTest, AGroupOfRowsKeepsItsLabelIdsRowEndsAndCheckBoxes) {
+  Paired rules;
+  const DialogFields f = rules.fields();
+  ASSERT_EQ(f.groups().size(), 1u);
+  EXPECT_EQ(f.groups()[0].perRow, 2);
+  const DialogField& angle = *f.find(Paired::IDC_ANGLE);
+  EXPECT_EQ(angle.labelId, static_cast<int>(Paired::IDC_ANGLE_LABEL));
+  EXPECT_TRUE(angle.endsRow);
+  EXPECT_EQ(angle.unit, CString(L"Deg"));
+  EXPECT_EQ(f.find(Paired::IDC_X)->labelId, 0);
+  EXPECT_FALSE(f.find(Paired::IDC_X)->endsRow);
+  EXPECT_EQ(f.find(Paired::IDC_HOLE)->kind, DialogField::Kind::Check);
+  EXPECT_EQ(f.find(Paired::IDC_HOLE)->label, CString(L"Negative Area"));
+
+  CMemoryControls c;
+  c.Add(Paired::IDC_ANGLE);
+  c.Add(Paired::IDC_X);
+  c.Add(Paired::IDC_HOLE);
+  ASSERT_TRUE(RunDataExchange(c, FALSE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
+  EXPECT_EQ(c.GetCheck(Paired::IDC_HOLE), 0);
+  c.SetCheck(Paired::IDC_HOLE, 1);
+  ASSERT_TRUE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
+  EXPECT_EQ(rules.m_hole, 1);
+}
+
 TEST_F(DialogFieldsTest, AModifierBeforeAnyFieldIsAProgrammingError) {
   DialogFields f;
   EXPECT_THROW(f.unit(L"cm"), std::logic_error);
+  EXPECT_THROW(f.endRow(), std::logic_error);
   f.group(L"Empty");
   EXPECT_THROW(f.readOnly(), std::logic_error);
+  EXPECT_THROW(f.labelled(5), std::logic_error);
+  // A row holds at least one field.
+  EXPECT_THROW(f.group(L"None a row", 0), std::logic_error);
 }
 
 }  // namespace
