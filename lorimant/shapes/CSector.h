@@ -115,15 +115,8 @@ class CSector : public ModelessDialogLogic {
   // at the second of three picks, from the first to the third.
   void pointPicked(Point<double> location) override;
 
-  // The fields, a group each, in the order they are read: the lengths
-  // ("Lengths") and the angles ("Angles"), each labelled as the kind says;
-  // "Position and Orientation" two a row ("Origin Point", "Direction
-  // Point", "Rotation" in "Deg", "X", "Y", "Units" shown only); "Name"
-  // beside the "Negative Area" box. Refused outside their ranges: value 1
-  // 0 to 1e6, values 2 and 3 0 to 1e10, angle 2 0 to 720, rotation -360 to 360.
-  void DescribeFields(DialogFields& f) override;
-
   // ---- buttons ----
+  void DoDataExchange(CDataExchange* pDX) override;
   // Add (197), Edit (1106), Close (213).
   void OnCommand(UINT id) override;
   // Enter adds nothing and closes nothing.

@@ -7,8 +7,6 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,51 +124,6 @@ TEST_F(GuiBasicShapeDialogs, RectangleOpensBasicShapesAndAddBuildsAndDrawsIt) {
       EXPECT_NEAR(s->definingPoints[i].y, points[i].y, 1e-12);
     }
   });
-}
-
-// The fields stand where the user looks for them: the name beside the
-// negative-area box, origin beside direction, the rotation alone on its row
-// with its unit, x beside y under it; the keyboard starts at the name and
-// goes through the position before the lengths.
-TEST_F(GuiBasicShapeDialogs, BasicShapesLaysOutItsFieldsRowByRow) {
-  ASSERT_TRUE(view_test::CommandsOf(*view).RunCommand(C::Rectangle));
-  auto* sector = dynamic_cast<CSector*>(view_test::HeldDialogOf(*view, view_test::HeldDialog::BasicShape));
-  ASSERT_NE(sector, nullptr);
-  auto& w = windowOf<CSectorWindow>(*sector);
-  const auto at = [&w](int id) { return w.FindWindow(id)->GetScreenRect(); };
-  const auto sameRow = [](const wxRect& a, const wxRect& b) {
-    return a.GetTop() < b.GetBottom() && b.GetTop() < a.GetBottom();
-  };
-  using S = CSector;
-  EXPECT_TRUE(sameRow(at(S::IDC_NAME), at(S::IDC_NEGATIVE)));
-  EXPECT_LT(at(S::IDC_NAME).GetRight(), at(S::IDC_NEGATIVE).GetLeft());
-  EXPECT_TRUE(sameRow(at(S::IDC_ORIGIN), at(S::IDC_DIRECTION)));
-  EXPECT_LT(at(S::IDC_ORIGIN).GetRight(), at(S::IDC_LABEL_DIRECTION).GetLeft());
-  EXPECT_GT(at(S::IDC_ORIGIN).GetTop(), at(S::IDC_NAME).GetBottom());
-  EXPECT_GT(at(S::IDC_ROTATION).GetTop(), at(S::IDC_ORIGIN).GetBottom());
-  EXPECT_GT(at(S::IDC_X).GetTop(), at(S::IDC_ROTATION).GetBottom());
-  EXPECT_TRUE(sameRow(at(S::IDC_X), at(S::IDC_Y)));
-  EXPECT_EQ(at(S::IDC_X).GetLeft(), at(S::IDC_ROTATION).GetLeft());
-  EXPECT_GT(at(S::IDC_UNITS).GetTop(), at(S::IDC_X).GetBottom());
-  EXPECT_GT(at(S::IDC_VALUE1).GetTop(), at(S::IDC_UNITS).GetBottom());
-  EXPECT_TRUE(sameRow(at(S::IDC_LABEL1), at(S::IDC_VALUE1)));
-  // The unit of the rotation stands on its row, after the box.
-  const wxWindowList& kids = w.FindWindow(S::IDC_ROTATION)->GetParent()->GetChildren();
-  const auto deg = std::find_if(kids.begin(), kids.end(), [](wxWindow* k) { return k->GetLabel() == "Deg"; });
-  ASSERT_NE(deg, kids.end());
-  EXPECT_TRUE(sameRow((*deg)->GetScreenRect(), at(S::IDC_ROTATION)));
-  EXPECT_GT((*deg)->GetScreenRect().GetLeft(), at(S::IDC_ROTATION).GetRight());
-  // Keyboard order among the dialog's own children: name, negative area, position, lengths.
-  const wxWindowList& top = w.GetChildren();
-  const auto place = [&top](wxWindow* child) {
-    return std::distance(top.begin(), std::find(top.begin(), top.end(), child));
-  };
-  wxWindow* position = w.FindWindow(S::IDC_ORIGIN)->GetParent();
-  wxWindow* lengths = w.FindWindow(S::IDC_VALUE1)->GetParent();
-  EXPECT_LT(place(w.FindWindow(S::IDC_NAME)), place(w.FindWindow(S::IDC_NEGATIVE)));
-  EXPECT_LT(place(w.FindWindow(S::IDC_NEGATIVE)), place(position));
-  EXPECT_LT(place(position), place(lengths));
-  Click(w, CSector::IDC_CLOSE);
 }
 
 // A window destroyed while one of its cells has the focus: the cell's

@@ -38,6 +38,12 @@ constexpr int kPointSetButtons[] = {CPointSet::IDC_ADD,   CPointSet::IDC_EDIT,  
 
 wxString fromC(const wchar_t* text) { return wxString(text); }
 
+// A label and a control as one row of a grid.
+void addRow(wxSizer* grid, wxWindow* label, wxWindow* control) {
+  grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  grid->Add(control, 1, wxEXPAND | wxALL, 4);
+}
+
 }  // namespace
 
 // ---- the picture ----
@@ -108,22 +114,54 @@ void CSectorWindow::bindFocus(int id) {
   BindFocus(id, wxEVT_KILL_FOCUS, [this, id] { sector()->cellLeft(id); });
 }
 
+wxSizer* CSectorWindow::makePosition() {
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Position and Orientation");
+  wxWindow* box = group->GetStaticBox();
+  auto* grid = new wxFlexGridSizer(4, wxSize(0, 0));
+  grid->AddGrowableCol(1);
+  grid->AddGrowableCol(3);
+  addRow(grid, AddLabel(wxID_STATIC, "Origin Point", box), AddCombo(CSector::IDC_ORIGIN, {}, false, box));
+  addRow(grid, AddLabel(CSector::IDC_LABEL_DIRECTION, "Direction Point", box),
+         AddCombo(CSector::IDC_DIRECTION, {}, false, box));
+  addRow(grid, AddLabel(CSector::IDC_LABEL_ROTATION, "Rotation", box), AddEdit(CSector::IDC_ROTATION, 0, box));
+  m_degrees = AddLabel(wxID_STATIC, "Deg", box);
+  grid->Add(m_degrees, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  grid->AddSpacer(0);
+  addRow(grid, AddLabel(wxID_STATIC, "X", box), AddEdit(CSector::IDC_X, 0, box));
+  addRow(grid, AddLabel(wxID_STATIC, "Y", box), AddEdit(CSector::IDC_Y, 0, box));
+  addRow(grid, AddLabel(wxID_STATIC, "Units", box), AddEdit(CSector::IDC_UNITS, wxTE_READONLY, box));
+  for (int id : {CSector::IDC_ROTATION, CSector::IDC_X, CSector::IDC_Y, CSector::IDC_UNITS})
+    FindWindow(id)->SetMinSize(wxSize(kShapeBoxWidth, -1));
+  group->Add(grid, 1, wxEXPAND);
+  return group;
+}
+
+wxSizer* CSectorWindow::makeValues(const char* title, int first, int count, int groupId) {
+  auto* group = new wxStaticBoxSizer(new wxStaticBox(this, groupId, title), wxVERTICAL);
+  wxWindow* box = group->GetStaticBox();
+  auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
+  grid->AddGrowableCol(1);
+  for (int i = first; i < first + count; ++i) {
+    // Wide enough for the longest label of any kind.
+    wxStaticText* label = AddLabel(CSector::kValueLabels[i], "LegLength", box);
+    wxTextCtrl* cell = AddEdit(CSector::kValueCells[i], 0, box);
+    cell->SetMinSize(wxSize(kShapeBoxWidth, -1));
+    addRow(grid, label, cell);
+  }
+  group->Add(grid, 1, wxEXPAND);
+  return group;
+}
+
 void CSectorWindow::CreateControls() {
   using S = CSector;
-  // The fields' groups as the rules read them: lengths, angles, position, name.
-  const std::vector<wxSizer*> fields = MakeFieldGroups(kShapeBoxWidth);
-  wxSizer* position = fields[2];
-  wxSizer* name = fields[3];
-  m_angles = fields[1];
-  m_degrees = FieldUnit(S::IDC_ROTATION);
-  // The keyboard goes as the eye does: name, position, lengths, angles.
-  wxWindow* lengths = static_cast<wxStaticBoxSizer*>(fields[0])->GetStaticBox();
-  wxWindow* positionBox = static_cast<wxStaticBoxSizer*>(position)->GetStaticBox();
-  for (wxWindow* first : {FindWindow(S::IDC_NAME), FindWindow(S::IDC_NEGATIVE), positionBox})
-    first->MoveBeforeInTabOrder(lengths);
+  auto* name = new wxBoxSizer(wxHORIZONTAL);
+  name->Add(AddLabel(wxID_STATIC, "Name"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  name->Add(AddEdit(S::IDC_NAME), 1, wxEXPAND | wxALL, 4);
+  name->Add(AddCheck(S::IDC_NEGATIVE, "Negative Area"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
 
   auto* values = new wxBoxSizer(wxVERTICAL);
-  values->Add(fields[0], 0, wxEXPAND | wxBOTTOM, 6);
+  values->Add(makeValues("Lengths", 0, 3, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 6);
+  m_angles = makeValues("Angles", 3, 2, S::IDC_ANGLES_GROUP);
   values->Add(m_angles, 0, wxEXPAND);
   m_picture = new BasicShapePicturePanel(this, S::IDC_PICTURE);
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
@@ -148,7 +186,7 @@ void CSectorWindow::CreateControls() {
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(name, 0, wxEXPAND | wxALL, 4);
-  top->Add(position, 0, wxEXPAND | wxALL, 6);
+  top->Add(makePosition(), 0, wxEXPAND | wxALL, 6);
   top->Add(middle, 0, wxEXPAND | wxALL, 6);
   top->Add(help, 0, wxEXPAND | wxALL, 4);
   top->Add(buttons, 0, wxEXPAND | wxALL, 4);
