@@ -463,17 +463,26 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     // double click, so the click is given again until B shows picked; a
     // busy program may then take the first click after the second, which
     // turns the pick off again, so pick and Delete repeat until B is gone.
+    // A picked shape is drawn in the highlight colour, not counted as a
+    // shape, so B is gone when nothing is picked and one shape is left; the
+    // pointer waits aside, where no tooltip covers B.
+    const Box view = program.view();
+    const auto aside = [&] { x.moveTo(view.x + 10, view.y + 10); };
     const auto picked = [&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); };
+    const auto gone = [&] { return !picked() && shapesShown(program) == 1; };
     ASSERT_TRUE(program.waitFor(
         [&] {
-          if (shapesShown(program) == 1) return true;
+          aside();
+          if (gone()) return true;
           if (!picked()) {
+            x.moveTo(bx, by);
             x.click(1);
+            aside();
             if (!XSession::waitFor(picked, 5.0)) return false;
           }
           program.savePng("replay_b_picked");
           x.key("Delete");
-          return XSession::waitFor([&] { return shapesShown(program) == 1; }, 5.0);
+          return XSession::waitFor(gone, 5.0);
         },
         kStateSeconds))
         << "B could not be picked and deleted: the view shows " << shapesShown(program) << " shapes";
