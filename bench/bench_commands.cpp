@@ -273,7 +273,10 @@ BENCHMARK(BM_FileOpenFirstInProcess)
 // drawn: the zoom step about a pixel and the picture after it, as a
 // window's paint draws it. In and out by turns, so the view stays put.
 // rebuilds: the display records built during the notches (none: a zoom
-// changes the view's matrix only).
+// changes the view's matrix only). cpu_ms counts the whole process, the
+// renderer's worker threads with it; drawing_thread_cpu_ms the thread that
+// draws alone; page_faults the faults a notch takes (fresh memory each
+// picture would show here).
 void BM_WheelZoomMeshed64k(benchmark::State& state) {
   ProfileFolder profile;
   const std::string file = (profile.path() / "ibeam.qhscn").string();
