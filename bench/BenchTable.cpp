@@ -300,8 +300,12 @@ const Row kRows[] = {
      }},
     {"user-level: one wheel notch on the 64,042-node I-beam, its picture drawn", "none (CPU time)",
      [](const Results& rs) {
-       return sig(value(rs, "BM_WheelZoomMeshed64k", "", "cpu_ms"), 3) + " ms CPU per notch, " +
-              sig(value(rs, "BM_WheelZoomMeshed64k", "", "rebuilds"), 1) + " display rebuilds";
+       const auto f = [&](const char* counter, int digits) {
+         return sig(value(rs, "BM_WheelZoomMeshed64k", "", counter), digits);
+       };
+       return f("cpu_ms", 3) + " ms CPU per notch (" + f("drawing_thread_cpu_ms", 3) +
+              " ms of it the drawing thread's, the rest the renderer's workers), " + f("rebuilds", 1) +
+              " display rebuilds";
      }},
     {"user-level: 30 `TranslateAll` on the 64,042-node I-beam", "none",
      [](const Results& rs) {

@@ -44,16 +44,31 @@
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
 
+namespace bench_session {
+namespace {
+long pageFaults();
+}  // namespace
+}  // namespace bench_session
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using bench_session::Clock;
 using bench_session::cpuSeconds;
+using bench_session::pageFaults;
 using bench_session::ProfileFolder;
 using bench_session::saveMeshedIBeam;
 using bench_session::seconds;
 using bench_session::Session;
+
+// The calling thread's CPU seconds so far: the drawing's own share, without
+// the renderer's worker threads.
+double threadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 std::string addDisk(int i) {
   // Disks of radius 0.4 on a grid of unit pitch, 20 to a row.
@@ -258,7 +273,10 @@ BENCHMARK(BM_FileOpenFirstInProcess)
 // drawn: the zoom step about a pixel and the picture after it, as a
 // window's paint draws it. In and out by turns, so the view stays put.
 // rebuilds: the display records built during the notches (none: a zoom
-// changes the view's matrix only).
+// changes the view's matrix only). cpu_ms counts the whole process, the
+// renderer's worker threads with it; drawing_thread_cpu_ms the thread that
+// draws alone; page_faults the faults a notch takes (fresh memory each
+// picture would show here).
 void BM_WheelZoomMeshed64k(benchmark::State& state) {
   ProfileFolder profile;
   const std::string file = (profile.path() / "ibeam.qhscn").string();
@@ -268,16 +286,23 @@ void BM_WheelZoomMeshed64k(benchmark::State& state) {
   s.view().renderPixels();
   const int rebuilds = s.view().rebuildCount();
   double cpu = 0.0;
+  double threadCpu = 0.0;
+  const long faults0 = pageFaults();
   int notch = 0;
   for (auto _ : state) {
     const double c0 = cpuSeconds();
+    const double t0 = threadCpuSeconds();
     s.view().zoomStepAt(notch++ % 2 == 0 ? ZoomIn : ZoomOut, 300, 200);
     s.view().RefreshScene();
     s.view().renderPixels();
     cpu += cpuSeconds() - c0;
+    threadCpu += threadCpuSeconds() - t0;
   }
+  const auto perNotch = [&](double v) { return v / static_cast<double>(state.iterations()); };
   state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = 1e3 * perNotch(cpu);
+  state.counters["drawing_thread_cpu_ms"] = 1e3 * perNotch(threadCpu);
+  state.counters["page_faults"] = perNotch(static_cast<double>(pageFaults() - faults0));
   state.counters["rebuilds"] = s.view().rebuildCount() - rebuilds;
 }
 BENCHMARK(BM_WheelZoomMeshed64k)->Unit(benchmark::kMillisecond);

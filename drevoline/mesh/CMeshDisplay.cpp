@@ -1,13 +1,18 @@
 // How a mesh draws itself into an OpenGL display list: the element mesh in
 // its materials' colours, the contour picture of a result with its zero
 // line, and the bars of a line plot.
+#include <array>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "analysis/model/CMetal.h"
 #include "analysis/model/CSectionForces.h"
@@ -97,18 +102,50 @@ struct EdgeKeyHash {
   }
 };
 
-// The outlines of the elements as line segments, in the current colour:
-// the edges of each element run counter-clockwise, as outlined polygons
-// would draw them, but an edge two elements share is drawn once, by the
-// first of them. Drawing it again from the other side covered the same
-// pixels and, with the mesh's edges the most of what the mesh draws, cost
-// nearly half of every redraw. corners(element, c) fills an element's
-// corners.
+// One element edge to draw, in the direction its element runs it.
+struct Segment {
+  Corner from;
+  Corner to;
+};
+
+// Draws segments as line strips: a segment that starts where the one before
+// it ended continues that strip. Each segment keeps its ends and direction,
+// so it takes the pixels it takes as a line of its own; the renderer does
+// the work of a shared end once instead of twice.
+void lineStrips(const std::vector<Segment>& segments) {
+  std::unordered_multimap<const void*, std::size_t> leaving;
+  leaving.reserve(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) leaving.emplace(segments[i].from.node, i);
+  std::vector<bool> drawn(segments.size(), false);
+  for (std::size_t first = 0; first < segments.size(); ++first) {
+    if (drawn[first]) continue;
+    glBegin(GL_LINE_STRIP);
+    vertex(segments[first].from);
+    for (std::size_t at = first;;) {
+      drawn[at] = true;
+      vertex(segments[at].to);
+      auto [next, end] = leaving.equal_range(segments[at].to.node);
+      while (next != end && drawn[next->second]) next = leaving.erase(next);
+      if (next == end) break;
+      at = next->second;
+      leaving.erase(next);
+    }
+    glEnd();
+  }
+}
+
+// The outlines of the elements, in the current colour: the edges of each
+// element run counter-clockwise, as outlined polygons would draw them, but
+// an edge two elements share is drawn once, by the first of them. Drawing
+// it again from the other side covered the same pixels and, with the mesh's
+// edges the most of what the mesh draws, cost nearly half of every redraw.
+// corners(element, c) fills an element's corners.
 template <std::size_t N, class List, class Fill>
 void elementOutlines(List& elements, Fill corners) {
-  std::unordered_set<EdgeKey, EdgeKeyHash> drawn;
-  drawn.reserve(elements.size() * N);
-  glBegin(GL_LINES);
+  std::unordered_set<EdgeKey, EdgeKeyHash> seen;
+  seen.reserve(elements.size() * N);
+  std::vector<Segment> segments;
+  segments.reserve(elements.size() * N);
   for (auto& e : elements) {
     Corner c[N];
     corners(*e, c);
@@ -118,21 +155,196 @@ void elementOutlines(List& elements, Fill corners) {
     for (std::size_t i = 0; i < N; ++i) {
       const Corner& from = ordered[i];
       const Corner& to = ordered[(i + 1) % N];
-      if (!drawn.insert(EdgeKey(from.node, to.node)).second) continue;
-      vertex(from);
-      vertex(to);
+      if (seen.insert(EdgeKey(from.node, to.node)).second) segments.push_back({from, to});
     }
   }
-  glEnd();
+  lineStrips(segments);
 }
 
-// The colour of a material (black when it has none).
-void materialColour(const CMetal* m) {
+// Black lines drawn by draw() without lighting: lit black is black (no
+// material here emits light), and the lighting of every line end cost the
+// renderer more than the lines themselves. Lighting is on again after them,
+// as the recording around them expects.
+template <class Draw>
+void unlitBlackLines(Draw draw) {
+  glDisable(GL_LIGHTING);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  draw();
+  glEnable(GL_LIGHTING);
+}
+
+// ---- the faces of a mesh, one region per colour ----
+
+using FillColour = std::array<float, 3>;
+
+// The colour an element is filled in: its material's, black when it has none.
+FillColour fillColour(const CMetal* m) {
   if (m && m->colour) {
     const RGBAf& d = m->colour->diffuse;
-    glColor3f(d.red, d.green, d.blue);
-  } else {
-    glColor3f(0.0f, 0.0f, 0.0f);
+    return {d.red, d.green, d.blue};
+  }
+  return {0.0f, 0.0f, 0.0f};
+}
+
+// An element edge from one node to another, in that direction.
+struct DirectedEdge {
+  const void* from;
+  const void* to;
+  bool operator==(const DirectedEdge& o) const { return from == o.from && to == o.to; }
+};
+
+struct DirectedEdgeHash {
+  std::size_t operator()(const DirectedEdge& k) const { return EdgeKeyHash()(EdgeKey(k.from, k.to)); }
+};
+
+// The outline of the region some elements cover: each element adds its
+// edges counter-clockwise, and an edge that another element runs the other
+// way lies inside the region and cancels out. What is left runs round the
+// region (counter-clockwise) and its holes (clockwise); at every node as
+// many edges leave as arrive, so it splits into closed loops.
+class RegionOutline {
+ public:
+  template <std::size_t N>
+  void add(const Corner (&c)[N]) {
+    Corner ordered[N];
+    std::size_t n = 0;
+    emitCounterClockwise(c, [&](const Corner& k) { ordered[n++] = k; });
+    for (std::size_t i = 0; i < N; ++i) addEdge(ordered[i], ordered[(i + 1) % N]);
+  }
+
+  // The closed loops, each a list of node positions (the first not
+  // repeated); empty when the edges do not close (never for elements).
+  std::vector<std::vector<Point<double>>> loops() const {
+    std::unordered_multimap<const void*, const Edge*> leaving;
+    for (const auto& [key, edge] : m_edges)
+      for (int i = 0; i < edge.count; ++i) leaving.emplace(key.from, &edge);
+    std::vector<std::vector<Point<double>>> out;
+    while (!leaving.empty()) {
+      const void* start = leaving.begin()->first;
+      const void* at = start;
+      std::vector<Point<double>> loop;
+      do {
+        const auto next = leaving.find(at);
+        if (next == leaving.end()) return {};
+        loop.push_back(next->second->fromAt);
+        at = next->second->to;
+        leaving.erase(next);
+      } while (at != start);
+      out.push_back(std::move(loop));
+    }
+    return out;
+  }
+
+ private:
+  struct Edge {
+    int count = 0;
+    const void* to = nullptr;
+    Point<double> fromAt;
+  };
+
+  void addEdge(const Corner& a, const Corner& b) {
+    const auto back = m_edges.find(DirectedEdge{b.node, a.node});
+    if (back != m_edges.end()) {
+      if (--back->second.count == 0) m_edges.erase(back);
+      return;
+    }
+    Edge& e = m_edges[DirectedEdge{a.node, b.node}];
+    ++e.count;
+    e.to = b.node;
+    e.fromAt = a.p;
+  }
+
+  std::unordered_map<DirectedEdge, Edge, DirectedEdgeHash> m_edges;
+};
+
+// The GLU tessellator's output for one region: its triangles' corners,
+// three by three, the vertices it made where outlines meet, and whether it
+// gave up.
+struct Tessellation {
+  std::vector<Point<double>> corners;
+  std::deque<std::array<GLdouble, 3>> made;
+  bool failed = false;
+
+  static void vertex(void* v, void* self) {
+    const auto* c = static_cast<const GLdouble*>(v);
+    static_cast<Tessellation*>(self)->corners.push_back(Point<double>(c[0], c[1], c[2]));
+  }
+  static void combine(GLdouble at[3], void* /*near*/[4], GLfloat /*weights*/[4], void** out, void* self) {
+    auto& t = *static_cast<Tessellation*>(self);
+    t.made.push_back({at[0], at[1], at[2]});
+    *out = t.made.back().data();
+  }
+  static void error(GLenum /*code*/, void* self) { static_cast<Tessellation*>(self)->failed = true; }
+  // Given, the tessellator hands out separate triangles only.
+  static void edgeFlag(GLboolean /*flag*/, void* /*self*/) {}
+};
+
+// The triangles covering the region inside loops, by the non-zero winding
+// of counter-clockwise outlines; false when the tessellator gave up.
+bool tessellateRegion(const std::vector<std::vector<Point<double>>>& loops, std::vector<Point<double>>& triangles) {
+  std::vector<std::array<GLdouble, 3>> coords;
+  for (const auto& loop : loops)
+    for (const Point<double>& p : loop) coords.push_back({p.x, p.y, p.z});
+  GLUtesselator* tess = gluNewTess();
+  if (tess == nullptr) return false;
+  Tessellation out;
+  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&Tessellation::vertex));
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&Tessellation::combine));
+  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&Tessellation::error));
+  gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&Tessellation::edgeFlag));
+  gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_POSITIVE);
+  gluTessNormal(tess, 0.0, 0.0, 1.0);
+  gluTessBeginPolygon(tess, &out);
+  std::size_t next = 0;
+  for (const auto& loop : loops) {
+    gluTessBeginContour(tess);
+    for (std::size_t i = 0; i < loop.size(); ++i, ++next) gluTessVertex(tess, coords[next].data(), coords[next].data());
+    gluTessEndContour(tess);
+  }
+  gluTessEndPolygon(tess);
+  gluDeleteTess(tess);
+  if (out.failed || out.corners.size() % 3 != 0) return false;
+  triangles = std::move(out.corners);
+  return true;
+}
+
+// The faces of the elements in their colours. The elements of one colour
+// are drawn as the region they cover, a few triangles from its outline
+// instead of one or two per element: the same pixels (a pixel whose centre
+// is inside the region is inside one triangle of either, and the outline is
+// the elements' own edges, run the same way), at a fraction of the
+// renderer's cost per redraw. A region the tessellator gives up on is drawn
+// element by element. corners(element, c) fills an element's corners.
+template <std::size_t N, class List, class Fill>
+void elementFaces(List& elements, GLenum primitive, Fill corners) {
+  std::map<FillColour, std::pair<RegionOutline, std::vector<decltype(&*elements.front())>>> regions;
+  for (auto& e : elements) {
+    Corner c[N];
+    corners(*e, c);
+    auto& region = regions[fillColour(e->material)];
+    region.first.add(c);
+    region.second.push_back(&*e);
+  }
+  for (const auto& [colour, region] : regions) {
+    glColor3f(colour[0], colour[1], colour[2]);
+    std::vector<Point<double>> triangles;
+    const auto loops = region.first.loops();
+    if (!loops.empty() && tessellateRegion(loops, triangles)) {
+      glBegin(GL_TRIANGLES);
+      for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Corner t[3] = {{triangles[i]}, {triangles[i + 1]}, {triangles[i + 2]}};
+        emitCounterClockwise(t, vertex);
+      }
+      glEnd();
+      continue;
+    }
+    glBegin(primitive);
+    for (auto* e : region.second) {
+      Corner c[N];
+      corners(*e, c);
+      emitCounterClockwise(c, vertex);
+    }
+    glEnd();
   }
 }
 
@@ -256,8 +468,7 @@ void contourPicture(List& elements, GLenum primitive, double lo, double hi, RESU
   }
   glEnd();
   glShadeModel(GL_FLAT);
-  glColor3f(0.0f, 0.0f, 0.0f);
-  elementOutlines<N>(elements, corners);
+  unlitBlackLines([&] { elementOutlines<N>(elements, corners); });
   glColor3f(1.0f, 0.0f, 0.0f);
   glLineWidth(4.0f);
   glBegin(GL_LINES);
@@ -305,44 +516,27 @@ DspRecord* CMesh::display() {
   // Faces in the elements' colours, then their outlines as black lines.
   const auto quadCorners = [](const CFEQuad4& e, Corner(&c)[4]) { quad4Corners(e, STRESS_ZZ, false, c); };
   const auto triangleCorners = [](CFETrng3& e, Corner(&c)[3]) { trng3Corners(e, STRESS_ZZ, false, c); };
-  if (elementType == QUAD4) {
-    glBegin(GL_QUADS);
-    for (const auto& e : quad4Elements) {
-      Corner c[4];
-      quadCorners(*e, c);
-      materialColour(e->material);
-      emitCounterClockwise(c, vertex);
-    }
-    glEnd();
-  } else if (elementType == TRNG3) {
-    glBegin(GL_TRIANGLES);
-    for (const auto& e : trng3Elements) {
-      Corner c[3];
-      triangleCorners(*e, c);
-      materialColour(e->material);
-      emitCounterClockwise(c, vertex);
-    }
-    glEnd();
-  }
-  checkRecording(record, true);
-  glColor3f(0.0f, 0.0f, 0.0f);
-  glLineWidth(1.0f);
   if (elementType == QUAD4)
-    elementOutlines<4>(quad4Elements, quadCorners);
+    elementFaces<4>(quad4Elements, GL_QUADS, quadCorners);
   else if (elementType == TRNG3)
-    elementOutlines<3>(trng3Elements, triangleCorners);
+    elementFaces<3>(trng3Elements, GL_TRIANGLES, triangleCorners);
   checkRecording(record, true);
-
-  glLineWidth(3.0f);
-  glColor3f(0.0f, 0.0f, 0.0f);
-  glBegin(GL_LINES);
-  for (int i = 0; i < nEdges; ++i) {
-    const CSegment* s = edges[i].segment;
-    if (!s || !s->vertexA || !s->vertexB) continue;
-    glVertex2d(s->vertexA->x, s->vertexA->y);
-    glVertex2d(s->vertexB->x, s->vertexB->y);
-  }
-  glEnd();
+  unlitBlackLines([&] {
+    glLineWidth(1.0f);
+    if (elementType == QUAD4)
+      elementOutlines<4>(quad4Elements, quadCorners);
+    else if (elementType == TRNG3)
+      elementOutlines<3>(trng3Elements, triangleCorners);
+    glLineWidth(3.0f);
+    glBegin(GL_LINES);
+    for (int i = 0; i < nEdges; ++i) {
+      const CSegment* s = edges[i].segment;
+      if (!s || !s->vertexA || !s->vertexB) continue;
+      glVertex2d(s->vertexA->x, s->vertexA->y);
+      glVertex2d(s->vertexB->x, s->vertexB->y);
+    }
+    glEnd();
+  });
   glPolygonMode(GL_FRONT, GL_FILL);
   endMeshState();
   glEndList();

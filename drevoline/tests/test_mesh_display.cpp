@@ -171,6 +171,121 @@ TEST(MeshDisplay, EveryElementEdgeIsOutlined) {
   }
 }
 
+// The pixels of the view with record alone in its list, the record then
+// deleted.
+std::vector<Rgba8> pictureOf(SizedView& v, DspRecord* record) {
+  v.view.m_displayList.AddTail(record);
+  v.view.resetCameraPostDisplayList(0, 1, 0);
+  std::vector<Rgba8> out;
+  const COffscreenContext& b = *v.view.buffer();
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) out.push_back(b.pixel(x, y));
+  v.view.clearDisplay();
+  return out;
+}
+
+// A record of the mesh's faces drawn one element at a time, lit as the
+// mesh's own record draws them, in each element's material colour.
+DspRecord* elementByElementFaces(SizedView& v, const CMesh& m) {
+  const GLuint list = v.view.GetNewDisplayListIDs(1);
+  glNewList(list, GL_COMPILE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glShadeModel(GL_FLAT);
+  glEnable(GL_DEPTH_TEST);
+  const auto face = [](const CMetal* metal, std::vector<Point<double>> corners) {
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Point<double>& a = corners[i];
+      const Point<double>& b = corners[(i + 1) % corners.size()];
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+    if (twiceArea < 0.0) std::reverse(corners.begin(), corners.end());
+    const RGBAf& c = metal->colour->diffuse;
+    glColor3f(c.red, c.green, c.blue);
+    glBegin(GL_POLYGON);
+    for (const Point<double>& p : corners) glVertex3d(p.x, p.y, p.z);
+    glEnd();
+  };
+  for (const auto& e : m.trng3Elements)
+    face(e->material, {e->nodes[0]->position, e->nodes[1]->position, e->nodes[2]->position});
+  for (const auto& e : m.quad4Elements)
+    face(e->material, {e->node(0)->position, e->node(1)->position, e->node(2)->position, e->node(3)->position});
+  glDisable(GL_COLOR_MATERIAL);
+  glEndList();
+  return new DspRecord(L"faces", nullptr, nullptr, 1, static_cast<int>(list), nullptr, 1);
+}
+
+// The element picture fills each colour's elements as one region: every
+// pixel shows what the elements drawn one by one show there, or the black
+// of an outline, and no region's colour goes missing -- with two materials
+// meeting along element edges, a hole through the mesh, clockwise
+// (mirrored) elements and quadrilaterals.
+TEST(MeshDisplay, FacesCoverTheSamePixelsAsTheElementsOneByOne) {
+  struct Case {
+    const char* what;
+    ELEMENT_TYPE type;
+    bool mirrored;
+    bool hole;
+  } cases[] = {
+      {"triangles", TRNG3, false, false},
+      {"mirrored, with a hole", TRNG3, true, true},
+      {"quadrilaterals with a hole", QUAD4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SizedView v(160, 160);  // model window -5..5: 16 pixels a unit
+    CMetal red, blue;
+    red.setColour(1.0, 0.0, 0.0);
+    blue.setColour(0.0, 0.0, 1.0);
+    auto m = squareMesh(&red, -4.3, -4, 4, 4.2, 0.9, c.type);
+    m->material = std::make_shared<CMetal>(red);
+    for (auto& e : m->trng3Elements) {
+      const Point<double> p = (e->nodes[0]->position + e->nodes[1]->position + e->nodes[2]->position) * (1.0 / 3);
+      if (p.x + 0.3 * p.y < 0.5) e->material = &blue;
+    }
+    for (auto& e : m->quad4Elements) {
+      const Point<double> p = (e->node(0)->position + e->node(2)->position) * 0.5;
+      if (p.x + 0.3 * p.y < 0.5) e->material = &blue;
+    }
+    if (c.hole) {
+      const auto inHole = [](const Point<double>& p) { return std::fabs(p.x - 2.0) < 0.7 && std::fabs(p.y) < 1.4; };
+      std::erase_if(m->trng3Elements, [&](const auto& e) { return inHole(e->nodes[0]->position); });
+      std::erase_if(m->quad4Elements, [&](const auto& e) { return inHole(e->node(0)->position); });
+    }
+    if (c.mirrored) {
+      Point<double> a(0.1, -1, 0), b(0.1, 1, 0);
+      m->mirror(a, b);
+    }
+    const std::vector<Rgba8> drawn = pictureOf(v, m->display());
+    const std::vector<Rgba8> faces = pictureOf(v, elementByElementFaces(v, *m));
+    const auto at = [&](const std::vector<Rgba8>& p, int x, int y) {
+      return x < 0 || y < 0 || x >= 160 || y >= 160 ? kBackground : p[static_cast<std::size_t>(y * 160 + x)];
+    };
+    int differ = 0, shown = 0, covered = 0, open = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const Rgba8 d = at(drawn, x, y), f = at(faces, x, y);
+        covered += f != kBackground;
+        shown += f != kBackground && d == f;
+        // The middle of the mesh, where only a hole leaves the background.
+        open += std::abs(x - 80) < 48 && std::abs(y - 80) < 48 && f == kBackground;
+        differ += d != f && !isBlack(d);
+      }
+    // A region's triangles are not its elements': where the renderer,
+    // rounding corners to its sub-pixel grid, decides a pixel on the line
+    // between two regions (or beside nodes in line on an outline) the other
+    // way, that pixel differs. A stray pixel at most.
+    EXPECT_LE(differ, 2);
+    // Outlines take about two pixels of each 14-pixel element side.
+    EXPECT_GT(shown, covered * 6 / 10);
+    EXPECT_EQ(open > 100, c.hole);
+  }
+}
+
 TEST(MeshDisplay, MirroredMeshIsStillFilled) {
   // Mirroring turns the elements clockwise; they must not be culled.
   SizedView v(64, 64);

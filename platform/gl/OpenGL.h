@@ -217,6 +217,8 @@ F Entry() {
 #define gluTessCallback LORIMANT_GL(gluTessCallback)
 #define gluTessEndContour LORIMANT_GL(gluTessEndContour)
 #define gluTessEndPolygon LORIMANT_GL(gluTessEndPolygon)
+#define gluTessNormal LORIMANT_GL(gluTessNormal)
+#define gluTessProperty LORIMANT_GL(gluTessProperty)
 #define gluTessVertex LORIMANT_GL(gluTessVertex)
 #define gluUnProject LORIMANT_GL(gluUnProject)
 
