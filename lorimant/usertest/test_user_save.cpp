@@ -468,6 +468,7 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     // pointer waits aside, where no tooltip covers B.
     const Box view = program.view();
     const auto aside = [&] { x.moveTo(view.x + 10, view.y + 10); };
+    const int onBx = bx, onBy = by;
     const auto picked = [&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); };
     const auto gone = [&] { return !picked() && shapesShown(program) == 1; };
     ASSERT_TRUE(program.waitFor(
@@ -475,7 +476,7 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
           aside();
           if (gone()) return true;
           if (!picked()) {
-            x.moveTo(bx, by);
+            x.moveTo(onBx, onBy);
             x.click(1);
             aside();
             if (!XSession::waitFor(picked, 5.0)) return false;
