@@ -459,34 +459,18 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     // Delete with nothing picked deletes nothing.
     x.moveTo(bx, by);
     x.key("Delete");
-    // B picked and deleted. The view ignores clicks for a while after a
-    // double click, so the click is given again until B shows picked; a
-    // busy program may then take the first click after the second, which
-    // turns the pick off again, so pick and Delete repeat until B is gone.
-    // A picked shape is drawn in the highlight colour, not counted as a
-    // shape, so B is gone when nothing is picked and one shape is left; the
-    // pointer waits aside, where no tooltip covers B.
-    const Box view = program.view();
-    const auto aside = [&] { x.moveTo(view.x + 10, view.y + 10); };
-    const int onBx = bx, onBy = by;
-    const auto picked = [&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); };
-    const auto gone = [&] { return !picked() && shapesShown(program) == 1; };
+    // B picked: the view ignores clicks for a while after a double click,
+    // so the click is given again until B shows picked.
     ASSERT_TRUE(program.waitFor(
         [&] {
-          aside();
-          if (gone()) return true;
-          if (!picked()) {
-            x.moveTo(onBx, onBy);
-            x.click(1);
-            aside();
-            if (!XSession::waitFor(picked, 5.0)) return false;
-          }
-          program.savePng("replay_b_picked");
-          x.key("Delete");
-          return XSession::waitFor(gone, 5.0);
+          x.click(1);
+          return XSession::waitFor([&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); }, 5.0);
         },
         kStateSeconds))
-        << "B could not be picked and deleted: the view shows " << shapesShown(program) << " shapes";
+        << "B could not be picked";
+    program.savePng("replay_b_picked");
+    x.key("Delete");
+    ASSERT_TRUE(waitForShapes(program, 1)) << "Delete left " << shapesShown(program) << " shapes";
     // Saved under a new name, so that the journal's open finds the start.
     const std::string saved = program.saveAsByKeys("live.qhscn");
     ASSERT_TRUE(saved.empty()) << saved;
