@@ -61,6 +61,17 @@ bool isMenu(const TopWindow& w) { return w.overrideRedirect && w.box.width > 50 
 bool isHighlightPixel(Rgb p) { return near(p, kHighlight, 12); }
 bool isShapePixel(Rgb p) { return near(p, kSolid, 12) || isHighlightPixel(p); }
 
+int bands(const Picture& picture, bool (*match)(Rgb)) {
+  int n = 0;
+  bool in = false;
+  for (int y = picture.area.y; y < picture.area.y + picture.area.height; ++y) {
+    const bool row = countOf(picture, Box{picture.area.x, y, picture.area.width, 1}, match) > 20;
+    n += row && !in;
+    in = row;
+  }
+  return n;
+}
+
 Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match) {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
   for (int y = 0; y < picture.area.height; ++y)

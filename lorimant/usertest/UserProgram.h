@@ -43,6 +43,9 @@ bool isShapePixel(Rgb p);
 Box boundsOf(const Picture& picture, const std::function<bool(Rgb)>& match);
 // How many pixels of picture inside box match.
 int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb)>& match);
+// The separate bands of rows with more than 20 matching pixels, top to
+// bottom: two rectangles one above the other give 2.
+int bands(const Picture& picture, bool (*match)(Rgb));
 // "x,y wxh" for messages.
 std::string describe(const Box& box);
 // The section view in a picture of the main window: the bounds of its

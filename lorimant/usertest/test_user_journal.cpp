@@ -44,18 +44,6 @@ constexpr int kTranslateEntry = 6;
 
 constexpr const char* kTitleTail = " - Lorimant";
 
-// The separate bands of pixels that match, top to bottom.
-int bands(const Picture& p, bool (*match)(Rgb)) {
-  int n = 0;
-  bool in = false;
-  for (int y = p.area.y; y < p.area.y + p.area.height; ++y) {
-    const bool row = countOf(p, Box{p.area.x, y, p.area.width, 1}, match) > 20;
-    n += row && !in;
-    in = row;
-  }
-  return n;
-}
-
 // The properties of a saved section, as a run prints them.
 struct Properties {
   std::string cgy, ix, ixy, failure;
@@ -141,9 +129,11 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
     x.type("20");
     x.key("Return");
     ASSERT_TRUE(program.waitGone(dialog)) << "Return left the Translation Vector window open";
-    // The move shows: the picks are gone and the view framed the section anew.
+    // The move shows: the picks are gone and the view framed the section
+    // anew, all four drawn (the closed window's pixels stay on the screen
+    // until the view paints what it covered).
     ASSERT_TRUE(program.waitForView([&](const Picture& p) {
-      return boundsOf(p, isHighlightPixel).empty() && p.pixels != before.pixels;
+      return boundsOf(p, isHighlightPixel).empty() && bands(p, isShapePixel) == 4 && p.pixels != before.pixels;
     })) << "the translation changed nothing in the view";
     program.savePng("journal_translated");
     const Picture moved = program.grabView();
@@ -152,8 +142,9 @@ TEST(UserJournal, FourShapesMovedAndUndoneReplayToTheSameProperties) {
     x.focus(program.mainWindow().id);
     x.moveTo(program.view().x + 4, program.view().y + program.view().height - 4);
     x.chord({"Control_L"}, "z");
-    ASSERT_TRUE(program.waitForView([&](const Picture& p) { return p.pixels != moved.pixels; }))
-        << "Ctrl+Z changed nothing in the view";
+    ASSERT_TRUE(program.waitForView([&](const Picture& p) {
+      return bands(p, isShapePixel) == 4 && p.pixels != moved.pixels;
+    })) << "Ctrl+Z changed nothing in the view";
     program.savePng("journal_undone");
 
     // Saved under a new name (Ctrl+Shift+S), so that the journal's open

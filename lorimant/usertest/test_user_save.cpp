@@ -80,21 +80,6 @@ const Row kRows[] = {
 // The title of the main window ends with the program's name.
 constexpr const char* kTitleTail = " - Lorimant";
 
-// The number of separate bands of shape pixels from top to bottom: two
-// rectangles one above the other give 2 (a gap of background rows between).
-int shapeBands(const Picture& p) {
-  int bands = 0;
-  bool inBand = false;
-  for (int y = 0; y < p.area.height; ++y) {
-    int n = 0;
-    for (int x = 0; x < p.area.width; ++x) n += isShapePixel(p.pixels[static_cast<std::size_t>(y) * p.area.width + x]);
-    const bool row = n > 20;
-    if (row && !inBand) ++bands;
-    inBand = row;
-  }
-  return bands;
-}
-
 // ---- the program ----
 
 // Waits until the main window's title is document + mark + " - Lorimant..."
@@ -103,7 +88,7 @@ bool waitForTitle(ProgramUnderTest& program, const std::string& document, const 
                   double seconds = kStateSeconds) {
   return program.waitForMainWindow(document + mark + kTitleTail, seconds);
 }
-int shapesShown(ProgramUnderTest& program) { return shapeBands(program.grabView()); }
+int shapesShown(ProgramUnderTest& program) { return bands(program.grabView(), isShapePixel); }
 // Waits for the view with no other window over it, until it shows that
 // many shapes.
 bool waitForShapes(ProgramUnderTest& program, int shapes) {
@@ -454,23 +439,44 @@ TEST_F(UserSave, TheJournalReplaysPicksTurnedOffByClosingTheShapeDialog) {
     x.moveTo(shape.x + shape.width - kCloseFromRight, shape.y + shape.height - kButtonsFromBottom);
     x.click(1);
     ASSERT_TRUE(program.waitGone(dialog)) << "Close left the shape dialog open";
-    ASSERT_TRUE(program.waitForView([](const Picture& p) { return boundsOf(p, isHighlightPixel).empty(); }))
-        << "A is still picked after Close";
+    // Once closed, the dialog's pixels stay on the screen until the view
+    // repaints what it covered (A and part of B): both shapes drawn and
+    // neither picked is the view after Close, not a view still hidden.
+    ASSERT_TRUE(program.waitForView([](const Picture& p) {
+      return boundsOf(p, isHighlightPixel).empty() && bands(p, isShapePixel) == 2;
+    })) << "A is still picked after Close, or the view was not drawn again: "
+        << shapesShown(program) << " shapes shown";
     // Delete with nothing picked deletes nothing.
     x.moveTo(bx, by);
     x.key("Delete");
-    // B picked: the view ignores clicks for a while after a double click,
-    // so the click is given again until B shows picked.
+    // B picked and deleted. The view ignores clicks for a while after a
+    // double click, so the click is given again until B shows picked; a
+    // busy program may then take the first click after the second, which
+    // turns the pick off again, so pick and Delete repeat until B is gone.
+    // A picked shape, drawn in the highlight colour, still makes a band, so
+    // B is gone when nothing is picked and one band is left; the pointer
+    // waits aside, where no tooltip covers B.
+    const Box view = program.view();
+    const auto aside = [&] { x.moveTo(view.x + 10, view.y + 10); };
+    const int onBx = bx, onBy = by;
+    const auto picked = [&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); };
+    const auto gone = [&] { return !picked() && shapesShown(program) == 1; };
     ASSERT_TRUE(program.waitFor(
         [&] {
-          x.click(1);
-          return XSession::waitFor([&] { return !boundsOf(program.grabView(), isHighlightPixel).empty(); }, 5.0);
+          aside();
+          if (gone()) return true;
+          if (!picked()) {
+            x.moveTo(onBx, onBy);
+            x.click(1);
+            aside();
+            if (!XSession::waitFor(picked, 5.0)) return false;
+          }
+          program.savePng("replay_b_picked");
+          x.key("Delete");
+          return XSession::waitFor(gone, 5.0);
         },
         kStateSeconds))
-        << "B could not be picked";
-    program.savePng("replay_b_picked");
-    x.key("Delete");
-    ASSERT_TRUE(waitForShapes(program, 1)) << "Delete left " << shapesShown(program) << " shapes";
+        << "B could not be picked and deleted: the view shows " << shapesShown(program) << " shapes";
     // Saved under a new name, so that the journal's open finds the start.
     const std::string saved = program.saveAsByKeys("live.qhscn");
     ASSERT_TRUE(saved.empty()) << saved;
