@@ -156,7 +156,7 @@ wxSizer* AttachedWindow::MakeFieldGroup(const DialogFieldGroup& g, int boxWidth)
     put(control, controlFlags(f));
     SetFieldWidth(f, control, boxWidth);
     if (unitColumn || f.unitEndsRow) {
-      wxStaticText* unit = AddLabel(wxID_STATIC, textOf(f.unit), owner);
+      wxStaticText* unit = AddLabel(f.unitId != 0 ? f.unitId : wxID_STATIC, textOf(f.unit), owner);
       put(unit, wxALIGN_CENTER_VERTICAL);
       m_units[f.id] = unit;
     }

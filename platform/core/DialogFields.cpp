@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 DialogFields& DialogFields::group(const CString& title, int perRow) {
   if (perRow < 1) throw std::logic_error("DialogFields: a group shows at least one field a row");
-  m_groups.push_back(DialogFieldGroup{title, {}, perRow});
+  DialogFieldGroup g;
+  g.title = title;
+  g.perRow = perRow;
+  m_groups.push_back(std::move(g));
   return *this;
 }
 
@@ -120,13 +124,14 @@ DialogFields& DialogFields::readOnly() {
   return *this;
 }
 
-DialogFields& DialogFields::unit(const CString& unit) {
+DialogFields& DialogFields::unit(const CString& unit, int unitId) {
   last().unit = unit;
+  last().unitId = unitId;
   return *this;
 }
 
-DialogFields& DialogFields::unitEndingRow(const CString& unit) {
-  last().unit = unit;
+DialogFields& DialogFields::unitEndingRow(const CString& unit, int unitId) {
+  this->unit(unit, unitId);
   last().unitEndsRow = true;
   return *this;
 }

@@ -27,6 +27,8 @@ struct DialogField {
   bool endsRow = false;
   // Shown after the control (empty: no unit).
   CString unit;
+  // The id of the unit's label, for rules that rename it (0: a plain label).
+  int unitId = 0;
   // The unit takes the cell after the control (the next field's label
   // cell) and the row ends there, instead of a column of units.
   bool unitEndsRow = false;
@@ -116,11 +118,12 @@ class DialogFields {
 
   // The field described last: shown in a read-only box.
   DialogFields& readOnly();
-  // The field described last: shown with unit after it.
-  DialogFields& unit(const CString& unit);
+  // The field described last: shown with unit after it (its label
+  // control unitId when not 0).
+  DialogFields& unit(const CString& unit, int unitId = 0);
   // The field described last: shown with unit in the cell after it, its
   // row ending there (the group keeps no column of units for it).
-  DialogFields& unitEndingRow(const CString& unit);
+  DialogFields& unitEndingRow(const CString& unit, int unitId = 0);
   // The field described last: its control at least pixels wide (0: its
   // natural width) instead of the window's box width.
   DialogFields& width(int pixels);
