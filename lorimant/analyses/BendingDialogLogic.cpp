@@ -139,17 +139,30 @@ void BendingDialogLogic::closed() {
 
 // ---- data exchange ----
 
+void BendingDialogLogic::DescribeFields(DialogFields& f) {
+  // Wide enough for the longest label of either unit system; exchangeLabels names them.
+  const CString placeholder = L"Moment About NA (lb-in)";
+  f.group().spaced(kCompactFieldSpacing);
+  f.text(IDC_LOAD_NAME, L"Load Condition Name", m_loadName).width(0);
+  f.number(IDC_INPUT1, placeholder, m_inputs[0]).labelled(IDC_LABEL1);
+  if (restrained())
+    f.number(IDC_INPUT2, placeholder, m_inputs[1], 0.0, 359.99);
+  else
+    f.number(IDC_INPUT2, placeholder, m_inputs[1]);
+  f.labelled(IDC_LABEL2);
+  f.number(IDC_INPUT3, placeholder, m_inputs[2]).labelled(IDC_LABEL3);
+  f.choice(IDC_GRAIN, L"Grain Direction", m_grain, {L"L"}).width(0).keepWidth();
+  f.button(IDC_APPLY, L"APPLY");
+  f.number(IDC_RADIUS, L"Radius (cm)", m_radius).labelled(IDC_RADIUS_LABEL).width(0);
+  m_line.describe(f, IDC_PLOT, m_plot, {L"Stress", L"Strain"});
+  DescribeSummedResults(f,
+                        {IDC_NA_X, IDC_NA_Y, IDC_NA_ANGLE, IDC_AXIAL, IDC_MOMENT_NA, IDC_RESULTANT, IDC_MX, IDC_MY,
+                         IDC_MAX_STRESS, IDC_MIN_STRESS, IDC_MAX_STRAIN, IDC_MIN_STRAIN},
+                        2);
+}
+
 void BendingDialogLogic::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_LOAD_NAME, m_loadName);
-  DDX_Text(pDX, IDC_INPUT1, m_inputs[0]);
-  DDX_Text(pDX, IDC_INPUT2, m_inputs[1]);
-  if (restrained()) DDV_MinMaxDouble(pDX, m_inputs[1], 0.0, 359.99);
-  DDX_Text(pDX, IDC_INPUT3, m_inputs[2]);
-  DDX_CBIndex(pDX, IDC_GRAIN, m_grain);
-  DDX_Text(pDX, IDC_RADIUS, m_radius);
-  DDX_CBIndex(pDX, IDC_PLOT, m_plot);
-  if (m_plot < 0) m_plot = 0;
-  m_line.exchange(pDX);
+  DialogLogic::DoDataExchange(pDX);
   if (pDX->m_bSaveAndValidate) return;
   exchangeLabels(pDX);
   exchangeResults(pDX);

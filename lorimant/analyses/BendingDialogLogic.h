@@ -96,6 +96,12 @@ class BendingDialogLogic : public ModelessDialogLogic {
   void presetLoadCondition(const CLoadCondition& lc) override;
   // APPLY.
   void computeInputs() override { OnApply(); }
+  // The fields: "Load Condition Name", the three inputs (labelled as the
+  // analysis and the units say; the restrained angle refused outside 0 to
+  // 359.99), "Grain Direction", the APPLY button and the radius; the line
+  // plot's; the twelve summed results, two a row.
+  void DescribeFields(DialogFields& f) override;
+  // The fields, then the labels, the units line and the results.
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter does not close the dialog nor compute.
   void OnOK() override {}

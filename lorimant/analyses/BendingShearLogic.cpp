@@ -105,17 +105,37 @@ void BendingShearLogic::releaseView() {
 
 // ---- data exchange ----
 
+void BendingShearLogic::DescribeFields(DialogFields& f) {
+  // Sized for the longest unit of either system; the exchange names them.
+  const CString unit = L"N/cm^2";
+  f.group(CString(), 2).spaced(kCompactFieldSpacing);
+  f.number(IDC_XMIN, L"x min", m_xmin).keepWidth();
+  f.number(IDC_YMIN, L"y min", m_ymin).keepWidth().unitEndingRow(L"cm", IDC_UNIT_BOX);
+  f.number(IDC_XMAX, L"x max", m_xmax).keepWidth();
+  f.number(IDC_YMAX, L"y max", m_ymax).keepWidth();
+  f.group().spaced(kCompactFieldSpacing);
+  f.number(IDC_V, L"Vertical Shear Force (V)", m_V).unit(unit, IDC_UNIT_V);
+  f.number(IDC_B, L"Width of Shear Area (b)", m_b).unit(unit, IDC_UNIT_B);
+  f.custom(IDC_BOX_Q, L"Q", {}).readOnly().unit(unit, IDC_UNIT_BOX_Q);
+  f.custom(IDC_BOX_STRESS, L"Shear Stress", {}).readOnly().unit(unit, IDC_UNIT_BOX_STRESS);
+  f.group().spaced(kCompactFieldSpacing);
+  f.custom(IDC_SHAPE_NAME, L"Shape", {}).readOnly().width(0);
+  f.custom(IDC_SHAPE_Q, L"Q", {}).readOnly().unit(unit, IDC_UNIT_SHAPE_Q);
+  f.custom(IDC_SHAPE_STRESS, L"Shear Stress", {}).readOnly().unit(unit, IDC_UNIT_SHAPE_STRESS);
+  f.group().spaced(kCompactFieldSpacing);
+  const auto exchangeSource = [this](CDataExchange* pDX) {
+    DDX_CBIndex(pDX, IDC_SOURCE, m_source);
+    if (m_source < 0) m_source = kBoxStress;
+  };
+  f.customChoice(IDC_SOURCE, L"Stress", exchangeSource, {L"Box Area Stress", L"Shape Area Stress"}).width(0);
+  f.number(IDC_WIDTH, L"Effective Width", m_width).unit(unit, IDC_UNIT_WIDTH);
+  f.number(IDC_SPACING, L"Longitudinal spacing", m_spacing).unit(unit, IDC_UNIT_SPACING);
+  f.custom(IDC_LOAD, L"Load", {}).readOnly().unit(unit, IDC_UNIT_LOAD);
+  f.readOrder({IDC_XMIN, IDC_YMIN, IDC_XMAX, IDC_YMAX, IDC_B, IDC_V, IDC_SOURCE, IDC_WIDTH, IDC_SPACING});
+}
+
 void BendingShearLogic::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_XMIN, m_xmin);
-  DDX_Text(pDX, IDC_YMIN, m_ymin);
-  DDX_Text(pDX, IDC_XMAX, m_xmax);
-  DDX_Text(pDX, IDC_YMAX, m_ymax);
-  DDX_Text(pDX, IDC_B, m_b);
-  DDX_Text(pDX, IDC_V, m_V);
-  DDX_CBIndex(pDX, IDC_SOURCE, m_source);
-  if (m_source < 0) m_source = kBoxStress;
-  DDX_Text(pDX, IDC_WIDTH, m_width);
-  DDX_Text(pDX, IDC_SPACING, m_spacing);
+  DialogLogic::DoDataExchange(pDX);
   // The results are only shown: read back they would lose their digits.
   if (pDX->m_bSaveAndValidate) return;
   for (const UnitLabel& l : kUnitLabels) pDX->m_pControls->SetText(l.id, CString(unitText(l.unit)));

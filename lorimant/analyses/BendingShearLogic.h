@@ -61,6 +61,13 @@ class BendingShearLogic : public ModelessDialogLogic {
   // Opens: the view's shape-selection dialog, shape picks (mode 1); then
   // registered with the document and shown.
   void show() override;
+  // The fields: the box's corners two a row ("x min", "y min" with its
+  // length unit, "x max", "y max"); V, b and the box's Q and shear stress;
+  // the picked shape's name, Q and shear stress; the fastener's stress
+  // source, effective width, spacing and load; each with its unit label.
+  // Read as the box is computed: the corners, b, V, then the fastener's.
+  void DescribeFields(DialogFields& f) override;
+  // The fields, then the unit labels and the results.
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter neither closes nor computes.
   void OnOK() override {}

@@ -128,13 +128,21 @@ void PlasticBendingLogic::closeAddPoint() {
 
 // ---- data exchange ----
 
+void PlasticBendingLogic::DescribeFields(DialogFields& f) {
+  f.group().spaced(kCompactFieldSpacing);
+  f.text(IDC_LOAD_NAME, L"Load Case Name", m_loadName).width(0);
+  f.custom(IDC_ANGLE, L"Angle Neutral Axis", [this](CDataExchange* pDX) {
+     DDX_FormattedDouble(pDX, IDC_ANGLE, m_angle, true, CString(L"%.4f"));
+   }).unit(L"Deg");
+  m_line.describe(f, IDC_PLOT, m_plot, {L"Strain", L"Stress"});
+  DescribeSummedResults(f,
+                        {IDC_NA_X, IDC_NA_Y, IDC_NA_ANGLE, IDC_AXIAL, IDC_MOMENT_NA, 0, IDC_MX, IDC_MY, IDC_MAX_STRESS,
+                         IDC_MIN_STRESS, IDC_MAX_STRAIN, IDC_MIN_STRAIN},
+                        1);
+}
+
 void PlasticBendingLogic::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_LOAD_NAME, m_loadName);
-  const CString fixed(L"%.4f");
-  DDX_FormattedDouble(pDX, IDC_ANGLE, m_angle, true, fixed);
-  DDX_CBIndex(pDX, IDC_PLOT, m_plot);
-  if (m_plot < 0) m_plot = 0;
-  m_line.exchange(pDX);
+  DialogLogic::DoDataExchange(pDX);
   if (pDX->m_bSaveAndValidate) return;
   // The results' forces, moments and stresses are in the document's units.
   pDX->m_pControls->SetText(IDC_UNITS, unitsLine(gUnitSystem != SI));

@@ -85,6 +85,10 @@ class PlasticBendingLogic : public ModelessDialogLogic {
   void presetLoadCondition(const CLoadCondition& lc) override;
   // Solve.
   void computeInputs() override { OnSolve(); }
+  // The fields: "Load Case Name", "Angle Neutral Axis" in "Deg" (blank
+  // allowed, "%.4f"); the line plot's; the eleven summed results, one a row.
+  void DescribeFields(DialogFields& f) override;
+  // The fields, then the units line and the results.
   void DoDataExchange(CDataExchange* pDX) override;
   // Enter neither closes nor solves.
   void OnOK() override {}

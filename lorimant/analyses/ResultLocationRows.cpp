@@ -101,10 +101,38 @@ COLORREF ZeroGreenColour(double v, double low, double high) {
   }
 }
 
-void LinePlotEnds::exchange(CDataExchange* pDX) {
-  const CString point(L"%.4f");
+void DescribeSummedResults(DialogFields& f, const std::array<int, 12>& ids, int perRow) {
+  static constexpr const wchar_t* kLabels[] = {L"Point On NA  X",
+                                               L"Point On NA  Y",
+                                               L"Neutral Axis Angle",
+                                               L"Total Axial Force",
+                                               L"Moment About NA",
+                                               L"Resultant Moment",
+                                               L"Mx",
+                                               L"My",
+                                               L"Maximum Stress",
+                                               L"Minimum Stress",
+                                               L"Maximum Strain",
+                                               L"Minimum Strain"};
+  static_assert(std::size(kLabels) == 12);
+  f.group(CString(), perRow).spaced(kCompactFieldSpacing);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] != 0) f.custom(ids[i], kLabels[i], {}).readOnly();
+}
+
+void LinePlotEnds::describe(DialogFields& f, int plotId, int& plot, std::vector<CString> kinds) {
+  f.group().spaced(kCompactFieldSpacing);
+  const auto exchangePlot = [plotId, &plot](CDataExchange* pDX) {
+    DDX_CBIndex(pDX, plotId, plot);
+    if (plot < 0) plot = 0;
+  };
+  f.customChoice(plotId, L"Stress/Strain Plot", exchangePlot, std::move(kinds)).width(0).keepWidth();
+  // The ends a little closer than the other cells.
+  f.group(CString(), 2).spaced({0, 4, 3});
+  const wchar_t* const labels[] = {L"X1", L"Y1", L"X2", L"Y2"};
   double* const ends[] = {&m_x1, &m_y1, &m_x2, &m_y2};
-  for (std::size_t i = 0; i < m_boxes.size(); ++i) DDX_FMTDBL(pDX, m_boxes[i], *ends[i], point, false);
+  for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    f.formatted(m_boxes[i], labels[i], *ends[i], CString(L"%.4f")).keepWidth();
 }
 
 bool LinePlotEnds::boxFocused(int id, DialogWindow* window) {

@@ -11,6 +11,7 @@
 #include "drevoline/section/CSubSection.h"
 #include "lorimant/dialogs/ModelessDialogLogic.h"
 #include "platform/core/CString.h"
+#include "platform/core/DialogFields.h"
 #include "platform/core/Types.h"
 
 class CResultLocation;
@@ -40,6 +41,14 @@ struct BendingResults {
 // mesh), since its applied angle is the input itself and would show
 // nothing the solution found.
 BendingResults SummedBendingResults(const CSectionForces& sf, double CSectionForces::*angle);
+
+// The results summed over the mesh as read-only fields, perRow a row, close
+// together: ids are their boxes in the order "Point On NA  X", "Point On NA
+// Y", "Neutral Axis Angle", "Total Axial Force", "Moment About NA",
+// "Resultant Moment", "Mx", "My", "Maximum Stress", "Minimum Stress",
+// "Maximum Strain", "Minimum Strain" (0: a result the dialog does not
+// show). The dialog's own exchange shows them.
+void DescribeSummedResults(DialogFields& f, const std::array<int, 12>& ids, int perRow);
 
 // The columns both lists of result locations begin with, in this order.
 enum LocationColumn {
@@ -109,8 +118,11 @@ class LinePlotEnds {
  public:
   // The boxes X1, Y1, X2, Y2 by control id.
   explicit LinePlotEnds(const std::array<int, 4>& boxes) : m_boxes(boxes) {}
-  // The four boxes with "%.4f".
-  void exchange(CDataExchange* pDX);
+  // The fields of the line plot: the combo plotId of kinds labelled
+  // "Stress/Strain Plot" (its index in plot, 0 when none is picked), then
+  // X1, Y1, X2, Y2 two a row with "%.4f"; two groups, close together,
+  // every control keeping its own width.
+  void describe(DialogFields& f, int plotId, int& plot, std::vector<CString> kinds);
   // Focus entered box id: true when it is one of the four, which then
   // waits for a pick and is emptied in window (may be null).
   bool boxFocused(int id, DialogWindow* window);

@@ -281,24 +281,32 @@ void CSector::pointPicked(Point<double> p) {
 
 // ---- data exchange ----
 
-void CSector::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_VALUE1, m_value1);
-  DDV_MinMaxDouble(pDX, m_value1, 0.0, 1000000.0);
-  DDX_Text(pDX, IDC_VALUE2, m_value2);
-  DDV_MinMaxDouble(pDX, m_value2, 0.0, 10000000000.0);
-  DDX_Text(pDX, IDC_VALUE3, m_value3);
-  DDV_MinMaxDouble(pDX, m_value3, 0.0, 10000000000.0);
-  DDX_Text(pDX, IDC_ANGLE1, m_angle1);
-  DDX_Text(pDX, IDC_ANGLE2, m_angle2);
-  DDV_MinMaxDouble(pDX, m_angle2, 0.0, 720.0);
-  DDX_Text(pDX, IDC_X, m_originX);
-  DDX_Text(pDX, IDC_Y, m_originY);
-  DDX_Text(pDX, IDC_ROTATION, m_rotation);
-  DDV_MinMaxDouble(pDX, m_rotation, -360.0, 360.0);
-  DDX_Check(pDX, IDC_NEGATIVE, m_negative);
-  DDX_Text(pDX, IDC_NAME, m_name);
-  DDX_CBIndex(pDX, IDC_ORIGIN, m_originPoint);
-  DDX_CBIndex(pDX, IDC_DIRECTION, m_directionPoint);
+void CSector::DescribeFields(DialogFields& f) {
+  // Cells close together, as the picture beside them needs.
+  constexpr DialogFieldSpacing kSpacing{4, 0, 0};
+  // Wide enough for the longest label of any kind; SetupForKind names them.
+  const CString placeholder = L"LegLength";
+  f.group(CString(), 2).spaced(kSpacing);
+  f.text(IDC_NAME, L"Name", m_name);
+  f.check(IDC_NEGATIVE, L"Negative Area", m_negative);
+  f.group(L"Position and Orientation", 2).spaced(kSpacing);
+  f.choice(IDC_ORIGIN, L"Origin Point", m_originPoint);
+  f.choice(IDC_DIRECTION, L"Direction Point", m_directionPoint).labelled(IDC_LABEL_DIRECTION);
+  f.number(IDC_ROTATION, L"Rotation", m_rotation, -360.0, 360.0).labelled(IDC_LABEL_ROTATION).unitEndingRow(L"Deg");
+  f.number(IDC_X, L"X", m_originX);
+  f.number(IDC_Y, L"Y", m_originY);
+  // The unit word is the opening's to show, never read.
+  f.custom(IDC_UNITS, L"Units", {}).readOnly();
+  f.group(L"Lengths").spaced(kSpacing);
+  f.number(IDC_VALUE1, placeholder, m_value1, 0.0, 1000000.0).labelled(IDC_LABEL1);
+  f.number(IDC_VALUE2, placeholder, m_value2, 0.0, 10000000000.0).labelled(IDC_LABEL2);
+  f.number(IDC_VALUE3, placeholder, m_value3, 0.0, 10000000000.0).labelled(IDC_LABEL3);
+  f.group(L"Angles").groupId(IDC_ANGLES_GROUP).spaced(kSpacing);
+  f.number(IDC_ANGLE1, placeholder, m_angle1).labelled(IDC_LABEL_ANGLE1);
+  f.number(IDC_ANGLE2, placeholder, m_angle2, 0.0, 720.0).labelled(IDC_LABEL_ANGLE2);
+  // Checked as the values are: the lengths, the angles, X and Y, then the rotation.
+  f.readOrder({IDC_VALUE1, IDC_VALUE2, IDC_VALUE3, IDC_ANGLE1, IDC_ANGLE2, IDC_X, IDC_Y, IDC_ROTATION, IDC_NEGATIVE,
+               IDC_NAME, IDC_ORIGIN, IDC_DIRECTION});
 }
 
 void CSector::OnCommand(UINT id) {

@@ -115,8 +115,16 @@ class CSector : public ModelessDialogLogic {
   // at the second of three picks, from the first to the third.
   void pointPicked(Point<double> location) override;
 
+  // The fields, a group each: "Name" beside the "Negative Area" box;
+  // "Position and Orientation" two a row ("Origin Point", "Direction
+  // Point", "Rotation" in "Deg", "X", "Y", "Units" shown only); the lengths
+  // ("Lengths") and the angles ("Angles"), labelled as the kind says. Read
+  // in the order they are checked: the lengths, the angles, X, Y, the
+  // rotation. Refused outside their ranges: value 1 0 to 1e6, values 2
+  // and 3 0 to 1e10, angle 2 0 to 720, rotation -360 to 360.
+  void DescribeFields(DialogFields& f) override;
+
   // ---- buttons ----
-  void DoDataExchange(CDataExchange* pDX) override;
   // Add (197), Edit (1106), Close (213).
   void OnCommand(UINT id) override;
   // Enter adds nothing and closes nothing.

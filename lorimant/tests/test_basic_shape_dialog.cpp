@@ -362,6 +362,35 @@ TEST_F(BasicShapeDialog, RefusalsShowTheirTextAndBuildNothing) {
   EXPECT_EQ(journal().size(), before + 1);
 }
 
+// Of several wrong cells the user is told of the one checked first: the
+// lengths, the angles, X and Y, then the rotation, though the rotation is
+// shown above X and Y.
+TEST_F(BasicShapeDialog, OfSeveralWrongCellsTheFirstCheckedIsShown) {
+  const struct {
+    const wchar_t* value1;
+    const wchar_t* angle2;
+    const wchar_t* x;
+    const wchar_t* y;
+    const wchar_t* rotation;
+    const wchar_t* message;
+  } cases[] = {
+      {L"1", L"120", L"abc", L"0", L"400", L"Please enter a number."},
+      {L"1", L"120", L"0", L"abc", L"400", L"Please enter a number."},
+      {L"1", L"120", L"0", L"0", L"400", L"Please enter a number between -360 and 360."},
+      {L"1", L"800", L"abc", L"0", L"400", L"Please enter a number between 0 and 720."},
+      {L"2000000", L"800", L"abc", L"0", L"400", L"Please enter a number between 0 and 1e+06."},
+  };
+  CSector& s = open(qhtShapeParallelogram);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.value1 << " " << c.angle2 << " " << c.x << " " << c.y << " " << c.rotation);
+    Hooks::reset();
+    fill(L"P1", {c.value1, L"1", nullptr, L"60", c.angle2}, c.x, c.y, c.rotation);
+    s.OnAdd();
+    EXPECT_EQ(messages(), std::vector<std::wstring>{c.message});
+    EXPECT_EQ(model()->findShape(L"P1"), nullptr);
+  }
+}
+
 TEST_F(BasicShapeDialog, ANamelessShapeTakesAGeneratedNameThatItsLineCarries) {
   CSector& s = open(qhtShapeDisk);
   fill(L" ", {L"2"});

@@ -204,6 +204,28 @@ TEST_F(BendingShear, ABoxWithoutExtentIsRefusedAndNothingShown) {
   EXPECT_EQ(view->boxOverlayRecords(), 0);
 }
 
+// Of several unreadable boxes the one read first is refused and takes the
+// focus: the corners, b, then V, though V is shown above b.
+TEST_F(BendingShear, UnreadableBoxesAreRefusedInTheOrderTheBoxIsRead) {
+  const struct {
+    const wchar_t* ymax;
+    const wchar_t* b;
+    const wchar_t* v;
+    int refused;
+  } cases[] = {{L"2", L"x", L"abc", S::IDC_B}, {L"2", L"4", L"abc", S::IDC_V}, {L"y", L"x", L"abc", S::IDC_YMAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    Hooks::reset();
+    type(S::IDC_YMAX, c.ymax);
+    type(S::IDC_B, c.b);
+    type(S::IDC_V, c.v);
+    EXPECT_FALSE(shear->UpdateData(TRUE));
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    EXPECT_EQ(Hooks::messageBoxes()[0].text, CString(L"Please enter a number."));
+    EXPECT_EQ(controlsOf(*shear).Focused(), c.refused);
+  }
+}
+
 TEST_F(BendingShear, APickedShapeGivesItsQAndStress) {
   pickShape(L"R2");
   EXPECT_NEAR(shear->m_shapeQ, 2.0, 1e-12);

@@ -1,6 +1,7 @@
 // The attachment of a dialog's window to its rules.
 #include "lorimant/ui/AttachedWindow.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -9,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "lorimant/ui/ExceptionReport.h"
 
@@ -16,16 +18,29 @@ namespace {
 
 wxString textOf(const CString& text) { return wxString(text.GetString()); }
 
+using Kind = DialogField::Kind;
+
+// A check box and a button carry their own label.
+bool ownLabel(const DialogField& f) { return f.kind == Kind::Check || f.kind == Kind::Button; }
+
 // Which of a group's field columns take the width to spare: a column of
-// boxes or lists does, one of check boxes only does not.
+// boxes or lists stretched to it does, one of check boxes, buttons or
+// boxes of their own width only does not.
 std::vector<bool> growingColumns(const DialogFieldGroup& g) {
   std::vector<bool> grows(static_cast<std::size_t>(g.perRow), false);
   std::size_t slot = 0;
   for (const DialogField& f : g.fields) {
-    if (f.kind != DialogField::Kind::Check) grows[slot] = true;
-    slot = f.endsRow ? 0 : (slot + 1) % grows.size();
+    if (!ownLabel(f) && f.stretch) grows[slot] = true;
+    slot = f.endsRow || f.unitEndsRow ? 0 : (slot + 1) % grows.size();
   }
   return grows;
+}
+
+// How a field's control sits in its cell.
+int controlFlags(const DialogField& f) {
+  if (f.kind == Kind::Check) return wxALIGN_CENTER_VERTICAL;
+  if (f.kind == Kind::Button) return wxALIGN_RIGHT;
+  return f.stretch ? int(wxEXPAND) : 0;
 }
 
 }  // namespace
@@ -80,60 +95,83 @@ void AttachedWindow::LayOutFields(int boxWidth, const std::function<wxSizer*()>&
 
 wxWindow* AttachedWindow::AddFieldControl(const DialogField& f, wxWindow* owner) {
   switch (f.kind) {
-    case DialogField::Kind::Choice: {
+    case Kind::Choice: {
       wxArrayString items;
       for (const CString& item : f.items) items.Add(textOf(item));
       return AddCombo(f.id, items, false, owner);
     }
-    case DialogField::Kind::Check: return AddCheck(f.id, textOf(f.label), owner);
-    case DialogField::Kind::ReadOnly: return AddEdit(f.id, wxTE_READONLY, owner);
-    case DialogField::Kind::Edit: break;
+    case Kind::Check: return AddCheck(f.id, textOf(f.label), owner);
+    case Kind::Button: return AddButton(f.id, textOf(f.label), owner);
+    case Kind::ReadOnly: return AddEdit(f.id, wxTE_READONLY, owner);
+    case Kind::Edit: break;
   }
   return AddEdit(f.id, 0, owner);
 }
 
+void AttachedWindow::SetFieldWidth(const DialogField& f, wxWindow* control, int boxWidth) {
+  const int least = f.width >= 0 ? f.width : boxWidth;
+  if (least <= 0 || ownLabel(f)) return;
+  // A choice is never narrower than its longest item needs.
+  control->SetMinSize(wxSize(f.kind == Kind::Choice ? std::max(least, control->GetBestSize().x) : least, -1));
+}
+
 wxSizer* AttachedWindow::MakeFieldGroup(const DialogFieldGroup& g, int boxWidth) {
-  const bool units =
-      std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return !f.unit.IsEmpty(); });
-  const int cellsPerField = units ? 3 : 2;
-  auto* grid = new wxFlexGridSizer(g.perRow * cellsPerField, wxSize(0, 0));
+  const bool unitColumn = std::any_of(g.fields.begin(), g.fields.end(),
+                                      [](const DialogField& f) { return !f.unit.IsEmpty() && !f.unitEndsRow; });
+  // A unit that ends its row may end a full one: a column more for it.
+  const bool unitAtEnd =
+      !unitColumn && std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return f.unitEndsRow; });
+  const int cellsPerField = unitColumn ? 3 : 2;
+  const int rowCells = g.perRow * cellsPerField + (unitAtEnd ? 1 : 0);
+  const DialogFieldSpacing& spacing = g.spacing;
+  auto* grid = new wxFlexGridSizer(rowCells, wxSize(spacing.columnGap, spacing.rowGap));
   const std::vector<bool> grows = growingColumns(g);
   for (int column = 0; column < g.perRow; ++column)
     if (grows[static_cast<std::size_t>(column)]) grid->AddGrowableCol(column * cellsPerField + 1);
-  wxStaticBoxSizer* box = g.title.IsEmpty() ? nullptr : new wxStaticBoxSizer(wxVERTICAL, this, textOf(g.title));
+  wxStaticBoxSizer* box =
+      g.title.IsEmpty()
+          ? nullptr
+          : new wxStaticBoxSizer(new wxStaticBox(this, g.id != 0 ? g.id : wxID_ANY, textOf(g.title)), wxVERTICAL);
   wxWindow* owner = box != nullptr ? box->GetStaticBox() : nullptr;
-  int slot = 0;  // the fields on the present row
+  int cell = 0;  // the cells filled on the present row
+  const auto put = [&](wxWindow* window, int flags) {
+    grid->Add(window, 0, flags | wxALL, spacing.border);
+    ++cell;
+  };
+  const auto skip = [&] {
+    grid->AddSpacer(0);
+    ++cell;
+  };
   // A field that ends its row leaves the rest of it empty.
   const auto endRow = [&] {
-    for (; slot < g.perRow; ++slot)
-      for (int cell = 0; cell < cellsPerField; ++cell) grid->AddSpacer(0);
-    slot = 0;
+    while (cell % rowCells != 0) skip();
+    cell = 0;
   };
   for (const DialogField& f : g.fields) {
-    ++slot;
-    // A check box is its own label.
-    if (f.kind == DialogField::Kind::Check)
-      grid->AddSpacer(0);
+    if (ownLabel(f))
+      skip();
     else
-      grid->Add(AddLabel(f.labelId != 0 ? f.labelId : wxID_STATIC, textOf(f.label), owner), 0,
-                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+      put(AddLabel(f.labelId != 0 ? f.labelId : wxID_STATIC, textOf(f.label), owner), wxALIGN_CENTER_VERTICAL);
     wxWindow* control = AddFieldControl(f, owner);
-    const int fill = f.kind == DialogField::Kind::Check ? int(wxALIGN_CENTER_VERTICAL) : int(wxEXPAND);
-    grid->Add(control, 1, fill | wxALL, 5);
-    // A choice is never narrower than its longest item needs.
-    if (boxWidth > 0 && f.kind != DialogField::Kind::Check)
-      control->SetMinSize(
-          wxSize(f.kind == DialogField::Kind::Choice ? std::max(boxWidth, control->GetBestSize().x) : boxWidth, -1));
-    if (units) {
-      wxStaticText* unit = AddLabel(wxID_STATIC, textOf(f.unit), owner);
-      grid->Add(unit, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    put(control, controlFlags(f));
+    SetFieldWidth(f, control, boxWidth);
+    if (unitColumn || f.unitEndsRow) {
+      wxStaticText* unit = AddLabel(f.unitId != 0 ? f.unitId : wxID_STATIC, textOf(f.unit), owner);
+      put(unit, wxALIGN_CENTER_VERTICAL);
       m_units[f.id] = unit;
     }
-    if (f.endsRow || slot == g.perRow) endRow();
+    if (f.endsRow || f.unitEndsRow || cell == rowCells - (unitAtEnd ? 1 : 0)) endRow();
   }
   if (box == nullptr) return grid;
   box->Add(grid, 1, wxEXPAND);
   return box;
+}
+
+wxSizer* AttachedWindow::MakeFieldGroupAt(std::size_t index, int boxWidth) {
+  if (m_rules == nullptr) return nullptr;
+  const DialogFields described = m_rules->fields();
+  if (index >= described.groups().size()) throw std::logic_error("AttachedWindow: no such group of fields");
+  return MakeFieldGroup(described.groups()[index], boxWidth);
 }
 
 std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {

@@ -55,9 +55,14 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // The rules' fields (DescribeFields), one sizer a group in order: rows of
   // the group's fields side by side, each its label, control and (when a
   // field of the group has one) unit, in a box titled as the group when it
-  // has a title; each box at least boxWidth pixels wide (0: its natural
-  // width), a choice at least as wide as its longest item needs.
+  // has a title, spaced as the group says; each box at least boxWidth
+  // pixels wide (0: its natural width) unless the field names its own
+  // width, a choice at least as wide as its longest item needs.
   std::vector<wxSizer*> MakeFieldGroups(int boxWidth = 0);
+  // The group of the rules' fields at index alone, made as MakeFieldGroups
+  // makes it: for a window that makes its groups among its other controls,
+  // in the keyboard's order (null once detached).
+  wxSizer* MakeFieldGroupAt(std::size_t index, int boxWidth = 0);
   // The unit label of field id (null for a field shown without one).
   wxWindow* FieldUnit(int id) const;
   // The window's layout for a dialog of fields: the groups of
@@ -69,6 +74,8 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
  private:
   wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
   wxWindow* AddFieldControl(const DialogField& f, wxWindow* owner);
+  // The least width of a field's control: its own, else boxWidth.
+  static void SetFieldWidth(const DialogField& f, wxWindow* control, int boxWidth);
 
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   DialogLogic* m_rules = nullptr;

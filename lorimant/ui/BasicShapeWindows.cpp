@@ -38,12 +38,6 @@ constexpr int kPointSetButtons[] = {CPointSet::IDC_ADD,   CPointSet::IDC_EDIT,  
 
 wxString fromC(const wchar_t* text) { return wxString(text); }
 
-// A label and a control as one row of a grid.
-void addRow(wxSizer* grid, wxWindow* label, wxWindow* control) {
-  grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-  grid->Add(control, 1, wxEXPAND | wxALL, 4);
-}
-
 }  // namespace
 
 // ---- the picture ----
@@ -114,54 +108,17 @@ void CSectorWindow::bindFocus(int id) {
   BindFocus(id, wxEVT_KILL_FOCUS, [this, id] { sector()->cellLeft(id); });
 }
 
-wxSizer* CSectorWindow::makePosition() {
-  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Position and Orientation");
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(4, wxSize(0, 0));
-  grid->AddGrowableCol(1);
-  grid->AddGrowableCol(3);
-  addRow(grid, AddLabel(wxID_STATIC, "Origin Point", box), AddCombo(CSector::IDC_ORIGIN, {}, false, box));
-  addRow(grid, AddLabel(CSector::IDC_LABEL_DIRECTION, "Direction Point", box),
-         AddCombo(CSector::IDC_DIRECTION, {}, false, box));
-  addRow(grid, AddLabel(CSector::IDC_LABEL_ROTATION, "Rotation", box), AddEdit(CSector::IDC_ROTATION, 0, box));
-  m_degrees = AddLabel(wxID_STATIC, "Deg", box);
-  grid->Add(m_degrees, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-  grid->AddSpacer(0);
-  addRow(grid, AddLabel(wxID_STATIC, "X", box), AddEdit(CSector::IDC_X, 0, box));
-  addRow(grid, AddLabel(wxID_STATIC, "Y", box), AddEdit(CSector::IDC_Y, 0, box));
-  addRow(grid, AddLabel(wxID_STATIC, "Units", box), AddEdit(CSector::IDC_UNITS, wxTE_READONLY, box));
-  for (int id : {CSector::IDC_ROTATION, CSector::IDC_X, CSector::IDC_Y, CSector::IDC_UNITS})
-    FindWindow(id)->SetMinSize(wxSize(kShapeBoxWidth, -1));
-  group->Add(grid, 1, wxEXPAND);
-  return group;
-}
-
-wxSizer* CSectorWindow::makeValues(const char* title, int first, int count, int groupId) {
-  auto* group = new wxStaticBoxSizer(new wxStaticBox(this, groupId, title), wxVERTICAL);
-  wxWindow* box = group->GetStaticBox();
-  auto* grid = new wxFlexGridSizer(2, wxSize(0, 0));
-  grid->AddGrowableCol(1);
-  for (int i = first; i < first + count; ++i) {
-    // Wide enough for the longest label of any kind.
-    wxStaticText* label = AddLabel(CSector::kValueLabels[i], "LegLength", box);
-    wxTextCtrl* cell = AddEdit(CSector::kValueCells[i], 0, box);
-    cell->SetMinSize(wxSize(kShapeBoxWidth, -1));
-    addRow(grid, label, cell);
-  }
-  group->Add(grid, 1, wxEXPAND);
-  return group;
-}
-
 void CSectorWindow::CreateControls() {
   using S = CSector;
-  auto* name = new wxBoxSizer(wxHORIZONTAL);
-  name->Add(AddLabel(wxID_STATIC, "Name"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-  name->Add(AddEdit(S::IDC_NAME), 1, wxEXPAND | wxALL, 4);
-  name->Add(AddCheck(S::IDC_NEGATIVE, "Negative Area"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  // The fields' groups as the rules describe them: name, position, lengths, angles.
+  const std::vector<wxSizer*> fields = MakeFieldGroups(kShapeBoxWidth);
+  wxSizer* name = fields[0];
+  wxSizer* position = fields[1];
+  m_angles = fields[3];
+  m_degrees = FieldUnit(S::IDC_ROTATION);
 
   auto* values = new wxBoxSizer(wxVERTICAL);
-  values->Add(makeValues("Lengths", 0, 3, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 6);
-  m_angles = makeValues("Angles", 3, 2, S::IDC_ANGLES_GROUP);
+  values->Add(fields[2], 0, wxEXPAND | wxBOTTOM, 6);
   values->Add(m_angles, 0, wxEXPAND);
   m_picture = new BasicShapePicturePanel(this, S::IDC_PICTURE);
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
@@ -186,11 +143,13 @@ void CSectorWindow::CreateControls() {
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(name, 0, wxEXPAND | wxALL, 4);
-  top->Add(makePosition(), 0, wxEXPAND | wxALL, 6);
+  top->Add(position, 0, wxEXPAND | wxALL, 6);
   top->Add(middle, 0, wxEXPAND | wxALL, 6);
   top->Add(help, 0, wxEXPAND | wxALL, 4);
   top->Add(buttons, 0, wxEXPAND | wxALL, 4);
   SetSizer(top);
+  // The keyboard reaches the position after the buttons.
+  static_cast<wxStaticBoxSizer*>(position)->GetStaticBox()->MoveAfterInTabOrder(FindWindow(S::IDC_CLOSE));
 
   for (int id : CSector::kInputCells) bindFocus(id);
   BindFocus(S::IDC_NAME, wxEVT_KILL_FOCUS, [this] { sector()->cellLeft(CSector::IDC_NAME); });

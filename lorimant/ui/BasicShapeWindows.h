@@ -12,7 +12,6 @@
 
 class wxListCtrl;
 class wxListEvent;
-class wxStaticText;
 
 // The picture of a basic kind: its outline and numbered points, scaled to the panel.
 class BasicShapePicturePanel : public wxPanel {
@@ -43,11 +42,9 @@ class CSectorWindow : public CQHTDialogEx {
   CSector* sector() const { return dynamic_cast<CSector*>(logic()); }
   // Tells the rules when a cell takes or loses the focus.
   void bindFocus(int id);
-  wxSizer* makePosition();
-  wxSizer* makeValues(const char* title, int first, int count, int groupId);
 
   BasicShapePicturePanel* m_picture = nullptr;
-  wxStaticText* m_degrees = nullptr;
+  wxWindow* m_degrees = nullptr;
   wxSizer* m_angles = nullptr;
 };
 

@@ -24,29 +24,23 @@ class BendingDialogWindow : public CQHTDialogEx {
   using CQHTDialogEx::CQHTDialogEx;
 
  protected:
-  // "Stress/Strain Plot" with the combo plotId of kinds, over the "Line
-  // Plot" group: X1, Y1, X2, Y2 (boxIds, in that order) in a row, buttons
-  // below; the boxes wait for a pick when they gain the focus (boxFocused).
+  // The groups of the fields of both bending rules, in the order they
+  // describe them: the inputs, the line plot's two, the summed results.
+  static constexpr std::size_t kInputFields = 0, kLinePlotFields = 1, kResultFields = 3;
+
+  // The rules' line plot fields (LinePlotEnds::describe, the group of
+  // the combo at plotGroup, the ends' next): the combo over the "Line
+  // Plot" group of X1, Y1, X2, Y2 (boxIds), buttons below; the boxes wait
+  // for a pick when they gain the focus (boxFocused).
   template <class Rules>
-  wxSizer* MakeLinePlotColumn(int plotId, const wxArrayString& kinds, const std::array<int, 4>& boxIds,
-                              wxSizer* buttons) {
-    wxSizer* column = makeLinePlotColumn(plotId, kinds, boxIds, buttons);
+  wxSizer* MakeLinePlotColumn(std::size_t plotGroup, const std::array<int, 4>& boxIds, wxSizer* buttons) {
+    wxSizer* column = makeLinePlotColumn(plotGroup, buttons);
     for (int id : boxIds) BindFocus(id, wxEVT_SET_FOCUS, [this, id] { rules<Rules>()->boxFocused(id); });
     return column;
   }
 
-  // The results summed over the mesh, as rows of label and read-only box
-  // (boxWidth pixels at least) in a grid of columns (2: one result a row,
-  // 4: two): the ids of their boxes in the order "Point On NA  X", "Point
-  // On NA  Y", "Neutral Axis Angle", "Total Axial Force", "Moment About
-  // NA", "Resultant Moment", "Mx", "My", "Maximum Stress", "Minimum
-  // Stress", "Maximum Strain", "Minimum Strain"; 0 for a result the
-  // dialog does not show.
-  wxFlexGridSizer* MakeSummedResults(const std::array<int, 12>& ids, int columns, int boxWidth);
-
  private:
-  wxSizer* makeLinePlotColumn(int plotId, const wxArrayString& kinds, const std::array<int, 4>& boxIds,
-                              wxSizer* buttons);
+  wxSizer* makeLinePlotColumn(std::size_t plotGroup, wxSizer* buttons);
 };
 
 // Black text on a light background, white on a dark one.

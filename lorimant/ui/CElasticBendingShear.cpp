@@ -17,21 +17,13 @@ namespace {
 using S = BendingShearLogic;
 
 constexpr int kShearNumberWidth = 110;
-
-wxFlexGridSizer* threeColumns() { return ThreeColumnGrid(3); }
+constexpr int kCornerWidth = 80;
+// The groups of the rules' fields: the corners, the box's, the shape's, the fastener's.
+constexpr size_t kCornerFields = 0, kBoxFields = 1, kShapeFields = 2, kFastenerFields = 3;
 
 }  // namespace
 
 CElasticBendingShear::CElasticBendingShear(BendingShearLogic& logic, wxWindow* parent) : CQHTDialogEx(logic, parent) {}
-
-void CElasticBendingShear::addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly) {
-  grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-  wxTextCtrl* box = AddEdit(id, readOnly ? wxTE_READONLY : 0);
-  box->SetMinSize(wxSize(kShearNumberWidth, -1));
-  grid->Add(box, 1, wxEXPAND);
-  // Sized for the longest unit of either system.
-  grid->Add(AddLabel(unitId, "N/cm^2"), 0, wxALIGN_CENTER_VERTICAL);
-}
 
 void CElasticBendingShear::CreateControls() {
   auto* all = new wxBoxSizer(wxVERTICAL);
@@ -47,22 +39,8 @@ void CElasticBendingShear::CreateControls() {
 }
 
 wxSizer* CElasticBendingShear::makeBox() {
-  auto* corners = new wxFlexGridSizer(5, wxSize(6, 3));
-  const std::pair<int, const char*> boxes[] = {
-      {S::IDC_XMIN, "x min"}, {S::IDC_YMIN, "y min"}, {S::IDC_XMAX, "x max"}, {S::IDC_YMAX, "y max"}};
-  for (size_t i = 0; i < 4; ++i) {
-    corners->Add(new wxStaticText(this, wxID_ANY, boxes[i].second), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(boxes[i].first);
-    box->SetMinSize(wxSize(80, -1));
-    corners->Add(box, 0);
-    if (i == 1) corners->Add(AddLabel(S::IDC_UNIT_BOX, "cm"), 0, wxALIGN_CENTER_VERTICAL);
-  }
-  corners->AddSpacer(0);
-  auto* grid = threeColumns();
-  addRow(grid, "Vertical Shear Force (V)", S::IDC_V, S::IDC_UNIT_V);
-  addRow(grid, "Width of Shear Area (b)", S::IDC_B, S::IDC_UNIT_B);
-  addRow(grid, "Q", S::IDC_BOX_Q, S::IDC_UNIT_BOX_Q, true);
-  addRow(grid, "Shear Stress", S::IDC_BOX_STRESS, S::IDC_UNIT_BOX_STRESS, true);
+  wxSizer* corners = MakeFieldGroupAt(kCornerFields, kCornerWidth);
+  wxSizer* grid = MakeFieldGroupAt(kBoxFields, kShearNumberWidth);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(corners, 0, wxBOTTOM, 4);
   column->Add(AddButton(S::IDC_COMPUTE, "Compute Q and Stress"), 0, wxBOTTOM, 4);
@@ -71,28 +49,12 @@ wxSizer* CElasticBendingShear::makeBox() {
 }
 
 wxSizer* CElasticBendingShear::makeShape() {
-  auto* grid = threeColumns();
-  grid->Add(new wxStaticText(this, wxID_ANY, "Shape"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddEdit(S::IDC_SHAPE_NAME, wxTE_READONLY), 1, wxEXPAND);
-  grid->AddSpacer(0);
-  addRow(grid, "Q", S::IDC_SHAPE_Q, S::IDC_UNIT_SHAPE_Q, true);
-  addRow(grid, "Shear Stress", S::IDC_SHAPE_STRESS, S::IDC_UNIT_SHAPE_STRESS, true);
-  return TitledGroup(this, "Shape Picked in the View", grid);
+  return TitledGroup(this, "Shape Picked in the View", MakeFieldGroupAt(kShapeFields, kShearNumberWidth));
 }
 
 wxSizer* CElasticBendingShear::makeFastener() {
-  auto* grid = threeColumns();
-  wxArrayString sources;
-  sources.Add("Box Area Stress");
-  sources.Add("Shape Area Stress");
-  grid->Add(new wxStaticText(this, wxID_ANY, "Stress"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddCombo(S::IDC_SOURCE, sources, false), 1, wxEXPAND);
-  grid->AddSpacer(0);
-  addRow(grid, "Effective Width", S::IDC_WIDTH, S::IDC_UNIT_WIDTH);
-  addRow(grid, "Longitudinal spacing", S::IDC_SPACING, S::IDC_UNIT_SPACING);
-  addRow(grid, "Load", S::IDC_LOAD, S::IDC_UNIT_LOAD, true);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(grid, 0, wxEXPAND | wxBOTTOM, 4);
+  column->Add(MakeFieldGroupAt(kFastenerFields, kShearNumberWidth), 0, wxEXPAND | wxBOTTOM, 4);
   column->Add(AddButton(S::IDC_APPLIED, "Applied Force"), 0);
   return TitledGroup(this, "Weld or Fastener Load", column);
 }

@@ -19,8 +19,6 @@ class CElasticBendingShear : public CQHTDialogEx {
   wxSizer* makeBox();
   wxSizer* makeShape();
   wxSizer* makeFastener();
-  // A row of label, number box and unit label in grid.
-  void addRow(wxSizer* grid, const char* label, int id, int unitId, bool readOnly = false);
   void bindEvents();
   BendingShearLogic* shear() const { return rules<BendingShearLogic>(); }
 };

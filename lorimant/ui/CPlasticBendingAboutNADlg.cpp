@@ -89,28 +89,15 @@ void CPlasticBendingAboutNADlg::CreateControls() {
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeInputs() {
-  auto* grid = new wxFlexGridSizer(3, wxSize(6, 3));
-  grid->AddGrowableCol(1);
-  grid->Add(new wxStaticText(this, wxID_ANY, "Load Case Name"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddEdit(P::IDC_LOAD_NAME), 1, wxEXPAND);
-  grid->AddSpacer(0);
-  grid->Add(new wxStaticText(this, wxID_ANY, "Angle Neutral Axis"), 0, wxALIGN_CENTER_VERTICAL);
-  wxTextCtrl* angle = AddEdit(P::IDC_ANGLE);
-  angle->SetMinSize(wxSize(kPlasticNumberWidth, -1));
-  grid->Add(angle, 1, wxEXPAND);
-  grid->Add(new wxStaticText(this, wxID_ANY, "Deg"), 0, wxALIGN_CENTER_VERTICAL);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(grid, 0, wxEXPAND);
+  column->Add(MakeFieldGroupAt(kInputFields, kPlasticNumberWidth), 0, wxEXPAND);
   column->Add(AddButton(P::IDC_SOLVE, "Solve"), 0, wxALIGN_RIGHT | wxTOP, 4);
   column->Add(AddLabel(P::IDC_UNITS, "UNITS: moments lb-in, stress psi, force lb"), 0, wxEXPAND | wxTOP, 4);
   return column;
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeResults() {
-  wxFlexGridSizer* grid =
-      MakeSummedResults({P::IDC_NA_X, P::IDC_NA_Y, P::IDC_NA_ANGLE, P::IDC_AXIAL, P::IDC_MOMENT_NA, 0, P::IDC_MX,
-                         P::IDC_MY, P::IDC_MAX_STRESS, P::IDC_MIN_STRESS, P::IDC_MAX_STRAIN, P::IDC_MIN_STRAIN},
-                        2, kPlasticNumberWidth);
+  wxSizer* grid = MakeFieldGroupAt(kResultFields, kPlasticNumberWidth);
   auto* text = new wxStaticText(this, wxID_ANY, "Summary Of Results, summing computed values at centers of elements");
   text->Wrap(300);
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -120,12 +107,9 @@ wxSizer* CPlasticBendingAboutNADlg::makeResults() {
 }
 
 wxSizer* CPlasticBendingAboutNADlg::makeLinePlot() {
-  wxArrayString kinds;
-  kinds.Add("Strain");
-  kinds.Add("Stress");
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(AddButton(P::IDC_SHOW_LINE, "Show Line Plot"), 0);
-  return MakeLinePlotColumn<PlasticBendingLogic>(P::IDC_PLOT, kinds, {P::IDC_X1, P::IDC_Y1, P::IDC_X2, P::IDC_Y2},
+  return MakeLinePlotColumn<PlasticBendingLogic>(kLinePlotFields, {P::IDC_X1, P::IDC_Y1, P::IDC_X2, P::IDC_Y2},
                                                  buttons);
 }
 

@@ -27,12 +27,6 @@ constexpr int kUnrestrainedNumberWidth = 110;
 // The background of the rows of the extreme stress locations.
 constexpr COLORREF kMarkedRow = RGB(255, 250, 205);
 
-wxFlexGridSizer* twoColumns() {
-  auto* grid = new wxFlexGridSizer(2, wxSize(6, 3));
-  grid->AddGrowableCol(1);
-  return grid;
-}
-
 // An edit of X or Y ends only with a number.
 int endNumberEdit(wxWindow*, int, int, CString& text, DWORD_PTR, CListCtrlExModel&, BOOL commit) {
   double value = 0.0;
@@ -69,49 +63,24 @@ void CUnrestrainedBendingDlg::CreateControls() {
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeInputs() {
-  auto* grid = twoColumns();
-  grid->Add(new wxStaticText(this, wxID_ANY, "Load Condition Name"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddEdit(B::IDC_LOAD_NAME), 1, wxEXPAND);
-  const int labels[] = {B::IDC_LABEL1, B::IDC_LABEL2, B::IDC_LABEL3};
-  const int inputs[] = {B::IDC_INPUT1, B::IDC_INPUT2, B::IDC_INPUT3};
-  for (int i = 0; i < 3; ++i) {
-    // Wide enough for the longest label of either unit system.
-    grid->Add(AddLabel(labels[i], "Moment About NA (lb-in)"), 0, wxALIGN_CENTER_VERTICAL);
-    wxTextCtrl* box = AddEdit(inputs[i]);
-    box->SetMinSize(wxSize(kUnrestrainedNumberWidth, -1));
-    grid->Add(box, 1, wxEXPAND);
-  }
-  grid->Add(new wxStaticText(this, wxID_ANY, "Grain Direction"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddCombo(B::IDC_GRAIN, wxArrayString(1, "L"), false), 0);
-  grid->AddSpacer(0);
-  grid->Add(AddButton(B::IDC_APPLY, "APPLY"), 0, wxALIGN_RIGHT);
-  grid->Add(AddLabel(B::IDC_RADIUS_LABEL, "Radius (cm)"), 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(AddEdit(B::IDC_RADIUS), 1, wxEXPAND);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  column->Add(grid, 0, wxEXPAND);
+  column->Add(MakeFieldGroupAt(kInputFields, kUnrestrainedNumberWidth), 0, wxEXPAND);
   // Sized for the longer of the two unit lines.
   column->Add(AddLabel(B::IDC_UNITS, "UNITS: moments lb-in, stress psi, force lb"), 0, wxEXPAND | wxTOP, 4);
   return column;
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeLinePlot() {
-  wxArrayString kinds;
-  kinds.Add("Stress");
-  kinds.Add("Strain");
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(AddButton(B::IDC_SHOW_LINE, "Show Line Plot"), 0, wxRIGHT, 4);
   wxButton* off = AddButton(B::IDC_LINE_OFF, "Turn off Line Plot");
   off->SetToolTip("Remove the line plot");
   buttons->Add(off, 0);
-  return MakeLinePlotColumn<BendingDialogLogic>(B::IDC_PLOT, kinds, {B::IDC_X1, B::IDC_Y1, B::IDC_X2, B::IDC_Y2},
-                                                buttons);
+  return MakeLinePlotColumn<BendingDialogLogic>(kLinePlotFields, {B::IDC_X1, B::IDC_Y1, B::IDC_X2, B::IDC_Y2}, buttons);
 }
 
 wxSizer* CUnrestrainedBendingDlg::makeResults() {
-  wxFlexGridSizer* grid = MakeSummedResults(
-      {B::IDC_NA_X, B::IDC_NA_Y, B::IDC_NA_ANGLE, B::IDC_AXIAL, B::IDC_MOMENT_NA, B::IDC_RESULTANT, B::IDC_MX,
-       B::IDC_MY, B::IDC_MAX_STRESS, B::IDC_MIN_STRESS, B::IDC_MAX_STRAIN, B::IDC_MIN_STRAIN},
-      4, kUnrestrainedNumberWidth);
+  wxSizer* grid = MakeFieldGroupAt(kResultFields, kUnrestrainedNumberWidth);
   return TitledGroup(this,
                      "Summing Results from the Mesh (will vary with density of the mesh but should approximate the "
                      "inputs)",

@@ -1,11 +1,16 @@
 // A dialog's fields, described once, exchanged and laid out from one list.
 #include "platform/core/DialogFields.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 DialogFields& DialogFields::group(const CString& title, int perRow) {
   if (perRow < 1) throw std::logic_error("DialogFields: a group shows at least one field a row");
-  m_groups.push_back(DialogFieldGroup{title, {}, perRow});
+  DialogFieldGroup g;
+  g.title = title;
+  g.perRow = perRow;
+  m_groups.push_back(std::move(g));
   return *this;
 }
 
@@ -25,6 +30,11 @@ DialogField& DialogFields::last() {
   if (m_groups.empty() || m_groups.back().fields.empty())
     throw std::logic_error("DialogFields: no field described yet");
   return m_groups.back().fields.back();
+}
+
+DialogFieldGroup& DialogFields::lastGroup() {
+  if (m_groups.empty()) throw std::logic_error("DialogFields: no group described yet");
+  return m_groups.back();
 }
 
 DialogFields& DialogFields::number(int id, const CString& label, double& value) {
@@ -83,13 +93,56 @@ DialogFields& DialogFields::custom(int id, const CString& label, std::function<v
   return add(id, label, DialogField::Kind::Edit, std::move(exchange));
 }
 
+DialogFields& DialogFields::customChoice(int id, const CString& label, std::function<void(CDataExchange*)> exchange,
+                                         std::vector<CString> items) {
+  add(id, label, DialogField::Kind::Choice, std::move(exchange));
+  last().items = std::move(items);
+  return *this;
+}
+
+DialogFields& DialogFields::button(int id, const CString& label) {
+  return add(id, label, DialogField::Kind::Button, {});
+}
+
+DialogFields& DialogFields::groupId(int id) {
+  lastGroup().id = id;
+  return *this;
+}
+
+DialogFields& DialogFields::spaced(const DialogFieldSpacing& spacing) {
+  lastGroup().spacing = spacing;
+  return *this;
+}
+
+DialogFields& DialogFields::readOrder(std::vector<int> ids) {
+  m_readOrder = std::move(ids);
+  return *this;
+}
+
 DialogFields& DialogFields::readOnly() {
   last().kind = DialogField::Kind::ReadOnly;
   return *this;
 }
 
-DialogFields& DialogFields::unit(const CString& unit) {
+DialogFields& DialogFields::unit(const CString& unit, int unitId) {
   last().unit = unit;
+  last().unitId = unitId;
+  return *this;
+}
+
+DialogFields& DialogFields::unitEndingRow(const CString& unit, int unitId) {
+  this->unit(unit, unitId);
+  last().unitEndsRow = true;
+  return *this;
+}
+
+DialogFields& DialogFields::width(int pixels) {
+  last().width = pixels;
+  return *this;
+}
+
+DialogFields& DialogFields::keepWidth() {
+  last().stretch = false;
   return *this;
 }
 
@@ -111,7 +164,15 @@ const DialogField* DialogFields::find(int id) const {
 }
 
 void DialogFields::exchange(CDataExchange* pDX) const {
+  std::vector<const DialogField*> order;
+  for (int id : m_readOrder) {
+    const DialogField* f = find(id);
+    if (f == nullptr) throw std::logic_error("DialogFields: the read order names a field not described");
+    order.push_back(f);
+  }
   for (const DialogFieldGroup& g : m_groups)
     for (const DialogField& f : g.fields)
-      if (f.exchange) f.exchange(pDX);
+      if (std::find(order.begin(), order.end(), &f) == order.end()) order.push_back(&f);
+  for (const DialogField* f : order)
+    if (f->exchange) f->exchange(pDX);
 }

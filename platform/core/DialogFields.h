@@ -14,9 +14,10 @@
 #include <vector>
 
 // One labelled control: an edit box (typed in, or read-only), a
-// drop-down list to pick from or a check box (its label its own text).
+// drop-down list to pick from, a check box (its label its own text) or a
+// button (its label its own text, nothing to exchange) in a field's place.
 struct DialogField {
-  enum class Kind { Edit, ReadOnly, Choice, Check };
+  enum class Kind { Edit, ReadOnly, Choice, Check, Button };
 
   int id = 0;
   CString label;
@@ -26,6 +27,16 @@ struct DialogField {
   bool endsRow = false;
   // Shown after the control (empty: no unit).
   CString unit;
+  // The id of the unit's label, for rules that rename it (0: a plain label).
+  int unitId = 0;
+  // The unit takes the cell after the control (the next field's label
+  // cell) and the row ends there, instead of a column of units.
+  bool unitEndsRow = false;
+  // The least width of the control in pixels: -1 the window's box width,
+  // 0 its natural width.
+  int width = -1;
+  // The control fills the width of its column (else it keeps its own).
+  bool stretch = true;
   Kind kind = Kind::Edit;
   // The entries of a drop-down list, top to bottom.
   std::vector<CString> items;
@@ -33,12 +44,26 @@ struct DialogField {
   std::function<void(CDataExchange*)> exchange;
 };
 
+// The room in pixels around each label, control and unit of a group and
+// between its columns and rows.
+struct DialogFieldSpacing {
+  int border = 5;
+  int columnGap = 0;
+  int rowGap = 0;
+};
+
+// Cells close together: no border, 6 pixels between columns, 3 between rows.
+inline constexpr DialogFieldSpacing kCompactFieldSpacing{0, 6, 3};
+
 // Fields shown together, in a box titled title (none when it is empty),
 // perRow fields side by side on each row.
 struct DialogFieldGroup {
   CString title;
   std::vector<DialogField> fields;
   int perRow = 1;
+  // The control id of the group's box, for rules that hide it whole (0: none).
+  int id = 0;
+  DialogFieldSpacing spacing;
 };
 
 class DialogFields {
@@ -75,11 +100,36 @@ class DialogFields {
   // A control whose exchange is the dialog's own (a result shown only
   // when computed, for instance).
   DialogFields& custom(int id, const CString& label, std::function<void(CDataExchange*)> exchange);
+  // A drop-down list of items whose exchange is the dialog's own.
+  DialogFields& customChoice(int id, const CString& label, std::function<void(CDataExchange*)> exchange,
+                             std::vector<CString> items);
+  // A button labelled label in the place of a field, at the right of the
+  // controls' column; it moves no value.
+  DialogFields& button(int id, const CString& label);
+
+  // The group described last: its box has control id (see DialogFieldGroup::id).
+  DialogFields& groupId(int id);
+  // The group described last: spaced as spacing says.
+  DialogFields& spaced(const DialogFieldSpacing& spacing);
+  // The fields are read (and refused) in the order of ids, the ones not
+  // named after them in the order described; for a dialog whose checks
+  // run in another order than its fields are shown.
+  DialogFields& readOrder(std::vector<int> ids);
 
   // The field described last: shown in a read-only box.
   DialogFields& readOnly();
-  // The field described last: shown with unit after it.
-  DialogFields& unit(const CString& unit);
+  // The field described last: shown with unit after it (its label
+  // control unitId when not 0).
+  DialogFields& unit(const CString& unit, int unitId = 0);
+  // The field described last: shown with unit in the cell after it, its
+  // row ending there (the group keeps no column of units for it).
+  DialogFields& unitEndingRow(const CString& unit, int unitId = 0);
+  // The field described last: its control at least pixels wide (0: its
+  // natural width) instead of the window's box width.
+  DialogFields& width(int pixels);
+  // The field described last keeps its own width in its column (not
+  // stretched to the column's).
+  DialogFields& keepWidth();
   // The field described last: its label has control id labelId.
   DialogFields& labelled(int labelId);
   // The field described last ends its row; the next starts a new one.
@@ -88,13 +138,15 @@ class DialogFields {
   const std::vector<DialogFieldGroup>& groups() const { return m_groups; }
   // The field of control id (null when there is none).
   const DialogField* find(int id) const;
-  // Moves every field in the order described; a refused one stops the
-  // exchange (CDataExchange::Fail).
+  // Moves every field in the order they are read (readOrder, else as
+  // described); a refused one stops the exchange (CDataExchange::Fail).
   void exchange(CDataExchange* pDX) const;
 
  private:
   DialogFields& add(int id, const CString& label, DialogField::Kind kind, std::function<void(CDataExchange*)> exchange);
   DialogField& last();
+  DialogFieldGroup& lastGroup();
 
   std::vector<DialogFieldGroup> m_groups;
+  std::vector<int> m_readOrder;
 };

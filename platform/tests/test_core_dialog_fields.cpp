@@ -169,9 +169,66 @@ TEST_F(DialogFieldsTest, AGroupOfRowsKeepsItsLabelIdsRowEndsAndCheckBoxes) {
   EXPECT_EQ(rules.m_hole, 1);
 }
 
+// Rules shown rotation first but checked as the values are: X, Y, then the rotation.
+class Reordered : public DialogLogic {
+ public:
+  enum { IDC_ROTATION = 30, IDC_X = 31, IDC_Y = 32 };
+
+  void DescribeFields(DialogFields& f) override {
+    f.group(L"Position", 2);
+    f.number(IDC_ROTATION, L"Rotation", m_rotation, -360.0, 360.0).unitEndingRow(L"Deg");
+    f.number(IDC_X, L"X", m_x);
+    f.number(IDC_Y, L"Y", m_y);
+    f.readOrder({IDC_X, IDC_Y, IDC_ROTATION});
+  }
+
+  double m_rotation = 0.0, m_x = 0.0, m_y = 0.0;
+};
+
+TEST_F(DialogFieldsTest, TheReadOrderDecidesWhichRefusalIsShownFirst) {
+  const struct {
+    const wchar_t* rotation;
+    const wchar_t* x;
+    const wchar_t* y;
+    int focused;
+    const wchar_t* prompt;
+  } cases[] = {
+      {L"400", L"abc", L"0", Reordered::IDC_X, L"Please enter a number."},
+      {L"400", L"0", L"abc", Reordered::IDC_Y, L"Please enter a number."},
+      {L"400", L"0", L"0", Reordered::IDC_ROTATION, L"Please enter a number between -360 and 360."},
+  };
+  for (const auto& t : cases) {
+    Hooks::reset();
+    Reordered rules;
+    CMemoryControls c;
+    for (int id : {Reordered::IDC_ROTATION, Reordered::IDC_X, Reordered::IDC_Y}) c.Add(id);
+    c.SetText(Reordered::IDC_ROTATION, t.rotation);
+    c.SetText(Reordered::IDC_X, t.x);
+    c.SetText(Reordered::IDC_Y, t.y);
+    EXPECT_FALSE(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { rules.DoDataExchange(pDX); }));
+    ASSERT_EQ(Hooks::messageBoxes().size(), 1u);
+    EXPECT_EQ(Hooks::messageBoxes()[0].text.str(), t.prompt);
+    EXPECT_EQ(c.Focused(), t.focused);
+  }
+  // Shown as described: the rotation first, its unit ending its row.
+  const DialogFields f = Reordered().fields();
+  EXPECT_EQ(f.groups()[0].fields[0].id, static_cast<int>(Reordered::IDC_ROTATION));
+  EXPECT_TRUE(f.groups()[0].fields[0].unitEndsRow);
+  // A read order naming a field never described is a programming error.
+  DialogFields wrong;
+  double v = 0.0;
+  wrong.number(1, L"A", v).readOrder({2});
+  CMemoryControls c;
+  c.Add(1);
+  EXPECT_THROW(RunDataExchange(c, TRUE, [&](CDataExchange* pDX) { wrong.exchange(pDX); }), std::logic_error);
+}
+
 TEST_F(DialogFieldsTest, AModifierBeforeAnyFieldIsAProgrammingError) {
   DialogFields f;
   EXPECT_THROW(f.unit(L"cm"), std::logic_error);
+  EXPECT_THROW(f.width(80), std::logic_error);
+  EXPECT_THROW(f.keepWidth(), std::logic_error);
+  EXPECT_THROW(f.spaced(kCompactFieldSpacing), std::logic_error);
   EXPECT_THROW(f.endRow(), std::logic_error);
   f.group(L"Empty");
   EXPECT_THROW(f.readOnly(), std::logic_error);
