@@ -410,3 +410,90 @@ function(lorimant_run_once_test name globs)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
+
+# Executables relink when what they take from the project's shared
+# libraries changes, not whenever such a library is linked again: each
+# shared library gets a file of its link interface (WriteLinkInterface.cmake:
+# its symbols, their kinds and the data objects' sizes), rewritten only when
+# that changes, and each executable depends on the files of the project's
+# shared libraries it links, directly or through other libraries, instead of
+# on the libraries themselves (it still waits for them to be built, and
+# loads the new code when it starts). A change inside a library's code then
+# links that library alone: a one-line change to a header of the program's
+# core relinked nine executables besides it. Called once, after every
+# target is defined; only for Ninja, which skips the steps after a file
+# that its command left unchanged.
+function(lorimant_link_interfaces)
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja" OR NOT CMAKE_NM)
+    return()
+  endif()
+  lorimant_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      set(interface ${PROJECT_BINARY_DIR}/link-interfaces/${target}.symbols)
+      add_custom_command(OUTPUT ${interface}
+          COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DNM=${CMAKE_NM} -DOUT=${interface}
+                  -P ${PROJECT_SOURCE_DIR}/cmake/WriteLinkInterface.cmake
+          DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/WriteLinkInterface.cmake
+          COMMENT "Reading the link interface of ${target}")
+      add_custom_target(${target}_link_interface DEPENDS ${interface})
+    endif()
+  endforeach()
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(walked)
+      lorimant_linked_shared(${target} walked shared)
+      if(shared)
+        set(files)
+        foreach(library ${shared})
+          list(APPEND files ${PROJECT_BINARY_DIR}/link-interfaces/${library}.symbols)
+          add_dependencies(${target} ${library}_link_interface)
+        endforeach()
+        set_property(TARGET ${target} PROPERTY LINK_DEPENDS_NO_SHARED ON)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Sets out to the targets defined in dir and the folders below it.
+function(lorimant_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    lorimant_targets_below(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Sets out to the project's shared libraries that target links, directly or
+# through the libraries it links; seen names the variable of the targets
+# already walked.
+function(lorimant_linked_shared target seen out)
+  set(found)
+  set(walked ${${seen}} ${target})
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(item ${direct} ${interface})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR "${item}" IN_LIST walked)
+      continue()
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND found ${item})
+    endif()
+    lorimant_linked_shared(${item} walked more)
+    list(APPEND found ${more})
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${seen} ${walked} PARENT_SCOPE)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

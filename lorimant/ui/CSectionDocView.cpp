@@ -11,7 +11,6 @@
 #include "lorimant/ui/SectionViewWindow.h"
 #include "lorimant/view/services/ServiceParts.h"
 #include "lorimant/view/services/ViewContext.h"
-#include "lorimant/view/services/ViewRedraw.h"
 #include "lorimant/view/services/ViewWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CSectionDocView, wxView);
@@ -47,11 +46,12 @@ bool CSectionDocView::OnCreate(wxDocument* doc, long /*flags*/) {
 
 void CSectionDocView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {
   if (m_section == nullptr) return;
-  SectionViewServices& section = ServicesOf(*m_section);
-  if (ContextOf(section).model() == nullptr) return;
-  ViewRedraw& redraw = RedrawOf(section);
-  redraw.RebuildAndRedraw();
-  redraw.fullView();
+  if (ContextOf(ServicesOf(*m_section)).model() == nullptr) return;
+  // Through the view as its document drives it: this file then does not
+  // recompile when the dialogs' drawing service changes.
+  ActiveSectionView* view = ActiveViewOf(m_section.get());
+  view->RebuildAndRedraw();
+  view->fullView();
 }
 
 void CSectionDocView::OnDraw(wxDC* /*dc*/) {}
@@ -79,7 +79,7 @@ void CSectionDocView::OnActivateView(bool activate, wxView* /*activeView*/, wxVi
     doc->core().MakeCurrent();
     doc->core().setActiveView(ActiveViewOf(m_section.get()));
     WindowOf(*m_section).activate(true);
-    RedrawOf(ServicesOf(*m_section)).RefreshScene();
+    ActiveViewOf(m_section.get())->refresh();
   });
   if (CMainFrame* main = CMainFrame::instance()) main->ShowTitleFor(*doc);
 }
