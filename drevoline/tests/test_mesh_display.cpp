@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "analysis/model/CLoadCondition.h"
@@ -283,6 +285,92 @@ TEST(MeshDisplay, FacesCoverTheSamePixelsAsTheElementsOneByOne) {
     // Outlines take about two pixels of each 14-pixel element side.
     EXPECT_GT(shown, covered * 6 / 10);
     EXPECT_EQ(open > 100, c.hole);
+  }
+}
+
+// A record of the outlines the element picture draws, each edge a line of
+// its own in the order of the elements: every edge once, run as the first
+// element that has it runs it counter-clockwise, black and unlit, and the
+// mesh's boundary segments three pixels wide over them.
+DspRecord* edgeByEdgeOutlines(SizedView& v, const CMesh& m) {
+  std::vector<std::vector<const CFENodeAnalysis*>> elements;
+  for (const auto& e : m.trng3Elements) elements.push_back({e->nodes[0].get(), e->nodes[1].get(), e->nodes[2].get()});
+  for (const auto& e : m.quad4Elements)
+    elements.push_back({e->node(0).get(), e->node(1).get(), e->node(2).get(), e->node(3).get()});
+  const GLuint list = v.view.GetNewDisplayListIDs(1);
+  glNewList(list, GL_COMPILE);
+  glDisable(GL_LIGHTING);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glLineWidth(1.0f);
+  glBegin(GL_LINES);
+  std::set<std::pair<const void*, const void*>> drawn;
+  for (std::vector<const CFENodeAnalysis*>& corners : elements) {
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Point<double>& a = corners[i]->position;
+      const Point<double>& b = corners[(i + 1) % corners.size()]->position;
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+    if (twiceArea < 0.0) std::reverse(corners.begin(), corners.end());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const CFENodeAnalysis* a = corners[i];
+      const CFENodeAnalysis* b = corners[(i + 1) % corners.size()];
+      if (!drawn.insert({std::min<const void*>(a, b), std::max<const void*>(a, b)}).second) continue;
+      glVertex3d(a->position.x, a->position.y, a->position.z);
+      glVertex3d(b->position.x, b->position.y, b->position.z);
+    }
+  }
+  glEnd();
+  glLineWidth(3.0f);
+  glBegin(GL_LINES);
+  for (int i = 0; i < m.nEdges; ++i) {
+    const CSegment* s = m.edges[i].segment;
+    if (!s || !s->vertexA || !s->vertexB) continue;
+    glVertex2d(s->vertexA->x, s->vertexA->y);
+    glVertex2d(s->vertexB->x, s->vertexB->y);
+  }
+  glEnd();
+  glLineWidth(1.0f);
+  glEnable(GL_LIGHTING);
+  glEndList();
+  return new DspRecord(L"outlines", nullptr, nullptr, 1, static_cast<int>(list), nullptr, 1);
+}
+
+// The element picture draws its outlines in an order of its own (joined
+// into strips, nearby edges together): the black pixels are exactly those
+// of each edge drawn alone in the order of the elements, for triangles and
+// quadrilaterals, mirrored (clockwise) or not, at a size where an edge
+// spans a few pixels.
+TEST(MeshDisplay, OutlinesTakeThePixelsOfEachEdgeDrawnAlone) {
+  struct Case {
+    const char* what;
+    ELEMENT_TYPE type;
+    bool mirrored;
+  } cases[] = {{"triangles", TRNG3, false}, {"quadrilaterals", QUAD4, false}, {"mirrored triangles", TRNG3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SizedView v(160, 160);  // model window -5..5: 16 pixels a unit
+    CMetal red;
+    red.setColour(1.0, 0.0, 0.0);
+    auto m = squareMesh(&red, -4.3, -4, 4, 4.2, 0.45, c.type);
+    m->material = std::make_shared<CMetal>(red);
+    if (c.mirrored) {
+      Point<double> a(0.1, -1, 0), b(0.1, 1, 0);
+      m->mirror(a, b);
+    }
+    // As the section view draws: what lies at the depth of what is under
+    // it passes.
+    ASSERT_TRUE(v.view.makeCurrent());
+    glDepthFunc(GL_LEQUAL);
+    const std::vector<Rgba8> drawn = pictureOf(v, m->display());
+    const std::vector<Rgba8> alone = pictureOf(v, edgeByEdgeOutlines(v, *m));
+    int black = 0, differ = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      black += isBlack(alone[i]);
+      differ += isBlack(drawn[i]) != isBlack(alone[i]);
+    }
+    EXPECT_GT(black, 1500);
+    EXPECT_EQ(differ, 0);
   }
 }
 
