@@ -42,7 +42,7 @@ void CShapeAnalysisMeshDlgWindow::OnOK() {
 }
 
 CLocalControlDlgWindow::CLocalControlDlgWindow(wxWindow* parent)
-    : AttachedWindow(this, CLocalControlDlg::IDD, parent, "Apply Local Control") {}
+    : HeldRulesWindow(CLocalControlDlg::IDD, parent, "Apply Local Control") {}
 
 void CLocalControlDlgWindow::CreateControls() {
   LayOutFields(kMeshBoxWidth, [this] { return MakeOkCancelRow(); });
@@ -62,7 +62,7 @@ bool RunMeshDialog(wxWindow* parent, MeshParameters& parameters) {
 bool RunLocalControlDialog(wxWindow* parent, double& size, double& radius) {
   CLocalControlDlgWindow dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
-  size = dialog.m_size;
-  radius = dialog.m_radius;
+  size = dialog.logic().m_size;
+  radius = dialog.logic().m_radius;
   return true;
 }

@@ -20,7 +20,7 @@ class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public Attache
   void OnOK() override;
 };
 
-class CLocalControlDlgWindow : public CLocalControlDlg, public AttachedWindow {
+class CLocalControlDlgWindow : public HeldRulesWindow<CLocalControlDlg> {
  public:
   explicit CLocalControlDlgWindow(wxWindow* parent = nullptr);
 
