@@ -8,7 +8,7 @@
 #include "lorimant/ui/AttachedWindow.h"
 #include "lorimant/view/ViewPrompts.h"
 
-class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedWindow {
+class CShapeAnalysisMeshDlgWindow : public HeldRulesWindow<CShapeAnalysisMeshDlg> {
  public:
   explicit CShapeAnalysisMeshDlgWindow(wxWindow* parent = nullptr);
 
