@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
@@ -88,6 +89,12 @@ class HeldRulesWindow : public AttachedWindow {
  protected:
   HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption)
       : AttachedWindow(nullptr, templateId, parent, caption) {
+    attach(m_logic);
+  }
+  // The same over rules made of args (rules that need what they edit).
+  template <class... Args>
+  HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption, Args&&... args)
+      : AttachedWindow(nullptr, templateId, parent, caption), m_logic(std::forward<Args>(args)...) {
     attach(m_logic);
   }
   ~HeldRulesWindow() override { detach(); }
