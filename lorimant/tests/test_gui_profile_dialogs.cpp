@@ -132,7 +132,7 @@ TEST_F(GuiProfileDialogs, FieldsBelowThePictureKeepTheirPlacesAndOrder) {
   const std::vector<wxWindow*> children(w->GetChildren().begin(), w->GetChildren().end());
   const auto text = [](wxWindow* window) {
     auto* label = dynamic_cast<wxStaticText*>(window);
-    return label != nullptr ? label->GetLabel() : wxString("(not a label)");
+    return label != nullptr ? label->GetLabel().ToStdString() : std::string("(not a label)");
   };
   std::size_t previous = 0;
   for (const Placed& p : placed) {
