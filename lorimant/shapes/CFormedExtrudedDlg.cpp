@@ -205,16 +205,17 @@ void CFormedExtrudedDlg::takeStandardShape(const CString& name, const std::vecto
 
 // ---- data exchange and buttons ----
 
-void CFormedExtrudedDlg::DoDataExchange(CDataExchange* pDX) {
+void CFormedExtrudedDlg::DescribeFields(DialogFields& f) {
   for (std::size_t i = 0; i < m_member.dimensions.size(); ++i)
-    DDX_Text(pDX, m_member.dimensions[i].id, m_dimensions[i]);
-  for (std::size_t i = 0; i < m_member.trailing.size(); ++i) DDX_Text(pDX, m_member.trailing[i].id, m_trailing[i]);
-  DDX_Text(pDX, IDC_X, m_originX);
-  DDX_Text(pDX, IDC_Y, m_originY);
-  DDX_Text(pDX, IDC_ROTATION, m_rotation);
-  DDX_Text(pDX, IDC_NAME, m_name);
-  DDX_CBIndex(pDX, IDC_ORIGIN, m_originPoint);
-  DDX_CBIndex(pDX, IDC_DIRECTION, m_directionPoint);
+    f.number(m_member.dimensions[i].id, m_member.dimensions[i].parameter, m_dimensions[i]);
+  for (std::size_t i = 0; i < m_member.trailing.size(); ++i)
+    f.number(m_member.trailing[i].id, m_member.trailing[i].parameter, m_trailing[i]);
+  f.number(IDC_X, L"X", m_originX);
+  f.number(IDC_Y, L"Y", m_originY);
+  f.number(IDC_ROTATION, L"Rotation", m_rotation).unit(L"Deg");
+  f.text(IDC_NAME, L"Name", m_name);
+  f.choice(IDC_ORIGIN, L"Origin", m_originPoint);
+  f.choice(IDC_DIRECTION, L"Direction", m_directionPoint);
 }
 
 std::vector<double> CFormedExtrudedDlg::builderValues() const {

@@ -76,7 +76,9 @@ class CFormedExtrudedDlg : public ModelessDialogLogic {
   void pointPicked(Point<double> location) override;
 
   // ---- buttons ----
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The cells, each dimension under its builder parameter, then X, Y,
+  // Rotation ("Deg"), Name and the Origin and Direction lists.
+  void DescribeFields(DialogFields& fields) override;
   // Apply (200 or 1202); the window opens the standard-shape browser itself.
   void OnCommand(UINT id) override;
   // Builds (replacing an applied part) and closes; stays open on a refusal.

@@ -42,6 +42,18 @@ class ListTypeAhead {
   long long m_lastMs = 0;
 };
 
+// What shows the browser's lists, range and grid (its window), told each
+// time one of them changes.
+class ShapeDatabaseDisplay {
+ public:
+  virtual void showSections() = 0;
+  virtual void showRange() = 0;
+  virtual void showGrid() = 0;
+
+ protected:
+  ~ShapeDatabaseDisplay() = default;
+};
+
 class CShapeDatabase : public DialogLogic {
  public:
   enum {
@@ -109,18 +121,24 @@ class CShapeDatabase : public DialogLogic {
   // exact through the edit.
   void ExchangeRange(CDataExchange* pDX);
   void DoDataExchange(CDataExchange* pDX) override { ExchangeRange(pDX); }
+  // What shows the lists, the range and the grid (null: nothing does).
+  void setDisplay(ShapeDatabaseDisplay* display) { m_display = display; }
 
   // The filter range (the bound edits).
   double m_lower = 0.0;
   double m_upper = 0.0;
 
- protected:
-  // The window shows the lists, the range and the grid when they change.
-  virtual void showSections() {}
-  virtual void showRange() {}
-  virtual void showGrid() {}
-
  private:
+  // The display, when there is one, shows what changed.
+  void showSections() const {
+    if (m_display != nullptr) m_display->showSections();
+  }
+  void showRange() const {
+    if (m_display != nullptr) m_display->showRange();
+  }
+  void showGrid() const {
+    if (m_display != nullptr) m_display->showGrid();
+  }
   struct Reading;
   void fillSections(CSQLDatabase& db);
   void fillProperties();
@@ -137,4 +155,5 @@ class CShapeDatabase : public DialogLogic {
   std::vector<CString> m_sections;
   std::vector<CString> m_properties;
   std::vector<ShapePropertyRow> m_grid;
+  ShapeDatabaseDisplay* m_display = nullptr;
 };

@@ -2,6 +2,7 @@
 // ribbon commands: cells typed, Apply and OK pressed, the model and the
 // journal checked, and a picture of each of the nine written.
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -104,6 +105,51 @@ TEST_F(GuiProfileDialogs, EachRibbonCommandOpensItsDialog) {
     EXPECT_EQ(view_test::HeldDialogOf(*view, view_test::HeldDialog::PendingProfile), nullptr);
     EXPECT_FALSE(doc->IsModelessDialogOpen(dialog));
   }
+}
+
+// The fields below the picture, made from the rules' field list, sit where
+// the dialog has always had them: each box at its place with its label
+// just before it (and the rotation's unit just after it) in the keyboard
+// order, Origin, Direction, Rotation, X, Y and Name in turn.
+TEST_F(GuiProfileDialogs, FieldsBelowThePictureKeepTheirPlacesAndOrder) {
+  D* dialog = nullptr;
+  ProfileDialogWindow* w = open(C::ExtrudedL, dialog);
+  ASSERT_NE(w, nullptr);
+  struct Placed {
+    int id;
+    wxRect box;
+    const char* label;
+    wxPoint labelAt;
+  };
+  const Placed placed[] = {
+      {D::IDC_ORIGIN, {65, 616, 60, 28}, "Origin", {15, 621}},
+      {D::IDC_DIRECTION, {205, 616, 60, 28}, "Direction", {135, 621}},
+      {D::IDC_ROTATION, {80, 648, 70, 28}, "Rotation", {15, 653}},
+      {D::IDC_X, {210, 648, 85, 28}, "X", {195, 653}},
+      {D::IDC_Y, {320, 648, 85, 28}, "Y", {305, 653}},
+      {D::IDC_NAME, {50, 688, 110, 28}, "Name", {7, 693}},
+  };
+  const std::vector<wxWindow*> children(w->GetChildren().begin(), w->GetChildren().end());
+  const auto text = [](wxWindow* window) {
+    auto* label = dynamic_cast<wxStaticText*>(window);
+    return label != nullptr ? label->GetLabel().ToStdString() : std::string("(not a label)");
+  };
+  std::size_t previous = 0;
+  for (const Placed& p : placed) {
+    const auto at = std::find(children.begin(), children.end(), w->FindWindow(p.id));
+    ASSERT_NE(at, children.end()) << p.label;
+    EXPECT_EQ((*at)->GetRect(), p.box) << p.label;
+    const auto index = static_cast<std::size_t>(at - children.begin());
+    EXPECT_GT(index, previous) << p.label;
+    previous = index;
+    EXPECT_EQ(text(children[index - 1]), p.label);
+    EXPECT_EQ(children[index - 1]->GetPosition(), p.labelAt) << p.label;
+  }
+  const auto rotation = std::find(children.begin(), children.end(), w->FindWindow(D::IDC_ROTATION));
+  ASSERT_NE(rotation + 1, children.end());
+  EXPECT_EQ(text(*(rotation + 1)), "Deg");
+  EXPECT_EQ((*(rotation + 1))->GetPosition(), wxPoint(155, 653));
+  Click(*w, IDCANCEL);
 }
 
 TEST_F(GuiProfileDialogs, ExtrudedLTypedAppliedRenamedAndOkReplaysToTheSamePart) {

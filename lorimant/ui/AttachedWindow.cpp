@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "lorimant/ui/ExceptionReport.h"
 
@@ -180,6 +181,23 @@ std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
   const DialogFields described = m_rules->fields();
   for (const DialogFieldGroup& g : described.groups()) sizers.push_back(MakeFieldGroup(g, boxWidth));
   return sizers;
+}
+
+wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& label, const wxPoint& unit,
+                                     wxWindow* owner) {
+  const DialogFields described = m_rules != nullptr ? m_rules->fields() : DialogFields();
+  const DialogField* f = described.find(id);
+  if (f == nullptr) throw std::logic_error("PlaceField: the rules describe no field " + std::to_string(id));
+  if (label != wxDefaultPosition)
+    AddLabel(f->labelId != 0 ? f->labelId : wxID_STATIC, textOf(f->label), owner)->SetPosition(label);
+  wxWindow* control = AddFieldControl(*f, owner);
+  control->SetSize(box);
+  if (unit != wxDefaultPosition) {
+    wxStaticText* shown = AddLabel(wxID_STATIC, textOf(f->unit), owner);
+    shown->SetPosition(unit);
+    m_units[id] = shown;
+  }
+  return control;
 }
 
 wxWindow* AttachedWindow::FieldUnit(int id) const {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
@@ -70,6 +71,14 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // then the row that makeButtons makes. The buttons are made after the
   // fields, so that the keyboard goes from the fields to the buttons.
   void LayOutFields(int boxWidth, const std::function<wxSizer*()>& makeButtons, wxSizer* after = nullptr);
+  // Field id of the rules, made as the groups make it but placed by a
+  // window whose controls sit at fixed positions: its label at label (none
+  // when wxDefaultPosition), its control on box, then its unit at unit
+  // (none when wxDefaultPosition), in that order, all children of owner
+  // (the window when null). The control; throws std::logic_error when the
+  // rules describe no field id.
+  wxWindow* PlaceField(int id, const wxRect& box, const wxPoint& label = wxDefaultPosition,
+                       const wxPoint& unit = wxDefaultPosition, wxWindow* owner = nullptr);
 
  private:
   wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
@@ -95,6 +104,12 @@ class HeldRulesWindow : public AttachedWindow {
  protected:
   HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption)
       : AttachedWindow(nullptr, templateId, parent, caption) {
+    attach(m_logic);
+  }
+  // The same over rules made of args (rules that need what they edit).
+  template <class... Args>
+  HeldRulesWindow(UINT templateId, wxWindow* parent, const wxString& caption, Args&&... args)
+      : AttachedWindow(nullptr, templateId, parent, caption), m_logic(std::forward<Args>(args)...) {
     attach(m_logic);
   }
   ~HeldRulesWindow() override { detach(); }

@@ -286,10 +286,11 @@ bool CMainFrame::AskUnits(int& selection) {
 void CMainFrame::OnWindows() {
   wxAuiNotebook* tabs = GetNotebook();
   WindowListWindow dialog(this);
-  for (size_t i = 0; i < tabs->GetPageCount(); ++i) dialog.m_windows.push_back(CString(tabs->GetPageText(i).wc_str()));
-  dialog.m_selection = tabs->GetSelection();
-  if (dialog.DoModal() != IDOK || dialog.Chosen() < 0) return;
-  if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(tabs->GetPage(static_cast<size_t>(dialog.Chosen()))))
+  auto& rules = dialog.logic();
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i) rules.m_windows.push_back(CString(tabs->GetPageText(i).wc_str()));
+  rules.m_selection = tabs->GetSelection();
+  if (dialog.DoModal() != IDOK || rules.Chosen() < 0) return;
+  if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(tabs->GetPage(static_cast<size_t>(rules.Chosen()))))
     child->Activate();
 }
 

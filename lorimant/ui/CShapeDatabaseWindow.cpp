@@ -35,21 +35,26 @@ long long nowMs() {
 }  // namespace
 
 CShapeDatabaseWindow::CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex, wxWindow* parent)
-    : CShapeDatabase(family, owner, databaseIndex), AttachedWindow(this, IDD, parent, kCaption) {}
+    : HeldRulesWindow(CShapeDatabase::IDD, parent, CShapeDatabase::kCaption, family, owner, databaseIndex) {
+  logic().setDisplay(this);
+}
+
+CShapeDatabaseWindow::~CShapeDatabaseWindow() { logic().setDisplay(nullptr); }
 
 wxSizer* CShapeDatabaseWindow::makeFilterGroup() {
+  using D = CShapeDatabase;
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Filter the Section List by Section Properties");
-  m_properties = new wxChoice(this, IDC_PROPERTY_LIST);
+  m_properties = new wxChoice(this, D::IDC_PROPERTY_LIST);
   group->Add(m_properties, 0, wxEXPAND | wxALL, 5);
   auto* range = new wxBoxSizer(wxHORIZONTAL);
   range->Add(AddLabel(wxID_STATIC, "between"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-  range->Add(AddEdit(IDC_LOWER_BOUND), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+  range->Add(AddEdit(D::IDC_LOWER_BOUND), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
   range->Add(AddLabel(wxID_STATIC, "and"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-  range->Add(AddEdit(IDC_UPPER_BOUND), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+  range->Add(AddEdit(D::IDC_UPPER_BOUND), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
   range->AddStretchSpacer();
-  range->Add(AddButton(IDC_FILTER_SECTIONS, "Filter Sections"), 0, wxALIGN_CENTER_VERTICAL);
-  FindWindow(IDC_LOWER_BOUND)->SetMinSize(wxSize(kBoundWidth, -1));
-  FindWindow(IDC_UPPER_BOUND)->SetMinSize(wxSize(kBoundWidth, -1));
+  range->Add(AddButton(D::IDC_FILTER_SECTIONS, "Filter Sections"), 0, wxALIGN_CENTER_VERTICAL);
+  FindWindow(D::IDC_LOWER_BOUND)->SetMinSize(wxSize(kBoundWidth, -1));
+  FindWindow(D::IDC_UPPER_BOUND)->SetMinSize(wxSize(kBoundWidth, -1));
   group->Add(range, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
   group->Add(AddLabel(wxID_STATIC, "Edit the range to define a filter"), 0, wxALL, 5);
   return group;
@@ -58,14 +63,15 @@ wxSizer* CShapeDatabaseWindow::makeFilterGroup() {
 void CShapeDatabaseWindow::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(AddLabel(wxID_STATIC, "Select Section From Database"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-  m_sections = new wxChoice(this, IDC_SECTION_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
+  m_sections =
+      new wxChoice(this, CShapeDatabase::IDC_SECTION_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
   top->Add(m_sections, 0, wxEXPAND | wxALL, 10);
   top->Add(makeFilterGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   top->Add(AddLabel(wxID_STATIC, "Section Properties from Database (more conservative than computed values)"), 0,
            wxLEFT | wxRIGHT | wxTOP, 10);
   // Rows in the order the database gives them; the names column fixed wide.
-  m_grid = new wxPropertyGridManager(this, IDC_PROPERTY_GRID, wxDefaultPosition, wxSize(kGridWidth, kGridHeight),
-                                     wxPG_STATIC_SPLITTER);
+  m_grid = new wxPropertyGridManager(this, CShapeDatabase::IDC_PROPERTY_GRID, wxDefaultPosition,
+                                     wxSize(kGridWidth, kGridHeight), wxPG_STATIC_SPLITTER);
   // The grid learns its size before it lays out its parts (GTK tells it
   // late), and only then gets its description area: laid out before, the
   // area would be given a negative width.
@@ -85,23 +91,23 @@ void CShapeDatabaseWindow::CreateControls() {
 
 void CShapeDatabaseWindow::bindEvents() {
   m_sections->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    RunGuarded([this] { OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
+    RunGuarded([this] { logic().OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
   });
   // A key typed while the closed section list has the focus jumps to a name.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (!typeAhead(event)) event.Skip();
   });
   m_properties->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-    RunGuarded([this] { OnSelchangePropertyList(CString(m_properties->GetStringSelection().ToStdWstring())); });
+    RunGuarded([this] { logic().OnSelchangePropertyList(CString(m_properties->GetStringSelection().ToStdWstring())); });
   });
   Bind(
       wxEVT_BUTTON,
       [this](wxCommandEvent&) {
         RunGuarded([this] {
-          if (!columnName().empty() && UpdateData(TRUE)) OnFilterSections();
+          if (!logic().columnName().empty() && UpdateData(TRUE)) logic().OnFilterSections();
         });
       },
-      IDC_FILTER_SECTIONS);
+      CShapeDatabase::IDC_FILTER_SECTIONS);
 }
 
 bool CShapeDatabaseWindow::typeAhead(const wxKeyEvent& event) {
@@ -113,7 +119,7 @@ bool CShapeDatabaseWindow::typeAhead(const wxKeyEvent& event) {
   if (found >= 0 && found != m_sections->GetSelection()) {
     m_sections->SetSelection(found);
     // As if chosen from the list: the grid and the profile dialog follow.
-    RunGuarded([this] { OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
+    RunGuarded([this] { logic().OnSelchangeSectionList(CString(m_sections->GetStringSelection().ToStdWstring())); });
   }
   return true;
 }
@@ -121,21 +127,21 @@ bool CShapeDatabaseWindow::typeAhead(const wxKeyEvent& event) {
 BOOL CShapeDatabaseWindow::OnInitDialog() {
   CDialog::OnInitDialog();
   try {
-    InitialiseLists();
+    logic().InitialiseLists();
   } catch (const std::exception& e) {
-    AfxMessageBox(CString::FromUtf8(e.what()), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(CString::FromUtf8(e.what()), CShapeDatabase::kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return TRUE;
   }
   m_properties->Clear();
-  for (const CString& entry : properties()) m_properties->Append(wxString(entry.GetString()));
+  for (const CString& entry : logic().properties()) m_properties->Append(wxString(entry.GetString()));
   return TRUE;
 }
 
 void CShapeDatabaseWindow::showSections() {
   if (m_sections == nullptr) return;
   wxArrayString labels;
-  for (const CString& label : sections()) labels.Add(wxString(label.GetString()));
+  for (const CString& label : logic().sections()) labels.Add(wxString(label.GetString()));
   m_sections->Set(labels);
 }
 
@@ -145,7 +151,7 @@ void CShapeDatabaseWindow::showGrid() {
   if (m_grid == nullptr) return;
   m_grid->GetPage(0)->Clear();
   int widest = 0;
-  for (const ShapePropertyRow& row : grid()) {
+  for (const ShapePropertyRow& row : logic().grid()) {
     const wxString label(row.label.GetString());
     widest = std::max(widest, m_grid->GetGrid()->GetTextExtent(label).x);
     wxPGProperty* p = row.value ? static_cast<wxPGProperty*>(new wxFloatProperty(label, label, *row.value))

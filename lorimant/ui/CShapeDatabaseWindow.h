@@ -1,8 +1,8 @@
 // The standard steel shape browser's window ("Shape Database From The
 // Database"): the sorted section list, the property list with the range
 // edits and "Filter Sections", and a property grid of the chosen section's
-// tabulated values, over the rules of CShapeDatabase. Run modally by the
-// profile dialogs' standard-shape buttons.
+// tabulated values, over the rules of CShapeDatabase that it holds. Run
+// modally by the profile dialogs' standard-shape buttons.
 #pragma once
 
 #include "lorimant/shapes/CShapeDatabase.h"
@@ -12,7 +12,7 @@ class wxChoice;
 class wxKeyEvent;
 class wxPropertyGridManager;
 
-class CShapeDatabaseWindow : public CShapeDatabase, public AttachedWindow {
+class CShapeDatabaseWindow : public HeldRulesWindow<CShapeDatabase>, private ShapeDatabaseDisplay {
  public:
   // The least width of the grid's names column and the description area's height in text rows.
   static constexpr int kNameColumnWidth = 300;
@@ -20,6 +20,8 @@ class CShapeDatabaseWindow : public CShapeDatabase, public AttachedWindow {
 
   // The browser of family for owner on the database of databaseIndex.
   CShapeDatabaseWindow(int family, CFormedExtrudedDlg* owner, int databaseIndex, wxWindow* parent);
+  // The rules show nothing more.
+  ~CShapeDatabaseWindow() override;
 
   wxChoice* sectionList() const { return m_sections; }
   wxChoice* propertyList() const { return m_properties; }
@@ -30,11 +32,11 @@ class CShapeDatabaseWindow : public CShapeDatabase, public AttachedWindow {
   // Fills the lists; a missing or unreadable database is shown and ends
   // the browser before it opens.
   BOOL OnInitDialog() override;
+
+ private:
   void showSections() override;
   void showRange() override;
   void showGrid() override;
-
- private:
   wxSizer* makeFilterGroup();
   void bindEvents();
   // A printable key while the section list has the focus: the list jumps

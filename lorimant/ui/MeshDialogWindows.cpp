@@ -13,7 +13,7 @@ constexpr int kMeshBoxWidth = 120;
 }  // namespace
 
 CShapeAnalysisMeshDlgWindow::CShapeAnalysisMeshDlgWindow(wxWindow* parent)
-    : AttachedWindow(this, CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
+    : HeldRulesWindow(CShapeAnalysisMeshDlg::IDD, parent, "2D Meshing") {}
 
 void CShapeAnalysisMeshDlgWindow::CreateControls() {
   LayOutFields(kMeshBoxWidth, [this] {
@@ -25,24 +25,24 @@ void CShapeAnalysisMeshDlgWindow::CreateControls() {
     return row;
   });
   // The last value travels with the dialog but is never shown.
-  AddEdit(IDC_LAST_VALUE)->Hide();
+  AddEdit(CShapeAnalysisMeshDlg::IDC_LAST_VALUE)->Hide();
 }
 
 BOOL CShapeAnalysisMeshDlgWindow::OnInitDialog() {
   CDialog::OnInitDialog();
-  GetDlgItem(IDC_LAST_VALUE)->Hide();
-  SetCurSel(IDC_ELEMENT_TYPE, 0);
+  GetDlgItem(CShapeAnalysisMeshDlg::IDC_LAST_VALUE)->Hide();
+  SetCurSel(CShapeAnalysisMeshDlg::IDC_ELEMENT_TYPE, 0);
   return TRUE;
 }
 
 void CShapeAnalysisMeshDlgWindow::OnOK() {
-  if (!UpdateData(TRUE) || !AcceptNodeCount()) return;
-  m_elementType = GetCurSel(IDC_ELEMENT_TYPE);
+  if (!UpdateData(TRUE) || !logic().AcceptNodeCount()) return;
+  logic().m_elementType = GetCurSel(CShapeAnalysisMeshDlg::IDC_ELEMENT_TYPE);
   EndDialog(IDOK);
 }
 
 CLocalControlDlgWindow::CLocalControlDlgWindow(wxWindow* parent)
-    : AttachedWindow(this, CLocalControlDlg::IDD, parent, "Apply Local Control") {}
+    : HeldRulesWindow(CLocalControlDlg::IDD, parent, "Apply Local Control") {}
 
 void CLocalControlDlgWindow::CreateControls() {
   LayOutFields(kMeshBoxWidth, [this] { return MakeOkCancelRow(); });
@@ -51,18 +51,19 @@ void CLocalControlDlgWindow::CreateControls() {
 bool RunMeshDialog(wxWindow* parent, MeshParameters& parameters) {
   CShapeAnalysisMeshDlgWindow dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
-  parameters.nodes = dialog.m_nodes;
-  parameters.thickness = dialog.m_thickness;
-  parameters.tolerance = dialog.m_tolerance;
-  parameters.lastValue = dialog.m_lastValue;
-  parameters.elementType = dialog.m_elementType;
+  const CShapeAnalysisMeshDlg& rules = dialog.logic();
+  parameters.nodes = rules.m_nodes;
+  parameters.thickness = rules.m_thickness;
+  parameters.tolerance = rules.m_tolerance;
+  parameters.lastValue = rules.m_lastValue;
+  parameters.elementType = rules.m_elementType;
   return true;
 }
 
 bool RunLocalControlDialog(wxWindow* parent, double& size, double& radius) {
   CLocalControlDlgWindow dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
-  size = dialog.m_size;
-  radius = dialog.m_radius;
+  size = dialog.logic().m_size;
+  radius = dialog.logic().m_radius;
   return true;
 }

@@ -8,7 +8,7 @@
 #include "lorimant/ui/AttachedWindow.h"
 #include "lorimant/view/ViewPrompts.h"
 
-class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public AttachedWindow {
+class CShapeAnalysisMeshDlgWindow : public HeldRulesWindow<CShapeAnalysisMeshDlg> {
  public:
   explicit CShapeAnalysisMeshDlgWindow(wxWindow* parent = nullptr);
 
@@ -20,7 +20,7 @@ class CShapeAnalysisMeshDlgWindow : public CShapeAnalysisMeshDlg, public Attache
   void OnOK() override;
 };
 
-class CLocalControlDlgWindow : public CLocalControlDlg, public AttachedWindow {
+class CLocalControlDlgWindow : public HeldRulesWindow<CLocalControlDlg> {
  public:
   explicit CLocalControlDlgWindow(wxWindow* parent = nullptr);
 

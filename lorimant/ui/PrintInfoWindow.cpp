@@ -30,9 +30,10 @@ wxSizer* cellColumn(int first, int last, const std::function<wxTextCtrl*(int id)
 }  // namespace
 
 PrintInfoWindow::PrintInfoWindow(CPrintInfoDlg& info, wxWindow* parent)
-    : PrintInfoLogic(info), AttachedWindow(this, IDD, parent, "Print Information") {}
+    : HeldRulesWindow(PrintInfoLogic::IDD, parent, "Print Information", info) {}
 
 void PrintInfoWindow::CreateControls() {
+  using L = PrintInfoLogic;
   auto edit = [this](int id) { return AddEdit(id); };
 
   auto* cells = new wxStaticBoxSizer(wxHORIZONTAL, this, "Title Block (label, value)");
@@ -42,38 +43,38 @@ void PrintInfoWindow::CreateControls() {
   auto* texts = new wxFlexGridSizer(2, wxSize(4, 4));
   texts->AddGrowableCol(1);
   texts->AddGrowableRow(2);
-  AddLabelledEdit(texts, IDC_COMPANY, "Company");
-  AddLabelledEdit(texts, IDC_PREPARED_BY, "Prepared By");
-  AddLabelledEdit(texts, IDC_TITLE, "Title", wxTE_MULTILINE)->SetMinSize(wxSize(-1, 70));
+  AddLabelledEdit(texts, L::IDC_COMPANY, "Company");
+  AddLabelledEdit(texts, L::IDC_PREPARED_BY, "Prepared By");
+  AddLabelledEdit(texts, L::IDC_TITLE, "Title", wxTE_MULTILINE)->SetMinSize(wxSize(-1, 70));
 
   auto* location = new wxStaticBoxSizer(wxHORIZONTAL, this, "Title Location");
   wxWindow* box = location->GetStaticBox();
-  location->Add(AddRadio(IDC_BOTTOM, "Bottom", true, box), 0, wxALL, 5);
-  location->Add(AddRadio(IDC_TOP, "Top", false, box), 0, wxALL, 5);
+  location->Add(AddRadio(L::IDC_BOTTOM, "Bottom", true, box), 0, wxALL, 5);
+  location->Add(AddRadio(L::IDC_TOP, "Top", false, box), 0, wxALL, 5);
 
   auto* options = new wxBoxSizer(wxHORIZONTAL);
   options->Add(location, 0, wxALL, 5);
   options->AddSpacer(10);
-  options->Add(AddCheck(IDC_CONSTRUCTION_INFO, "Construction Info"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  options->Add(AddCheck(IDC_MATERIALS, "Materials"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  options->Add(AddCheck(L::IDC_CONSTRUCTION_INFO, "Construction Info"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  options->Add(AddCheck(L::IDC_MATERIALS, "Materials"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(cells, 0, wxEXPAND | wxALL, 5);
   top->Add(texts, 1, wxEXPAND | wxALL, 5);
   top->Add(options, 0, wxEXPAND | wxALL, 0);
-  top->Add(MakeOkCancelRow(IDC_OK), 0, wxEXPAND | wxALL, 5);
+  top->Add(MakeOkCancelRow(L::IDC_OK), 0, wxEXPAND | wxALL, 5);
   SetSizer(top);
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickedOk(); }, IDC_OK);
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickedOk(); }, L::IDC_OK);
 }
 
 BOOL PrintInfoWindow::OnInitDialog() {
-  OnInit();
+  logic().OnInit();
   return CDialog::OnInitDialog();
 }
 
 void PrintInfoWindow::OnClickedOk() {
   if (!UpdateData(TRUE)) return;
-  WriteProfile();
+  logic().WriteProfile();
   EndDialog(IDOK);
 }

@@ -6,7 +6,7 @@
 #include "analysis/views/PrintInfoLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class PrintInfoWindow : public PrintInfoLogic, public AttachedWindow {
+class PrintInfoWindow : public HeldRulesWindow<PrintInfoLogic> {
  public:
   // Edits info (which must outlive the dialog); parent may be null.
   explicit PrintInfoWindow(CPrintInfoDlg& info, wxWindow* parent = nullptr);

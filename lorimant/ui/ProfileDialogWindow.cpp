@@ -20,6 +20,9 @@ namespace {
 constexpr int kBoxHeight = 28;  // the boxes below the picture
 
 wxPoint at(int x, int y) { return wxPoint(x, y); }
+// A box below the picture, and the text beside one whose top is at y.
+wxRect box(int x, int y, int width) { return wxRect(x, y, width, kBoxHeight); }
+wxPoint textAt(int x, int y) { return wxPoint(x, y + 5); }
 wxPoint pixel(const Point<double>& p) {
   return wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
 }
@@ -118,8 +121,8 @@ void ProfileDialogWindow::bindFocus(int id) {
 void ProfileDialogWindow::makeCells() {
   // Each cell over the picture beside the dimension it stands for, above it in the z-order.
   for (const ProfileCellBox& c : static_cast<ProfilePicturePanel*>(m_picture)->cells()) {
-    wxTextCtrl* cell = AddEdit(c.id, 0, m_picture);
-    cell->SetSize(c.box.x, c.box.y, c.box.width, c.box.height);
+    wxWindow* cell = PlaceField(c.id, wxRect(c.box.x, c.box.y, c.box.width, c.box.height), wxDefaultPosition,
+                                wxDefaultPosition, m_picture);
     cell->SetToolTip(wxString(c.label));
     cell->Raise();
   }
@@ -128,35 +131,26 @@ void ProfileDialogWindow::makeCells() {
 void ProfileDialogWindow::makePosition() {
   using D = CFormedExtrudedDlg;
   new wxStaticBox(this, wxID_ANY, "Position and Orientation", at(7, 596), wxSize(405, 84));
-  const auto label = [this](const char* text, int x, int y) { AddLabel(wxID_STATIC, text)->SetPosition(at(x, y + 5)); };
-  const auto place = [](wxWindow* w, int x, int y, int width) { w->SetSize(x, y, width, kBoxHeight); };
-  label("Origin", 15, 616);
-  place(AddCombo(D::IDC_ORIGIN, {}, false), 65, 616, 60);
-  label("Direction", 135, 616);
-  place(AddCombo(D::IDC_DIRECTION, {}, false), 205, 616, 60);
-  label("Rotation", 15, 648);
-  place(AddEdit(D::IDC_ROTATION), 80, 648, 70);
-  label("Deg", 155, 648);
-  label("X", 195, 648);
-  place(AddEdit(D::IDC_X), 210, 648, 85);
-  label("Y", 305, 648);
-  place(AddEdit(D::IDC_Y), 320, 648, 85);
+  PlaceField(D::IDC_ORIGIN, box(65, 616, 60), textAt(15, 616));
+  PlaceField(D::IDC_DIRECTION, box(205, 616, 60), textAt(135, 616));
+  PlaceField(D::IDC_ROTATION, box(80, 648, 70), textAt(15, 648), textAt(155, 648));
+  PlaceField(D::IDC_X, box(210, 648, 85), textAt(195, 648));
+  PlaceField(D::IDC_Y, box(320, 648, 85), textAt(305, 648));
 }
 
 void ProfileDialogWindow::makeButtons(const ProfileMember& member) {
   using D = CFormedExtrudedDlg;
-  AddLabel(wxID_STATIC, "Name")->SetPosition(at(7, 693));
-  AddEdit(D::IDC_NAME)->SetSize(50, 688, 110, kBoxHeight);
-  AddEdit(D::IDC_UNITS, wxTE_READONLY)->SetSize(165, 688, 40, kBoxHeight);
-  AddButton(IDOK, "OK")->SetSize(212, 688, 62, kBoxHeight);
-  AddButton(IDCANCEL, "Cancel")->SetSize(280, 688, 62, kBoxHeight);
-  AddButton(member.applyId, "Apply")->SetSize(348, 688, 62, kBoxHeight);
+  PlaceField(D::IDC_NAME, box(50, 688, 110), textAt(7, 688));
+  AddEdit(D::IDC_UNITS, wxTE_READONLY)->SetSize(box(165, 688, 40));
+  AddButton(IDOK, "OK")->SetSize(box(212, 688, 62));
+  AddButton(IDCANCEL, "Cancel")->SetSize(box(280, 688, 62));
+  AddButton(member.applyId, "Apply")->SetSize(box(348, 688, 62));
   BindCommand(member.applyId);
   int x = 7;
   for (const ProfileShapeButton& b : member.shapeButtons) {
     wxButton* button = AddButton(b.id, wxString(b.label).Trim());
     button->SetFont(button->GetFont().Smaller());
-    button->SetSize(x, 724, 132, kBoxHeight);
+    button->SetSize(box(x, 724, 132));
     x += 136;
   }
 }

@@ -5,10 +5,10 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-WindowListWindow::WindowListWindow(wxWindow* parent) : AttachedWindow(this, IDD, parent, "Windows") {}
+WindowListWindow::WindowListWindow(wxWindow* parent) : HeldRulesWindow(WindowListLogic::IDD, parent, "Windows") {}
 
 void WindowListWindow::CreateControls() {
-  auto* list = new wxListBox(this, IDC_WINDOWS, wxDefaultPosition, wxSize(320, 180));
+  auto* list = new wxListBox(this, WindowListLogic::IDC_WINDOWS, wxDefaultPosition, wxSize(320, 180));
   list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); });
   auto* buttons = new wxBoxSizer(wxVERTICAL);
   buttons->Add(AddButton(IDOK, "Activate"), 0, wxEXPAND | wxBOTTOM, 5);
@@ -21,8 +21,8 @@ void WindowListWindow::CreateControls() {
 }
 
 BOOL WindowListWindow::OnInitDialog() {
-  auto* list = static_cast<wxListBox*>(GetDlgItem(IDC_WINDOWS));
+  auto* list = static_cast<wxListBox*>(GetDlgItem(WindowListLogic::IDC_WINDOWS));
   list->Clear();
-  for (const CString& title : m_windows) list->Append(wxString(title.GetString()));
+  for (const CString& title : logic().m_windows) list->Append(wxString(title.GetString()));
   return CDialog::OnInitDialog();
 }

@@ -5,10 +5,10 @@
 #include "lorimant/document/WindowListLogic.h"
 #include "lorimant/ui/AttachedWindow.h"
 
-class WindowListWindow : public WindowListLogic, public AttachedWindow {
+class WindowListWindow : public HeldRulesWindow<WindowListLogic> {
  public:
-  // The dialog over parent (may be null); the opener fills m_windows and
-  // presets m_selection.
+  // The dialog over parent (may be null); the opener fills the rules'
+  // m_windows and presets their m_selection (logic()).
   explicit WindowListWindow(wxWindow* parent = nullptr);
 
  protected:
