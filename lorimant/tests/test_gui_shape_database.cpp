@@ -179,6 +179,55 @@ TEST_F(GuiShapeDatabase, TypingOnTheSectionListJumpsToTheName) {
   EXPECT_TRUE(Hooks::messageBoxes().empty());
 }
 
+// Keys are joined by when they were typed, not by when a busy program gets
+// to them: four keys typed two seconds apart are four separate jumps, and
+// four typed 10 ms apart are one name, each taken at once.
+TEST_F(GuiShapeDatabase, KeysAreJoinedByTheTimeTheyWereTyped) {
+  D* dialog = nullptr;
+  ProfileDialogWindow* w = openIBeam(dialog);
+  ASSERT_NE(w, nullptr);
+  bool ran = false;
+  {
+    ModalScript script([&](CDialog& d) {
+      auto* browser = dynamic_cast<CShapeDatabaseWindow*>(&d);
+      ASSERT_NE(browser, nullptr);
+      ran = true;
+      wxChoice& list = *browser->sectionList();
+      wxString first;
+      for (const wxString& name : list.GetStrings())
+        if (name.StartsWith("W12X")) {
+          first = name;
+          break;
+        }
+      ASSERT_FALSE(first.empty());
+      list.SetFocus();
+      ASSERT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
+      const auto typeAt = [&](long start, long gap) {
+        long at = start;
+        for (const char key : std::string("w12x")) {
+          wxKeyEvent event(wxEVT_CHAR_HOOK);
+          event.m_keyCode = key;
+          event.m_uniChar = static_cast<wxChar>(key);
+          event.SetTimestamp(at);
+          event.SetEventObject(&list);
+          browser->ProcessWindowEvent(event);
+          at += gap;
+        }
+      };
+      typeAt(100000, 2000);
+      EXPECT_NE(list.GetStringSelection(), first) << "keys two seconds apart were joined";
+      EXPECT_TRUE(list.GetStringSelection().StartsWith("W")) << list.GetStringSelection();
+      typeAt(200000, 10);
+      EXPECT_EQ(list.GetStringSelection(), first);
+      EXPECT_EQ(w->GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
+      Click(*browser, IDOK);
+    });
+    Click(*w, 1076);
+  }
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(Hooks::messageBoxes().empty());
+}
+
 TEST_F(GuiShapeDatabase, MissingDatabaseIsNamedAndNoBrowserOpens) {
   gAISCShapesDatabase = CString::FromUtf8((root_ / "none.sqlite").string());
   D* dialog = nullptr;

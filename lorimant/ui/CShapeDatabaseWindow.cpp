@@ -27,7 +27,11 @@ constexpr int kGridHeight = 420;
 // Room beside a grid label: the margin and the cell padding.
 constexpr int kLabelPadding = 40;
 
-long long nowMs() {
+// When the key was typed: the window system's time of the key (the pause a
+// user left between keys, however late a busy program takes them), or the
+// time it is taken for a key made by the program itself.
+long long typedMs(const wxKeyEvent& event) {
+  if (event.GetTimestamp() != 0) return event.GetTimestamp();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
@@ -115,7 +119,7 @@ bool CShapeDatabaseWindow::typeAhead(const wxKeyEvent& event) {
   if (wxWindow::FindFocus() != m_sections || ch == WXK_NONE || !wxIsprint(ch) || event.HasModifiers()) return false;
   std::vector<CString> items;
   for (const wxString& item : m_sections->GetStrings()) items.emplace_back(item.ToStdWstring().c_str());
-  const int found = m_typeAhead.Type(items, m_sections->GetSelection(), static_cast<wchar_t>(ch), nowMs());
+  const int found = m_typeAhead.Type(items, m_sections->GetSelection(), static_cast<wchar_t>(ch), typedMs(event));
   if (found >= 0 && found != m_sections->GetSelection()) {
     m_sections->SetSelection(found);
     // As if chosen from the list: the grid and the profile dialog follow.
