@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/RecordArray.h"
@@ -89,6 +91,32 @@ TEST(RecordArena, PagesAreCountedWhileInUseAndKeptPagesAreTakenAgain) {
   EXPECT_EQ(RecordArena::keptBytes(), 0u);
   EXPECT_EQ(told, 0);  // every change was told, the takes and the gives
   RecordArena::setObserver(nullptr);
+}
+
+// A large block (a mesh's array of records, a megabyte or more) starts on
+// a huge page, so that its pages can all be huge ones; the room it skips
+// is free for the next small block, and only the blocks count as in use.
+TEST(RecordArena, LargeBlocksStartOnAHugePageAndTheRoomSkippedIsTakenAgain) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  RecordArena::releaseKept();
+  const std::size_t before = RecordArena::inUseBytes();
+  // A small block that leaves the top off a huge page, so that there is room to skip.
+  std::vector<char*> small;
+  do small.push_back(static_cast<char*>(RecordArena::take(64)));
+  while ((reinterpret_cast<std::uintptr_t>(small.back()) + 64) % kHuge == 0);
+  for (const std::size_t bytes : {std::size_t(1) << 20, std::size_t(5) << 20}) {
+    void* large = RecordArena::take(bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large) % kHuge, 0u) << bytes;
+    EXPECT_EQ(RecordArena::inUseBytes(), before + 64 * small.size() + bytes);
+    // The next small block lies below the large one, in the room it skipped.
+    char* next = static_cast<char*>(RecordArena::take(64));
+    EXPECT_LT(next, static_cast<char*>(large)) << bytes;
+    RecordArena::give(next, 64);
+    RecordArena::give(large, bytes);
+  }
+  for (char* p : small) RecordArena::give(p, 64);
+  EXPECT_EQ(RecordArena::inUseBytes(), before);
+  RecordArena::releaseKept();
 }
 
 TEST(MeshLink, ReadsAsThePointerItWasGivenAndRefusesObjectsOutsideTheStore) {
