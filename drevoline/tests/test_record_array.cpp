@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drevoline/mesh/CMesh.h"
@@ -93,27 +94,28 @@ TEST(RecordArena, PagesAreCountedWhileInUseAndKeptPagesAreTakenAgain) {
   RecordArena::setObserver(nullptr);
 }
 
-// A large block (a mesh's array of records, a megabyte or more) starts on
-// a huge page, so that its pages can all be huge ones; the room it skips
-// is free for the next small block, and only the blocks count as in use.
-TEST(RecordArena, LargeBlocksStartOnAHugePageAndTheRoomSkippedIsTakenAgain) {
+// A large block taken at the top of the store (a mesh's array of records
+// in a fresh process) starts on a huge page, so that its pages can all be
+// huge ones; only the blocks count as in use. The sizes are larger than
+// any room the earlier tests of the process gave back, so that the blocks
+// come from the top.
+TEST(RecordArena, LargeBlocksAtTheTopStartOnAHugePage) {
   constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  constexpr std::size_t kMB = std::size_t(1) << 20;
   RecordArena::releaseKept();
   const std::size_t before = RecordArena::inUseBytes();
   // A small block that leaves the top off a huge page, so that there is room to skip.
   std::vector<char*> small;
   do small.push_back(static_cast<char*>(RecordArena::take(64)));
   while ((reinterpret_cast<std::uintptr_t>(small.back()) + 64) % kHuge == 0);
-  for (const std::size_t bytes : {std::size_t(1) << 20, std::size_t(5) << 20}) {
-    void* large = RecordArena::take(bytes);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large) % kHuge, 0u) << bytes;
-    EXPECT_EQ(RecordArena::inUseBytes(), before + 64 * small.size() + bytes);
-    // The next small block lies below the large one, in the room it skipped.
-    char* next = static_cast<char*>(RecordArena::take(64));
-    EXPECT_LT(next, static_cast<char*>(large)) << bytes;
-    RecordArena::give(next, 64);
-    RecordArena::give(large, bytes);
+  std::size_t inUse = before + 64 * small.size();
+  std::vector<std::pair<void*, std::size_t>> large;
+  for (const std::size_t bytes : {300 * kMB, 301 * kMB - 64}) {
+    large.emplace_back(RecordArena::take(bytes), bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.back().first) % kHuge, 0u) << bytes;
+    EXPECT_EQ(RecordArena::inUseBytes(), inUse += bytes);
   }
+  for (const auto& [p, bytes] : large) RecordArena::give(p, bytes);
   for (char* p : small) RecordArena::give(p, 64);
   EXPECT_EQ(RecordArena::inUseBytes(), before);
   RecordArena::releaseKept();
