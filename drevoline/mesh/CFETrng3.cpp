@@ -12,6 +12,7 @@
 #include "drevoline/mesh/CFENodeAnalysis.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HugePages.h"
 
 IMPLEMENT_SERIAL(CFETrng3, CFEElementAnalysis, 1)
 
@@ -134,6 +135,7 @@ std::shared_ptr<CFENodeAnalysis> CFETrng3::findNode(NodeList* list, int nid) {
 CFETrng3::NodeIndex::NodeIndex(const NodeList& list) {
   // Numbers up to twice the count (and a little room): every mesh's own.
   const std::size_t flatSize = 2 * list.size() + 64;
+  HugePages::reserveFilled(m_flat, flatSize);
   m_flat.assign(flatSize, kNone);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) continue;

@@ -1,9 +1,11 @@
 // The id index a mesh keeps while it is loaded and resolved.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "drevoline/mesh/CMesh.h"
+#include "platform/core/HugePages.h"
 
 // Array index of the first vertex and triangle of each id. The lookups ask
 // only for vertex ids 0 to nNodes and triangle ids 0 to nTriangles
@@ -14,9 +16,11 @@ struct CMesh::IdIndex {
   std::vector<int> triangleById;
 
   // Indexes the mesh's vertices and triangles (the first of an id wins).
-  explicit IdIndex(const CMesh& mesh)
-      : vertexById(static_cast<std::size_t>(mesh.nNodes) + 1, kNone),
-        triangleById(static_cast<std::size_t>(mesh.nTriangles) + 1, kNone) {
+  explicit IdIndex(const CMesh& mesh) {
+    for (auto [table, n] : {std::pair{&vertexById, mesh.nNodes}, std::pair{&triangleById, mesh.nTriangles}}) {
+      HugePages::reserveFilled(*table, static_cast<std::size_t>(n) + 1);
+      table->assign(static_cast<std::size_t>(n) + 1, kNone);
+    }
     for (int i = mesh.nNodes - 1; i >= 0; --i) put(vertexById, mesh.vertices[i].id, i);
     for (int i = mesh.nTriangles - 1; i >= 0; --i) put(triangleById, mesh.triangles[i].id, i);
   }

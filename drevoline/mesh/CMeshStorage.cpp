@@ -19,6 +19,7 @@
 #include "drevoline/mesh/MeshKeptIds.h"
 #include "drevoline/mesh/NodeTable.h"
 #include "platform/core/CArchive.h"
+#include "platform/core/HugePages.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ template <class Record>
 int loadArray(CArchive& ar, RecordArray<Record>& array, int limit, int recordBytes, int& room,
               CMesh::StoredLinkArray<typename Record::StoredLinks>& links) {
   const int n = makeArray(ar, array, limit, recordBytes, room);
+  HugePages::reserveFilled(links, static_cast<std::size_t>(n));
   links.assign(static_cast<std::size_t>(n), {});
   for (int i = 0; i < n; ++i) array[i].Serialize(ar, links[static_cast<std::size_t>(i)]);
   return n;
@@ -444,7 +446,7 @@ void CMesh::loadModel(CArchive& ar) {
   ar >> name;
   expectCheck(ar, kElementsFailed);
   const int nodeCount = readCount(ar, kMaxStoredCount, kNodeBytes);
-  nodes.reserve(static_cast<std::size_t>(nodeCount));
+  HugePages::reserveFilled(nodes, static_cast<std::size_t>(nodeCount));
   NodeTable table(static_cast<std::size_t>(nodeCount));
   for (int i = 0; i < nodeCount; ++i) {
     auto node = table.next();
@@ -462,7 +464,7 @@ void CMesh::loadModel(CArchive& ar) {
     for (const auto& n : nodes) n->elements.reserve(elementType == TRNG3 ? 6 : 4);
   if (elementType == QUAD4) {
     const int count = readCount(ar, kMaxStoredCount, kElementBytes);
-    quad4Elements.reserve(static_cast<std::size_t>(count));
+    HugePages::reserveFilled(quad4Elements, static_cast<std::size_t>(count));
     ElementSlots slots(sizeof(CFEQuad4), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       quad4Elements.push_back(slots.make<CFEQuad4>());
@@ -470,7 +472,7 @@ void CMesh::loadModel(CArchive& ar) {
     }
   } else if (elementType == TRNG3) {
     const int count = readCount(ar, kMaxStoredCount, kElementBytes);
-    trng3Elements.reserve(static_cast<std::size_t>(count));
+    HugePages::reserveFilled(trng3Elements, static_cast<std::size_t>(count));
     ElementSlots slots(sizeof(CFETrng3), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       trng3Elements.push_back(slots.make<CFETrng3>());

@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -130,6 +132,43 @@ void addFree(State& s, std::size_t at, std::size_t bytes, bool kept) {
   if (kept) s.kept += bytes;
 }
 
+// The offset of the first huge page at or after offset `at`.
+std::size_t hugePageUp(std::size_t at) {
+  const auto address = reinterpret_cast<std::uintptr_t>(gBase) + at;
+  const std::uintptr_t up = (address + HugePages::kPageBytes - 1) & ~std::uintptr_t(HugePages::kPageBytes - 1);
+  return at + (up - address);
+}
+
+// Blocks from this size on start on a huge page (fromTop).
+constexpr std::size_t kLargeBlock = HugePages::kPageBytes / 2;
+
+// A block of `bytes` (a multiple of kGrain) at the top of the range; its
+// pages made writable. A large block (kLargeBlock or more) starts on a
+// huge page and its pages up to the end of its last huge page are huge
+// ones (the blocks after it fill that page): a mesh's large arrays then
+// fault once per huge page, not once per page (a page fault costs far more
+// than clearing the page), and no huge page straddles the edge of the
+// writable part. The room skipped below it is free for smaller blocks.
+// std::bad_alloc when the range is full.
+std::size_t fromTop(State& s, std::size_t bytes) {
+  const bool large = bytes >= kLargeBlock;
+  const std::size_t at = large ? hugePageUp(s.top) : s.top;
+  if (at > gReserved || bytes > gReserved - at) throw std::bad_alloc();
+  std::size_t end = (at + bytes + s.page - 1) / s.page * s.page;
+  if (large) end = std::min(hugePageUp(end), gReserved);
+  if (end > s.writable) {
+    if (::mprotect(gBase + s.writable, end - s.writable, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+    // Only the huge pages no smaller block has touched yet.
+    const std::size_t first = hugePageUp(s.writable);
+    if (large && end > first)
+      HugePages::adviseWhole(gBase + first, (end - first) / HugePages::kPageBytes * HugePages::kPageBytes);
+    s.writable = end;
+  }
+  if (at > s.top) addFree(s, s.top, at - s.top, false);
+  s.top = at + bytes;
+  return at;
+}
+
 }  // namespace
 
 void* take(std::size_t bytes) {
@@ -142,16 +181,7 @@ void* take(std::size_t bytes) {
     const std::size_t size = (bytes + kGrain - 1) / kGrain * kGrain;
     if (size < bytes) throw std::bad_alloc();
     std::size_t at = fromFree(s, size);
-    if (at == s.top) {
-      if (size > gReserved - s.top) throw std::bad_alloc();
-      const std::size_t end = (s.top + size + s.page - 1) / s.page * s.page;
-      if (end > s.writable) {
-        if (::mprotect(gBase + s.writable, end - s.writable, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
-        HugePages::advise(gBase + s.writable, end - s.writable);
-        s.writable = end;
-      }
-      s.top += size;
-    }
+    if (at == s.top) at = fromTop(s, size);
     s.inUse += size;
     change = static_cast<std::ptrdiff_t>(size);
     p = gBase + at;

@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/mesh/RecordArray.h"
@@ -89,6 +92,33 @@ TEST(RecordArena, PagesAreCountedWhileInUseAndKeptPagesAreTakenAgain) {
   EXPECT_EQ(RecordArena::keptBytes(), 0u);
   EXPECT_EQ(told, 0);  // every change was told, the takes and the gives
   RecordArena::setObserver(nullptr);
+}
+
+// A large block taken at the top of the store (a mesh's array of records
+// in a fresh process) starts on a huge page, so that its pages can all be
+// huge ones; only the blocks count as in use. The sizes are larger than
+// any room the earlier tests of the process gave back, so that the blocks
+// come from the top.
+TEST(RecordArena, LargeBlocksAtTheTopStartOnAHugePage) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  constexpr std::size_t kMB = std::size_t(1) << 20;
+  RecordArena::releaseKept();
+  const std::size_t before = RecordArena::inUseBytes();
+  // A small block that leaves the top off a huge page, so that there is room to skip.
+  std::vector<char*> small;
+  do small.push_back(static_cast<char*>(RecordArena::take(64)));
+  while ((reinterpret_cast<std::uintptr_t>(small.back()) + 64) % kHuge == 0);
+  std::size_t inUse = before + 64 * small.size();
+  std::vector<std::pair<void*, std::size_t>> large;
+  for (const std::size_t bytes : {300 * kMB, 301 * kMB - 64}) {
+    large.emplace_back(RecordArena::take(bytes), bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.back().first) % kHuge, 0u) << bytes;
+    EXPECT_EQ(RecordArena::inUseBytes(), inUse += bytes);
+  }
+  for (const auto& [p, bytes] : large) RecordArena::give(p, bytes);
+  for (char* p : small) RecordArena::give(p, 64);
+  EXPECT_EQ(RecordArena::inUseBytes(), before);
+  RecordArena::releaseKept();
 }
 
 TEST(MeshLink, ReadsAsThePointerItWasGivenAndRefusesObjectsOutsideTheStore) {

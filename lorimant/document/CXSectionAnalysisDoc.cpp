@@ -166,7 +166,7 @@ std::vector<BYTE> readWholeFile(const CString& path) {
   const ULONGLONG length = file.GetLength();
   if (length > kMaxDocumentBytes) AfxThrowFileException(CFileException::fileTooLarge, EFBIG, path);
   std::vector<BYTE> bytes;
-  HugePages::reserve(bytes, static_cast<std::size_t>(length));
+  HugePages::reserveFilled(bytes, static_cast<std::size_t>(length));
   bytes.resize(static_cast<std::size_t>(length));
   std::size_t done = 0;
   while (done < bytes.size()) {

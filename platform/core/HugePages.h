@@ -14,12 +14,24 @@ namespace HugePages {
 
 // Blocks from this size on are advised; smaller ones gain little.
 constexpr std::size_t kLeastBlock = std::size_t(4) << 20;
+// The size of a huge page, and the alignment of one.
+constexpr std::size_t kPageBytes = std::size_t(2) << 20;
 
 // Asks for huge pages over the whole huge pages inside [p, p + bytes)
 // when bytes is at least kLeastBlock. A hint only: the memory's contents
 // and use are unchanged, and a system without huge pages ignores it. Call
 // it before the block is first touched.
 void advise(void* p, std::size_t bytes) noexcept;
+// As advise for a range of whole huge pages ([p, p + bytes), p and bytes
+// multiples of kPageBytes), whatever its size: a store that lays its large
+// blocks out on huge pages itself.
+void adviseWhole(void* p, std::size_t bytes) noexcept;
+
+// Makes the pages of [p, p + bytes) present at once, in one call instead
+// of one page fault each: for fresh memory about to be written whole
+// (a fault costs far more than clearing its page). A hint only: where the
+// system cannot, the pages come at their first touch as before.
+void populate(void* p, std::size_t bytes) noexcept;
 
 // A block of `bytes` bytes (aligned as operator new aligns). A block of
 // a huge page or more starts at a huge page and its whole huge pages are
@@ -48,11 +60,19 @@ struct Allocator {
 };
 
 // v.reserve(n), the new room advised (advise).
-template <class T>
-void reserve(std::vector<T>& v, std::size_t n) {
+template <class T, class A>
+void reserve(std::vector<T, A>& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
   advise(v.data(), v.capacity() * sizeof(T));
+}
+
+// reserve(v, n) for an array about to be filled with n elements at once:
+// the room for them is also made present in one call (populate).
+template <class T, class A>
+void reserveFilled(std::vector<T, A>& v, std::size_t n) {
+  reserve(v, n);
+  if (n > v.size()) populate(v.data() + v.size(), (n - v.size()) * sizeof(T));
 }
 
 }  // namespace HugePages
