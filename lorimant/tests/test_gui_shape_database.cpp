@@ -6,6 +6,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,39 @@ class GuiShapeDatabase : public GuiSectionViewTest {
     return dialog == nullptr ? nullptr : dynamic_cast<ProfileDialogWindow*>(dialog->window());
   }
   std::vector<std::string> journal() const { return lines(doc->journal()->path()); }
+  // Opens the I-beam dialog's browser with its closed section list focused
+  // and runs type on it with the first name that begins with "W12X"; OK
+  // then closes the browser, and no message may have been shown.
+  void typeOnSectionList(
+      const std::function<void(CShapeDatabaseWindow&, wxChoice&, const wxString&, ProfileDialogWindow&)>& type) {
+    D* dialog = nullptr;
+    ProfileDialogWindow* w = openIBeam(dialog);
+    ASSERT_NE(w, nullptr);
+    bool ran = false;
+    {
+      ModalScript script([&](CDialog& d) {
+        auto* browser = dynamic_cast<CShapeDatabaseWindow*>(&d);
+        ASSERT_NE(browser, nullptr);
+        ran = true;
+        wxChoice& list = *browser->sectionList();
+        // The first name of the sorted list that begins with "W12X".
+        wxString first;
+        for (const wxString& name : list.GetStrings())
+          if (name.StartsWith("W12X")) {
+            first = name;
+            break;
+          }
+        ASSERT_FALSE(first.empty());
+        list.SetFocus();
+        ASSERT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
+        type(*browser, list, first, *w);
+        Click(*browser, IDOK);
+      });
+      Click(*w, 1076);
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(Hooks::messageBoxes().empty());
+  }
 
  private:
   std::vector<CString> saved_;
@@ -142,90 +176,42 @@ TEST_F(GuiShapeDatabase, AmericanSteelFillsTheIBeamDialog) {
 // Keys typed on the closed section list jump to the name typed, and the
 // section is taken as if it had been chosen from the list.
 TEST_F(GuiShapeDatabase, TypingOnTheSectionListJumpsToTheName) {
-  D* dialog = nullptr;
-  ProfileDialogWindow* w = openIBeam(dialog);
-  ASSERT_NE(w, nullptr);
-  bool ran = false;
-  {
-    ModalScript script([&](CDialog& d) {
-      auto* browser = dynamic_cast<CShapeDatabaseWindow*>(&d);
-      ASSERT_NE(browser, nullptr);
-      ran = true;
-      wxChoice& list = *browser->sectionList();
-      // The first name of the sorted list that begins with "W12X".
-      wxString first;
-      for (const wxString& name : list.GetStrings())
-        if (name.StartsWith("W12X")) {
-          first = name;
-          break;
-        }
-      ASSERT_FALSE(first.empty());
-      list.SetFocus();
-      EXPECT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
-      // Typed as a user types, in one go: the list joins keys that come
-      // within a second of each other, and a flush between keys on a busy
-      // machine could take longer than that.
-      wxUIActionSimulator sim;
-      for (const char key : std::string("w12x")) sim.Char(key);
-      gui_test::Flush();
-      EXPECT_EQ(list.GetStringSelection(), first);
-      EXPECT_EQ(w->GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
-      gui_test::SaveWindowPng(*browser, "shape_database_typed");
-      Click(*browser, IDOK);
-    });
-    Click(*w, 1076);
-  }
-  ASSERT_TRUE(ran);
-  EXPECT_TRUE(Hooks::messageBoxes().empty());
+  typeOnSectionList([](CShapeDatabaseWindow& browser, wxChoice& list, const wxString& first, ProfileDialogWindow& w) {
+    // Typed as a user types, in one go: the list joins keys that come
+    // within a second of each other.
+    wxUIActionSimulator sim;
+    for (const char key : std::string("w12x")) sim.Char(key);
+    gui_test::Flush();
+    EXPECT_EQ(list.GetStringSelection(), first);
+    EXPECT_EQ(w.GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
+    gui_test::SaveWindowPng(browser, "shape_database_typed");
+  });
 }
 
 // Keys are joined by when they were typed, not by when a busy program gets
 // to them: four keys typed two seconds apart are four separate jumps, and
 // four typed 10 ms apart are one name, each taken at once.
 TEST_F(GuiShapeDatabase, KeysAreJoinedByTheTimeTheyWereTyped) {
-  D* dialog = nullptr;
-  ProfileDialogWindow* w = openIBeam(dialog);
-  ASSERT_NE(w, nullptr);
-  bool ran = false;
-  {
-    ModalScript script([&](CDialog& d) {
-      auto* browser = dynamic_cast<CShapeDatabaseWindow*>(&d);
-      ASSERT_NE(browser, nullptr);
-      ran = true;
-      wxChoice& list = *browser->sectionList();
-      wxString first;
-      for (const wxString& name : list.GetStrings())
-        if (name.StartsWith("W12X")) {
-          first = name;
-          break;
-        }
-      ASSERT_FALSE(first.empty());
-      list.SetFocus();
-      ASSERT_TRUE(gui_test::Eventually([&] { return wxWindow::FindFocus() == &list; }));
-      const auto typeAt = [&](long start, long gap) {
-        long at = start;
-        for (const char key : std::string("w12x")) {
-          wxKeyEvent event(wxEVT_CHAR_HOOK);
-          event.m_keyCode = key;
-          event.m_uniChar = static_cast<wxChar>(key);
-          event.SetTimestamp(at);
-          event.SetEventObject(&list);
-          browser->ProcessWindowEvent(event);
-          at += gap;
-        }
-      };
-      typeAt(100000, 2000);
-      EXPECT_NE(list.GetStringSelection(), first) << "keys two seconds apart were joined";
-      EXPECT_TRUE(list.GetStringSelection().StartsWith("W")) << list.GetStringSelection();
-      typeAt(200000, 10);
-      EXPECT_EQ(list.GetStringSelection(), first);
-      EXPECT_EQ(w->GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
-      Click(*browser, IDOK);
-    });
-    Click(*w, 1076);
-  }
-  ASSERT_TRUE(ran);
-  EXPECT_TRUE(Hooks::messageBoxes().empty());
+  typeOnSectionList([](CShapeDatabaseWindow& browser, wxChoice& list, const wxString& first, ProfileDialogWindow& w) {
+    const auto typeAt = [&](long start, long gap) {
+      long at = start;
+      for (const char key : std::string("w12x")) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_uniChar = static_cast<wxChar>(key);
+        event.SetTimestamp(at);
+        event.SetEventObject(&list);
+        browser.ProcessWindowEvent(event);
+        at += gap;
+      }
+    };
+    typeAt(100000, 2000);
+    EXPECT_NE(list.GetStringSelection(), first) << "keys two seconds apart were joined";
+    EXPECT_TRUE(list.GetStringSelection().StartsWith("W")) << list.GetStringSelection();
+    typeAt(200000, 10);
+    EXPECT_EQ(list.GetStringSelection(), first);
+    EXPECT_EQ(w.GetDlgItemText(D::IDC_NAME), CString(first.ToStdWstring().c_str()));
+  });
 }
 
 TEST_F(GuiShapeDatabase, MissingDatabaseIsNamedAndNoBrowserOpens) {
