@@ -328,6 +328,12 @@ const Row kRows[] = {
               sig(value(rs, "BM_PrintToPdfFreshProcess", "", "child_cpu_ms")) + " ms CPU), peak " +
               sig(value(rs, "BM_PrintToPdfFreshProcess", "", "peak_MB"), 3) + " MB resident";
      }},
+    {"user-level: Print Preview of a 10 x 5 rectangle, from OK to the preview showing its page",
+     "none (wall-clock; median of 3 fresh programs)",
+     [](const Results& rs) {
+       return sig(value(rs, "BM_PrintPreviewShowsPage", "", "preview_ms"), 3) + " ms (" +
+              sig(value(rs, "BM_PrintPreviewShowsPage", "", "program_cpu_ms"), 3) + " ms CPU of the program)";
+     }},
     {"storing / loading a section of 1,000 shapes and a 10,006-node mesh through an in-memory file", "none",
      [](const Results& rs) {
        return sig(value(rs, "BM_SectionStore", "", "store_MBps")) + " / " +
