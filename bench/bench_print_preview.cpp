@@ -44,15 +44,23 @@ bool isWhite(Rgb p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 bool isDark(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; }
 bool isInk(Rgb p) { return p.r < 100 && p.g < 100 && p.b < 100; }
 
-// The longest run of dark pixels down column x of picture: its first row
-// and length.
-std::pair<int, int> darkRun(const Picture& picture, int x) {
-  std::pair<int, int> best{0, 0};
-  int run = 0;
-  for (int y = picture.area.y; y < picture.area.y + picture.area.height; ++y) {
-    run = isDark(picture.at(x, y)) ? run + 1 : 0;
-    if (run > best.second) best = {y - run + 1, run};
-  }
+// The longest run of dark pixels down each column of picture: its first
+// row (from the picture's top) and length. One pass in the order the pixels
+// are held: the bench polls on the program's core.
+struct Run {
+  int top = 0;
+  int length = 0;
+};
+std::vector<Run> darkRuns(const Picture& picture) {
+  const int width = picture.area.width;
+  std::vector<Run> best(static_cast<std::size_t>(width));
+  std::vector<int> run(static_cast<std::size_t>(width), 0);
+  for (int y = 0; y < picture.area.height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int& r = run[x];
+      r = isDark(picture.pixels[static_cast<std::size_t>(y) * width + x]) ? r + 1 : 0;
+      if (r > best[x].length) best[x] = {y - r + 1, r};
+    }
   return best;
 }
 
@@ -63,14 +71,15 @@ std::pair<int, int> darkRun(const Picture& picture, int x) {
 // sheet holds no ink.
 bool showsPage(const Picture& frame) {
   constexpr int kEdge = 400, kMinWidth = 300;
-  const int right = frame.area.x + frame.area.width;
-  int left = frame.area.x;
-  while (left < right && darkRun(frame, left).second < kEdge) ++left;
-  int shadow = left + kMinWidth;
-  while (shadow < right && darkRun(frame, shadow).second < kEdge) ++shadow;
-  if (shadow >= right) return false;
-  const auto [top, height] = darkRun(frame, left);
-  const Box sheet{left + 1, top + 1, shadow - left - 1, height - 2};
+  if (frame.area.height < kEdge) return false;
+  const std::vector<Run> runs = darkRuns(frame);
+  const auto edge = [&](const Run& r) { return r.length >= kEdge; };
+  const auto left = std::find_if(runs.begin(), runs.end(), edge);
+  if (runs.end() - left <= kMinWidth) return false;
+  const auto shadow = std::find_if(left + kMinWidth, runs.end(), edge);
+  if (shadow == runs.end()) return false;
+  const int x = frame.area.x + static_cast<int>(left - runs.begin());
+  const Box sheet{x + 1, frame.area.y + left->top + 1, static_cast<int>(shadow - left) - 1, left->length - 2};
   const int white = user_test::countOf(frame, sheet, isWhite);
   return 2 * white > sheet.width * sheet.height && user_test::countOf(frame, sheet, isInk) > 500;
 }
