@@ -113,8 +113,7 @@ double childCpuSeconds() {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// One preview in a fresh program on file.
-// The seconds of wall-clock and of the program's CPU from the OK to the
+// One preview in a fresh program on file: the seconds of wall-clock and of the program's CPU from the OK to the
 // page shown; negative with why in failure when a step failed.
 std::pair<double, double> previewSeconds(user_test::XSession& x, const std::filesystem::path& folder,
                                          const std::filesystem::path& file, std::string& failure) {
@@ -156,7 +155,8 @@ std::pair<double, double> previewSeconds(user_test::XSession& x, const std::file
 
 // Three programs, each a user's first preview; the figure is their median.
 // preview_ms: from the OK to the first screen read that shows the page (the
-// screen is read every few milliseconds); program_cpu_ms: the program's CPU
+// screen is read every 20 ms, so a figure may be late by that much);
+// program_cpu_ms: the program's CPU
 // time over the same span (in clock ticks of 10 ms).
 void BM_PrintPreviewShowsPage(benchmark::State& state) {
   constexpr int kStarts = 3;
