@@ -263,6 +263,12 @@ const Row kRows[] = {
               " times for 4 times the levels (" + each(rs, "BM_NestedSubSectionChain", {"1000", "4000"}, "cpu_ms") +
               " ms CPU, the least of its runs)";
      }},
+    {"user-level: `Union` of 40 / 160 overlapping disks in a row", "none (CPU time)",
+     [](const Results& rs) {
+       return each(rs, "BM_UniteOverlappingDisks", {"40", "160"}, "cpu_ms") +
+              " ms CPU, the least of its runs (160 / 40: " +
+              sig(value(rs, "BM_UniteOverlappingDisks", "160", "growth_ratio"), 3) + ")";
+     }},
     {"user-level: `FileOpen` of an I-beam meshed into 16,042 nodes, no window / one picture", "none",
      [](const Results& rs) { return withAndWithoutPicture(rs, "BM_FileOpenMeshedIBeam"); }},
     {"user-level: `FileOpen` from a real file, pages dropped from the cache (cold) / not (warm)",

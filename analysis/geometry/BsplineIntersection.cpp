@@ -195,12 +195,82 @@ double boxSize(const Bspline& c) {
   return std::max(hi.x - lo.x, hi.y - lo.y);
 }
 
+// Distance in x and y from p to the segment from a to b.
+double segmentGap(const Point<double>& p, const Point<double>& a, const Point<double>& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double f = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  f = std::clamp(f, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + f * dx), p.y - (a.y + f * dy));
+}
+
+// Distance in x and y from p to the triangle abc (0 inside it or on it).
+double triangleGap(const Point<double>& p, const Point<double>& a, const Point<double>& b, const Point<double>& c) {
+  const double ab = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+  const double bc = (c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x);
+  const double ca = (a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x);
+  if ((ab >= 0.0 && bc >= 0.0 && ca >= 0.0) || (ab <= 0.0 && bc <= 0.0 && ca <= 0.0)) return 0.0;
+  return std::min({segmentGap(p, a, b), segmentGap(p, b, c), segmentGap(p, c, a)});
+}
+
+// Distance in x and y from p to the box of the points from..to.
+double boxGap(const Point<double>& p, const Point<double>* from, const Point<double>* to) {
+  double x0 = from->x, x1 = from->x, y0 = from->y, y1 = from->y;
+  for (const Point<double>* q = from; q != to; ++q) {
+    x0 = std::min(x0, q->x), x1 = std::max(x1, q->x);
+    y0 = std::min(y0, q->y), y1 = std::max(y1, q->y);
+  }
+  return std::hypot(std::max({x0 - p.x, p.x - x1, 0.0}), std::max({y0 - p.y, p.y - y1, 0.0}));
+}
+
+// A spline whose points, as its evaluation computes them, are convex
+// combinations of deg + 1 consecutive control points: knots that never
+// decrease, a positive finite weight for every control point and finite
+// coordinates.
+bool windowsHoldCurve(const Bspline& s) {
+  const CArray<double>& k = s.knotVector();
+  const CArray<double>& w = s.weightArray();
+  const CArray<Point<double>>& P = s.controlPoints();
+  if (s.deg() < 1 || P.GetSize() < s.deg() + 1 || w.GetSize() != P.GetSize()) return false;
+  for (INT_PTR i = 1; i < k.GetSize(); ++i)
+    if (!(k[i] >= k[i - 1])) return false;
+  for (INT_PTR i = 0; i < P.GetSize(); ++i)
+    if (!(w[i] > 0.0) || !std::isfinite(w[i]) || !std::isfinite(P[i].x) || !std::isfinite(P[i].y)) return false;
+  return true;
+}
+
+// Bspline::isOn(p) is certainly false: p lies farther from every window of
+// deg + 1 consecutive control points (the hull each knot span's piece lies
+// in; a triangle for degree 2, a box otherwise) than isOn's distance, with
+// room for the evaluation's rounding. Spares the search of a point plainly
+// off the curve; any doubt leaves the answer to isOn.
+bool plainlyOff(const Bspline& s, const Point<double>& p) {
+  if (!windowsHoldCurve(s) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const CArray<Point<double>>& P = s.controlPoints();
+  const int deg = s.deg();
+  double scale = std::max(std::fabs(p.x), std::fabs(p.y));
+  for (const Point<double>& q : P) scale = std::max({scale, std::fabs(q.x), std::fabs(q.y)});
+  const double room = 1e-6 + 1e-12 * (1.0 + scale);
+  for (INT_PTR i = 0; i + deg < P.GetSize(); ++i) {
+    const Point<double>* w = P.GetData() + i;
+    const double gap = deg == 2 ? triangleGap(p, w[0], w[1], w[2]) : boxGap(p, w, w + deg + 1);
+    if (!(gap > room)) return false;
+  }
+  return true;
+}
+
+// x.isOn(p), the parameter found left out.
+bool onCurve(const Bspline& x, const Point<double>& p) {
+  if (plainlyOff(x, p)) return false;
+  double t = 0.0;
+  return x.isOn(p, &t);
+}
+
 // The curve y lies on the curve x: x accepts y's start, end and middle.
 bool liesOn(const Bspline& x, const Bspline& y) {
-  double t = 0.0;
   Point<double> mid;
   y.midPt(&mid);
-  return x.isOn(y.startPoint(), &t) && x.isOn(y.endPoint(), &t) && x.isOn(mid, &t);
+  return onCurve(x, y.startPoint()) && onCurve(x, y.endPoint()) && onCurve(x, mid);
 }
 
 // The ends p and q, each on both curves, bound a stretch that a and b share:
@@ -231,15 +301,14 @@ bool overlapTest(const Bspline& A, const Bspline& B, PointList* L) {
       return true;
     }
   }
-  double t = 0.0;
   const Point<double> aStart = A.startPoint();
   const Point<double> aEnd = A.endPoint();
   const Point<double> bStart = B.startPoint();
   const Point<double> bEnd = B.endPoint();
-  const bool a = B.isOn(aStart, &t);
-  const bool b = A.isOn(bEnd, &t);
-  const bool c = B.isOn(aEnd, &t);
-  const bool d = A.isOn(bStart, &t);
+  const bool a = onCurve(B, aStart);
+  const bool b = onCurve(A, bEnd);
+  const bool c = onCurve(B, aEnd);
+  const bool d = onCurve(A, bStart);
   // The four ways two open curves can share a stretch at their ends, and
   // the two ends of that stretch.
   struct EndCase {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/geometry/Bspline.h"
@@ -704,6 +706,7 @@ class ArcChain {
     m_first.clear();
     m_points.clear();
     m_uses = 0;
+    m_answers.clear();
     for (std::unique_ptr<DirectionIndex>& ix : m_index) ix.reset();
     m_corners = cornersOf(arcs);
     m_indexable = !arcs.IsEmpty();
@@ -768,6 +771,24 @@ class ArcChain {
       ++i;
     }
     return true;
+  }
+
+  // The probes' verdict for q (on the line through q, lengths L, which
+  // the chain's box fixes) as probe() gives it; a point asked again
+  // while the arcs and the intersection tolerance are those held is
+  // answered from the verdicts kept (the walk of a union asks the same
+  // midpoints several times, and each asking costs a dozen intersections).
+  template <class Probe>
+  bool remembered(const Point<double>& q, Probe probe) {
+    if (m_answersTol != gInsectTol || m_answers.size() >= kKeptAnswers) {
+      m_answers.clear();
+      m_answersTol = gInsectTol;
+    }
+    const AnswerKey key{bitsOf(q.x), bitsOf(q.y)};
+    if (const auto found = m_answers.find(key); found != m_answers.end()) return found->second;
+    const bool answer = probe();
+    m_answers.emplace(key, answer);
+    return answer;
   }
 
   // Counts a use; the arcs are indexed from the kUsesBeforeIndex-th on.
@@ -897,6 +918,21 @@ class ArcChain {
     return m_index[at].get();
   }
 
+  // A point's coordinates, bit for bit.
+  using AnswerKey = std::pair<std::uint64_t, std::uint64_t>;
+  struct AnswerHash {
+    std::size_t operator()(const AnswerKey& k) const {
+      return static_cast<std::size_t>(k.first * 0x9E3779B97F4A7C15ull ^ (k.second + 0x7F4A7C159E3779B9ull));
+    }
+  };
+  static std::uint64_t bitsOf(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+  // Past this many verdicts the kept ones are dropped.
+  static constexpr std::size_t kKeptAnswers = 4096;
+
   std::vector<const Bspline*> m_arcs;
   std::vector<unsigned long long> m_serials;
   std::vector<Box> m_boxes;
@@ -910,6 +946,8 @@ class ArcChain {
   int m_uses = 0;
   mutable std::unique_ptr<DirectionIndex> m_index[kAngleCount];
   mutable double m_indexL[kAngleCount] = {};
+  std::unordered_map<AnswerKey, bool, AnswerHash> m_answers;
+  double m_answersTol = 0.0;  // gInsectTol when the verdicts kept were found
 };
 
 // probesInside over the arcs held: the same probe angles, the same
@@ -942,7 +980,7 @@ bool insideArcs(ArcChain& arcs, const Point<double>& p, OnArc onArc) {
   const double L = 10.0 * (max - min).length();
   if (L == 0.0) return false;
   arcs.used();
-  return arcProbesInside(arcs, q, L);
+  return arcs.remembered(q, [&] { return arcProbesInside(arcs, q, L); });
 }
 
 }  // namespace

@@ -214,4 +214,26 @@ TEST(InsideCurvedChains, AnEditedArcIsSeen) {
   expectSameAsWalk(*row, before);
 }
 
+TEST(InsideCurvedChains, PointsAskedBeforeAnEditAreAskedAgain) {
+  // A row of unit disks one apart: between two disks the outline dips to
+  // the cusps at y = ±√3/2. The points just above the upper cusp and just
+  // inside the lower one are asked often enough to be indexed, then the
+  // arcs move up by 0.1: the cusps pass over both points, which change
+  // sides while staying inside the box.
+  const std::unique_ptr<CCompositeCurve> row = diskRow(6, 0.0, 0.0);
+  const double cusp = std::sqrt(3.0) / 2;
+  const Pt aboveCusp = P(2.5, cusp + 0.05), aboveLowCusp = P(2.5, -cusp + 0.05);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FALSE(row->inside(aboveCusp));
+    EXPECT_TRUE(row->inside(aboveLowCusp));
+  }
+  POSITION pos = row->arcs().GetHeadPosition();
+  while (pos) {
+    Bspline* arc = row->arcs().GetNext(pos);
+    for (Pt& c : arc->controlPointsMutable()) c = P(c.x, c.y + 0.1);
+  }
+  EXPECT_TRUE(row->inside(aboveCusp));
+  EXPECT_FALSE(row->inside(aboveLowCusp));
+}
+
 }  // namespace
