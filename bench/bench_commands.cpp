@@ -33,6 +33,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -271,7 +272,11 @@ BENCHMARK(BM_FileOpenFirstInProcess)
 
 // One notch of the wheel on the I-beam meshed into about 64,000 nodes,
 // drawn: the zoom step about a pixel and the picture after it, as a
-// window's paint draws it. In and out by turns, so the view stays put.
+// window's paint draws it. In and out by turns, each from the fitted view:
+// a step in narrows the view by a tenth and one out widens it by a tenth,
+// so the two together narrow it by a hundredth: notches that went on from
+// the view before drifted in, fewer of the mesh's lines drawn the longer
+// the run.
 // rebuilds: the display records built during the notches (none: a zoom
 // changes the view's matrix only). cpu_ms counts the whole process, the
 // renderer's worker threads with it; drawing_thread_cpu_ms the thread that
@@ -288,8 +293,11 @@ void BM_WheelZoomMeshed64k(benchmark::State& state) {
   double cpu = 0.0;
   double threadCpu = 0.0;
   const long faults0 = pageFaults();
+  CThickSectionView& view = s.view();
+  const auto fitted = std::make_tuple(view.m_center, view.m_eye, view.m_windowMin, view.m_windowMax);
   int notch = 0;
   for (auto _ : state) {
+    std::tie(view.m_center, view.m_eye, view.m_windowMin, view.m_windowMax) = fitted;
     const double c0 = cpuSeconds();
     const double t0 = threadCpuSeconds();
     s.view().zoomStepAt(notch++ % 2 == 0 ? ZoomIn : ZoomOut, 300, 200);

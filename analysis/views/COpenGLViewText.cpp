@@ -197,7 +197,9 @@ void COpenGLView::text3D(double x, double y, double z, float r, float g, float b
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
   if (mode == GL_SELECT) return;
-  glFlush();
+  // No flush before a label: the renderer would draw everything pending
+  // and copy the whole picture out, for every label of every redraw, and
+  // the label lands after what was drawn before it anyway.
   glLoadName(0);
   double wx = 0, wy = 0;
   project(x, y, z, wx, wy);
@@ -216,7 +218,6 @@ void COpenGLView::text3D(double x, double y, double z, float r, float g, float b
 void COpenGLView::text3DwithBackground(double x, double y, double z, float r, float g, float b, const char* placement,
                                        CStringA text, float backR, float backG, float backB, int fontList) {
   if (m_width == 0 || m_height == 0 || !ensureCurrent()) return;
-  glFlush();
   double wx = 0, wy = 0;
   project(x, y, z, wx, wy);
   errCheck();
