@@ -129,11 +129,12 @@ void CLorimantApp::makeMainFrame() {
 }
 
 void CLorimantApp::prepareViewDrawing() {
-  // Loading the rendering library and making its first context take a
-  // good part of a second; the first section view takes this context from
-  // the pool (a buffer of another size costs it little).
+  // Loading the rendering library, making its first context and compiling
+  // its programs for a picture's states take a good part of a second; the
+  // first section view takes this context from the pool (a buffer of
+  // another size costs it little).
   const wxSize size = m_frame ? m_frame->GetClientSize() : wxSize();
-  COpenGLView::PrepareOffscreenContext(std::max(size.x, 1), std::max(size.y, 1));
+  COpenGLView::PrepareOffscreenDrawing(std::max(size.x, 1), std::max(size.y, 1));
 }
 
 void CLorimantApp::showStartupSplash(const std::function<void()>& meanwhile) {

@@ -64,7 +64,8 @@ class CLorimantApp : public wxApp {
   // Makes the main frame (not shown) and makes it the top window.
   void makeMainFrame();
   // Loads the rendering library and leaves a drawing context of the main
-  // frame's size in the pool the section views take theirs from.
+  // frame's size, drawn in once in the states of a section picture, in the
+  // pool the section views take theirs from.
   void prepareViewDrawing();
   // Shows the splash window's first line, runs meanwhile, waits out the
   // rest of the pause, then shows the second line with its display time.
