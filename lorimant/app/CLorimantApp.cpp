@@ -26,6 +26,14 @@
 #include "lorimant/ui/CSplashWindow.h"
 #include "lorimant/ui/ExceptionReport.h"
 
+namespace {
+
+// What compiling the renderer's programs for a picture's states takes on a
+// quiet machine, with some margin (100 to 230 ms of CPU measured at load).
+constexpr std::chrono::milliseconds kCompileRoom{250};
+
+}  // namespace
+
 bool CLorimantApp::OnInit() {
   // GTK set every category to the user's locale; numbers written to files
   // and journals must read the same everywhere.
@@ -52,9 +60,9 @@ bool CLorimantApp::OnInit() {
   }
   // What the start needs before the document opens is made while the
   // splash window pauses, not before it shows or after.
-  showStartupSplash([this] {
+  showStartupSplash([this](std::chrono::steady_clock::time_point pauseEnd) {
     makeMainFrame();
-    prepareViewDrawing();
+    prepareViewDrawing(pauseEnd);
   });
   CMainFrame* frame = m_frame.get();
   if (!openStartDocument()) {
@@ -128,19 +136,23 @@ void CLorimantApp::makeMainFrame() {
   SetTopWindow(frame);
 }
 
-void CLorimantApp::prepareViewDrawing() {
-  // Loading the rendering library, making its first context and compiling
-  // its programs for a picture's states take a good part of a second; the
-  // first section view takes this context from the pool (a buffer of
-  // another size costs it little).
+void CLorimantApp::prepareViewDrawing(std::chrono::steady_clock::time_point pauseEnd) {
+  // Loading the rendering library and making its first context take a
+  // good part of a second; the first section view takes this context from
+  // the pool (a buffer of another size costs it little).
   const wxSize size = m_frame ? m_frame->GetClientSize() : wxSize();
-  COpenGLView::PrepareOffscreenDrawing(std::max(size.x, 1), std::max(size.y, 1));
+  const int width = std::max(size.x, 1), height = std::max(size.y, 1);
+  COpenGLView::PrepareOffscreenContext(width, height);
+  // The programs' compiling spares the first picture no more than it costs:
+  // done only while the pause still has room for it, it never shows the
+  // main window later on a busy machine.
+  if (std::chrono::steady_clock::now() + kCompileRoom < pauseEnd) COpenGLView::PrepareOffscreenDrawing(width, height);
 }
 
-void CLorimantApp::showStartupSplash(const std::function<void()>& meanwhile) {
+void CLorimantApp::showStartupSplash(const std::function<void(std::chrono::steady_clock::time_point)>& meanwhile) {
   CSplashWindow::ShowSplashScreen(nullptr, kSplashStartingText, 0);
   const auto pauseEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(m_splashPause, 0));
-  meanwhile();
+  meanwhile(pauseEnd);
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pauseEnd - std::chrono::steady_clock::now());
   if (left.count() > 0) wxMilliSleep(static_cast<unsigned long>(left.count()));
   CSplashWindow::ShowSplashScreen(nullptr, kSplashVideosText, kSplashDisplayMilliseconds);

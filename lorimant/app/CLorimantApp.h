@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <functional>
 
 class CLorimantDocManager;
@@ -64,12 +65,14 @@ class CLorimantApp : public wxApp {
   // Makes the main frame (not shown) and makes it the top window.
   void makeMainFrame();
   // Loads the rendering library and leaves a drawing context of the main
-  // frame's size, drawn in once in the states of a section picture, in the
-  // pool the section views take theirs from.
-  void prepareViewDrawing();
+  // frame's size in the pool the section views take theirs from; when the
+  // splash's pause (ending at pauseEnd) has room, draws in it once in the
+  // states of a section picture.
+  void prepareViewDrawing(std::chrono::steady_clock::time_point pauseEnd);
   // Shows the splash window's first line, runs meanwhile, waits out the
   // rest of the pause, then shows the second line with its display time.
-  void showStartupSplash(const std::function<void()>& meanwhile);
+  // meanwhile is given the end of the pause.
+  void showStartupSplash(const std::function<void(std::chrono::steady_clock::time_point)>& meanwhile);
 
   wxString m_startFile;
   bool m_printOnly = false;
