@@ -2,11 +2,14 @@
 // and a view without a context that draws nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/Hooks.h"
+#include "platform/gl/OffscreenContextPool.h"
 #include "test_view_support.h"
 
 namespace {}  // namespace
@@ -166,4 +169,53 @@ TEST(ViewContext, PendingGlErrorThrowsDisplayFailure) {
     EXPECT_STREQ(e.what(), "OpenGL display failure");
   }
   EXPECT_NO_THROW(v.view.errCheck());  // the error was read
+}
+
+namespace {
+
+// What a view of width x height draws in its first picture with the state
+// its context starts in: a clockwise triangle, a line and a glyph, in the
+// default colour, over the cleared buffer.
+std::vector<std::uint8_t> firstPicture(int width, int height) {
+  SizedView v(width, height);
+  EXPECT_TRUE(v.view.makeCurrent());
+  const COffscreenContext& buffer = *v.view.buffer();
+  const std::size_t bytes = buffer.rowBytes() * static_cast<std::size_t>(height);
+  // Nothing of an earlier drawing shows before the view draws.
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer.bits(), buffer.bits() + bytes), std::vector<std::uint8_t>(bytes, 0));
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBegin(GL_TRIANGLES);
+  glVertex2f(-0.9f, -0.9f);
+  glVertex2f(-0.9f, 0.5f);
+  glVertex2f(0.1f, -0.9f);
+  glEnd();
+  glBegin(GL_LINES);
+  glVertex2f(0.3f, -1.0f);
+  glVertex2f(0.3f, 1.0f);
+  glEnd();
+  glRasterPos2f(0.6f, -0.6f);
+  const GLubyte mark[16] = {0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0};
+  glBitmap(4, 4, 0, 0, 0, 0, mark);
+  glFinish();
+  return {buffer.bits(), buffer.bits() + bytes};
+}
+
+}  // namespace
+
+// The start draws in the context the first view takes, so that the
+// renderer is ready for its picture: the view still starts as with a
+// context that never drew (no lighting, culling, stipple, line width or
+// clear colour carried over, its buffer blank).
+TEST(ViewContext, AContextDrawnInBeforehandStartsTheViewAsANewOne) {
+  constexpr int kWidth = 48, kHeight = 32;
+  endFreeOffscreenContexts();
+  const std::vector<std::uint8_t> expected = firstPicture(kWidth, kHeight);
+  endFreeOffscreenContexts();
+  COpenGLView::PrepareOffscreenDrawing(kWidth, kHeight);
+  EXPECT_EQ(firstPicture(kWidth, kHeight), expected);
+  endFreeOffscreenContexts();
 }

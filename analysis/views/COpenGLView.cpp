@@ -15,6 +15,85 @@ namespace {
 // and renderbuffer size. A larger window would show a clipped picture.
 constexpr int kMaxBufferSide = 16384;
 
+// Draws a few primitives in the states of a section picture: faces lit
+// head-on by one light with their colours tracked, culled and depth-tested
+// (flat and smooth); unlit lines of one and three pixels; the grid's
+// stippled lines of half a pixel without the depth test; a label's glyph.
+// The renderer compiles a program for each such state at its first use;
+// drawn here first, the first picture of a 64,000-node mesh took about a
+// third less CPU (some 100 ms) after it.
+void drawInPictureStates() {
+  const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  const GLfloat towardsViewer[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  const auto triangle = [](GLenum kind) {
+    glBegin(kind);
+    glVertex3d(-0.5, -0.5, 0.0);
+    glVertex3d(0.5, -0.5, 0.0);
+    glVertex3d(0.0, 0.5, 0.0);
+    glEnd();
+  };
+  glClearColor(0.84f, 0.84f, 0.84f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LEQUAL);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  glEnable(GL_LIGHT0);
+  glFrontFace(GL_CCW);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_DEPTH_TEST);
+  glPolygonMode(GL_FRONT, GL_FILL);
+  glColor3f(0.5f, 0.6f, 0.7f);
+  for (GLenum shading : {GL_FLAT, GL_SMOOTH}) {
+    glShadeModel(shading);
+    triangle(GL_TRIANGLES);
+  }
+  glShadeModel(GL_FLAT);
+  glDisable(GL_LIGHTING);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  for (GLfloat width : {1.0f, 3.0f}) {
+    glLineWidth(width);
+    triangle(GL_LINE_STRIP);
+    triangle(GL_LINES);
+  }
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_DEPTH_TEST);
+  glLineWidth(0.5f);
+  triangle(GL_LINES);
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(1, 0xAAAA);
+  triangle(GL_LINES);
+  glDisable(GL_LINE_STIPPLE);
+  for (GLenum cap : {GL_TEXTURE_2D, GL_CULL_FACE, GL_DITHER}) glDisable(cap);
+  const GLubyte glyph[8] = {0x18, 0x24, 0x42, 0x7E, 0x42, 0x42, 0x42, 0x00};
+  glRasterPos3d(0.0, 0.0, 0.0);
+  glBitmap(8, 8, 0.0f, 0.0f, 8.0f, 0.0f, glyph);
+  glFinish();
+}
+
+// Takes a context for width x height from the pool, makes it current once
+// (drawing in it when warm), and gives it back.
+void prepareContext(int width, int height, bool warm) {
+  // The format OnSizeBitmap asks for.
+  PixelFormatDevice memory{PixelDeviceKind::Memory, osmesaPixelFormats(), 0};
+  PIXELFORMATDESCRIPTOR format;
+  if (!InitBitmapPixelFormat(&memory, 32, &format)) return;
+  const PooledOffscreenContext context = takeOffscreenContext(width, height, PixelOrder::BGRA, format.cDepthBits);
+  // Made current, it keeps its initial state; going back to the pool brings
+  // it back to that state and clears its buffer.
+  if (!context->isValid() || !context->makeCurrent()) return;
+  if (warm) drawInPictureStates();
+  COffscreenContext::releaseCurrent();
+}
+
 }  // namespace
 
 COpenGLView::COpenGLView() : m_pixelFormats(osmesaPixelFormats()) { m_DefaultFlatTextID = -1; }
@@ -42,15 +121,9 @@ void COpenGLView::OnSize(UINT type, int cx, int cy) {
   fullView();
 }
 
-void COpenGLView::PrepareOffscreenContext(int width, int height) {
-  // The format OnSizeBitmap asks for.
-  PixelFormatDevice memory{PixelDeviceKind::Memory, osmesaPixelFormats(), 0};
-  PIXELFORMATDESCRIPTOR format;
-  if (!InitBitmapPixelFormat(&memory, 32, &format)) return;
-  const PooledOffscreenContext context = takeOffscreenContext(width, height, PixelOrder::BGRA, format.cDepthBits);
-  // Made current once, it keeps its initial state and goes back to the pool.
-  if (context->isValid() && context->makeCurrent()) COffscreenContext::releaseCurrent();
-}
+void COpenGLView::PrepareOffscreenContext(int width, int height) { prepareContext(width, height, false); }
+
+void COpenGLView::PrepareOffscreenDrawing(int width, int height) { prepareContext(width, height, true); }
 
 bool COpenGLView::OnSizeBitmap(UINT /*type*/, int cx, int cy) {
   const CRect client = clientRect();

@@ -66,6 +66,10 @@ class COpenGLView : public CBaseViewer, public DspRecordView {
   // process about to fill its memory makes it first (the drawing library
   // does not survive running out of memory while it makes a context).
   static void PrepareOffscreenContext(int width, int height);
+  // As PrepareOffscreenContext, and draws a few primitives in the context
+  // in the states a section picture is drawn in, so that the renderer
+  // compiles its programs for them now rather than for the first picture.
+  static void PrepareOffscreenDrawing(int width, int height);
   // Rebuilds the buffer at the client size and makes the context (built
   // the first time) current on it, sets the viewport, projection and
   // camera; a shrink repaints the window at once, any change invalidates

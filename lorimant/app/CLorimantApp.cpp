@@ -4,6 +4,8 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/ui/PrintService.h"
 #include "platform/ui/WxPrinting.h"
 
+#include "analysis/views/COpenGLView.h"
 #include "lorimant/app/CLorimantDocManager.h"
 #include "lorimant/app/WxHooks.h"
 #include "lorimant/document/CXSectionAnalysisDoc.h"
@@ -22,6 +25,14 @@
 #include "lorimant/ui/CSectionDocument.h"
 #include "lorimant/ui/CSplashWindow.h"
 #include "lorimant/ui/ExceptionReport.h"
+
+namespace {
+
+// What compiling the renderer's programs for a picture's states takes on a
+// quiet machine, with some margin (100 to 230 ms of CPU measured at load).
+constexpr std::chrono::milliseconds kCompileRoom{250};
+
+}  // namespace
 
 bool CLorimantApp::OnInit() {
   // GTK set every category to the user's locale; numbers written to files
@@ -42,14 +53,18 @@ bool CLorimantApp::OnInit() {
                     kDocumentTypeName, kApplicationName, wxCLASSINFO(CSectionDocument), wxCLASSINFO(CSectionDocView));
   m_docManager->LoadRecentFiles();
 
-  auto* frame = new CMainFrame(m_docManager);
-  m_frame = frame;
-  SetTopWindow(frame);
   if (m_printOnly) {
+    makeMainFrame();
     m_printStatus = openStartDocument() && printStartDocument() ? 0 : 1;
     return true;
   }
-  showStartupSplash();
+  // What the start needs before the document opens is made while the
+  // splash window pauses, not before it shows or after.
+  showStartupSplash([this](std::chrono::steady_clock::time_point pauseEnd) {
+    makeMainFrame();
+    prepareViewDrawing(pauseEnd);
+  });
+  CMainFrame* frame = m_frame.get();
   if (!openStartDocument()) {
     CSplashWindow::HideSplashScreen();
     frame->Destroy();
@@ -115,9 +130,31 @@ bool CLorimantApp::openStartDocument() {
   return m_docManager->CreateDocument(m_startFile, wxDOC_SILENT) != nullptr;
 }
 
-void CLorimantApp::showStartupSplash() {
+void CLorimantApp::makeMainFrame() {
+  auto* frame = new CMainFrame(m_docManager);
+  m_frame = frame;
+  SetTopWindow(frame);
+}
+
+void CLorimantApp::prepareViewDrawing(std::chrono::steady_clock::time_point pauseEnd) {
+  // Loading the rendering library and making its first context take a
+  // good part of a second; the first section view takes this context from
+  // the pool (a buffer of another size costs it little).
+  const wxSize size = m_frame ? m_frame->GetClientSize() : wxSize();
+  const int width = std::max(size.x, 1), height = std::max(size.y, 1);
+  COpenGLView::PrepareOffscreenContext(width, height);
+  // The programs' compiling spares the first picture no more than it costs:
+  // done only while the pause still has room for it, it never shows the
+  // main window later on a busy machine.
+  if (std::chrono::steady_clock::now() + kCompileRoom < pauseEnd) COpenGLView::PrepareOffscreenDrawing(width, height);
+}
+
+void CLorimantApp::showStartupSplash(const std::function<void(std::chrono::steady_clock::time_point)>& meanwhile) {
   CSplashWindow::ShowSplashScreen(nullptr, kSplashStartingText, 0);
-  if (m_splashPause > 0) wxMilliSleep(static_cast<unsigned long>(m_splashPause));
+  const auto pauseEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(m_splashPause, 0));
+  meanwhile(pauseEnd);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pauseEnd - std::chrono::steady_clock::now());
+  if (left.count() > 0) wxMilliSleep(static_cast<unsigned long>(left.count()));
   CSplashWindow::ShowSplashScreen(nullptr, kSplashVideosText, kSplashDisplayMilliseconds);
 }
 

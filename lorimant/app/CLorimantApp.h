@@ -6,6 +6,9 @@
 #include <wx/app.h>
 #include <wx/weakref.h>
 
+#include <chrono>
+#include <functional>
+
 class CLorimantDocManager;
 class CMainFrame;
 
@@ -26,8 +29,9 @@ class CLorimantApp : public wxApp {
 
   // The start: numbers in the C locale again after GTK set the user's,
   // the wx hooks, the profile, the section template with the recent files,
-  // the main frame, the splash window, then the start file (or a new
-  // document) and the main window shown. False, with everything made released, when the start
+  // the splash window (the main frame and the views' drawing context are
+  // made during its pause), then the start file (or a new document) and
+  // the main window shown. False, with everything made released, when the start
   // file cannot be opened (the document has said why).
   bool OnInit() override;
   // Messages of the started program go to message boxes; until the display
@@ -58,7 +62,17 @@ class CLorimantApp : public wxApp {
   // Prints the start document for a print request; true when it printed.
   bool printStartDocument();
   void releaseDocManager();
-  void showStartupSplash();
+  // Makes the main frame (not shown) and makes it the top window.
+  void makeMainFrame();
+  // Loads the rendering library and leaves a drawing context of the main
+  // frame's size in the pool the section views take theirs from; when the
+  // splash's pause (ending at pauseEnd) has room, draws in it once in the
+  // states of a section picture.
+  void prepareViewDrawing(std::chrono::steady_clock::time_point pauseEnd);
+  // Shows the splash window's first line, runs meanwhile, waits out the
+  // rest of the pause, then shows the second line with its display time.
+  // meanwhile is given the end of the pause.
+  void showStartupSplash(const std::function<void(std::chrono::steady_clock::time_point)>& meanwhile);
 
   wxString m_startFile;
   bool m_printOnly = false;

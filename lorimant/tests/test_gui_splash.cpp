@@ -51,6 +51,26 @@ TEST_F(GuiSplash, TheStartShowsBothLinesAndTheTimerEndsIt) {
   EXPECT_EQ(splash(), nullptr);
 }
 
+TEST_F(GuiSplash, TheFirstLineShowsBeforeTheMainFrameIsMade) {
+  // The main frame is made during the first line's pause, not before the
+  // splash shows. The first line's showing handles what waits: this look.
+  ASSERT_EQ(CMainFrame::instance(), nullptr);
+  bool seen = false, frameAtFirstLine = true;
+  CString status;
+  app_->CallAfter([&] {
+    seen = true;
+    frameAtFirstLine = CMainFrame::instance() != nullptr;
+    status = CSplashWindow::m_statusMessage;
+  });
+  app_->SetStartFile(wxString());
+  ASSERT_TRUE(app_->OnInit());
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(frameAtFirstLine);
+  EXPECT_EQ(status, CString(kSplashStartingText));
+  EXPECT_EQ(wxTheApp->GetTopWindow(), app_->mainFrame());
+  EXPECT_EQ(CSplashWindow::m_statusMessage, CString(kSplashVideosText));
+}
+
 TEST_F(GuiSplash, KeyAndButtonPressesHideItAndGoNoFurther) {
   ASSERT_TRUE(start());
   wxKeyEvent key(wxEVT_KEY_DOWN);
