@@ -69,18 +69,19 @@ class GroupedDialog : public CDialog {
 };
 
 // Rules of a small table: one label a row, headings over the columns of
-// boxes, the first row's unit word in a read-only box that ends the row,
-// a coloured label and a number aligned right.
+// boxes of their own width (one heading wider than its boxes), the first
+// row's unit word in a read-only box that ends the row, a coloured label
+// and a number aligned right.
 struct TableRules : DialogLogic {
   enum { IDC_A_L = 201, IDC_A_LT, IDC_B_L, IDC_B_LT, IDC_UNIT = 210, IDC_A_LABEL = 211 };
   double a[2] = {1.0, 2.0};
   double b[2] = {3.0, 4.0};
   void DescribeFields(DialogFields& f) override {
-    f.group(L"Table", 2).labelPerRow().headings({L"Lengthwise", L"LT"}).spaced({0, 4, 4, 4});
-    f.number(IDC_A_L, L"First row", a[0]).colouredLabel(IDC_A_LABEL).alignedRight();
-    f.number(IDC_A_LT, L"", a[1]).unitEndingRow(L"psi", IDC_UNIT).unitInBox(60);
-    f.number(IDC_B_L, L"Second", b[0]);
-    f.number(IDC_B_LT, L"", b[1]);
+    f.group(L"Table", 2).labelPerRow().headings({L"Lengthwise direction", L"LT"}).spaced({0, 4, 4, 4});
+    f.number(IDC_A_L, L"First row", a[0]).colouredLabel(IDC_A_LABEL).alignedRight().keepWidth();
+    f.number(IDC_A_LT, L"", a[1]).unitEndingRow(L"psi", IDC_UNIT).unitInBox(60).keepWidth();
+    f.number(IDC_B_L, L"Second", b[0]).keepWidth();
+    f.number(IDC_B_LT, L"", b[1]).keepWidth();
   }
 };
 
@@ -90,7 +91,7 @@ class TableWindow : public HeldRulesWindow<TableRules> {
 
  protected:
   void CreateControls() override {
-    LayOutFields(80, [this] { return MakeOkCancelRow(); });
+    LayOutFields(40, [this] { return MakeOkCancelRow(); });
   }
 };
 
@@ -398,7 +399,7 @@ TEST_F(GuiCommonDialogs, ATableOfBoxesHasOneLabelARowHeadingsAndAUnitBox) {
     EXPECT_EQ(rect(T::IDC_B_LT).x, rect(T::IDC_A_LT).x);
     EXPECT_GT(rect(T::IDC_B_L).y, rect(T::IDC_A_L).y);
     // Each heading is centred over its column, above the first row.
-    const std::pair<const char*, int> headings[] = {{"Lengthwise", T::IDC_A_L}, {"LT", T::IDC_A_LT}};
+    const std::pair<const char*, int> headings[] = {{"Lengthwise direction", T::IDC_A_L}, {"LT", T::IDC_A_LT}};
     for (const auto& [text, id] : headings) {
       wxWindow* heading = wxWindow::FindWindowByLabel(text, &d);
       ASSERT_NE(heading, nullptr) << text;
