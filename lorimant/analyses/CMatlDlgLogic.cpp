@@ -52,23 +52,28 @@ constexpr int kBlankIds[] = {Dlg::IDC_NU,
                              Dlg::IDC_MAX_TENSILE_STRAIN,
                              Dlg::IDC_MAX_COMPRESSION_STRAIN};
 
-// The text boxes and the longest text each takes.
-struct TextBox {
-  int id;
-  CString Dlg::*text;
-  int limit;
-};
-constexpr TextBox kTextBoxes[] = {{Dlg::IDC_NAME, &Dlg::m_name, 120},
-                                  {Dlg::IDC_FAMILY, &Dlg::m_family, 50},
-                                  {Dlg::IDC_SPEC, &Dlg::m_spec, 120},
-                                  {Dlg::IDC_UNS, &Dlg::m_uns, 50}};
-
 // Texts without a box of their own, checked when the boxes are read.
 struct HiddenText {
   CString Dlg::*text;
   int limit;
 };
 constexpr HiddenText kHiddenTexts[] = {{&Dlg::m_temper, 20}, {&Dlg::m_size, 50}, {&Dlg::m_units, 10}};
+
+// The text boxes, read first, in the order they are shown.
+constexpr int kTextIds[] = {Dlg::IDC_NAME, Dlg::IDC_FAMILY, Dlg::IDC_SPEC, Dlg::IDC_UNS};
+
+// The Ramberg-Osgood boxes by row (n to yield, alpha, n to ultimate) and case.
+constexpr int kRambergOsgoodIds[3][4] = {
+    {Dlg::IDC_N_YIELD_TL, Dlg::IDC_N_YIELD_TLT, Dlg::IDC_N_YIELD_CL, Dlg::IDC_N_YIELD_CLT},
+    {Dlg::IDC_ALPHA_TL, Dlg::IDC_ALPHA_TLT, Dlg::IDC_ALPHA_CL, Dlg::IDC_ALPHA_CLT},
+    {Dlg::IDC_N_ULTIMATE_TL, Dlg::IDC_N_ULTIMATE_TLT, Dlg::IDC_N_ULTIMATE_CL, Dlg::IDC_N_ULTIMATE_CLT}};
+
+// How the groups of numbers are spaced: 4 pixels between cells and
+// around them, the Ramberg-Osgood columns 12 apart.
+constexpr DialogFieldSpacing kNumberSpacing{0, 4, 4, 4};
+constexpr DialogFieldSpacing kWideColumnSpacing{0, 12, 4, 4};
+// The width of a box showing a unit word.
+constexpr int kUnitWordWidth = 72;
 
 struct UnitWord {
   int id;
@@ -131,6 +136,12 @@ void DDX_Blank(CDataExchange* pDX, int id, double& value) {
     DDX_FMTDBL(pDX, id, value, L"%.15g", true);
 }
 
+// A text in box id, refused past limit characters.
+void exchangeText(CDataExchange* pDX, int id, CString& value, int limit) {
+  DDX_Text(pDX, id, value);
+  DDV_MaxChars(pDX, value, limit);
+}
+
 // A length limit of a text that has no box: checked when reading.
 void checkLength(CDataExchange* pDX, const CString& text, int limit) {
   if (pDX->m_bSaveAndValidate) DDV_MaxChars(pDX, text, limit);
@@ -161,7 +172,7 @@ bool CMatlDlgLogic::IsDefined(double value) { return !(value > -100000.0 && valu
 std::vector<int> CMatlDlgLogic::ControlIds() {
   std::vector<int> ids(std::begin(kGroupedIds), std::end(kGroupedIds));
   ids.insert(ids.end(), std::begin(kBlankIds), std::end(kBlankIds));
-  for (const TextBox& box : kTextBoxes) ids.push_back(box.id);
+  ids.insert(ids.end(), std::begin(kTextIds), std::end(kTextIds));
   for (const UnitWord& word : kUnitWords) ids.push_back(word.id);
   for (int id :
        std::initializer_list<int>{IDC_OK, IDCANCEL, IDC_CALCULATOR, IDC_SWATCH, IDC_COLOUR, IDC_ISOTROPIC, IDC_LOCK,
@@ -252,24 +263,91 @@ std::array<double*, 13> CMatlDlgLogic::groupedValues() {
           &m_Fcy_l, &m_Fcy_lt, &m_Fcu_l, &m_Fcu_lt, &m_Fsu_l,  &m_Fsu_lt};
 }
 
+void CMatlDlgLogic::DescribeFields(DialogFields& f) {
+  const auto text = [&](int id, const wchar_t* label, CString& value, int limit) -> DialogFields& {
+    return f.custom(id, label, [id, &value, limit](CDataExchange* pDX) { exchangeText(pDX, id, value, limit); });
+  };
+  // A number shown with digit grouping (an empty box keeps the value).
+  const auto grouped = [&](int id, const wchar_t* label, double& value) -> DialogFields& {
+    return f.custom(id, label, [this, id, &value](CDataExchange* pDX) { exchangeGrouped(pDX, id, value); })
+        .alignedRight()
+        .keepWidth();
+  };
+  // A number shown empty when undefined.
+  const auto blank = [&](int id, const wchar_t* label, double& value) -> DialogFields& {
+    return f.custom(id, label, [id, &value](CDataExchange* pDX) { DDX_Blank(pDX, id, value); })
+        .alignedRight()
+        .keepWidth();
+  };
+
+  f.group(L"Material").spaced(kNumberSpacing);
+  text(IDC_NAME, L"Name ", m_name, 120).colouredLabel(IDC_NAME_LABEL);
+  text(IDC_FAMILY, L"Family", m_family, 50);
+  text(IDC_SPEC, L"Specification", m_spec, 120);
+  // The texts without a box of their own are refused at the last text box.
+  f.custom(IDC_UNS, L"UNS", [this](CDataExchange* pDX) {
+    exchangeText(pDX, IDC_UNS, m_uns, 50);
+    for (const HiddenText& hidden : kHiddenTexts) checkLength(pDX, this->*hidden.text, hidden.limit);
+  });
+
+  f.group(L"Elastic Properties").spaced(kNumberSpacing);
+  grouped(IDC_E, L"Tension  (E)", m_E).colouredLabel(IDC_E_LABEL).unit(m_unitsE, IDC_E_UNITS).unitInBox(kUnitWordWidth);
+  grouped(IDC_EC, L"Compression (Ec)", m_Ec).unit(m_unitsEc, IDC_EC_UNITS).unitInBox(kUnitWordWidth);
+  grouped(IDC_G, L"Shear Modulus (G)", m_G).unit(m_unitsG, IDC_G_UNITS).unitInBox(kUnitWordWidth);
+  blank(IDC_NU, L"Poisson's Ratio", m_nu).colouredLabel(IDC_NU_LABEL);
+  blank(IDC_DENSITY, L"Density", m_density).unit(m_unitsDensity, IDC_DENSITY_UNITS).unitInBox(kUnitWordWidth);
+
+  f.group(L"Strain Limits").spaced(kNumberSpacing);
+  blank(IDC_MAX_TENSILE_STRAIN, L"Maximum tensile strain", m_maxTensileStrain);
+  blank(IDC_MAX_COMPRESSION_STRAIN, L"Maximum compression strain", m_maxCompressionStrain);
+
+  // The allowables, L and LT on a row, the unit word of the yield and of
+  // the ultimate rows on the first row of each.
+  f.group(L"Allowables", 2).labelPerRow().headings({L"L", L"LT"}).spaced(kNumberSpacing);
+  grouped(IDC_FTY_L, L"Tension yield (Fty)", m_Fty_l);
+  grouped(IDC_FTY_LT, L"", m_Fty_lt).unitEndingRow(m_unitsYield, IDC_YIELD_UNITS).unitInBox(kUnitWordWidth);
+  grouped(IDC_FCY_L, L"Compression yield (Fcy)", m_Fcy_l);
+  grouped(IDC_FCY_LT, L"", m_Fcy_lt);
+  grouped(IDC_FTU_L, L"Tension ultimate (Ftu)", m_Ftu_l);
+  grouped(IDC_FTU_LT, L"", m_Ftu_lt).unitEndingRow(m_unitsUltimate, IDC_ULTIMATE_UNITS).unitInBox(kUnitWordWidth);
+  grouped(IDC_FCU_L, L"Compression ultimate (Fcu)", m_Fcu_l);
+  grouped(IDC_FCU_LT, L"", m_Fcu_lt);
+  grouped(IDC_FSU_L, L"Shear ultimate (Fsu)", m_Fsu_l);
+  grouped(IDC_FSU_LT, L"", m_Fsu_lt);
+
+  // The bearing allowables at the two edge distances.
+  f.group(L"Bearing Allowables", 2).labelPerRow().headings({L"e/D = 1.5", L"e/D = 2.0"}).spaced(kNumberSpacing);
+  blank(IDC_FBRU15, L"Ultimate (Fbru)", m_Fbru15);
+  blank(IDC_FBRU20, L"", m_Fbru20).unitEndingRow(m_unitsBearing, IDC_BEARING_UNITS).unitInBox(kUnitWordWidth);
+  blank(IDC_FBRY15, L"Yield (Fbry)", m_Fbry15);
+  blank(IDC_FBRY20, L"", m_Fbry20);
+
+  // Each row in the case order tension L, tension LT, compression L, compression LT.
+  f.group(L"Ramberg-Osgood", 4)
+      .labelPerRow()
+      .headings({L"Tension L", L"Tension LT", L"Compression L", L"Compression LT"})
+      .spaced(kWideColumnSpacing);
+  const std::pair<const wchar_t*, std::array<double, 4>*> rambergOsgood[] = {
+      {L"n, initial to yield", &m_nYield}, {L"alpha", &m_alpha}, {L"n, yield to ultimate", &m_nUltimate}};
+  for (std::size_t row = 0; row < std::size(rambergOsgood); ++row)
+    for (std::size_t c = 0; c < 4; ++c)
+      blank(kRambergOsgoodIds[row][c], c == 0 ? rambergOsgood[row].first : L"", (*rambergOsgood[row].second)[c]);
+
+  // Read as the checks have always run: the texts, the grouped numbers,
+  // then the numbers that may be blank.
+  std::vector<int> order(std::begin(kTextIds), std::end(kTextIds));
+  order.insert(order.end(), std::begin(kGroupedIds), std::end(kGroupedIds));
+  order.insert(order.end(), std::begin(kBlankIds), std::end(kBlankIds));
+  f.readOrder(std::move(order));
+}
+
+void CMatlDlgLogic::exchangeGrouped(CDataExchange* pDX, int id, double& value) {
+  DDX_FMTCOMMA(pDX, id, value, false);
+  if (!pDX->m_bSaveAndValidate) m_shownGrouped[id] = m_controls.GetText(id);
+}
+
 void CMatlDlgLogic::DoDataExchange(CDataExchange* pDX) {
-  for (const TextBox& box : kTextBoxes) {
-    DDX_Text(pDX, box.id, this->*box.text);
-    DDV_MaxChars(pDX, this->*box.text, box.limit);
-  }
-  for (const HiddenText& hidden : kHiddenTexts) checkLength(pDX, this->*hidden.text, hidden.limit);
-  const auto grouped = groupedValues();
-  for (std::size_t i = 0; i < grouped.size(); ++i) {
-    DDX_FMTCOMMA(pDX, kGroupedIds[i], *grouped[i], false);
-    if (!pDX->m_bSaveAndValidate) m_shownGrouped[kGroupedIds[i]] = m_controls.GetText(kGroupedIds[i]);
-  }
-  double* const blank[] = {&m_nu,           &m_density,      &m_nYield[0],        &m_nYield[1],
-                           &m_nYield[2],    &m_nYield[3],    &m_alpha[0],         &m_alpha[1],
-                           &m_alpha[2],     &m_alpha[3],     &m_nUltimate[0],     &m_nUltimate[1],
-                           &m_nUltimate[2], &m_nUltimate[3], &m_Fbru15,           &m_Fbru20,
-                           &m_Fbry15,       &m_Fbry20,       &m_maxTensileStrain, &m_maxCompressionStrain};
-  static_assert(std::size(blank) == std::size(kBlankIds));
-  for (std::size_t i = 0; i < std::size(kBlankIds); ++i) DDX_Blank(pDX, kBlankIds[i], *blank[i]);
+  DialogLogic::DoDataExchange(pDX);
   for (const UnitWord& word : kUnitWords) DDX_Text(pDX, word.id, this->*word.word);
 }
 

@@ -144,9 +144,13 @@ class CMatlDlgLogic : public DialogLogic {
   // Moves the members to the controls (FALSE) or reads them (TRUE):
   // FALSE when a box was refused, its prompt shown.
   BOOL Exchange(BOOL saveAndValidate);
-  // The exchange of every box: texts with their length limits, grouped
-  // numbers (an empty box keeps the value), blank numbers (empty is
-  // undefined) and the unit words.
+  // The boxes, each with its label, unit word and member, under the
+  // headings of their groups: texts with their length limits, grouped
+  // numbers (an empty box keeps the value) and blank numbers (empty is
+  // undefined); read texts first, then the grouped numbers, then the
+  // blank ones.
+  void DescribeFields(DialogFields& f) override;
+  // The exchange of every field, then of the unit words.
   void DoDataExchange(CDataExchange* pDX) override;
 
   // The unit words for units: "psi" and "lbf/in^3" for "USCSin", else
@@ -273,6 +277,8 @@ class CMatlDlgLogic : public DialogLogic {
   void convert(bool toUSCS);
   bool storeMetal(bool replace);
   void setLabelColour(int id, COLORREF colour);
+  // A grouped number, what its box shows remembered (see convert).
+  void exchangeGrouped(CDataExchange* pDX, int id, double& value);
 
   CDialogControls& m_controls;
   ColourChooser* m_chooser;

@@ -1,6 +1,7 @@
 // The common small dialogs, the print information dialog and the unit
 // dialog as real windows: each is built, shown (and photographed), filled
-// and closed with OK and with Cancel; refused values keep it open. The
+// and closed with OK and with Cancel; refused values keep it open. A small
+// table of fields shows how the field groups lay out rows of boxes. The
 // test process runs under a German locale, so numbers are seen to stay in
 // the C locale and grouped numbers to read back with the German separator.
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "analysis/model/Globals.h"
 #include "lorimant/tests/test_gui_support.h"
+#include "lorimant/ui/AttachedWindow.h"
 #include "lorimant/ui/C2dPoint.h"
 #include "lorimant/ui/CAskValueDlg.h"
 #include "lorimant/ui/CGetReal.h"
@@ -22,6 +25,7 @@
 #include "lorimant/ui/CUnits.h"
 #include "lorimant/ui/PrintInfoWindow.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "platform/ui/CColorStatic.h"
 
 using dialog_test::Click;
 using dialog_test::FocusedId;
@@ -61,6 +65,33 @@ class GroupedDialog : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override {
     DDX_FMTDBL(pDX, IDC_FORMATTED, m_formatted, L"%.3f", false);
     DDX_FMTCOMMA(pDX, IDC_GROUPED, m_grouped, false);
+  }
+};
+
+// Rules of a small table: one label a row, headings over the columns of
+// boxes of their own width (one heading wider than its boxes), the first
+// row's unit word in a read-only box that ends the row, a coloured label
+// and a number aligned right.
+struct TableRules : DialogLogic {
+  enum { IDC_A_L = 201, IDC_A_LT, IDC_B_L, IDC_B_LT, IDC_UNIT = 210, IDC_A_LABEL = 211 };
+  double a[2] = {1.0, 2.0};
+  double b[2] = {3.0, 4.0};
+  void DescribeFields(DialogFields& f) override {
+    f.group(L"Table", 2).labelPerRow().headings({L"Lengthwise direction", L"LT"}).spaced({0, 4, 4, 4});
+    f.number(IDC_A_L, L"First row", a[0]).colouredLabel(IDC_A_LABEL).alignedRight().keepWidth();
+    f.number(IDC_A_LT, L"", a[1]).unitEndingRow(L"psi", IDC_UNIT).unitInBox(60).keepWidth();
+    f.number(IDC_B_L, L"Second", b[0]).keepWidth();
+    f.number(IDC_B_LT, L"", b[1]).keepWidth();
+  }
+};
+
+class TableWindow : public HeldRulesWindow<TableRules> {
+ public:
+  TableWindow() : HeldRulesWindow(7101, nullptr, "Table") {}
+
+ protected:
+  void CreateControls() override {
+    LayOutFields(40, [this] { return MakeOkCancelRow(); });
   }
 };
 
@@ -354,6 +385,47 @@ TEST_F(GuiCommonDialogs, ModalBaseFormatsAndGroups) {
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.m_grouped, 1234567.0);
+}
+
+TEST_F(GuiCommonDialogs, ATableOfBoxesHasOneLabelARowHeadingsAndAUnitBox) {
+  using T = TableRules;
+  TableWindow dialog;
+  ModalScript script([](CDialog& d) {
+    const auto rect = [&d](int id) { return d.GetDlgItem(id)->GetScreenRect(); };
+    // The columns of boxes: the second starts a column gap after the first
+    // (no label cell between them), and each row keeps them.
+    EXPECT_EQ(rect(T::IDC_A_LT).x, rect(T::IDC_A_L).GetRight() + 1 + 4);
+    EXPECT_EQ(rect(T::IDC_B_L).x, rect(T::IDC_A_L).x);
+    EXPECT_EQ(rect(T::IDC_B_LT).x, rect(T::IDC_A_LT).x);
+    EXPECT_GT(rect(T::IDC_B_L).y, rect(T::IDC_A_L).y);
+    // Each heading is centred over its column, above the first row.
+    const std::pair<const char*, int> headings[] = {{"Lengthwise direction", T::IDC_A_L}, {"LT", T::IDC_A_LT}};
+    for (const auto& [text, id] : headings) {
+      wxWindow* heading = wxWindow::FindWindowByLabel(text, &d);
+      ASSERT_NE(heading, nullptr) << text;
+      EXPECT_NEAR(heading->GetScreenRect().GetX() + heading->GetScreenRect().GetWidth() / 2.0,
+                  rect(id).x + rect(id).width / 2.0, 1.0)
+          << text;
+      EXPECT_LE(heading->GetScreenRect().GetBottom(), rect(T::IDC_A_L).y) << text;
+    }
+    // The unit word: a read-only box after the first row's last box.
+    auto* unit = dynamic_cast<wxTextCtrl*>(d.GetDlgItem(T::IDC_UNIT));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->IsEditable());
+    EXPECT_EQ(d.GetDlgItemText(T::IDC_UNIT), CString(L"psi"));
+    EXPECT_GE(unit->GetSize().x, 60);
+    EXPECT_GT(rect(T::IDC_UNIT).x, rect(T::IDC_A_LT).GetRight());
+    EXPECT_EQ(rect(T::IDC_UNIT).y, rect(T::IDC_A_LT).y);
+    // The row's label is the coloured kind, left of the row's boxes.
+    auto* label = dynamic_cast<CColorStatic*>(d.GetDlgItem(T::IDC_A_LABEL));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabel(), wxString("First row"));
+    EXPECT_LT(label->GetScreenRect().GetRight(), rect(T::IDC_A_L).x);
+    EXPECT_TRUE(d.GetDlgItem(T::IDC_A_L)->HasFlag(wxTE_RIGHT));
+    EXPECT_FALSE(d.GetDlgItem(T::IDC_B_L)->HasFlag(wxTE_RIGHT));
+    EXPECT_EQ(d.GetDlgItemText(T::IDC_B_LT), CString(L"4"));
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(GuiCommonDialogs, BoundsAreShownOnlyAndNeverBlockOk) {

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "lorimant/ui/ExceptionReport.h"
+#include "platform/ui/CColorStatic.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ std::vector<bool> growingColumns(const DialogFieldGroup& g) {
   }
   return grows;
 }
+
+// A field shows a unit: a word, or a box that the rules fill.
+bool hasUnit(const DialogField& f) { return !f.unit.IsEmpty() || f.unitBoxWidth > 0; }
 
 // How a field's control sits in its cell.
 int controlFlags(const DialogField& f) {
@@ -95,6 +100,7 @@ void AttachedWindow::LayOutFields(int boxWidth, const std::function<wxSizer*()>&
 }
 
 wxWindow* AttachedWindow::AddFieldControl(const DialogField& f, wxWindow* owner) {
+  const long align = f.alignRight ? wxTE_RIGHT : 0;
   switch (f.kind) {
     case Kind::Choice: {
       wxArrayString items;
@@ -103,10 +109,28 @@ wxWindow* AttachedWindow::AddFieldControl(const DialogField& f, wxWindow* owner)
     }
     case Kind::Check: return AddCheck(f.id, textOf(f.label), owner);
     case Kind::Button: return AddButton(f.id, textOf(f.label), owner);
-    case Kind::ReadOnly: return AddEdit(f.id, wxTE_READONLY, owner);
+    case Kind::ReadOnly: return AddEdit(f.id, wxTE_READONLY | align, owner);
     case Kind::Edit: break;
   }
-  return AddEdit(f.id, 0, owner);
+  return AddEdit(f.id, align, owner);
+}
+
+wxWindow* AttachedWindow::AddFieldLabel(const DialogField& f, wxWindow* owner) {
+  const int id = f.labelId != 0 ? f.labelId : wxID_STATIC;
+  if (!f.colouredLabel) return AddLabel(id, textOf(f.label), owner);
+  auto* label = new CColorStatic(owner != nullptr ? owner : this, id, textOf(f.label));
+  const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  label->SetBkColor(RGB(face.Red(), face.Green(), face.Blue()));
+  return label;
+}
+
+wxWindow* AttachedWindow::AddFieldUnit(const DialogField& f, wxWindow* owner) {
+  const int id = f.unitId != 0 ? f.unitId : wxID_STATIC;
+  if (f.unitBoxWidth <= 0) return AddLabel(id, textOf(f.unit), owner);
+  wxTextCtrl* box = AddEdit(id, wxTE_READONLY, owner);
+  box->ChangeValue(textOf(f.unit));
+  box->SetMinSize(wxSize(f.unitBoxWidth, -1));
+  return box;
 }
 
 void AttachedWindow::SetFieldWidth(const DialogField& f, wxWindow* control, int boxWidth) {
@@ -117,18 +141,24 @@ void AttachedWindow::SetFieldWidth(const DialogField& f, wxWindow* control, int 
 }
 
 wxSizer* AttachedWindow::MakeFieldGroup(const DialogFieldGroup& g, int boxWidth) {
-  const bool unitColumn = std::any_of(g.fields.begin(), g.fields.end(),
-                                      [](const DialogField& f) { return !f.unit.IsEmpty() && !f.unitEndsRow; });
+  const bool unitColumn =
+      std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return hasUnit(f) && !f.unitEndsRow; });
   // A unit that ends its row may end a full one: a column more for it.
   const bool unitAtEnd =
       !unitColumn && std::any_of(g.fields.begin(), g.fields.end(), [](const DialogField& f) { return f.unitEndsRow; });
   const int cellsPerField = unitColumn ? 3 : 2;
-  const int rowCells = g.perRow * cellsPerField + (unitAtEnd ? 1 : 0);
+  // With one label a row, only the row's first field has a label cell.
+  const int labelCells = g.labelPerRow ? 1 : g.perRow;
+  const int rowCells = labelCells + g.perRow * (cellsPerField - 1) + (unitAtEnd ? 1 : 0);
+  const auto hasLabelCell = [&](int slot) { return !g.labelPerRow || slot == 0; };
   const DialogFieldSpacing& spacing = g.spacing;
   auto* grid = new wxFlexGridSizer(rowCells, wxSize(spacing.columnGap, spacing.rowGap));
   const std::vector<bool> grows = growingColumns(g);
-  for (int column = 0; column < g.perRow; ++column)
-    if (grows[static_cast<std::size_t>(column)]) grid->AddGrowableCol(column * cellsPerField + 1);
+  for (int slot = 0, column = 0; slot < g.perRow; ++slot) {
+    column += hasLabelCell(slot) ? 1 : 0;
+    if (grows[static_cast<std::size_t>(slot)]) grid->AddGrowableCol(column);
+    column += cellsPerField - 1;
+  }
   wxStaticBoxSizer* box =
       g.title.IsEmpty()
           ? nullptr
@@ -148,23 +178,36 @@ wxSizer* AttachedWindow::MakeFieldGroup(const DialogFieldGroup& g, int boxWidth)
     while (cell % rowCells != 0) skip();
     cell = 0;
   };
+  if (!g.headings.empty()) {
+    for (int slot = 0; slot < g.perRow; ++slot) {
+      if (hasLabelCell(slot)) skip();
+      const auto at = static_cast<std::size_t>(slot);
+      put(AddLabel(wxID_STATIC, at < g.headings.size() ? textOf(g.headings[at]) : wxString(), owner),
+          wxALIGN_CENTER_HORIZONTAL);
+      if (unitColumn) skip();
+    }
+    endRow();
+  }
   for (const DialogField& f : g.fields) {
-    if (ownLabel(f))
+    // With one label a row, the row's label stands for its later fields.
+    const bool labelCell = !g.labelPerRow || cell == 0;
+    if (labelCell && ownLabel(f))
       skip();
-    else
-      put(AddLabel(f.labelId != 0 ? f.labelId : wxID_STATIC, textOf(f.label), owner), wxALIGN_CENTER_VERTICAL);
+    else if (labelCell)
+      put(AddFieldLabel(f, owner), wxALIGN_CENTER_VERTICAL);
     wxWindow* control = AddFieldControl(f, owner);
-    put(control, controlFlags(f));
+    // A box under a heading wider than itself is as wide as the heading.
+    put(control, controlFlags(f) | (!g.headings.empty() && !ownLabel(f) ? int(wxEXPAND) : 0));
     SetFieldWidth(f, control, boxWidth);
     if (unitColumn || f.unitEndsRow) {
-      wxStaticText* unit = AddLabel(f.unitId != 0 ? f.unitId : wxID_STATIC, textOf(f.unit), owner);
+      wxWindow* unit = AddFieldUnit(f, owner);
       put(unit, wxALIGN_CENTER_VERTICAL);
       m_units[f.id] = unit;
     }
     if (f.endsRow || f.unitEndsRow || cell == rowCells - (unitAtEnd ? 1 : 0)) endRow();
   }
   if (box == nullptr) return grid;
-  box->Add(grid, 1, wxEXPAND);
+  box->Add(grid, 1, wxEXPAND | wxALL, spacing.margin);
   return box;
 }
 
@@ -188,8 +231,7 @@ wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& l
   const DialogFields described = m_rules != nullptr ? m_rules->fields() : DialogFields();
   const DialogField* f = described.find(id);
   if (f == nullptr) throw std::logic_error("PlaceField: the rules describe no field " + std::to_string(id));
-  if (label != wxDefaultPosition)
-    AddLabel(f->labelId != 0 ? f->labelId : wxID_STATIC, textOf(f->label), owner)->SetPosition(label);
+  if (label != wxDefaultPosition) AddFieldLabel(*f, owner)->SetPosition(label);
   wxWindow* control = AddFieldControl(*f, owner);
   control->SetSize(box);
   if (unit != wxDefaultPosition) {

@@ -83,6 +83,10 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
  private:
   wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
   wxWindow* AddFieldControl(const DialogField& f, wxWindow* owner);
+  // A field's label (a coloured one when the field says so) and unit (a
+  // label, or a read-only box when the field says so).
+  wxWindow* AddFieldLabel(const DialogField& f, wxWindow* owner);
+  wxWindow* AddFieldUnit(const DialogField& f, wxWindow* owner);
   // The least width of a field's control: its own, else boxWidth.
   static void SetFieldWidth(const DialogField& f, wxWindow* control, int boxWidth);
 

@@ -49,16 +49,8 @@ class CMatlDlg : public AttachedWindow, private CMatlDlgLogic::ColourChooser {
   void layoutChanged() override;
 
  private:
-  // A titled group of rows of numbers (see the source).
-  struct NumberGroup;
-
   bool chooseColour(COLORREF initial, COLORREF& chosen) override;
-  wxSizer* makeDescription();
-  wxSizer* makeNumbers(const NumberGroup& spec);
   wxSizer* makeBottom();
-  wxWindow* makeLabel(int id, const wxString& text, wxWindow* parent);
-  wxWindow* makeNumber(int id, wxWindow* parent, bool wide = false);
-  wxWindow* makeUnitWord(int id, wxWindow* parent);
   void bindEvents();
   void onSwatchPaint(wxPaintEvent& event);
 

@@ -119,6 +119,16 @@ DialogFields& DialogFields::readOrder(std::vector<int> ids) {
   return *this;
 }
 
+DialogFields& DialogFields::headings(std::vector<CString> titles) {
+  lastGroup().headings = std::move(titles);
+  return *this;
+}
+
+DialogFields& DialogFields::labelPerRow() {
+  lastGroup().labelPerRow = true;
+  return *this;
+}
+
 DialogFields& DialogFields::readOnly() {
   last().kind = DialogField::Kind::ReadOnly;
   return *this;
@@ -148,6 +158,22 @@ DialogFields& DialogFields::keepWidth() {
 
 DialogFields& DialogFields::labelled(int labelId) {
   last().labelId = labelId;
+  return *this;
+}
+
+DialogFields& DialogFields::colouredLabel(int labelId) {
+  last().labelId = labelId;
+  last().colouredLabel = true;
+  return *this;
+}
+
+DialogFields& DialogFields::unitInBox(int pixels) {
+  last().unitBoxWidth = pixels;
+  return *this;
+}
+
+DialogFields& DialogFields::alignedRight() {
+  last().alignRight = true;
   return *this;
 }
 

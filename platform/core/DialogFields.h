@@ -23,6 +23,9 @@ struct DialogField {
   CString label;
   // The id of the label, for rules that retitle or hide it (0: a plain label).
   int labelId = 0;
+  // The label is drawn in the text colour the window gives it (a required
+  // value's label red until the value is given), on the dialog's face.
+  bool colouredLabel = false;
   // The next field of the group starts a new row (the rest of this one empty).
   bool endsRow = false;
   // Shown after the control (empty: no unit).
@@ -32,11 +35,15 @@ struct DialogField {
   // The unit takes the cell after the control (the next field's label
   // cell) and the row ends there, instead of a column of units.
   bool unitEndsRow = false;
+  // The unit is shown in a read-only box at least this wide (0: a label).
+  int unitBoxWidth = 0;
   // The least width of the control in pixels: -1 the window's box width,
   // 0 its natural width.
   int width = -1;
   // The control fills the width of its column (else it keeps its own).
   bool stretch = true;
+  // The text of the box is aligned right (numbers in a column).
+  bool alignRight = false;
   Kind kind = Kind::Edit;
   // The entries of a drop-down list, top to bottom.
   std::vector<CString> items;
@@ -50,6 +57,8 @@ struct DialogFieldSpacing {
   int border = 5;
   int columnGap = 0;
   int rowGap = 0;
+  // The room between a titled group's box and its cells.
+  int margin = 0;
 };
 
 // Cells close together: no border, 6 pixels between columns, 3 between rows.
@@ -64,6 +73,13 @@ struct DialogFieldGroup {
   // The control id of the group's box, for rules that hide it whole (0: none).
   int id = 0;
   DialogFieldSpacing spacing;
+  // Headings over the controls' columns, one a field of a row, left to
+  // right, on a row of their own above the fields (none when empty); a
+  // box under a wider heading is as wide as the heading.
+  std::vector<CString> headings;
+  // Only the first field of a row has a label cell: the row's label,
+  // the rest of its fields boxes beside it.
+  bool labelPerRow = false;
 };
 
 class DialogFields {
@@ -115,6 +131,10 @@ class DialogFields {
   // named after them in the order described; for a dialog whose checks
   // run in another order than its fields are shown.
   DialogFields& readOrder(std::vector<int> ids);
+  // The group described last: headings over its columns of controls.
+  DialogFields& headings(std::vector<CString> titles);
+  // The group described last: one label a row (see DialogFieldGroup::labelPerRow).
+  DialogFields& labelPerRow();
 
   // The field described last: shown in a read-only box.
   DialogFields& readOnly();
@@ -132,6 +152,14 @@ class DialogFields {
   DialogFields& keepWidth();
   // The field described last: its label has control id labelId.
   DialogFields& labelled(int labelId);
+  // The field described last: its label has control id labelId and is
+  // drawn in the colour the window gives it.
+  DialogFields& colouredLabel(int labelId);
+  // The field described last: its unit shown in a read-only box at least
+  // pixels wide, which the rules may fill through the unit's id.
+  DialogFields& unitInBox(int pixels);
+  // The field described last: its text aligned right in its box.
+  DialogFields& alignedRight();
   // The field described last ends its row; the next starts a new one.
   DialogFields& endRow();
 
