@@ -79,6 +79,17 @@ BOOL CozzoneDialogLogic::UpdateData(BOOL saveAndValidate) {
   return RunDataExchange(*m_controls, saveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
+std::function<void(CDataExchange*)> CozzoneDialogLogic::solvedResult(int id,
+                                                                     std::function<void(CDataExchange*)> show) const {
+  return [this, id, show = std::move(show)](CDataExchange* pDX) {
+    if (pDX->m_bSaveAndValidate) return;
+    if (m_solved)
+      show(pDX);
+    else
+      pDX->m_pControls->SetText(id, CString());
+  };
+}
+
 CSubSection* CozzoneDialogLogic::subSection() const {
   CXSectionAnalysis* model = m_view.model();
   return model != nullptr && !m_subName.IsEmpty() ? model->findSubSectionMutable(m_subName) : nullptr;
@@ -157,25 +168,31 @@ void CozzoneLogic::startUp() {
   m_ultimateStrain = m ? m->maxTensileStrain : 0.0;
 }
 
-void CozzoneLogic::DoDataExchange(CDataExchange* pDX) {
+void CozzoneLogic::DescribeFields(DialogFields& f) {
   const CString fixed(L"%.4f");
-  DDX_CBIndex(pDX, IDC_FO_SOURCE, m_foSource);
-  DDX_FMTDBL(pDX, IDC_FO, m_fo, fixed, false);
-  DDX_CBIndex(pDX, IDC_FM_SOURCE, m_fmSource);
-  DDX_FMTDBL(pDX, IDC_FM, m_fm, fixed, false);
-  DDX_FMTDBL(pDX, IDC_V, m_V, fixed, false);
-  DDX_FMTDBL(pDX, IDC_B, m_b, fixed, false);
-  if (pDX->m_bSaveAndValidate) return;
-  // The results are shown, never read back (reading would round them).
-  CDialogControls& c = *pDX->m_pControls;
-  if (!m_solved) {
-    for (int id : {IDC_MOMENT, IDC_SHEAR_FACTOR, IDC_SHEAR, IDC_MS}) c.SetText(id, CString());
-    return;
-  }
-  DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false);
-  c.SetText(IDC_SHEAR_FACTOR, formatted(L"%.4f", m_shearFactor));
-  c.SetText(IDC_SHEAR, formatted(L"%.4f", m_shear));
-  c.SetText(IDC_MS, formatted(L"%.4f", m_MS));
+  // A result box showing value with four decimals.
+  const auto fourDecimals = [this](int id, const double& value) {
+    return solvedResult(id,
+                        [id, &value](CDataExchange* pDX) { pDX->m_pControls->SetText(id, formatted(L"%.4f", value)); });
+  };
+  f.group(L"Stresses");
+  f.choice(IDC_FM_SOURCE, L"fm Source", m_fmSource, fmSources());
+  f.formatted(IDC_FM, L"fm", m_fm, fixed).unit(stressUnit());
+  f.choice(IDC_FO_SOURCE, L"fo Source", m_foSource, foSources());
+  f.formatted(IDC_FO, L"fo", m_fo, fixed).unit(stressUnit());
+  f.group(L"Results");
+  f.custom(IDC_MOMENT, L"Moment Capacity",
+           solvedResult(IDC_MOMENT, [this](CDataExchange* pDX) { DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false); }))
+      .readOnly()
+      .unit(momentUnit());
+  f.custom(IDC_SHEAR_FACTOR, L"Shear Correction Factor", fourDecimals(IDC_SHEAR_FACTOR, m_shearFactor)).readOnly();
+  f.group(L"Maximum Shear");
+  f.formatted(IDC_V, L"Shear Force (V)", m_V, fixed).unit(forceUnit());
+  f.formatted(IDC_B, L"Width (b)", m_b, fixed);
+  f.custom(IDC_SHEAR, L"Maximum Shear Stress", fourDecimals(IDC_SHEAR, m_shear)).readOnly().unit(stressUnit());
+  f.custom(IDC_MS, L"Margin of Safety", fourDecimals(IDC_MS, m_MS)).readOnly();
+  // The fo source and fo are checked before fm: their refusal shows first.
+  f.readOrder({IDC_FO_SOURCE, IDC_FO, IDC_FM_SOURCE, IDC_FM});
 }
 
 void CozzoneLogic::OnCommand(UINT id) {

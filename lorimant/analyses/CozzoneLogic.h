@@ -92,6 +92,9 @@ class CozzoneDialogLogic : public SectionDialog, public DialogLogic {
   void solutionFailed(const char* text);
   // The controls that only a solution gives meaning are turned on or off.
   virtual void solveDependents(bool on) = 0;
+  // The exchange of a result box id: shown by show once solved, blank
+  // before; never read back (reading would round it).
+  std::function<void(CDataExchange*)> solvedResult(int id, std::function<void(CDataExchange*)> show) const;
   // Writes line to the journal of the view's document.
   void journal(const CString& line);
   static int message(const wchar_t* text, const wchar_t* caption, UINT type = 0);
@@ -150,7 +153,10 @@ class CozzoneLogic : public CozzoneDialogLogic {
   // The same with the services taken from the joined set (the dialog factory's).
   explicit CozzoneLogic(SectionViewServices& services);
 
-  void DoDataExchange(CDataExchange* pDX) override;
+  // The stresses (read fo first, then fm, then V and b), the results
+  // (shown once solved, blank before, never read back) and the shear's
+  // inputs and results.
+  void DescribeFields(DialogFields& f) override;
   void OnCommand(UINT id) override;
 
   // The fm source changed: an allowable of the metal fills fm and locks

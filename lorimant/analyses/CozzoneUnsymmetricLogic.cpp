@@ -61,34 +61,25 @@ void CozzoneUnsymmetricLogic::DescribeFields(DialogFields& f) {
   f.group(L"Inputs");
   f.formatted(IDC_Y, L"Y Coord of Neutral Axis", m_y, L"%.4f").unit(L"Default is CG");
   f.number(IDC_STRAIN, L"Allowable Compressive Strain", m_strain).unit(L"Default is strain at Ftu");
-  // A result box: blank until solved, then shown by show.
-  const auto result = [this](int id, std::function<void(CDataExchange*)> show) {
-    return [this, id, show = std::move(show)](CDataExchange* pDX) {
-      if (pDX->m_bSaveAndValidate) return;
-      if (m_solved)
-        show(pDX);
-      else
-        pDX->m_pControls->SetText(id, CString());
-    };
-  };
   f.group(L"Results");
   f.custom(IDC_MOMENT, L"Moment Capacity",
-           result(IDC_MOMENT, [this](CDataExchange* pDX) { DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false); }))
+           solvedResult(IDC_MOMENT, [this](CDataExchange* pDX) { DDX_FMTCOMMA(pDX, IDC_MOMENT, m_moment, false); }))
       .readOnly()
       .unit(momentUnit());
   f.custom(IDC_SHEAR_FACTOR, L"Shear Correction Factor",
-           result(IDC_SHEAR_FACTOR,
-                  [this](CDataExchange* pDX) {
-                    CString factor;
-                    factor.Format(L"%.4f", m_shearFactor);
-                    pDX->m_pControls->SetText(IDC_SHEAR_FACTOR, factor);
-                  }))
+           solvedResult(IDC_SHEAR_FACTOR,
+                        [this](CDataExchange* pDX) {
+                          CString factor;
+                          factor.Format(L"%.4f", m_shearFactor);
+                          pDX->m_pControls->SetText(IDC_SHEAR_FACTOR, factor);
+                        }))
       .readOnly();
   f.custom(IDC_TENSILE, L"Tensile Strain",
-           result(IDC_TENSILE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_TENSILE, m_tensileStrain); }))
+           solvedResult(IDC_TENSILE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_TENSILE, m_tensileStrain); }))
       .readOnly();
   f.custom(IDC_COMPRESSIVE, L"Compressive Strain",
-           result(IDC_COMPRESSIVE, [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_COMPRESSIVE, m_compressiveStrain); }))
+           solvedResult(IDC_COMPRESSIVE,
+                        [this](CDataExchange* pDX) { DDX_Text(pDX, IDC_COMPRESSIVE, m_compressiveStrain); }))
       .readOnly();
 }
 

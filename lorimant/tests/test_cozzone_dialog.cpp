@@ -239,6 +239,31 @@ TEST_F(CozzoneDialog, RefusesInTheOrderOfItsChecks) {
   }
 }
 
+// Boxes that hold no number are refused one at a time, fo before fm
+// though fm is shown above it, then V; nothing is solved until all read.
+TEST_F(CozzoneDialog, UnreadableBoxesAreRefusedFoFirst) {
+  build();
+  S d(ServicesOf(*view));
+  run(d, [&](CMemoryControls& c) {
+    solveGiven(d, c, L"60000", L"40000");
+    ASSERT_TRUE(d.solved());
+    const std::pair<int, const wchar_t*> refusals[] = {{S::IDC_FO, L"40000"}, {S::IDC_FM, L"60000"}, {S::IDC_V, L"0"}};
+    for (const auto& [id, number] : refusals) c.SetText(id, L"x");
+    for (const auto& [id, number] : refusals) {
+      SCOPED_TRACE(id);
+      Hooks::clearRecords();
+      d.OnCommand(S::IDC_SOLVE);
+      EXPECT_EQ(messages(), (Messages{{CString(L"Please enter a number."), CString()}}));
+      EXPECT_EQ(c.Focused(), id);
+      c.SetText(id, number);
+    }
+    Hooks::clearRecords();
+    d.OnCommand(S::IDC_SOLVE);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(xscnLines().size(), 2u);
+  });
+}
+
 TEST_F(CozzoneDialog, SolvesTheRectangleAndJournalsIt) {
   // k = 1.5 for a rectangle: fb = fm + (k - 1) fo = 80000; M = fb b h^2 / 6.
   CozzoneLocale locale("en_US.UTF-8");

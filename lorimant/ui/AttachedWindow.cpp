@@ -242,6 +242,18 @@ wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& l
   return control;
 }
 
+AttachedWindow::FieldWindows AttachedWindow::MakeField(int id, wxWindow* owner) {
+  const DialogFields described = m_rules != nullptr ? m_rules->fields() : DialogFields();
+  const DialogField* f = described.find(id);
+  if (f == nullptr) throw std::logic_error("MakeField: the rules describe no field " + std::to_string(id));
+  FieldWindows made;
+  if (!ownLabel(*f)) made.label = AddFieldLabel(*f, owner);
+  made.control = AddFieldControl(*f, owner);
+  made.unit = AddFieldUnit(*f, owner);
+  m_units[id] = made.unit;
+  return made;
+}
+
 wxWindow* AttachedWindow::FieldUnit(int id) const {
   const auto it = m_units.find(id);
   return it != m_units.end() ? it->second : nullptr;

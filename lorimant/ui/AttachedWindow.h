@@ -79,6 +79,17 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
   // rules describe no field id.
   wxWindow* PlaceField(int id, const wxRect& box, const wxPoint& label = wxDefaultPosition,
                        const wxPoint& unit = wxDefaultPosition, wxWindow* owner = nullptr);
+  // The windows of one field, for a window that puts them in its own sizers.
+  struct FieldWindows {
+    wxWindow* label = nullptr;  // null for a field that carries its own (a check box, a button)
+    wxWindow* control = nullptr;
+    wxWindow* unit = nullptr;  // an empty label for a field shown without a unit
+  };
+  // Field id of the rules, made as the groups make it (its label, control
+  // and unit, in that order, children of owner: the window when null) but
+  // neither placed nor sized; throws std::logic_error when the rules
+  // describe no field id.
+  FieldWindows MakeField(int id, wxWindow* owner = nullptr);
 
  private:
   wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);

@@ -2,7 +2,6 @@
 #include "lorimant/ui/CCozzoneDlg.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/event.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -31,12 +30,6 @@ class KeySwallower : public wxEvtHandler {
     event.Skip();
   }
 };
-
-wxArrayString itemsOf(const std::vector<CString>& items) {
-  wxArrayString out;
-  for (const CString& item : items) out.Add(wxString(item.GetString()));
-  return out;
-}
 
 wxFlexGridSizer* cozzoneColumns() { return ThreeColumnGrid(4); }
 
@@ -107,11 +100,13 @@ void CozzoneWindow::BindCommand(int id) {
   Bind(wxEVT_CHOICE, run, id);
 }
 
-void CozzoneWindow::AddRow(wxSizer* grid, const wxString& label, wxWindow* control, const wxString& unit) {
-  grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-  control->SetMinSize(wxSize(kCozzoneNumberWidth, -1));
-  grid->Add(control, 1, wxEXPAND);
-  grid->Add(new wxStaticText(this, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);
+wxWindow* CozzoneWindow::AddRow(wxSizer* grid, int id) {
+  const FieldWindows field = MakeField(id);
+  grid->Add(field.label, 0, wxALIGN_CENTER_VERTICAL);
+  field.control->SetMinSize(wxSize(kCozzoneNumberWidth, -1));
+  grid->Add(field.control, 1, wxEXPAND);
+  grid->Add(field.unit, 0, wxALIGN_CENTER_VERTICAL);
+  return field.control;
 }
 
 void CozzoneWindow::layoutChanged() {
@@ -153,12 +148,8 @@ void CCozzoneDlg::CreateControls() {
 
 wxSizer* CCozzoneDlg::makeInputs() {
   using L = CozzoneLogic;
-  const wxString stress(logic().stressUnit().GetString());
   auto* grid = cozzoneColumns();
-  AddRow(grid, "fm Source", AddCombo(L::IDC_FM_SOURCE, itemsOf(L::fmSources()), false));
-  AddRow(grid, "fm", AddEdit(L::IDC_FM), stress);
-  AddRow(grid, "fo Source", AddCombo(L::IDC_FO_SOURCE, itemsOf(L::foSources()), false));
-  AddRow(grid, "fo", AddEdit(L::IDC_FO), stress);
+  for (int id : {L::IDC_FM_SOURCE, L::IDC_FM, L::IDC_FO_SOURCE, L::IDC_FO}) AddRow(grid, id);
   wxButton* solve = AddButton(L::IDC_SOLVE, "Solve");
   solve->SetToolTip(wxString(L::kSolveTooltip));
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -170,20 +161,16 @@ wxSizer* CCozzoneDlg::makeInputs() {
 wxSizer* CCozzoneDlg::makeResults() {
   using L = CozzoneLogic;
   auto* grid = cozzoneColumns();
-  AddRow(grid, "Moment Capacity", AddEdit(L::IDC_MOMENT, wxTE_READONLY), wxString(logic().momentUnit().GetString()));
-  AddRow(grid, "Shear Correction Factor", AddEdit(L::IDC_SHEAR_FACTOR, wxTE_READONLY));
+  for (int id : {L::IDC_MOMENT, L::IDC_SHEAR_FACTOR}) AddRow(grid, id);
   return grouped(this, "Results", grid);
 }
 
 wxSizer* CCozzoneDlg::makeShear() {
   using L = CozzoneLogic;
-  const wxString stress(logic().stressUnit().GetString());
   auto* grid = cozzoneColumns();
-  AddRow(grid, "Shear Force (V)", AddEdit(L::IDC_V), wxString(logic().forceUnit().GetString()));
-  AddRow(grid, "Width (b)", AddEdit(L::IDC_B));
+  for (int id : {L::IDC_V, L::IDC_B}) AddRow(grid, id);
   auto* outputs = cozzoneColumns();
-  AddRow(outputs, "Maximum Shear Stress", AddEdit(L::IDC_SHEAR, wxTE_READONLY), stress);
-  AddRow(outputs, "Margin of Safety", AddEdit(L::IDC_MS, wxTE_READONLY));
+  for (int id : {L::IDC_SHEAR, L::IDC_MS}) AddRow(outputs, id);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(grid, 0, wxEXPAND);
   column->Add(AddButton(L::IDC_MAX_SHEAR, "Compute Max Shear"), 0, wxALIGN_RIGHT | wxTOP | wxBOTTOM, 4);

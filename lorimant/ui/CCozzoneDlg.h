@@ -31,8 +31,9 @@ class CozzoneWindow : public AttachedWindow {
   CozzoneDialogLogic& logic() const { return *rules<CozzoneDialogLogic>(); }
   // A button (or choice) of the template runs the rules' command.
   void BindCommand(int id);
-  // A row of label, control and unit text in a grid of three columns.
-  void AddRow(wxSizer* grid, const wxString& label, wxWindow* control, const wxString& unit = wxEmptyString);
+  // The row of field id (its label, control and unit text) in a grid of
+  // three columns; its control.
+  wxWindow* AddRow(wxSizer* grid, int id);
   // The controls the rules enable and disable.
   virtual std::vector<int> switchedIds() const = 0;
   // The id of the dialog's Close button.
