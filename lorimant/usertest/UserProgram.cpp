@@ -520,9 +520,16 @@ Window ProgramUnderTest::findWindow(const std::string& title) {
   return found;
 }
 
+bool ProgramUnderTest::splashShown() {
+  for (const TopWindow& w : m_x.topWindows())
+    if (w.id != m_main.id && w.title == kProgramTitle) return true;
+  return false;
+}
+
 Window ProgramUnderTest::waitForWindow(const std::string& title, Box* box, double seconds) {
   Window found = 0;
   XSession::waitFor([&] { return !alive() || (found = findWindow(title)) != 0; }, seconds);
+  if (found != 0) XSession::waitFor([&] { return !alive() || !splashShown(); }, seconds);
   if (found != 0) waitSettled(found, seconds);
   if (found != 0 && box != nullptr) *box = windowBox(found);
   return found;

@@ -156,8 +156,10 @@ class ProgramUnderTest {
   // A mapped top-level window other than the main window whose title starts
   // with title; 0 when there is none.
   Window findWindow(const std::string& title);
-  // Waits for such a window, placed and drawn (settled, see waitSettled);
-  // 0 when none comes. Its place and size go to box when given.
+  // Waits for such a window, placed and drawn (settled, see waitSettled),
+  // and for the splash to be gone (it takes the first key or click while
+  // it shows, so a question asked at the start would miss its answer); 0
+  // when none comes. Its place and size go to box when given.
   Window waitForWindow(const std::string& title, Box* box = nullptr, double seconds = kStateSeconds);
   // Where window is on the screen now (empty when it is not mapped).
   Box windowBox(Window window);
@@ -194,6 +196,9 @@ class ProgramUnderTest {
 
  private:
   bool waitForViewArea(bool withShape);
+  // The splash window is on the screen: a window titled with the program's
+  // name alone, other than the main window.
+  bool splashShown();
   // Waits until window shows the same place and the same, not blank,
   // picture at two polls in a row.
   void waitSettled(Window window, double seconds);
