@@ -421,7 +421,9 @@ bool ProgramUnderTest::waitForMainWindow(const std::string& titlePrefix, double 
         for (const TopWindow& w : m_x.topWindows())
           if (!w.overrideRedirect && startsWith(w.title, title)) {
             m_main = w;
-            return true;
+            // The splash takes the first key or click while it lies over
+            // the window: the window is the user's once it is gone.
+            return !splashShown();
           }
         return false;
       },
@@ -521,8 +523,12 @@ Window ProgramUnderTest::findWindow(const std::string& title) {
 }
 
 bool ProgramUnderTest::splashShown() {
+  // The program's message boxes bear its name too; the splash has the size
+  // of its picture.
+  constexpr int kSplashWidth = 480, kSplashHeight = 420;
   for (const TopWindow& w : m_x.topWindows())
-    if (w.id != m_main.id && w.title == kProgramTitle) return true;
+    if (w.id != m_main.id && w.title == kProgramTitle && w.box.width == kSplashWidth && w.box.height == kSplashHeight)
+      return true;
   return false;
 }
 

@@ -126,7 +126,8 @@ class ProgramUnderTest {
 
   // Waits for the main window, titled by the document's file name (or
   // starting with titlePrefix when given: "name* - Lorimant" while the
-  // document is modified); false when it does not come.
+  // document is modified), with the splash gone from the screen; false
+  // when it does not come.
   bool waitForMainWindow(const std::string& titlePrefix = {}, double seconds = kStartSeconds);
   // Waits for the main window and for the section view in it showing a
   // shape, with no other window (the splash) over it; false when either
@@ -196,8 +197,8 @@ class ProgramUnderTest {
 
  private:
   bool waitForViewArea(bool withShape);
-  // The splash window is on the screen: a window titled with the program's
-  // name alone, other than the main window.
+  // The splash window is on the screen: a window of the splash picture's
+  // size titled with the program's name alone, other than the main window.
   bool splashShown();
   // Waits until window shows the same place and the same, not blank,
   // picture at two polls in a row.
