@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "drevoline/mesh/CMesh.h"
 #include "drevoline/section/CSubSection.h"
 #include "drevoline/section/CXSectionAnalysis.h"
@@ -158,5 +160,16 @@ FirstOpen firstOpenInChild(const std::string& file);
 // picture of it, timed; writes the five figures of FirstOpen to stdout.
 // Returns the process's exit code (1 with a message when the open fails).
 int firstOpenChild(const char* file);
+
+// Marks a row skipped, saying why, and lets its loop run empty (the
+// library asks that the loop run even then).
+inline void skipRow(benchmark::State& state, const char* why) {
+  state.SkipWithError(why);
+  for (auto _ : state) {
+  }
+}
+
+// Why a row that drives the program on an X display is skipped.
+inline const char* const kNoXDisplay = "no X display with the XTEST extension: run the suite under xvfb-run";
 
 }  // namespace bench_session

@@ -163,21 +163,13 @@ void BM_PrintPreviewShowsPage(benchmark::State& state) {
   ProfileFolder profile;
   const std::filesystem::path file = profile.path() / "rectangle.qhscn";
   user_test::XSession x;
-  if (!x.ok()) {
-    state.SkipWithError("no X display with the XTEST extension: run the suite under xvfb-run");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!x.ok()) return bench_session::skipRow(state, bench_session::kNoXDisplay);
   if (!user_test::runMacro(profile.path(),
                            "xscn.SetUnitSystem QHT_SI\n"
                            "xscn.AddRectangle \"root\",\"R\",10,5,0,0,0,1,0,1\n"
                            "xscn.FileSave \"" +
                                file.string() + "\"")) {
-    state.SkipWithError("the rectangle could not be saved");
-    for (auto _ : state) {
-    }
-    return;
+    return bench_session::skipRow(state, "the rectangle could not be saved");
   }
   std::vector<double> shown, cpu;
   for (auto _ : state) {

@@ -39,12 +39,7 @@ void BM_WindowShowsOpenedDocument(benchmark::State& state) {
   const std::filesystem::path file = profile.path() / "ibeam.qhscn";
   const std::size_t nodes = bench_session::saveMeshedIBeam(profile, file.string(), static_cast<int>(state.range(0)));
   user_test::XSession x;
-  if (!x.ok()) {
-    state.SkipWithError("no X display with the XTEST extension: run the suite under xvfb-run");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!x.ok()) return bench_session::skipRow(state, bench_session::kNoXDisplay);
   std::vector<double> shown, window;
   for (auto _ : state) {
     for (int i = 0; i < kStarts; ++i) {

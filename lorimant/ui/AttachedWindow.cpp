@@ -226,16 +226,21 @@ std::vector<wxSizer*> AttachedWindow::MakeFieldGroups(int boxWidth) {
   return sizers;
 }
 
-wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& label, const wxPoint& unit,
-                                     wxWindow* owner) {
+DialogField AttachedWindow::DescribedField(int id, const char* caller) const {
   const DialogFields described = m_rules != nullptr ? m_rules->fields() : DialogFields();
   const DialogField* f = described.find(id);
-  if (f == nullptr) throw std::logic_error("PlaceField: the rules describe no field " + std::to_string(id));
-  if (label != wxDefaultPosition) AddFieldLabel(*f, owner)->SetPosition(label);
-  wxWindow* control = AddFieldControl(*f, owner);
+  if (f == nullptr) throw std::logic_error(std::string(caller) + ": the rules describe no field " + std::to_string(id));
+  return *f;
+}
+
+wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& label, const wxPoint& unit,
+                                     wxWindow* owner) {
+  const DialogField f = DescribedField(id, "PlaceField");
+  if (label != wxDefaultPosition) AddFieldLabel(f, owner)->SetPosition(label);
+  wxWindow* control = AddFieldControl(f, owner);
   control->SetSize(box);
   if (unit != wxDefaultPosition) {
-    wxStaticText* shown = AddLabel(wxID_STATIC, textOf(f->unit), owner);
+    wxStaticText* shown = AddLabel(wxID_STATIC, textOf(f.unit), owner);
     shown->SetPosition(unit);
     m_units[id] = shown;
   }
@@ -243,13 +248,11 @@ wxWindow* AttachedWindow::PlaceField(int id, const wxRect& box, const wxPoint& l
 }
 
 AttachedWindow::FieldWindows AttachedWindow::MakeField(int id, wxWindow* owner) {
-  const DialogFields described = m_rules != nullptr ? m_rules->fields() : DialogFields();
-  const DialogField* f = described.find(id);
-  if (f == nullptr) throw std::logic_error("MakeField: the rules describe no field " + std::to_string(id));
+  const DialogField f = DescribedField(id, "MakeField");
   FieldWindows made;
-  if (!ownLabel(*f)) made.label = AddFieldLabel(*f, owner);
-  made.control = AddFieldControl(*f, owner);
-  made.unit = AddFieldUnit(*f, owner);
+  if (!ownLabel(f)) made.label = AddFieldLabel(f, owner);
+  made.control = AddFieldControl(f, owner);
+  made.unit = AddFieldUnit(f, owner);
   m_units[id] = made.unit;
   return made;
 }

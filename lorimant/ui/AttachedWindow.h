@@ -93,6 +93,9 @@ class AttachedWindow : public CDialog, public DialogLayoutWindow {
 
  private:
   wxSizer* MakeFieldGroup(const DialogFieldGroup& g, int boxWidth);
+  // The rules' field id; throws std::logic_error naming caller when the
+  // rules describe none.
+  DialogField DescribedField(int id, const char* caller) const;
   wxWindow* AddFieldControl(const DialogField& f, wxWindow* owner);
   // A field's label (a coloured one when the field says so) and unit (a
   // label, or a read-only box when the field says so).
