@@ -195,11 +195,12 @@ class ProgramUnderTest {
   std::filesystem::path saveFailure(const std::string& name);
   const std::filesystem::path& folder() const { return m_folder; }
 
- private:
-  bool waitForViewArea(bool withShape);
   // The splash window is on the screen: a window of the splash picture's
   // size titled with the program's name alone, other than the main window.
   bool splashShown();
+
+ private:
+  bool waitForViewArea(bool withShape);
   // Waits until window shows the same place and the same, not blank,
   // picture at two polls in a row.
   void waitSettled(Window window, double seconds);

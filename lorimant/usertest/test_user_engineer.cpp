@@ -182,6 +182,9 @@ TEST(UserEngineer, DialogOpensWholeOnTheScreen) {
   ASSERT_TRUE(program.waitForMainWindow("plate.qhscn") &&
               program.waitFor([&] { return viewArea(program.grabMain()).width > 300; }, kStartSeconds))
       << "no view: the program " << program.status();
+  // The splash takes the first click while it shows: the window is the
+  // user's once it is gone.
+  ASSERT_FALSE(program.splashShown()) << program.windowsOnScreen();
 
   // The user drags the main window towards the lower right corner: a third
   // of it past the screen's right edge, its top at the middle of the screen.

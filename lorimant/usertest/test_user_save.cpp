@@ -184,6 +184,9 @@ class UserSave : public ::testing::TestWithParam<Row> {
     Box units;
     const Window question = program.waitForWindow("Units", &units, kStartSeconds);
     ASSERT_NE(question, 0u) << "no units question: " << program.status();
+    // The splash takes the first key while it shows: the question is
+    // answered once it is gone.
+    ASSERT_FALSE(program.splashShown()) << program.windowsOnScreen();
     x.moveTo(units.x + units.width / 2, units.y + units.height / 2);
     x.chord({}, "Return");
     ASSERT_TRUE(program.waitGone(question));
