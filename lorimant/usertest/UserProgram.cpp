@@ -547,7 +547,7 @@ Window ProgramUnderTest::waitForWindow(const std::string& title, Box* box, doubl
 // place and the same, not blank, picture at two polls in a row.
 void ProgramUnderTest::waitSettled(Window window, double seconds) {
   Box last{};
-  std::vector<Rgb> shown;
+  Pixels shown;
   XSession::waitFor(
       [&] {
         if (!alive()) return true;

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -32,11 +33,31 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// Blocks of pixels: a picture's block, given back, serves the next picture
+// of the same size, so that a wait reading the screen every few
+// milliseconds does not fault in and clear fresh pages for each read.
+void* takePixelBlock(std::size_t bytes);
+void givePixelBlock(void* block, std::size_t bytes);
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(takePixelBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { givePixelBlock(p, n * sizeof(T)); }
+  template <class U>
+  friend bool operator==(const PixelAllocator&, const PixelAllocator<U>&) {
+    return true;
+  }
+};
+using Pixels = std::vector<Rgb, PixelAllocator<Rgb>>;
+
 // Pixels read back from the screen: rows top to bottom, at origin (x, y)
 // of the root window.
 struct Picture {
   Box area;
-  std::vector<Rgb> pixels;
+  Pixels pixels;
   // The pixel at root coordinates (x, y); black outside.
   Rgb at(int x, int y) const;
   // Writes the picture as a PNG; false when it cannot.
@@ -102,8 +123,13 @@ class XSession {
 
  private:
   void flush();
+  // The screen read into memory shared with the X server (no copy through
+  // the connection); false when the server cannot share it.
+  bool grabShared(const Box& area, Picture& picture);
   Display* m_display = nullptr;
   bool m_hasTest = false;
+  struct SharedScreen;
+  SharedScreen* m_shared = nullptr;
 };
 
 }  // namespace user_test
