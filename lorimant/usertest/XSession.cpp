@@ -253,6 +253,12 @@ void XSession::moveTo(int x, int y) {
   flush();
 }
 
+void XSession::moveOnto(int x, int y) {
+  moveTo(x, y);
+  moveTo(x + 1, y);
+  moveTo(x, y);
+}
+
 void XSession::click(int button) {
   XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
   XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);

@@ -91,6 +91,11 @@ class XSession {
 
   // The pointer moves to root pixel (x, y).
   void moveTo(int x, int y);
+  // The pointer moves onto root pixel (x, y), then a pixel along and back,
+  // as a hand's pointer never lands still: a control that marks what lies
+  // under the pointer on a motion inside it, not on the pointer's entering
+  // (a notebook tab's close box), gets such a motion before any click.
+  void moveOnto(int x, int y);
   // A press and release of button (1 left, 2 middle, 3 right, 4 wheel up,
   // 5 wheel down) where the pointer is.
   void click(int button);

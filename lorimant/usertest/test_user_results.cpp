@@ -233,12 +233,15 @@ class UserResults : public ::testing::Test {
     x.click(button);
   }
   // Closes the leftmost document tab by its close box until the question
-  // title comes: the pointer comes from away and rests on the box until
-  // the tabs draw it hovered (or a few seconds pass: the box of the only
-  // tab left may look the same hovered), then clicks. A box found in a
-  // picture taken while the tabs were being laid out anew (a document just
-  // closed) may lie where no tab has it any more: when no question comes,
-  // it is looked for again in a new picture.
+  // title comes: the pointer comes from away onto the box and moves on it
+  // (the tabs take a box for pointed at on a motion inside their row, not
+  // on the pointer's entering it: a click after a bare jump onto the box
+  // only selects the tab), rests there until the tabs draw it hovered (or
+  // a few seconds pass: the box of the only tab left may look the same
+  // hovered), then clicks. A box found in a picture taken while the tabs
+  // were being laid out anew (a document just closed) may lie where no tab
+  // has it any more: when no question comes, it is looked for again in a
+  // new picture.
   Window closeFirstTab(const std::string& question) {
     Window asked = 0;
     program->waitFor([&] {
@@ -248,7 +251,7 @@ class UserResults : public ::testing::Test {
       if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return false;
       const Box around{cx - 8, cy - 8, 17, 17};
       const Picture before = x.grab(around);
-      x.moveTo(cx, cy);
+      x.moveOnto(cx, cy);
       program->waitFor([&] { return x.grab(around).pixels != before.pixels; }, 3.0);
       x.click(1);
       asked = program->waitForWindow(question, nullptr, 15.0);
@@ -611,7 +614,7 @@ TEST_F(UserChanges, AnAppliedLoadConditionIsOfferedForSavingAtClosing) {
   int cx = 0, cy = 0;
   const Picture p = main();
   ASSERT_TRUE(findCloseBox(p, p.area.y + kTabRowY, cx, cy)) << "no tab to close";
-  x.moveTo(cx, cy);
+  x.moveOnto(cx, cy);
   x.click(1);
   ASSERT_TRUE(answer("File Operations")) << "no question File Operations: " << program->windowsOnScreen();
   // The question to save the changes, answered with its default: Save.
