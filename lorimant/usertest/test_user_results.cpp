@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -246,18 +247,54 @@ class UserResults : public ::testing::Test {
     Window asked = 0;
     program->waitFor([&] {
       restAway();
+      tabRowSteady();
       int cx = 0, cy = 0;
       const Picture p = main();
       if (!findCloseBox(p, p.area.y + kTabRowY, cx, cy)) return false;
-      const Box around{cx - 8, cy - 8, 17, 17};
-      const Picture before = x.grab(around);
-      x.moveOnto(cx, cy);
-      program->waitFor([&] { return x.grab(around).pixels != before.pixels; }, 3.0);
-      x.click(1);
+      clickCloseBox(cx, cy);
       asked = program->waitForWindow(question, nullptr, 15.0);
       return asked != 0;
     });
     return asked;
+  }
+  // Clicks the tab's close box at (cx, cy) as a hand does: onto it, then a
+  // pixel to and fro (each move a motion the tabs may take) until it is
+  // drawn hovered or a few seconds pass.
+  void clickCloseBox(int cx, int cy) {
+    const Box around{cx - 8, cy - 8, 17, 17};
+    const Picture before = x.grab(around);
+    x.moveOnto(cx, cy);
+    int moves = 0;
+    program->waitFor(
+        [&] {
+          x.moveTo(cx + (++moves % 2), cy);
+          return x.grab(around).pixels != before.pixels;
+        },
+        3.0);
+    x.moveTo(cx, cy);
+    x.click(1);
+  }
+  // Waits until the tab row's picture stays the same for a quarter of a
+  // second: the tabs draw a box left pressed or hovered by the last close
+  // plain only once they saw the pointer leave, and that late redraw must
+  // not pass for the box drawn hovered when the pointer comes.
+  void tabRowSteady() {
+    const Box m = program->mainWindow().box;
+    const Box row{m.x, m.y + kTabRowY - 12, m.width, 24};
+    Pixels last;
+    auto since = std::chrono::steady_clock::now();
+    program->waitFor(
+        [&] {
+          Picture now = x.grab(row);
+          const auto at = std::chrono::steady_clock::now();
+          if (now.pixels != last) {
+            last = std::move(now.pixels);
+            since = at;
+            return false;
+          }
+          return at - since >= std::chrono::milliseconds(250);
+        },
+        10.0);
   }
   // Waits for the dialog, places it below the main window (a window
   // placed on the screen draws itself) and gives it the keyboard.
@@ -614,8 +651,7 @@ TEST_F(UserChanges, AnAppliedLoadConditionIsOfferedForSavingAtClosing) {
   int cx = 0, cy = 0;
   const Picture p = main();
   ASSERT_TRUE(findCloseBox(p, p.area.y + kTabRowY, cx, cy)) << "no tab to close";
-  x.moveOnto(cx, cy);
-  x.click(1);
+  clickCloseBox(cx, cy);
   ASSERT_TRUE(answer("File Operations")) << "no question File Operations: " << program->windowsOnScreen();
   // The question to save the changes, answered with its default: Save.
   const bool asked = program->waitForWindow("Lorimant", nullptr, kStateSeconds) != 0;
@@ -657,11 +693,21 @@ TEST_F(UserChanges, UndoRightAfterCreateNewDatabaseKeepsItConnected) {
   x.focus(chooser);
   // It opens on the recent places, the program's own folder (where it opened
   // the document) first: that row picked, then Open.
-  const Box firstRow{box.x + 160, box.y + 26, box.width - 170, 20};
-  const Picture unpicked = x.grab(firstRow);
-  x.moveTo(box.x + 250, box.y + 36);
-  x.click(1);
-  EXPECT_TRUE(program->waitFor([&] { return x.grab(firstRow).pixels != unpicked.pixels; }, 10.0))
+  // Picked once Open takes clicks: its label drawn dark, not greyed (the
+  // row merely under the pointer, or a tooltip over it, changes the row's
+  // pixels too). A click the list took while still settling picks nothing:
+  // the row is clicked again, each time well past a double click's span,
+  // which would open the folder instead.
+  const Box open{box.x + box.width - 90, box.y + box.height - 35, 80, 24};
+  const auto dark = [](Rgb q) { return q.r < 100 && q.g < 100 && q.b < 100; };
+  const auto picked = [&] { return countOf(x.grab(open), open, dark) > 15; };
+  EXPECT_TRUE(program->waitFor(
+      [&] {
+        x.moveOnto(box.x + 250, box.y + 36);
+        x.click(1);
+        return program->waitFor(picked, 3.0);
+      },
+      kStateSeconds))
       << "the first recent place was not picked";
   program->savePng("folder_picked");
   x.moveTo(box.x + box.width - 50, box.y + box.height - 23);
