@@ -36,25 +36,24 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 // layout through Xlib's per-pixel reading.
 Pixels pixelsOf(XImage& image) {
   Pixels pixels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  const bool bytes = image.bits_per_pixel == 32 && image.red_mask == 0xff0000 && image.green_mask == 0xff00 &&
-                     image.blue_mask == 0xff;
   Rgb* out = pixels.data();
-  for (int y = 0; y < image.height; ++y) {
-    if (bytes) {
+  if (image.bits_per_pixel == 32 && image.red_mask == 0xff0000 && image.green_mask == 0xff00 && image.blue_mask == 0xff) {
+    // A pixel's word 0x00RRGGBB lies blue first when its least significant
+    // byte comes first, else with its unused byte first.
+    const bool lsb = image.byte_order == LSBFirst;
+    const int r = lsb ? 2 : 1, g = lsb ? 1 : 2, b = lsb ? 0 : 3;
+    for (int y = 0; y < image.height; ++y) {
       const auto* row = reinterpret_cast<const std::uint8_t*>(image.data) + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
-      // A pixel's word 0x00RRGGBB lies blue first when its least
-      // significant byte comes first, else with its unused byte first.
-      const bool lsb = image.byte_order == LSBFirst;
-      const int r = lsb ? 2 : 1, g = lsb ? 1 : 2, b = lsb ? 0 : 3;
       for (int x = 0; x < image.width; ++x, ++out, row += 4) *out = Rgb{row[r], row[g], row[b]};
-      continue;
     }
+    return pixels;
+  }
+  for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x, ++out) {
       const unsigned long p = XGetPixel(&image, x, y);
       *out = Rgb{static_cast<std::uint8_t>((p & image.red_mask) >> 16), static_cast<std::uint8_t>((p & image.green_mask) >> 8),
                  static_cast<std::uint8_t>(p & image.blue_mask)};
     }
-  }
   return pixels;
 }
 
@@ -183,22 +182,21 @@ XSession::XSession() {
   // A server that could not attach it (another host) refuses the first
   // read: the session then reads through the connection.
   Picture probe;
-  if (!grabShared(Box{0, 0, 1, 1}, probe)) {
-    XShmDetach(m_display, &m_shared->info);
-    shmdt(m_shared->info.shmaddr);
-    delete m_shared;
-    m_shared = nullptr;
-  }
+  if (!grabShared(Box{0, 0, 1, 1}, probe)) releaseShared();
 }
 
 XSession::~XSession() {
-  if (m_shared != nullptr) {
-    XShmDetach(m_display, &m_shared->info);
-    XSync(m_display, False);
-    shmdt(m_shared->info.shmaddr);
-    delete m_shared;
-  }
+  releaseShared();
   if (m_display != nullptr) XCloseDisplay(m_display);
+}
+
+void XSession::releaseShared() {
+  if (m_shared == nullptr) return;
+  XShmDetach(m_display, &m_shared->info);
+  XSync(m_display, False);  // the server lets go before the segment does
+  shmdt(m_shared->info.shmaddr);
+  delete m_shared;
+  m_shared = nullptr;
 }
 
 bool XSession::grabShared(const Box& area, Picture& picture) {

@@ -131,6 +131,8 @@ class XSession {
   // The screen read into memory shared with the X server (no copy through
   // the connection); false when the server cannot share it.
   bool grabShared(const Box& area, Picture& picture);
+  // Lets go of the shared screen, if any; later reads go through the connection.
+  void releaseShared();
   Display* m_display = nullptr;
   bool m_hasTest = false;
   struct SharedScreen;
