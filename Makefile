@@ -39,7 +39,7 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 # either failing fails the target.
 test: test-build
 	@tools/check-deps $(TESTDIR) & deps=$$!; \
-	cd $(TESTDIR) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	cd $(TESTDIR) && $(CURDIR)/tools/with-xvfb \
 	    ctest --output-on-failure --no-tests=error -j $(TEST_JOBS); tests=$$?; \
 	wait $$deps; checked=$$?; \
 	if [ $$checked -ne 0 ]; then echo "make test: a header from outside the tree comes from no package tools/install-deps names (see above)"; fi; \
@@ -48,7 +48,7 @@ test: test-build
 # docs/macros.md is generated from the program's dispatch tables and
 # descriptions; the test that checks it writes it again when asked to.
 docs: test-build
-	@cd $(TESTDIR) && LORIMANT_WRITE_DOCS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
+	@cd $(TESTDIR) && LORIMANT_WRITE_DOCS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp LP_NUM_THREADS=0 $(CURDIR)/tools/with-xvfb \
 	    lorimant/lorimant_tests --gtest_filter=MacroReference.DocsFileIsWhatTheDataGives >/dev/null
 	@echo "docs/macros.md written"
 
@@ -62,7 +62,7 @@ bench:
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMANT_TESTS=OFF -DLORIMANT_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@if [ -x build/bench/bench/lorimant_bench ]; then OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 \
-	    xvfb-run -a -s "-screen 0 1280x1024x24" \
+	    tools/with-xvfb \
 	    $(if $(BENCH_CPUS),taskset -c $(BENCH_CPUS)) build/bench/bench/lorimant_bench; else echo "no benchmarks yet"; fi
 
 # Builds every fuzz target with clang's libFuzzer and runs each for

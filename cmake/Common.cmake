@@ -214,7 +214,7 @@ function(lorimant_tests name)
   endforeach()
   foreach(test ${alone})
     if(test MATCHES "^Gui")
-      set(command xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+      set(command ${PROJECT_SOURCE_DIR}/tools/with-xvfb $<TARGET_FILE:${name}>)
       set(label gui)
     else()
       set(command ${name})
@@ -228,7 +228,7 @@ function(lorimant_tests name)
   add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=Interop*)
   set_tests_properties(${name}.interop PROPERTIES LABELS interop TIMEOUT 900 ENVIRONMENT "${env}")
   # The window tests in LORIMANT_GUI_SHARDS shards as well, each on an X
-  # display of its own (xvfb-run -a picks a free one), so that shards of
+  # display of its own (tools/with-xvfb), so that shards of
   # any executables run side by side and none waits for a shared display.
   # An executable without window tests gets no such entries.
   set(gui_suites)
@@ -242,7 +242,7 @@ function(lorimant_tests name)
   math(EXPR last "${LORIMANT_GUI_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}.gui.${i}
-             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> --gtest_filter=${gui_filter})
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/with-xvfb $<TARGET_FILE:${name}> --gtest_filter=${gui_filter})
     set_tests_properties(${name}.gui.${i} PROPERTIES LABELS gui TIMEOUT 900 COST 300 ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${LORIMANT_GUI_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
