@@ -125,14 +125,15 @@ class XSession {
   void closeWindow(Window window);
   // Reads the screen area back.
   Picture grab(const Box& area);
+  // Lets go of the memory shared with the X server, if any: later reads go
+  // through the connection, as they do from a server that cannot share it.
+  void releaseShared();
 
  private:
   void flush();
   // The screen read into memory shared with the X server (no copy through
   // the connection); false when the server cannot share it.
   bool grabShared(const Box& area, Picture& picture);
-  // Lets go of the shared screen, if any; later reads go through the connection.
-  void releaseShared();
   Display* m_display = nullptr;
   bool m_hasTest = false;
   struct SharedScreen;
