@@ -660,17 +660,17 @@ void ProgramUnderTest::savePng(const std::string& name) {
   p.savePng((m_folder / (name + ".png")).string());
 }
 
-fs::path ProgramUnderTest::saveFailure(const std::string& name) {
+fs::path keepFailedScreen(const std::string& name) {
+  XSession x;
+  if (!x.ok()) return {};
   const fs::path failed = fs::current_path() / "user_test" / "failed";
   std::error_code ignored;
   fs::create_directories(failed, ignored);
   const std::time_t now = std::time(nullptr);
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
-  const fs::path path =
-      failed / (m_folder.filename().string() + "_" + name + "_" + stamp + "_" + std::to_string(getpid()) + ".png");
-  m_x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng(path.string());
-  return path;
+  const fs::path path = failed / (name + "_" + stamp + "_" + std::to_string(getpid()) + ".png");
+  return x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng(path.string()) ? path : fs::path();
 }
 
 std::string ProgramUnderTest::saveAsByKeys(const std::string& name) {

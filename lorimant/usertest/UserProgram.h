@@ -48,6 +48,11 @@ int countOf(const Picture& picture, const Box& box, const std::function<bool(Rgb
 int bands(const Picture& picture, bool (*match)(Rgb));
 // "x,y wxh" for messages.
 std::string describe(const Box& box);
+// The whole screen of this process's display as it is now, kept under a
+// name of its own in user_test/failed/ (no later run empties that folder):
+// <name>_<UTC time>_<process>.png. Returns its path; empty when the screen
+// could not be read or written.
+std::filesystem::path keepFailedScreen(const std::string& name);
 // The section view in a picture of the main window: the bounds of its
 // background, each edge moved in while less than a third of its line is
 // background (a stray pixel of that grey elsewhere in the window, in an
@@ -189,10 +194,6 @@ class ProgramUnderTest {
 
   // The whole screen as name.png in the folder.
   void savePng(const std::string& name);
-  // The whole screen of a failed step, kept under a name of its own in
-  // user_test/failed/ (no later run empties that folder):
-  // <case>_<name>_<UTC time>_<process>.png. Returns its path.
-  std::filesystem::path saveFailure(const std::string& name);
   const std::filesystem::path& folder() const { return m_folder; }
 
   // The splash window is on the screen: a window of the splash picture's

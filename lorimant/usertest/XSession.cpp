@@ -37,13 +37,15 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 Pixels pixelsOf(XImage& image) {
   Pixels pixels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   Rgb* out = pixels.data();
-  if (image.bits_per_pixel == 32 && image.red_mask == 0xff0000 && image.green_mask == 0xff00 && image.blue_mask == 0xff) {
+  if (image.bits_per_pixel == 32 && image.red_mask == 0xff0000 && image.green_mask == 0xff00 &&
+      image.blue_mask == 0xff) {
     // A pixel's word 0x00RRGGBB lies blue first when its least significant
     // byte comes first, else with its unused byte first.
     const bool lsb = image.byte_order == LSBFirst;
     const int r = lsb ? 2 : 1, g = lsb ? 1 : 2, b = lsb ? 0 : 3;
     for (int y = 0; y < image.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint8_t*>(image.data) + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+      const auto* row =
+          reinterpret_cast<const std::uint8_t*>(image.data) + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
       for (int x = 0; x < image.width; ++x, ++out, row += 4) *out = Rgb{row[r], row[g], row[b]};
     }
     return pixels;
@@ -51,8 +53,9 @@ Pixels pixelsOf(XImage& image) {
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x, ++out) {
       const unsigned long p = XGetPixel(&image, x, y);
-      *out = Rgb{static_cast<std::uint8_t>((p & image.red_mask) >> 16), static_cast<std::uint8_t>((p & image.green_mask) >> 8),
-                 static_cast<std::uint8_t>(p & image.blue_mask)};
+      *out =
+          Rgb{static_cast<std::uint8_t>((p & image.red_mask) >> 16),
+              static_cast<std::uint8_t>((p & image.green_mask) >> 8), static_cast<std::uint8_t>(p & image.blue_mask)};
     }
   return pixels;
 }
@@ -200,8 +203,9 @@ void XSession::releaseShared() {
 }
 
 bool XSession::grabShared(const Box& area, Picture& picture) {
-  XImage* image = XShmCreateImage(m_display, m_shared->visual, static_cast<unsigned>(m_shared->depth), ZPixmap, nullptr,
-                                  &m_shared->info, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+  XImage* image =
+      XShmCreateImage(m_display, m_shared->visual, static_cast<unsigned>(m_shared->depth), ZPixmap, nullptr,
+                      &m_shared->info, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
   if (image == nullptr) return false;
   bool read = false;
   if (static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(area.height) <= m_shared->bytes) {

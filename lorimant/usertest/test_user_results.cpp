@@ -567,10 +567,9 @@ TEST_F(UserResults, MeshBendSolveSwitchClose) {
     const bool done = step.act();
     const bool shown = done && program->waitFor(step.shows);
     program->savePng(step.name);
-    const std::string kept = done && shown ? "" : " (the screen: " + program->saveFailure(step.name).string() + ")";
-    ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name << kept;
-    ASSERT_TRUE(done) << step.name << ": could not be done: " << detail << kept;
-    ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail << kept;
+    ASSERT_TRUE(program->alive()) << "the program " << program->status() << " at " << step.name;
+    ASSERT_TRUE(done) << step.name << ": could not be done: " << detail;
+    ASSERT_TRUE(shown) << step.name << ": no " << step.what << " " << detail;
     detail.clear();
   }
 }
@@ -693,14 +692,19 @@ TEST_F(UserChanges, UndoRightAfterCreateNewDatabaseKeepsItConnected) {
   x.focus(chooser);
   // It opens on the recent places, the program's own folder (where it opened
   // the document) first: that row picked, then Open.
-  // Picked once Open takes clicks: its label drawn dark, not greyed (the
-  // row merely under the pointer, or a tooltip over it, changes the row's
-  // pixels too). A click the list took while still settling picks nothing:
-  // the row is clicked again, each time well past a double click's span,
-  // which would open the folder instead.
+  // Picked once the row is drawn in the selection's blue across most of
+  // its width and Open takes clicks again (its label dark, not greyed):
+  // Open is enabled before any row is picked, where it does nothing, and
+  // greyed for a moment once one is. A click the list took while still
+  // settling picks nothing: the row is clicked again, each time well past
+  // a double click's span, which would open the folder instead.
+  const Box row{box.x + 250, box.y + 31, box.width - 350, 10};
+  const auto selected = [](Rgb q) { return q.b > 180 && q.r < 120 && q.g > 90 && q.g < 180; };
   const Box open{box.x + box.width - 90, box.y + box.height - 35, 80, 24};
   const auto dark = [](Rgb q) { return q.r < 100 && q.g < 100 && q.b < 100; };
-  const auto picked = [&] { return countOf(x.grab(open), open, dark) > 15; };
+  const auto picked = [&] {
+    return countOf(x.grab(row), row, selected) > row.width * row.height / 2 && countOf(x.grab(open), open, dark) > 15;
+  };
   EXPECT_TRUE(program->waitFor(
       [&] {
         x.moveOnto(box.x + 250, box.y + 36);

@@ -2,15 +2,53 @@
 // here must read as that colour, pixel for pixel and in its own place,
 // both through the memory shared with the X server and through the
 // connection, which is how a server that cannot share memory is read.
+// And every failed check of a user test keeps the screen it failed on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
+#include "lorimant/usertest/UserProgram.h"
 #include "lorimant/usertest/XSession.h"
 
+namespace fs = std::filesystem;
 using namespace user_test;
 
 namespace {
+
+// Keeps the screen of every failed check in user_test/failed/, named for
+// the test, the line and the failure's number in this process: a case's
+// own folder is emptied by its next run, and the next step changes the
+// screen.
+class KeepTheScreenOfAFailure : public testing::EmptyTestEventListener {
+ public:
+  // Where is said where each screen was kept.
+  explicit KeepTheScreenOfAFailure(std::ostream& say = std::cerr) : m_say(say) {}
+  // The test's name is taken here: while a failure is reported, gtest holds
+  // the lock that asking for the current test takes.
+  void OnTestStart(const testing::TestInfo& test) override {
+    m_test = std::string(test.test_suite_name()) + "." + test.name();
+    std::replace(m_test.begin(), m_test.end(), '/', '-');
+  }
+  void OnTestEnd(const testing::TestInfo&) override { m_test = "outside_a_test"; }
+  void OnTestPartResult(const testing::TestPartResult& result) override {
+    if (!result.failed()) return;
+    const fs::path kept =
+        keepFailedScreen(m_test + "_line" + std::to_string(result.line_number()) + "_" + std::to_string(++m_failures));
+    m_say << "the screen of this failure: " << (kept.empty() ? "could not be kept" : kept.string()) << "\n";
+  }
+
+ private:
+  std::ostream& m_say;
+  std::string m_test = "outside_a_test";
+  int m_failures = 0;
+};
+
+const bool kKeepingScreens = (testing::UnitTest::GetInstance()->listeners().Append(new KeepTheScreenOfAFailure), true);
 
 // An X window of one colour on the test's display, on top of whatever else
 // is there, gone with the object.
@@ -79,4 +117,39 @@ TEST(UserScreen, AWindowReadsInItsOwnColourSharedOrThroughTheConnection) {
   EXPECT_TRUE(inPlace()) << "through the connection";
   session.releaseShared();  // nothing left to let go of
   EXPECT_TRUE(allOf(session.grab(box), box, colour));
+}
+
+// A failure met in a test keeps the whole screen under the test's name and
+// the failing line; a passing check keeps nothing.
+TEST(UserScreen, AFailedCheckKeepsTheWholeScreenUnderItsTestsName) {
+  ASSERT_TRUE(kKeepingScreens);
+  const fs::path failed = fs::current_path() / "user_test" / "failed";
+  const auto kept = [&] {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(failed, ignored))
+      if (e.path().filename().string().rfind("UserScreen.AFailedCheckKeepsTheWholeScreenUnderItsTestsName_line4242_",
+                                             0) == 0)
+        found.push_back(e.path());
+    return found;
+  };
+  for (const fs::path& old : kept()) fs::remove(old);
+  std::ostringstream said;
+  KeepTheScreenOfAFailure keep(said);
+  keep.OnTestStart(*testing::UnitTest::GetInstance()->current_test_info());
+  keep.OnTestPartResult(testing::TestPartResult(testing::TestPartResult::kSuccess, "here.cpp", 4242, ""));
+  EXPECT_TRUE(kept().empty());
+  keep.OnTestPartResult(testing::TestPartResult(testing::TestPartResult::kNonFatalFailure, "here.cpp", 4242, "no"));
+  const std::vector<fs::path> files = kept();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(said.str(), "the screen of this failure: " + files[0].string() + "\n");
+  // A PNG of the display's whole size (1280 x 1024, the test display's).
+  std::ifstream png(files[0], std::ios::binary);
+  unsigned char head[24] = {};
+  png.read(reinterpret_cast<char*>(head), sizeof head);
+  const auto word = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+  EXPECT_EQ(word(16), 1280);
+  EXPECT_EQ(word(20), 1024);
+  fs::remove(files[0]);
 }

@@ -391,7 +391,6 @@ TEST_P(UserSectionView, EveryShapeSurvivesThePointer) {
                       << "); the windows on the screen:" << program.windowsOnScreen();
     if (!done) {
       program.savePng(std::string(c.name) + "_failed_" + action.file);
-      std::cerr << "the screen after " << action.name << ": " << program.saveFailure(action.file).string() << "\n";
       ASSERT_TRUE(program.closeAllButMain()) << "windows stayed open after " << action.name;
     }
   }
