@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -401,12 +402,21 @@ class JournalReplay : public DocumentTest {
   }
 };
 
+// The processor time this process has used, in seconds.
+double processSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // A misspelt member on a macro's last line stops it before its first line
 // runs: nothing is meshed or computed, and the refusal comes at once.
 TEST_F(JournalReplay, TypoOnTheLastLineRunsNothing) {
   std::ostringstream out;
   std::string journal;
-  const auto start = std::chrono::steady_clock::now();
+  // The processor's time, not the clock's: a loaded machine stretches the
+  // clock's time, not the work's.
+  const double start = processSeconds();
   std::istringstream in(
       "xscn.SetUnitSystem QHT_SI\n"
       "xscn.AddRectangle \"root\",\"R1\",4,2,0,0,0,1,0,1\n"
@@ -416,14 +426,16 @@ TEST_F(JournalReplay, TypoOnTheLastLineRunsNothing) {
   bool inspected = false;
   const JournalRunResult r = RunMacroHeadless(
       in, out, &journal, [&](CXSectionAnalysisDoc&) { inspected = true; }, nullptr);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = processSeconds() - start;
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.lineNumber, 5);
   EXPECT_EQ(r.description, "LorimantDocument has no method FileSav. Did you mean FileSave?");
   EXPECT_FALSE(inspected) << "a document was made";
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(journal, "");
-  EXPECT_LT(seconds, 0.1);
+  // Under a tenth of a second with the sanitizers; making the view's drawing
+  // context, which a refused macro must not, takes over half a second.
+  EXPECT_LT(seconds, 0.3);
 }
 
 // A macro that leaves too little memory for the section and its view is
