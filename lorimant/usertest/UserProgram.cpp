@@ -669,7 +669,10 @@ fs::path keepFailedScreen(const std::string& name) {
   const std::time_t now = std::time(nullptr);
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
-  const fs::path path = failed / (name + "_" + stamp + "_" + std::to_string(getpid()) + ".png");
+  // A parameterised test's name holds a '/', which would name a folder.
+  std::string file = name + "_" + stamp + "_" + std::to_string(getpid()) + ".png";
+  std::replace(file.begin(), file.end(), '/', '-');
+  const fs::path path = failed / file;
   return x.grab(Box{0, 0, 1 << 14, 1 << 14}).savePng(path.string()) ? path : fs::path();
 }
 

@@ -50,8 +50,8 @@ int bands(const Picture& picture, bool (*match)(Rgb));
 std::string describe(const Box& box);
 // The whole screen of this process's display as it is now, kept under a
 // name of its own in user_test/failed/ (no later run empties that folder):
-// <name>_<UTC time>_<process>.png. Returns its path; empty when the screen
-// could not be read or written.
+// <name>_<UTC time>_<process>.png, each '/' of the name made '-'. Returns
+// its path; empty when the screen could not be read or written.
 std::filesystem::path keepFailedScreen(const std::string& name);
 // The section view in a picture of the main window: the bounds of its
 // background, each edge moved in while less than a third of its line is

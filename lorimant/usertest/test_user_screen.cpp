@@ -32,7 +32,6 @@ class KeepTheScreenOfAFailure : public testing::EmptyTestEventListener {
   // the lock that asking for the current test takes.
   void OnTestStart(const testing::TestInfo& test) override {
     m_test = std::string(test.test_suite_name()) + "." + test.name();
-    std::replace(m_test.begin(), m_test.end(), '/', '-');
   }
   void OnTestEnd(const testing::TestInfo&) override { m_test = "outside_a_test"; }
   void OnTestPartResult(const testing::TestPartResult& result) override {
@@ -120,7 +119,8 @@ TEST(UserScreen, AWindowReadsInItsOwnColourSharedOrThroughTheConnection) {
 }
 
 // A failure met in a test keeps the whole screen under the test's name and
-// the failing line; a passing check keeps nothing.
+// the failing line (a parameterised test's too); a passing check keeps
+// nothing, and a screen that could not be written is not named as kept.
 TEST(UserScreen, AFailedCheckKeepsTheWholeScreenUnderItsTestsName) {
   ASSERT_TRUE(kKeepingScreens);
   const fs::path failed = fs::current_path() / "user_test" / "failed";
@@ -152,4 +152,12 @@ TEST(UserScreen, AFailedCheckKeepsTheWholeScreenUnderItsTestsName) {
   EXPECT_EQ(word(16), 1280);
   EXPECT_EQ(word(20), 1024);
   fs::remove(files[0]);
+  // A parameterised test's name keeps its screen in the same folder.
+  const fs::path param = keepFailedScreen("Shapes/UserScreen.Param_line4242_1");
+  EXPECT_EQ(param.parent_path(), failed);
+  EXPECT_EQ(param.filename().string().rfind("Shapes-UserScreen.Param_line4242_1_", 0), 0u) << param;
+  EXPECT_TRUE(fs::is_regular_file(param)) << param;
+  fs::remove(param);
+  // A screen that could not be written is not named as kept.
+  EXPECT_EQ(keepFailedScreen(std::string(300, 'n')), fs::path());
 }
